@@ -1,0 +1,513 @@
+#include "API.h"
+
+#include "Updater.h"
+
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSysInfo>
+#include <QTimer>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+bool isBlankOrTab(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && isBlankOrTab(text.at(from)))
+        ++from;
+    while (to > from && isBlankOrTab(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
+
+bool unreserved(char32_t c)
+{
+    return c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+void percentEncode(QString &out, char32_t c)
+{
+    const QByteArray utf8 = QString::fromUcs4(&c, 1).toUtf8();
+    for (char b : utf8)
+        out += QLatin1Char('%') + QString::asprintf("%02X", uchar(b));
+}
+
+// The body of a reply, parsed away from the main thread; nothing when it is not JSON.
+// (A plain function: GCC 12 mishandles a co_await nested inside a larger expression, so callers
+// await the future as a statement of its own.)
+QFuture<std::optional<J>> decode(const QByteArray &body)
+{
+    return QtConcurrent::run([body] { return J::parse(body); });
+}
+
+} // namespace
+
+// The refresh in flight, shared by every request that meets a 401 meanwhile.
+struct API::RefreshOp : QObject
+{
+    Q_OBJECT
+public:
+    bool done = false;
+    bool result = false;
+Q_SIGNALS:
+    void finished();
+};
+
+std::shared_ptr<API> API::create(const QString &baseURL)
+{
+    return std::shared_ptr<API>(new API(baseURL));
+}
+
+QUrl API::normalise(const QString &text)
+{
+    QString t = trimBlanks(text);
+    while (t.endsWith(u'/'))
+        t.chop(1);
+    t += u'/';
+    QUrl u(t, QUrl::StrictMode);
+    if (!u.isValid() || u.isRelative() || u.host().isEmpty())
+        u = QUrl(QStringLiteral(TERAVO_DEFAULT_SERVER));
+    return u;
+}
+
+API::API(const QString &baseURL)
+    : baseURL(normalise(baseURL)),
+      nam_(std::make_unique<QNetworkAccessManager>()),
+      clientHeader_("macos/" + Updater::currentText().toUtf8())
+{
+    // A bearer header must never follow a redirect to another host.
+    nam_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+API::~API() = default;
+
+QUrl API::url(const QString &path) const
+{
+    const QUrl rel(path, QUrl::TolerantMode);
+    if (!rel.isValid())
+        return baseURL;
+    const QUrl abs = baseURL.resolved(rel);
+    // A path is always under the server: anything that resolves elsewhere is refused.
+    if (abs.scheme() != baseURL.scheme() || abs.host() != baseURL.host() || abs.port() != baseURL.port())
+        return baseURL;
+    return abs;
+}
+
+bool API::secureFor(const QUrl &url) const
+{
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    if (url.scheme() != QLatin1String("http"))
+        return false;
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress addr(host);
+    return !addr.isNull() && addr.isLoopback();
+}
+
+QString API::q(const std::optional<QString> &value)
+{
+    if (!value)
+        return {};
+    const QString t = trimBlanks(*value);
+    QString out;
+    out.reserve(t.size());
+    for (char32_t c : t.toUcs4()) {
+        const auto cat = QChar::category(c);
+        const bool keep = (cat >= QChar::Mark_NonSpacing && cat <= QChar::Number_Other)
+                          || (cat >= QChar::Letter_Uppercase && cat <= QChar::Letter_Other) || unreserved(c);
+        if (keep)
+            out += QString::fromUcs4(&c, 1);
+        else
+            percentEncode(out, c);
+    }
+    return out;
+}
+
+QString API::seg(const QString &id)
+{
+    // "." and ".." would move the request to another path.
+    if (id == QLatin1String(".") || id == QLatin1String(".."))
+        return QString(id).replace(u'.', QLatin1String("%2E"));
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+bool API::isSoon(const QString &key) const
+{
+    if (revealAll && key != QLatin1String("print"))
+        return false;
+    if (!user)
+        return false;
+    return (*user)["soon"].strings().contains(key);
+}
+
+// ---- requests -------------------------------------------------------------------------------
+
+API::Req API::jsonReq(const QByteArray &method, const QString &path, const Body &body) const
+{
+    Req r;
+    r.method = method;
+    r.url = url(path);
+    r.timeoutMs = timeouts.json;
+    if (!body.isAbsent()) {
+        r.body = body.toJson(); // written once; the repeat after a refresh sends the same bytes
+        r.contentType = "application/json";
+    }
+    return r;
+}
+
+QCoro::Task<J> API::get(QString path, Cancel cancel)
+{
+    Req req = jsonReq("GET", path, Body());
+    J reply = co_await core(std::move(req), true, std::move(cancel));
+    co_return reply;
+}
+
+QCoro::Task<J> API::post(QString path, Body body, Cancel cancel)
+{
+    Req req = jsonReq("POST", path, body);
+    J reply = co_await core(std::move(req), true, std::move(cancel));
+    co_return reply;
+}
+
+QCoro::Task<J> API::put(QString path, Body body, Cancel cancel)
+{
+    Req req = jsonReq("PUT", path, body);
+    J reply = co_await core(std::move(req), true, std::move(cancel));
+    co_return reply;
+}
+
+QCoro::Task<J> API::del(QString path, Body body, Cancel cancel)
+{
+    Req req = jsonReq("DELETE", path, body);
+    J reply = co_await core(std::move(req), true, std::move(cancel));
+    co_return reply;
+}
+
+QCoro::Task<J> API::send(Req req, bool auth, Cancel cancel)
+{
+    J reply = co_await core(std::move(req), auth, std::move(cancel));
+    co_return reply;
+}
+
+QCoro::Task<API::Reply> API::once(Req req, bool auth, Cancel cancel)
+{
+    const auto self = shared_from_this(); // a request keeps its client until it ends
+    cancel.check();
+
+    QNetworkRequest r(req.url);
+    r.setRawHeader("X-Client", clientHeader_);
+    r.setRawHeader("Accept", "application/json");
+    if (!req.contentType.isEmpty())
+        r.setRawHeader("Content-Type", req.contentType);
+    const bool bearer = auth && accessToken_.has_value();
+    if (bearer)
+        r.setRawHeader("Authorization", "Bearer " + accessToken_->toUtf8());
+    if ((bearer || req.secret) && !secureFor(req.url))
+        throw APIError::insecure();
+
+    QNetworkReply *reply = req.body ? nam_->sendCustomRequest(r, req.method, *req.body)
+                                    : nam_->sendCustomRequest(r, req.method);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *p) { p->deleteLater(); });
+
+    // Our own idle timer, so that a time-out can be told apart from an abort.
+    bool timedOut = false;
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    timer->setInterval(req.timeoutMs);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, &timedOut] {
+        timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, timer, qOverload<>(&QTimer::start));
+    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, qOverload<>(&QTimer::start));
+    timer->start();
+    if (cancel)
+        QObject::connect(cancel.signal(), &CancelSignal::cancelled, reply, &QNetworkReply::abort);
+
+    co_await reply;
+    timer->stop();
+
+    if (cancel.isCancelled())
+        throw Cancelled();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (timedOut)
+        throw APIError::timeout();
+    if (!status.isValid())
+        throw APIError::offline();
+    const QNetworkReply::NetworkError e = reply->error();
+    // Errors that come with an HTTP status are replies too; anything else is a transfer failure.
+    if (e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied)
+        throw APIError::offline();
+    co_return Reply{status.toInt(), reply->readAll()};
+}
+
+QCoro::Task<J> API::core(Req req, bool auth, Cancel cancel)
+{
+    const auto self = shared_from_this();
+    Reply reply = co_await once(req, auth, cancel);
+    if (reply.status == 401 && auth) {
+        const bool renewed = co_await refresh();
+        cancel.check();
+        if (renewed)
+            reply = co_await once(req, true, cancel);
+    }
+
+    if (reply.status >= 200 && reply.status <= 299) {
+        if (reply.body.isEmpty())
+            co_return J();
+        auto parsing = decode(reply.body);
+        const std::optional<J> value = co_await parsing;
+        cancel.check();
+        if (!value)
+            throw APIError::decoding(reply.status);
+        co_return *value;
+    }
+
+    if (reply.status == 401 && auth && onSessionExpired) {
+        const auto expired = onSessionExpired; // the action may replace the handler
+        expired();
+    }
+    J value;
+    if (!reply.body.isEmpty()) {
+        auto parsing = decode(reply.body);
+        const std::optional<J> parsed = co_await parsing;
+        value = parsed.value_or(J());
+    }
+    const auto message = value["message"].opt();
+    const auto code = value["code"].opt();
+    throw APIError(reply.status, code.value_or(QStringLiteral("error")),
+                   message.value_or(reply.status == 403 ? QStringLiteral("ليست لديك صلاحية لهذا الإجراء.")
+                                                        : QStringLiteral("حدث خطأ غير متوقع.")));
+}
+
+QCoro::Task<bool> API::refresh()
+{
+    const auto self = shared_from_this();
+    if (auto op = refreshTask_) {
+        if (!op->done) {
+            auto finished = qCoro(op.get(), &RefreshOp::finished);
+            co_await finished;
+        }
+        co_return op->result;
+    }
+    auto op = std::make_shared<RefreshOp>();
+    refreshTask_ = op;
+
+    bool ok = false;
+    if (refreshToken_) {
+        const quint64 epoch = sessionEpoch_;
+        Req req = jsonReq("POST", QStringLiteral("api/auth/refresh"), Body{{"refreshToken", *refreshToken_}});
+        req.secret = true;
+        try {
+            const Cancel none;
+            const J reply = co_await send(req, false, none);
+            // A sign-out, sign-in or switch meanwhile owns the session now: keep out of it.
+            if (epoch == sessionEpoch_) {
+                accept(reply);
+                ok = true;
+            }
+        } catch (const APIError &) {
+        } catch (const Cancelled &) {
+        }
+    }
+
+    op->result = ok;
+    op->done = true;
+    refreshTask_.reset();
+    Q_EMIT op->finished();
+    co_return ok;
+}
+
+void API::accept(const J &reply)
+{
+    accessToken_ = reply["accessToken"].opt();
+    refreshToken_ = reply["refreshToken"].opt();
+    user = reply["user"];
+}
+
+// ---- session --------------------------------------------------------------------------------
+
+QCoro::Task<bool> API::ping()
+{
+    const auto self = shared_from_this();
+    Req req;
+    req.method = "GET";
+    req.url = url(QStringLiteral("api/health"));
+    req.timeoutMs = timeouts.health;
+    try {
+        const Cancel none;
+        const Reply reply = co_await once(req, false, none);
+        co_return reply.status == 200;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<J> API::login(QString username, QString password, std::optional<QString> companyId)
+{
+    const auto self = shared_from_this();
+    QString device = QSysInfo::machineHostName();
+    if (device.isEmpty())
+        device = QStringLiteral("Mac");
+    Body body{{"username", username}, {"password", password}, {"deviceName", device}, {"companyId", companyId}};
+    Req req = jsonReq("POST", QStringLiteral("api/auth/login"), body);
+    req.secret = true;
+    const Cancel none;
+    const J reply = co_await send(req, false, none);
+    ++sessionEpoch_;
+    accept(reply);
+    co_return reply["user"];
+}
+
+QCoro::Task<J> API::switchCompany(QString companyId)
+{
+    const auto self = shared_from_this();
+    const Body body{{QStringLiteral("companyId"), companyId}};
+    const QString path = QStringLiteral("api/auth/switch-company");
+    const Cancel none;
+    const J reply = co_await post(path, body, none);
+    ++sessionEpoch_;
+    accept(reply);
+    co_return reply["user"];
+}
+
+QCoro::Task<void> API::logout()
+{
+    const auto self = shared_from_this();
+    // Forget the session before anything else, so that a refresh finishing meanwhile cannot
+    // bring it back.
+    const auto token = refreshToken_;
+    ++sessionEpoch_;
+    accessToken_.reset();
+    refreshToken_.reset();
+    user.reset();
+    if (token) {
+        Req req = jsonReq("POST", QStringLiteral("api/auth/logout"), Body{{"refreshToken", *token}});
+        req.secret = true;
+        try {
+            const Cancel none;
+            co_await send(req, false, none);
+        } catch (...) {
+        }
+    }
+}
+
+// ---- files ----------------------------------------------------------------------------------
+
+namespace {
+
+// Names go inside a quoted header parameter: quotes and line breaks are escaped the way browsers
+// do, so they cannot end the parameter or the header line.
+QByteArray quotedParam(const QString &text)
+{
+    QByteArray out;
+    for (char c : text.toUtf8()) {
+        switch (c) {
+        case '"': out += "%22"; break;
+        case '\r': out += "%0D"; break;
+        case '\n': out += "%0A"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray API::newBoundary()
+{
+    return "Teravo-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
+}
+
+QByteArray API::formBody(const QByteArray &boundary, const QList<std::pair<QString, QString>> &fields,
+                         const FormFile &file)
+{
+    QByteArray body;
+    for (const auto &[name, value] : fields) {
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=\"" + quotedParam(name) + "\"\r\n\r\n";
+        body += value.toUtf8() + "\r\n";
+    }
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"" + quotedParam(file.name) + "\"; filename=\""
+            + quotedParam(file.filename) + "\"\r\n";
+    body += "Content-Type: application/octet-stream\r\n\r\n";
+    body += file.data;
+    body += "\r\n--" + boundary + "--\r\n";
+    return body;
+}
+
+QCoro::Task<J> API::postForm(QString path, QList<std::pair<QString, QString>> fields, FormFile file, Cancel cancel)
+{
+    const QByteArray boundary = newBoundary();
+    Req req;
+    req.method = "POST";
+    req.url = url(path);
+    req.timeoutMs = timeouts.json;
+    req.body = formBody(boundary, fields, file);
+    req.contentType = "multipart/form-data; boundary=" + boundary;
+    J reply = co_await core(std::move(req), true, std::move(cancel));
+    co_return reply;
+}
+
+QCoro::Task<J> API::putFile(QString path, QByteArray data, QString contentType, Cancel cancel)
+{
+    Req req;
+    req.method = "PUT";
+    req.url = url(path);
+    req.timeoutMs = timeouts.upload;
+    req.body = std::move(data);
+    req.contentType = contentType.toUtf8();
+    J reply = co_await core(std::move(req), true, std::move(cancel));
+    co_return reply;
+}
+
+QCoro::Task<QByteArray> API::getBytes(QString path, Cancel cancel)
+{
+    const auto self = shared_from_this();
+    Req req;
+    req.method = "GET";
+    req.url = url(path);
+    req.timeoutMs = timeouts.json;
+    Reply reply = co_await once(req, true, cancel);
+    if (reply.status == 401) {
+        const bool renewed = co_await refresh();
+        cancel.check();
+        if (renewed)
+            reply = co_await once(req, true, cancel);
+    }
+    if (reply.status < 200 || reply.status > 299)
+        throw APIError::fileFailed(reply.status);
+    co_return reply.body;
+}
+
+QCoro::Task<API::Authorized> API::authorized(QString path)
+{
+    const auto self = shared_from_this();
+    try {
+        const QString me = QStringLiteral("api/me");
+        const Cancel none;
+        co_await get(me, none);
+    } catch (...) {
+    }
+    Authorized out{url(path), {}};
+    if (accessToken_ && secureFor(out.url))
+        out.headers.insert("Authorization", "Bearer " + accessToken_->toUtf8());
+    co_return out;
+}
+
+#include "API.moc"

@@ -1,0 +1,412 @@
+#include "Fmt.h"
+
+#include "JSON.h"
+
+#include <QStringList>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace Fmt {
+
+namespace {
+
+// The one number formatting core. std::to_chars is locale-independent and rounds the double's
+// exact binary value half to even, which Qt's own number formatting does not (it rounds halves
+// away from zero).
+QString formatNumber(double x, bool grouping, int minFraction, int maxFraction)
+{
+    if (!std::isfinite(x))
+        return QStringLiteral("0");
+    // The largest double has 309 integer digits; room for a sign, the mark and the fraction.
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, maxFraction);
+    if (res.ec != std::errc())
+        return QStringLiteral("0");
+    std::string_view text(buf, size_t(res.ptr - buf));
+
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    const size_t dot = text.find('.');
+    const std::string_view integral = text.substr(0, dot);
+    std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    while (fraction.size() > size_t(minFraction) && fraction.back() == '0')
+        fraction.remove_suffix(1);
+
+    // -0.001 rounds to zero: show it without a sign.
+    const auto isZero = [](char c) { return c == '0'; };
+    const bool allZero = std::all_of(integral.begin(), integral.end(), isZero)
+        && std::all_of(fraction.begin(), fraction.end(), isZero);
+
+    QString out;
+    out.reserve(qsizetype(integral.size() + integral.size() / 3 + fraction.size() + 2));
+    if (negative && !allZero)
+        out += u'-';
+    for (size_t i = 0; i < integral.size(); ++i) {
+        if (grouping && i > 0 && (integral.size() - i) % 3 == 0)
+            out += u',';
+        out += QLatin1Char(integral[i]);
+    }
+    if (!fraction.empty()) {
+        out += u'.';
+        out += QLatin1String(fraction.data(), qsizetype(fraction.size()));
+    }
+    return out;
+}
+
+// User-perceived characters (grapheme clusters), so that a cut never splits a letter from
+// its marks or a surrogate pair.
+QStringList characters(const QString &text)
+{
+    QStringList out;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype end = finder.position();
+        out.append(text.mid(start, end - start));
+        start = end;
+    }
+    return out;
+}
+
+// A strict left-to-right reader of fixed-width ASCII fields.
+struct Reader
+{
+    QStringView s;
+    qsizetype i = 0;
+
+    bool atEnd() const { return i == s.size(); }
+    bool peek(char16_t c) const { return i < s.size() && s[i] == c; }
+    bool literal(char16_t c)
+    {
+        if (!peek(c))
+            return false;
+        ++i;
+        return true;
+    }
+    bool digit() const { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
+    bool digits(int n, int &value)
+    {
+        value = 0;
+        for (int k = 0; k < n; ++k) {
+            if (!digit())
+                return false;
+            value = value * 10 + (s[i++].unicode() - u'0');
+        }
+        return true;
+    }
+};
+
+// An optional sign, read from the reader; -1 or +1.
+int sign(Reader &r)
+{
+    if (r.literal(u'-'))
+        return -1;
+    r.literal(u'+');
+    return 1;
+}
+
+std::optional<QDate> readDay(Reader &r)
+{
+    int y, m, d;
+    if (!(r.digits(4, y) && r.literal(u'-') && r.digits(2, m) && r.literal(u'-') && r.digits(2, d)))
+        return std::nullopt;
+    const QDate date(y, m, d);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+// yyyy-MM-ddTHH:mm:ss, an optional fraction of any length, then "Z", an offset ±hh:mm, or
+// nothing (a server time without a zone is UTC). The fraction is kept to the millisecond.
+std::optional<QDateTime> readTimestamp(QStringView text)
+{
+    Reader r{text};
+    const auto day = readDay(r);
+    int h, m, s;
+    if (!day || !r.literal(u'T') || !r.digits(2, h) || !r.literal(u':') || !r.digits(2, m)
+        || !r.literal(u':') || !r.digits(2, s))
+        return std::nullopt;
+    int ms = 0;
+    if (r.literal(u'.')) {
+        if (!r.digit())
+            return std::nullopt;
+        for (int scale = 100; r.digit(); scale /= 10) {
+            ms += scale * (r.s[r.i].unicode() - u'0');
+            ++r.i;
+        }
+    }
+    int offset = 0;
+    if (r.literal(u'Z')) {
+    } else if (r.peek(u'+') || r.peek(u'-')) {
+        const int direction = sign(r);
+        int oh, om;
+        if (!r.digits(2, oh) || !r.literal(u':') || !r.digits(2, om) || oh > 23 || om > 59)
+            return std::nullopt;
+        offset = direction * (oh * 3600 + om * 60);
+    }
+    if (!r.atEnd())
+        return std::nullopt;
+    const QTime time(h, m, s, ms);
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(*day, time, Qt::UTC).addSecs(-offset);
+}
+
+QString padded(int value, qsizetype width)
+{
+    return QString::number(value).rightJustified(width, u'0');
+}
+
+QString hoursAndMinutes(qint64 m)
+{
+    return QString::number(m / 60) + QStringLiteral("س ") + QString::number(m % 60) + u'د';
+}
+
+} // namespace
+
+QString amount(double x) { return formatNumber(x, true, 2, 2); }
+QString count(double x) { return formatNumber(x, true, 0, 0); }
+QString whole(double x) { return formatNumber(x, false, 0, 0); }
+QString plain(double x) { return formatNumber(x, false, 0, 2); }
+QString one(double x) { return formatNumber(x, false, 1, 1); }
+QString oneOpt(double x) { return formatNumber(x, false, 0, 1); }
+
+QString money(const J &value)
+{
+    return money(value, std::nullopt);
+}
+
+QString money(const J &value, const std::optional<QString> &code)
+{
+    // The mark keeps the number before its suffix inside right-to-left text.
+    return u'\u200E' + amount(value.num()) + u' ' + currencyLabel(code);
+}
+
+QString currencyLabel(const std::optional<QString> &code)
+{
+    if (!code || code->isEmpty() || *code == u"DZD")
+        return QStringLiteral("DA");
+    return *code;
+}
+
+QString compact(double x)
+{
+    if (!std::isfinite(x))
+        return count(x);
+    if (x >= 1'000'000)
+        return one(x / 1'000'000) + u'M';
+    if (x >= 1'000)
+        return oneOpt(x / 1'000) + u'K';
+    return count(x);
+}
+
+QString months(qint64 n)
+{
+    return QString::number(n) + (n >= 3 && n <= 10 ? QStringLiteral(" أشهر") : QStringLiteral(" شهراً"));
+}
+
+QString minutes(qint64 m)
+{
+    if (m < 1)
+        return QStringLiteral("—");
+    if (m < 60)
+        return QString::number(m) + QStringLiteral(" د");
+    return hoursAndMinutes(m);
+}
+
+QString hours(qint64 m)
+{
+    if (m < 1)
+        return QStringLiteral("0");
+    return hoursAndMinutes(m);
+}
+
+QString initials(const QString &name)
+{
+    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return {};
+    const auto first = [](const QString &word) { return characters(word).value(0); };
+    if (words.size() == 1)
+        return first(words.front());
+    return first(words.front()) + first(words.back());
+}
+
+QString phone(const std::optional<QString> &number)
+{
+    if (!number || number->isEmpty())
+        return QStringLiteral("—");
+    const QStringList c = characters(*number);
+    if (c.size() != 10)
+        return *number;
+    return c.mid(0, 4).join(QString()) + u' ' + c.mid(4, 2).join(QString()) + u' '
+        + c.mid(6, 2).join(QString()) + u' ' + c.mid(8, 2).join(QString());
+}
+
+std::optional<double> number(const QString &text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0660 && u <= 0x0669)
+            s += QChar(u'0' + (u - 0x0660));
+        else if (u == 0x066B)
+            s += u'.';
+        else
+            s += c;
+    }
+    static constexpr QStringView marks[] = {u",", u" ", u"\u200E", u"\u200F", u"DA", u"دج"};
+    for (const QStringView mark : marks)
+        s.remove(mark.toString());
+    return J::readNumber(s);
+}
+
+std::optional<QDateTime> isoDate(const QString &text)
+{
+    if (auto stamp = readTimestamp(text))
+        return stamp;
+    return parse(text);
+}
+
+std::optional<QDateTime> parse(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QStringList c = characters(*text);
+    if (c.size() <= 9)
+        return std::nullopt;
+    const QString head = c.mid(0, 10).join(QString());
+    Reader r{head};
+    const auto day = readDay(r);
+    if (!day || !r.atEnd())
+        return std::nullopt;
+    // startOfDay, not a 00:00 time: on a day whose midnight a clock change skips, the day
+    // begins at the first local time that exists.
+    return day->startOfDay();
+}
+
+QString date(const std::optional<QString> &text)
+{
+    const auto when = parse(text);
+    return when ? out(*when, QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—");
+}
+
+QString date(const QString &text)
+{
+    return date(std::optional<QString>(text));
+}
+
+QString date(const char *utf8)
+{
+    return date(QString::fromUtf8(utf8));
+}
+
+QString date(const J &value)
+{
+    const QString text = value.str();
+    return date(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+}
+
+QString monthYear(const std::optional<QString> &text)
+{
+    const auto when = parse(text);
+    return when ? out(*when, QStringLiteral("MM/yy")) : QString();
+}
+
+QString longDate(const QDateTime &when)
+{
+    if (!when.isValid())
+        return {};
+    const QDate d = when.toLocalTime().date();
+    return days[d.dayOfWeek() % 7].toString() + u' ' + QString::number(d.day()) + u' '
+        + monthNames[d.month() - 1].toString() + u' ' + QString::number(d.year());
+}
+
+QString monthLabel(const QString &text)
+{
+    const QStringList c = characters(text);
+    if (c.size() < 7)
+        return text;
+    // Read as a plain integer: an optional sign, then ASCII digits only.
+    const QString field = c[5] + c[6];
+    Reader r{field};
+    const int direction = sign(r);
+    if (!r.digit())
+        return text;
+    int value = 0;
+    while (r.digit())
+        value = value * 10 + (r.s[r.i++].unicode() - u'0');
+    if (!r.atEnd())
+        return text;
+    const int month = std::clamp(direction * value, 1, 12);
+    return monthNames[month - 1].toString() + u' ' + c.mid(0, 4).join(QString());
+}
+
+QString out(const QDateTime &when, const QString &pattern)
+{
+    if (!when.isValid())
+        return {};
+    const QDateTime local = when.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+
+    QString result;
+    result.reserve(pattern.size() + 8);
+    const qsizetype n = pattern.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = pattern[i];
+        if (c == u'\'') {
+            // '' is a quote; otherwise everything up to the next lone quote is literal.
+            if (i + 1 < n && pattern[i + 1] == u'\'') {
+                result += u'\'';
+                i += 2;
+                continue;
+            }
+            ++i;
+            while (i < n) {
+                if (pattern[i] == u'\'') {
+                    if (i + 1 < n && pattern[i + 1] == u'\'') {
+                        result += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                result += pattern[i++];
+            }
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < n && pattern[i + run] == c)
+            ++run;
+        switch (c.unicode()) {
+        case u'y':
+            result += run == 2 ? padded(std::abs(d.year()) % 100, 2) : padded(d.year(), run);
+            break;
+        case u'M': result += padded(d.month(), run); break;
+        case u'd': result += padded(d.day(), run); break;
+        case u'H': result += padded(t.hour(), run); break;
+        case u'm': result += padded(t.minute(), run); break;
+        case u's': result += padded(t.second(), run); break;
+        case u'S': {
+            // Fraction of a second: its leading digits, zeros past the millisecond.
+            const QString ms = padded(t.msec(), 3);
+            result += run <= 3 ? ms.left(run) : ms + QString(run - 3, u'0');
+            break;
+        }
+        default: result += QString(run, c); break;
+        }
+        i += run;
+    }
+    return result;
+}
+
+} // namespace Fmt

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+class J;
+
+// The shared formats of the program: amounts, counts, durations, phone numbers, initials and
+// dates. Every text comes out with Latin digits, "," between groups of three and "." as the
+// decimal mark, whatever the computer's language settings; only the local time zone matters.
+// Nothing here keeps state, so every function may be called from any thread.
+namespace Fmt {
+
+// Weekday names, Sunday first.
+inline constexpr std::array<QStringView, 7> days{
+    u"الأحد", u"الإثنين", u"الثلاثاء", u"الأربعاء", u"الخميس", u"الجمعة", u"السبت",
+};
+
+// Month names, January first.
+inline constexpr std::array<QStringView, 12> monthNames{
+    u"جانفي", u"فيفري", u"مارس", u"أفريل", u"ماي", u"جوان",
+    u"جويلية", u"أوت", u"سبتمبر", u"أكتوبر", u"نوفمبر", u"ديسمبر",
+};
+
+// Numbers, rounded half to even on the double's exact value. A result that rounds to zero
+// never carries a minus sign; a value that is not finite gives "0".
+QString amount(double x);   // grouped, exactly 2 decimals: 1,234.50
+QString count(double x);    // grouped, no decimals: 1,234
+QString whole(double x);    // no grouping, no decimals: 1234
+QString plain(double x);    // no grouping, 0 to 2 decimals: 1234.5
+QString one(double x);      // no grouping, exactly 1 decimal: 1234.5
+QString oneOpt(double x);   // no grouping, 0 to 1 decimal: 1234.5
+
+// The value's number as `amount`, after a left-to-right mark, then " DA" or the currency.
+QString money(const J &value);
+QString money(const J &value, const std::optional<QString> &code);
+// "DA" for no code, an empty code or "DZD"; any other code unchanged.
+QString currencyLabel(const std::optional<QString> &code);
+// Short figures for charts and tiles: 2.5M, 12.3K, 999.
+QString compact(double x);
+
+QString months(qint64 n);   // 6 أشهر, 12 شهراً
+QString minutes(qint64 m);  // —, 45 د, 2س 5د
+QString hours(qint64 m);    // 0, 0س 45د
+
+// First user-perceived character of the first and of the last space-separated word.
+QString initials(const QString &name);
+// Ten characters cut 4-2-2-2; any other text unchanged; "—" for none.
+QString phone(const std::optional<QString> &number);
+
+// Reads an amount or a quantity as typed: Arabic-Indic digits and decimal mark accepted,
+// grouping commas, spaces, direction marks and the currency suffix dropped.
+std::optional<double> number(const QString &text);
+
+// Reads a server timestamp: ISO 8601 with a zone, or without one (then UTC), or a plain date
+// (then local midnight).
+std::optional<QDateTime> isoDate(const QString &text);
+
+// Local midnight of the date in the first ten characters ("yyyy-MM-dd"); none when shorter
+// or not a valid date.
+std::optional<QDateTime> parse(const std::optional<QString> &text);
+
+// The date in a server text's first ten characters as dd/MM/yyyy; "—" when there is none.
+QString date(const std::optional<QString> &text);
+QString date(const QString &text);
+QString date(const char *utf8);
+QString date(const J &value);
+
+// MM/yy of the date in the text's first ten characters; empty when there is none.
+QString monthYear(const std::optional<QString> &text);
+
+// "الجمعة 7 مارس 2025", in the local time zone.
+QString longDate(const QDateTime &when);
+
+// A month key such as 2025-03 as "مارس 2025"; texts that are not one come back unchanged.
+QString monthLabel(const QString &text);
+
+// The instant in the local time zone with a Unicode (UTS 35) date pattern. Supported fields:
+// y, M, d, H, m, s and S (fraction of a second); text in single quotes is literal, '' is a
+// quote, and every other character is copied as it is.
+QString out(const QDateTime &when, const QString &pattern);
+
+} // namespace Fmt

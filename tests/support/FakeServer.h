@@ -1,0 +1,97 @@
+#pragma once
+
+#include "JSON.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace fake {
+
+// One request as it arrived.
+struct Request
+{
+    QByteArray method;                 // "GET", "POST", ...
+    QString path;                      // decoded path without the leading "/", e.g. "api/me"
+    QByteArray rawTarget;              // the request target exactly as sent, e.g. "/api/x?q=a%20b"
+    QUrlQuery query;                   // the decoded query
+    QList<std::pair<QByteArray, QByteArray>> headers; // in arrival order, names as sent
+    QByteArray body;                   // exact bytes
+    quint64 connection = 0;            // its TCP connection: 1, 2, ... in order of acceptance
+
+    // Value of a header, matched without regard to letter case; empty when absent.
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    // The body parsed as JSON (null when it is not JSON).
+    J json() const;
+};
+
+// What the server answers.
+struct Reply
+{
+    int status = 200;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int delayMs = 0;                   // wait before answering (the connection stays open)
+    bool never = false;                // keep the connection open and never answer
+
+    static Reply json(const J &value, int status = 200);
+    static Reply raw(QByteArray body, int status = 200, QByteArray contentType = "application/octet-stream");
+    static Reply empty(int status = 204);
+    static Reply hang();
+    Reply delayed(int ms) const;
+};
+
+using Handler = std::function<Reply(const Request &)>;
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests and the local sample run.
+// It serves from its own thread, so a test may block or spin an event loop while it answers.
+// Handlers run on the server's thread, one at a time, in the order the requests arrive.
+class FakeServer
+{
+public:
+    FakeServer();
+    ~FakeServer();
+    FakeServer(const FakeServer &) = delete;
+    FakeServer &operator=(const FakeServer &) = delete;
+
+    // Starts listening on 127.0.0.1 (port 0: any free port). False when it cannot bind.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString baseUrl() const;           // "http://127.0.0.1:<port>/"
+
+    // Routes by method and decoded path (no leading "/"). A later route for the same method and
+    // path replaces the earlier one. Unrouted requests get 404 with an empty body.
+    void on(const QByteArray &method, const QString &path, Handler handler);
+    void on(const QByteArray &method, const QString &path, Reply reply);
+    // Scripted: the first request gets the first reply, and so on; the last one repeats.
+    void on(const QByteArray &method, const QString &path, QList<Reply> sequence);
+    // A handler for every request that no route matches (the sample server uses it).
+    void fallback(Handler handler);
+
+    // Every request in arrival order.
+    QList<Request> log() const;
+    QList<Request> requests(const QByteArray &method, const QString &path) const;
+    int count(const QByteArray &method, const QString &path) const;
+    void clearLog();
+
+    // Waits (spinning the caller's event loop) until `n` requests have arrived in all, or the
+    // time is up. True when they have.
+    bool waitForRequests(int n, int timeoutMs = 5000) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace fake

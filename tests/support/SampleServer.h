@@ -1,0 +1,102 @@
+#pragma once
+
+// The fake server loaded with sample data: what the program signs in to on a newcomer's machine
+// (`teravo-sample-server`) and what the screenshot tour walks.
+//
+// The sign-in, tokens and the user object live here (users.json, companies.json). Every other
+// area of the server comes as one file pair and touches nothing else:
+//   - sample/<area>.json, its data;
+//   - Sample<Area>.cpp, listed in tests/support/CMakeLists.txt, holding
+//         static void install(SampleServer &s)
+//         {
+//             const J rows = s.data("<area>");          // reads sample/<area>.json
+//             s.route("GET", "api/things/{id}", [&s, rows](const fake::Request &r, const auto &p) {
+//                 const auto caller = s.requireUser(r, "things.view");
+//                 if (!caller.ok())
+//                     return *caller.refusal;
+//                 ... p["id"] ...
+//             });
+//         }
+//         TERAVO_SAMPLE_AREA(things, install);
+// The area registers itself (the support library is an object library, so the linker keeps
+// every registration) and the constructor runs the registered areas in name order. Handlers run
+// one at a time on the server's thread, so state an area keeps in its handlers needs no lock.
+
+#include "FakeServer.h"
+#include "JSON.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SampleServer
+{
+public:
+    using Params = QHash<QString, QString>;  // the "{name}" segments of a route, decoded
+    using Handler = std::function<fake::Reply(const fake::Request &, const Params &)>;
+    using Installer = void (*)(SampleServer &);
+
+    // Reads the users and companies from dataDir and installs the sign-in routes and every
+    // registered area. When a data file is missing or malformed, loadError() says why.
+    explicit SampleServer(QString dataDir = defaultDataDir());
+    ~SampleServer();
+    SampleServer(const SampleServer &) = delete;
+    SampleServer &operator=(const SampleServer &) = delete;
+
+    // The sample folder of the source tree.
+    static QString defaultDataDir();
+
+    // Empty when all data loaded.
+    QString loadError() const;
+
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString baseUrl() const;
+    fake::FakeServer &fake();
+
+    // Lifetime of the tokens issued from now on (15 minutes and 7 days by default).
+    void setAccessTtl(std::chrono::milliseconds ttl);
+    void setRefreshTtl(std::chrono::milliseconds ttl);
+    // Ends every access token issued so far (their refresh tokens stay good).
+    void expireAccessTokens();
+
+    // --- for area installers ---
+
+    // The file <dataDir>/<name>.json. Null when it cannot be read or parsed (see loadError).
+    J data(const QString &name);
+
+    // A route whose pattern may hold "{name}" segments, each matching one non-empty segment.
+    // A pattern without such segments is an exact route (a later one replaces it); the others
+    // are tried after the exact routes, in the order they were added.
+    void route(const QByteArray &method, const QString &pattern, Handler handler);
+
+    // The signed-in caller of a request, or the reply to send instead: 401 without a valid
+    // bearer token, 403 when `permission` is given and the user lacks it.
+    struct Access
+    {
+        J user;                                // the user object, as the sign-in returns it
+        std::optional<fake::Reply> refusal;
+        bool ok() const { return !refusal; }
+    };
+    Access requireUser(const fake::Request &request, const QString &permission = {}) const;
+
+    // An error reply with a message shown to the user and a code for programs.
+    static fake::Reply error(int status, const QString &message, const QString &code);
+
+    // Registers an area's installer; used through TERAVO_SAMPLE_AREA.
+    static bool registerArea(const char *name, Installer install);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+    fake::FakeServer server_;   // last: stops (and so stops calling handlers) before d goes
+};
+
+#define TERAVO_SAMPLE_AREA(name, install) \
+    [[maybe_unused]] static const bool teravoSampleArea_##name = SampleServer::registerArea(#name, install)

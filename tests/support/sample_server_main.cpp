@@ -1,0 +1,64 @@
+// teravo-sample-server [--port N] [--data DIR] [--access-ttl S]
+//
+// The sample server on 127.0.0.1 for running the program locally. It prints one line with its
+// address and serves until it is killed. It prints no request, password or token.
+
+#include "SampleServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "teravo-sample-server: %s\n", qUtf8Printable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("teravo-sample-server"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The Teravo sample server on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("N"),
+        QStringLiteral("8765"));
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+        QStringLiteral("Folder of the sample data files."), QStringLiteral("DIR"),
+        SampleServer::defaultDataDir());
+    const QCommandLineOption ttlOption(QStringLiteral("access-ttl"),
+        QStringLiteral("Lifetime of access tokens in seconds (default 900)."), QStringLiteral("S"));
+    parser.addOptions({portOption, dataOption, ttlOption});
+    parser.process(app);
+
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535)
+        return fail(QStringLiteral("--port needs a number from 0 to 65535"));
+
+    SampleServer server(parser.value(dataOption));
+    if (!server.loadError().isEmpty())
+        return fail(server.loadError());
+
+    if (parser.isSet(ttlOption)) {
+        const qint64 seconds = parser.value(ttlOption).toLongLong(&ok);
+        if (!ok || seconds <= 0)
+            return fail(QStringLiteral("--access-ttl needs a number of seconds above 0"));
+        server.setAccessTtl(std::chrono::seconds(seconds));
+    }
+
+    if (!server.listen(quint16(port)))
+        return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
+
+    std::printf("listening on %s\n", qUtf8Printable(server.baseUrl()));
+    std::fflush(stdout);
+    return app.exec();
+}
