@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
@@ -95,6 +96,14 @@ API::~API() = default;
 
 QUrl API::url(const QString &path) const
 {
+    // A "." or ".." segment (also percent-encoded, which the address parser decodes) would move
+    // the request to another path of the server.
+    const QString pathPart = path.left(path.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
+    for (const QString &segment : pathPart.split(u'/')) {
+        const QString decoded = QUrl::fromPercentEncoding(segment.toUtf8());
+        if (decoded == QLatin1String(".") || decoded == QLatin1String(".."))
+            return baseURL;
+    }
     const QUrl rel(path, QUrl::TolerantMode);
     if (!rel.isValid())
         return baseURL;
@@ -139,9 +148,6 @@ QString API::q(const std::optional<QString> &value)
 
 QString API::seg(const QString &id)
 {
-    // "." and ".." would move the request to another path.
-    if (id == QLatin1String(".") || id == QLatin1String(".."))
-        return QString(id).replace(u'.', QLatin1String("%2E"));
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
@@ -227,11 +233,14 @@ QCoro::Task<API::Reply> API::once(Req req, bool auth, Cancel cancel)
     bool timedOut = false;
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
-    timer->setInterval(req.timeoutMs);
+    timer->setInterval(req.timeoutMs > 0 ? req.timeoutMs : timeouts.session);
     QObject::connect(timer, &QTimer::timeout, reply, [reply, &timedOut] {
+        if (reply->isFinished())
+            return; // a complete reply that is only waiting to be taken up
         timedOut = true;
         reply->abort();
     });
+    QObject::connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
     QObject::connect(reply, &QNetworkReply::downloadProgress, timer, qOverload<>(&QTimer::start));
     QObject::connect(reply, &QNetworkReply::uploadProgress, timer, qOverload<>(&QTimer::start));
     timer->start();
@@ -258,6 +267,7 @@ QCoro::Task<API::Reply> API::once(Req req, bool auth, Cancel cancel)
 QCoro::Task<J> API::core(Req req, bool auth, Cancel cancel)
 {
     const auto self = shared_from_this();
+    const quint64 epoch = sessionEpoch_;
     Reply reply = co_await once(req, auth, cancel);
     if (reply.status == 401 && auth) {
         const bool renewed = co_await refresh();
@@ -277,7 +287,8 @@ QCoro::Task<J> API::core(Req req, bool auth, Cancel cancel)
         co_return *value;
     }
 
-    if (reply.status == 401 && auth && onSessionExpired) {
+    // A request of a session that has since been replaced does not end the new one.
+    if (reply.status == 401 && auth && onSessionExpired && epoch == sessionEpoch_) {
         const auto expired = onSessionExpired; // the action may replace the handler
         expired();
     }
@@ -320,16 +331,25 @@ QCoro::Task<bool> API::refresh()
                 accept(reply);
                 ok = true;
             }
-        } catch (const APIError &) {
-        } catch (const Cancelled &) {
+        } catch (...) {
+            // Any failure is a refresh that did not happen; the waiters must still resume.
         }
     }
 
     op->result = ok;
     op->done = true;
-    refreshTask_.reset();
+    if (refreshTask_ == op)
+        refreshTask_.reset();
     Q_EMIT op->finished();
     co_return ok;
+}
+
+// A sign-in, switch or sign-out: a refresh still running belongs to the old session, so new
+// requests must not join it.
+void API::newSession()
+{
+    ++sessionEpoch_;
+    refreshTask_.reset();
 }
 
 void API::accept(const J &reply)
@@ -368,7 +388,7 @@ QCoro::Task<J> API::login(QString username, QString password, std::optional<QStr
     req.secret = true;
     const Cancel none;
     const J reply = co_await send(req, false, none);
-    ++sessionEpoch_;
+    newSession();
     accept(reply);
     co_return reply["user"];
 }
@@ -380,7 +400,7 @@ QCoro::Task<J> API::switchCompany(QString companyId)
     const QString path = QStringLiteral("api/auth/switch-company");
     const Cancel none;
     const J reply = co_await post(path, body, none);
-    ++sessionEpoch_;
+    newSession();
     accept(reply);
     co_return reply["user"];
 }
@@ -391,7 +411,7 @@ QCoro::Task<void> API::logout()
     // Forget the session before anything else, so that a refresh finishing meanwhile cannot
     // bring it back.
     const auto token = refreshToken_;
-    ++sessionEpoch_;
+    newSession();
     accessToken_.reset();
     refreshToken_.reset();
     user.reset();

@@ -42,9 +42,11 @@ public:
     // Shows the features the server marks as coming soon, printing excepted.
     bool revealAll = false;
 
-    // Per-request idle time-outs in milliseconds; tests shorten them.
+    // Per-request idle time-outs in milliseconds; tests shorten them. A request kind without an
+    // interval of its own gets the session's.
     struct Timeouts
     {
+        int session = 300'000;
         int json = 60'000;
         int upload = 600'000;
         int health = 15'000;
@@ -108,7 +110,7 @@ private:
         QUrl url;
         std::optional<QByteArray> body;
         QByteArray contentType;
-        int timeoutMs = 0;
+        int timeoutMs = 0;             // 0: the session's
         bool secret = false;           // carries the password or a token in its body
     };
     struct Reply
@@ -124,6 +126,7 @@ private:
     QCoro::Task<Reply> once(Req req, bool auth, Cancel cancel);
     QCoro::Task<bool> refresh();
     void accept(const J &reply);
+    void newSession();
     bool secureFor(const QUrl &url) const;
 
     std::unique_ptr<QNetworkAccessManager> nam_;

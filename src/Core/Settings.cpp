@@ -17,6 +17,8 @@ QString AppSettings::defaultServer()
 QString AppSettings::filePath()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {}; // no data folder: read the defaults, write nothing
     return base + QStringLiteral("/" TERAVO_APP_ID "/settings.json");
 }
 
@@ -82,7 +84,7 @@ void AppSettings::save() const
 void AppSettings::save(const QStringList &arguments, const QString &path) const
 {
     // A screenshot run must leave the user's own settings alone.
-    if (snapshotMode(arguments))
+    if (snapshotMode(arguments) || path.isEmpty())
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QByteArray bytes;

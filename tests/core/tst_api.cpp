@@ -50,6 +50,8 @@ private Q_SLOTS:
     void concurrent401sShareOneRefresh();
     void refreshWithoutTokensClearsThem();
     void signOutDuringRefreshLeavesNoTokens();
+    void aNewSessionDoesNotJoinTheOldRefresh();
+    void eachRequestKindHasItsOwnTimeout();
     void timeoutAndOfflineAreToldApart();
     void callerCancelIsNotOffline();
     void refusesSecretsOverPlainHttp();
@@ -345,6 +347,53 @@ void TestAPI::signOutDuringRefreshLeavesNoTokens()
     QVERIFY(!api->signedIn());
     QVERIFY(!api->user.has_value());
     QCOMPARE(server.count("GET", "api/x"), 1); // no repeat with the late tokens
+}
+
+void TestAPI::aNewSessionDoesNotJoinTheOldRefresh()
+{
+    FakeServer server;
+    QVERIFY(server.listen());
+    auto api = API::create(server.baseUrl());
+    server.on("POST", "api/auth/login", QList<Reply>{Reply::json(tokens("a1", "r1")), Reply::json(tokens("a2", "r2"))});
+    server.on("POST", "api/auth/refresh", Reply::json(tokens("late", "late")).delayed(400));
+    server.on("POST", "api/auth/logout", Reply::empty(204));
+    server.on("GET", "api/x", [](const Request &r) {
+        return r.header("Authorization") == "Bearer a2" ? Reply::json(J(1)) : Reply::empty(401);
+    });
+    int expired = 0;
+    api->onSessionExpired = [&] { ++expired; };
+    QVERIFY(await(api->login("u", "p", std::nullopt)).ok());
+    auto old = api->get("api/x");
+    QVERIFY(server.waitForRequests(3)); // login, the 401, the refresh
+    QVERIFY(await(api->logout()).ok());
+    QVERIFY(await(api->login("u", "p", std::nullopt)).ok());
+
+    // The new session's request goes with the new token and never waits for the old refresh.
+    const auto fresh = await(api->get("api/x"));
+    QVERIFY(fresh.ok());
+    const auto stale = await(std::move(old));
+    QVERIFY(stale.error);
+    QCOMPARE(stale.error->status, 401);
+    QCOMPARE(expired, 0);
+    QVERIFY(api->signedIn());
+    QCOMPARE(server.requests("GET", "api/x").last().header("Authorization"), QByteArray("Bearer a2"));
+}
+
+void TestAPI::eachRequestKindHasItsOwnTimeout()
+{
+    FakeServer server;
+    QVERIFY(server.listen());
+    const Reply slow = Reply::empty(200).delayed(300);
+    server.on("GET", "api/x", slow);
+    server.on("PUT", "api/clip", slow);
+    server.on("GET", "api/health", slow);
+    auto api = API::create(server.baseUrl());
+    api->timeouts.json = 100;
+    api->timeouts.upload = 3000;
+    api->timeouts.health = 3000;
+    QCOMPARE(await(api->get("api/x")).error->code, QString("timeout"));
+    QVERIFY(await(api->putFile("api/clip", "x", "video/mp4")).ok());
+    QVERIFY(*await(api->ping()).value);
 }
 
 void TestAPI::timeoutAndOfflineAreToldApart()

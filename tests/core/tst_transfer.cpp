@@ -46,6 +46,7 @@ private Q_SLOTS:
     void query();
     void pathSegment_data();
     void pathSegment();
+    void dotSegmentsCannotMoveARequest();
 };
 
 void TestTransfer::multipartBodyByteForByte()
@@ -243,7 +244,6 @@ void TestTransfer::pathSegment_data()
     QTest::newRow("uuid unchanged") << "3f2b8c1e-0000-4a4a-9b9b-1234567890ab" << "3f2b8c1e-0000-4a4a-9b9b-1234567890ab";
     QTest::newRow("slash and dots") << "../x/y" << "..%2Fx%2Fy";
     QTest::newRow("query marks") << "a?b#c" << "a%3Fb%23c";
-    QTest::newRow("dot dot") << ".." << "%2E%2E";
 }
 
 void TestTransfer::pathSegment()
@@ -251,6 +251,19 @@ void TestTransfer::pathSegment()
     QFETCH(QString, id);
     QFETCH(QString, expected);
     QCOMPARE(API::seg(id), expected);
+}
+
+void TestTransfer::dotSegmentsCannotMoveARequest()
+{
+    auto api = API::create(QStringLiteral("https://h/srv/"));
+    for (const QString id : {"..", "."}) {
+        const QUrl u = api->url("api/customers/" + API::seg(id) + "/delete-all");
+        QCOMPARE(u, api->baseURL);
+    }
+    QCOMPARE(api->url("api/customers/%2E%2E/delete-all"), api->baseURL);
+    // An id that merely looks encoded stays one segment.
+    QCOMPARE(api->url("api/customers/" + API::seg("%2E%2E") + "/x").path(), QString("/srv/api/customers/%2E%2E/x"));
+    QCOMPARE(api->url("api/customers/a.b/x?q=..").toString(), QString("https://h/srv/api/customers/a.b/x?q=.."));
 }
 
 QTEST_GUILESS_MAIN(TestTransfer)

@@ -4,6 +4,9 @@
 #include "Cancel.h"
 
 #include <QEventLoop>
+#include <QTimer>
+
+#include <memory>
 
 #include <qcoro/qcorotask.h>
 
@@ -37,39 +40,50 @@ struct Outcome<void>
 
 namespace detail {
 template <class T>
-QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T> &out, QEventLoop &loop, bool &running)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            out.done = true;
-        } else {
-            out.value = co_await std::move(task);
-        }
-    } catch (const APIError &e) {
-        out.error = e;
-    } catch (const Cancelled &) {
-        out.cancelled = true;
-    } catch (const std::exception &e) {
-        out.other = QString::fromUtf8(e.what());
-    }
-    running = false;
-    loop.quit();
-}
-} // namespace detail
-
-// Runs the task to its end, spinning the event loop meanwhile. (QCoro::waitFor loses a task's
-// exception and then never returns, so tests use this instead.)
-template <class T>
-Outcome<T> await(QCoro::Task<T> task)
+struct Run
 {
     Outcome<T> out;
     QEventLoop loop;
     bool running = true;
-    detail::capture(std::move(task), out, loop, running);
-    if (running)
-        loop.exec();
-    return out;
+};
+
+template <class T>
+QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<Run<T>> run)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            run->out.done = true;
+        } else {
+            run->out.value = co_await std::move(task);
+        }
+    } catch (const APIError &e) {
+        run->out.error = e;
+    } catch (const Cancelled &) {
+        run->out.cancelled = true;
+    } catch (const std::exception &e) {
+        run->out.other = QString::fromUtf8(e.what());
+    }
+    run->running = false;
+    run->loop.quit();
+}
+} // namespace detail
+
+// Runs the task to its end, spinning the event loop meanwhile, for at most `limitMs`; a task
+// still running then is reported in `other`. (QCoro::waitFor loses a task's exception and then
+// never returns, so tests use this instead.)
+template <class T>
+Outcome<T> await(QCoro::Task<T> task, int limitMs = 30'000)
+{
+    auto run = std::make_shared<detail::Run<T>>();
+    detail::capture(std::move(task), run);
+    if (run->running) {
+        QTimer::singleShot(limitMs, &run->loop, &QEventLoop::quit);
+        run->loop.exec();
+    }
+    if (run->running)
+        run->out.other = QStringLiteral("still running after %1 ms").arg(limitMs);
+    return run->out;
 }
 
 } // namespace fake
