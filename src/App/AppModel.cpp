@@ -1,0 +1,234 @@
+#include "AppModel.h"
+
+#include "API.h"
+#include "LoginModel.h"
+#include "ShellModel.h"
+
+#include "UpdateModel.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QTimer>
+
+AppModel::Options AppModel::defaults()
+{
+    Options o;
+    o.arguments = QCoreApplication::arguments();
+    o.settingsPath = AppSettings::filePath();
+    o.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    return o;
+}
+
+AppModel::AppModel(Options options, QObject *parent) : QObject(parent), options_(std::move(options))
+{
+    settings = AppSettings::load(options_.arguments, options_.settingsPath);
+    api = API::create(settings.serverUrl);
+    setLogin(LoginModel::create(this));
+}
+
+AppModel::~AppModel() = default;
+
+QString AppModel::sessionExpiredText()
+{
+    return QStringLiteral("انتهت الجلسة. سجّل الدخول من جديد.");
+}
+
+QObject *AppModel::loginObject() const
+{
+    return login_.get();
+}
+
+QObject *AppModel::shellObject() const
+{
+    return shell_.get();
+}
+
+QObject *AppModel::updateDialogObject() const
+{
+    return updateDialog_.get();
+}
+
+void AppModel::setLogin(std::shared_ptr<LoginModel> login)
+{
+    if (login_ == login)
+        return;
+    const auto old = std::exchange(login_, std::move(login));
+    Q_EMIT loginChanged();
+}
+
+void AppModel::setShell(std::shared_ptr<ShellModel> shell)
+{
+    if (shell_ == shell)
+        return;
+    const auto old = std::exchange(shell_, std::move(shell));
+    Q_EMIT shellChanged();
+}
+
+void AppModel::saveSettings()
+{
+    settings.save(options_.arguments, options_.settingsPath);
+    Q_EMIT settingsChanged();
+}
+
+void AppModel::openUrl(const QUrl &url) const
+{
+    if (options_.openUrl)
+        options_.openUrl(url);
+}
+
+void AppModel::signedIn()
+{
+    const QPointer<AppModel> self(this);
+    api->onSessionExpired = [self] {
+        if (self)
+            self->expireSession();
+    };
+    setShell(ShellModel::create(this));
+    setLogin(nullptr);
+}
+
+void AppModel::expireSession()
+{
+    // Every request that met the refused session runs this; only the first finds a shell.
+    if (!shell_)
+        return;
+    setShell(nullptr);
+    auto next = LoginModel::create(this);
+    next->setError(sessionExpiredText());
+    setLogin(std::move(next));
+}
+
+void AppModel::signedOut(ShellModel *shell)
+{
+    // A session expiry during the sign-out request has already shown the sign-in page.
+    if (!shell_ || shell_.get() != shell)
+        return;
+    setShell(nullptr);
+    setLogin(LoginModel::create(this));
+}
+
+void AppModel::useServer(const QString &url)
+{
+    settings.serverUrl = url;
+    saveSettings();
+    api = API::create(url);
+}
+
+// --- updates ---
+
+void AppModel::setAvailableUpdate(std::optional<UpdateManifest> manifest)
+{
+    if (availableUpdate_ == manifest)
+        return;
+    availableUpdate_ = std::move(manifest);
+    Q_EMIT availableUpdateChanged();
+}
+
+void AppModel::setUpdateDialog(std::shared_ptr<UpdateModel> dialog)
+{
+    if (updateDialog_ == dialog)
+        return;
+    updateDialog_ = std::move(dialog);
+    Q_EMIT updateDialogChanged();
+}
+
+QString AppModel::updateLabel() const
+{
+    return availableUpdate_ ? QStringLiteral("تحديث متاح · ") + availableUpdate_->version : QString();
+}
+
+void AppModel::startUpdates()
+{
+    if (timer_)
+        return;
+    timer_ = new QTimer(this);
+    timer_->setInterval(options_.updateIntervalMs);
+    connect(timer_, &QTimer::timeout, this, [this] { checking(this, false); });
+    timer_->start();
+
+    const bool updated = options_.arguments.contains(QStringLiteral("--updated"));
+    QTimer::singleShot(options_.firstCheckDelayMs, this, [this, updated] {
+        if (updated)
+            whatsNew(this);
+        else
+            checking(this, false);
+    });
+}
+
+QCoro::Task<> AppModel::checkForUpdates(bool manual)
+{
+    return checking(this, manual);
+}
+
+void AppModel::checkForUpdatesNow()
+{
+    checking(this, true);
+}
+
+QCoro::Task<> AppModel::checking(QPointer<AppModel> self, bool manual)
+{
+    if (!self)
+        co_return;
+    const QString server = self->settings.serverUrl;
+    auto fetching = Updater::fetch(server);
+    const std::optional<UpdateManifest> fetched = co_await fetching;
+    if (!self)
+        co_return;
+
+    std::optional<UpdateManifest> newer;
+    if (fetched && Updater::compare(fetched->version, Updater::currentText()) == std::strong_ordering::greater)
+        newer = fetched;
+    self->setAvailableUpdate(newer);
+
+    if (newer) {
+        if (self->announced_ == newer->version && !manual)
+            co_return;
+        self->announced_ = newer->version;
+        self->showUpdate();
+        co_return;
+    }
+    if (!manual)
+        co_return;
+    if (!fetched) {
+        // Not reaching the server is not being up to date.
+        Q_EMIT self->alert(QStringLiteral("تعذّر التحقق من التحديثات"),
+                           QStringLiteral("تعذّر الوصول إلى خادم التحديثات. تحقق من الاتصال ثم أعد المحاولة."));
+        co_return;
+    }
+    Q_EMIT self->alert(QStringLiteral("البرنامج محدَّث"),
+                       QStringLiteral("أنت على أحدث إصدار (") + Updater::currentText() + QStringLiteral(")."));
+}
+
+void AppModel::showUpdate()
+{
+    if (!availableUpdate_ || updateDialog_)
+        return;
+    setUpdateDialog(std::make_shared<UpdateModel>(settings.serverUrl, *availableUpdate_, false));
+}
+
+QCoro::Task<> AppModel::showWhatsNew()
+{
+    return whatsNew(this);
+}
+
+QCoro::Task<> AppModel::whatsNew(QPointer<AppModel> self)
+{
+    if (!self)
+        co_return;
+    const QString server = self->settings.serverUrl;
+    auto fetching = Updater::fetch(server);
+    const std::optional<UpdateManifest> fetched = co_await fetching;
+    if (!self || !fetched)
+        co_return;
+    const QString installed = Updater::currentText();
+    const bool hasNotes = std::any_of(fetched->releases.cbegin(), fetched->releases.cend(),
+                                      [&](const ReleaseNote &n) { return n.version == installed; });
+    if (!hasNotes || self->updateDialog_)
+        co_return;
+    self->setUpdateDialog(std::make_shared<UpdateModel>(server, *fetched, true));
+}
+
+void AppModel::closeUpdateDialog()
+{
+    setUpdateDialog(nullptr);
+}

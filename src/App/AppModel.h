@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Settings.h"
+#include "Updater.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class API;
+class LoginModel;
+class QTimer;
+class ShellModel;
+class UpdateModel;
+
+// The root state: settings, the one server client, the sign-in page or the shell, and the
+// update checks. Exactly one of login and shell is set after each step.
+class AppModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *login READ loginObject NOTIFY loginChanged)
+    Q_PROPERTY(QObject *shell READ shellObject NOTIFY shellChanged)
+    Q_PROPERTY(QString serverUrl READ serverUrl NOTIFY settingsChanged)
+    Q_PROPERTY(bool hasUpdate READ hasUpdate NOTIFY availableUpdateChanged)
+    Q_PROPERTY(QString updateLabel READ updateLabel NOTIFY availableUpdateChanged)
+    Q_PROPERTY(QObject *updateDialog READ updateDialogObject NOTIFY updateDialogChanged)
+    Q_PROPERTY(QString version READ version CONSTANT)
+
+public:
+    // What the root state takes from its surroundings; tests replace all of it.
+    struct Options
+    {
+        QStringList arguments;
+        QString settingsPath;
+        int updateIntervalMs = 10'800'000;
+        int firstCheckDelayMs = 3'000;
+        // Opens an address in the default browser.
+        std::function<void(const QUrl &)> openUrl;
+    };
+    // The process's arguments, the settings file, the real intervals and the system browser.
+    static Options defaults();
+
+    explicit AppModel(Options options = defaults(), QObject *parent = nullptr);
+    ~AppModel() override;
+
+    AppSettings settings;
+    std::shared_ptr<API> api;
+
+    const std::shared_ptr<LoginModel> &login() const { return login_; }
+    const std::shared_ptr<ShellModel> &shell() const { return shell_; }
+    QObject *loginObject() const;
+    QObject *shellObject() const;
+    QString serverUrl() const { return settings.serverUrl; }
+    const QStringList &arguments() const { return options_.arguments; }
+    QString version() const { return Updater::currentText(); }
+
+    // Called by the sign-in page after a successful sign-in.
+    void signedIn();
+    // Called by the shell once its sign-out request returned.
+    void signedOut(ShellModel *shell);
+    // Stores the address and replaces the client.
+    void useServer(const QString &url);
+    void saveSettings();
+    void openUrl(const QUrl &url) const;
+
+    // --- updates ---
+    const std::optional<UpdateManifest> &availableUpdate() const { return availableUpdate_; }
+    bool hasUpdate() const { return availableUpdate_.has_value(); }
+    const std::shared_ptr<UpdateModel> &updateDialog() const { return updateDialog_; }
+    QObject *updateDialogObject() const;
+    QString updateLabel() const;
+
+    // The first call starts the repeating check and the first check (or what is new after an
+    // update); later calls do nothing.
+    Q_INVOKABLE void startUpdates();
+    QCoro::Task<> checkForUpdates(bool manual);
+    // The menu command: a manual check.
+    Q_INVOKABLE void checkForUpdatesNow();
+    Q_INVOKABLE void showUpdate();
+    QCoro::Task<> showWhatsNew();
+    Q_INVOKABLE void closeUpdateDialog();
+
+    static QString sessionExpiredText();
+
+Q_SIGNALS:
+    void loginChanged();
+    void shellChanged();
+    void settingsChanged();
+    void availableUpdateChanged();
+    void updateDialogChanged();
+    // A modal alert with one confirming button; the view answers it.
+    void alert(const QString &title, const QString &text);
+
+private:
+    static QCoro::Task<> checking(QPointer<AppModel> self, bool manual);
+    static QCoro::Task<> whatsNew(QPointer<AppModel> self);
+    void expireSession();
+    void setLogin(std::shared_ptr<LoginModel> login);
+    void setShell(std::shared_ptr<ShellModel> shell);
+    void setAvailableUpdate(std::optional<UpdateManifest> manifest);
+    void setUpdateDialog(std::shared_ptr<UpdateModel> dialog);
+
+    Options options_;
+    std::shared_ptr<LoginModel> login_;
+    std::shared_ptr<ShellModel> shell_;
+    std::optional<UpdateManifest> availableUpdate_;
+    std::shared_ptr<UpdateModel> updateDialog_;
+    std::optional<QString> announced_;
+    QTimer *timer_ = nullptr;
+};

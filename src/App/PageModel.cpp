@@ -1,0 +1,115 @@
+#include "PageModel.h"
+
+#include "APIError.h"
+#include "Cancel.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+PageModel::PageModel() = default;
+PageModel::~PageModel() = default;
+
+void PageModel::setError(std::optional<QString> message)
+{
+    if (error_ == message)
+        return;
+    error_ = std::move(message);
+    Q_EMIT errorChanged();
+}
+
+void PageModel::setRuns(int runs)
+{
+    const bool was = isBusy();
+    runs_ = runs;
+    if (was != isBusy())
+        Q_EMIT isBusyChanged();
+}
+
+QString PageModel::unexpected(const QString &description)
+{
+    return QStringLiteral("حدث خطأ غير متوقع: ") + description;
+}
+
+void PageModel::run(Op op)
+{
+    // A page made without make_shared cannot be kept alive; it still runs its work.
+    std::shared_ptr<PageModel> self = weak_from_this().lock();
+    if (!self) {
+        runAsync(std::move(op));
+        return;
+    }
+    runHeld(std::move(self), std::move(op));
+    // The task is detached: it ends on its own and frees itself.
+}
+
+QCoro::Task<> PageModel::runHeld(std::shared_ptr<PageModel> self, Op op)
+{
+    auto work = self->runAsync(std::move(op));
+    co_await work;
+}
+
+QCoro::Task<> PageModel::runAsync(Op op)
+{
+    setRuns(runs_ + 1);
+    setError(std::nullopt);
+    std::optional<QString> failure;
+    bool failed = false;
+    try {
+        // The callable starts the task eagerly, so the flag is already set.
+        auto work = op();
+        co_await work;
+    } catch (const APIError &e) {
+        failed = true;
+        failure = e.message;
+    } catch (const Cancelled &) {
+    } catch (const std::exception &e) {
+        failed = true;
+        failure = unexpected(QString::fromUtf8(e.what()));
+    } catch (...) {
+        failed = true;
+        failure = unexpected(QString());
+    }
+    if (failed)
+        setError(failure);
+    setRuns(runs_ - 1);
+}
+
+QString PageModel::trimBlanks(const QString &text)
+{
+    const auto blank = [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && blank(text.at(from)))
+        ++from;
+    while (to > from && blank(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QUrl PageModel::view() const
+{
+    return {};
+}
+
+void PageModel::debounce(int ms, std::function<void()> action)
+{
+    const quint64 slot = ++debounceSlot_;
+    const int scaled = int(ms * debounceScale);
+    debounced(weak_from_this(), slot, scaled, std::move(action));
+}
+
+QCoro::Task<> PageModel::debounced(std::weak_ptr<PageModel> page, quint64 slot, int ms,
+                                   std::function<void()> action)
+{
+    auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(ms));
+    co_await sleeping;
+    const auto self = page.lock();
+    if (!self || self->debounceSlot_ != slot)
+        co_return;
+    try {
+        action();
+    } catch (...) {
+        // An action that throws must not escape a detached task.
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+// A continuous-corner rounded rectangle: a fill and, when `stroke` is set (not transparent),
+// a border of `strokeWidth` lying wholly inside the edge. The card frame and the `box` look use it.
+class Box : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor fill READ fill WRITE setFill NOTIFY changed)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(QColor stroke READ stroke WRITE setStroke NOTIFY changed)
+    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY changed)
+
+public:
+    explicit Box(QQuickItem *parent = nullptr);
+
+    QColor fill() const { return m_fill; }
+    void setFill(const QColor &c);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal r);
+    QColor stroke() const { return m_stroke; }
+    void setStroke(const QColor &c);
+    qreal strokeWidth() const { return m_strokeWidth; }
+    void setStrokeWidth(qreal w);
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QColor m_fill = Qt::transparent;
+    qreal m_radius = 0;
+    QColor m_stroke = Qt::transparent;
+    qreal m_strokeWidth = 1;
+};
+
+// The two soft shadows under a card, painted around a `radius` rounded rectangle the size of
+// the item's parent. It sits under the card and draws past the card's edges.
+class CardShadow : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+
+public:
+    explicit CardShadow(QQuickItem *parent = nullptr);
+
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal r);
+
+    void paint(QPainter *painter) override;
+
+    // How far the shadows reach past the card on each side.
+    static constexpr qreal reach = 24;
+
+Q_SIGNALS:
+    void radiusChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+private:
+    void follow();
+    qreal m_radius = 14;
+};

@@ -1,0 +1,66 @@
+#include "Kit.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QQmlEngine>
+
+namespace {
+
+const QString family = QStringLiteral("IBM Plex Sans Arabic");
+
+QHash<QString, Kit::Face> &faces()
+{
+    static QHash<QString, Kit::Face> table;
+    return table;
+}
+
+} // namespace
+
+QStringList Kit::faceNames()
+{
+    return {QStringLiteral("IBMPlexSansArabic-Regular"), QStringLiteral("IBMPlexSansArabic-Medium"),
+            QStringLiteral("IBMPlexSansArabic-SemiBold"), QStringLiteral("IBMPlexSansArabic-Bold")};
+}
+
+QStringList Kit::registerFonts()
+{
+    static const int weights[] = {400, 500, 600, 700};
+    QStringList failed;
+    const QStringList names = faceNames();
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        if (faces().contains(name))
+            continue;
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/teravo/fonts/%1.woff").arg(name));
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        if (families.isEmpty()) {
+            failed << name;
+            continue;
+        }
+        // The face's own style name ("SemiBold") selects it within the family exactly.
+        Face face{families.first(), QString(), weights[i]};
+        const QStringList styles = QFontDatabase::styles(face.family);
+        const QString wanted = name.section(u'-', 1);
+        for (const QString &style : styles) {
+            if (style.compare(wanted, Qt::CaseInsensitive) == 0)
+                face.style = style;
+        }
+        faces().insert(name, face);
+    }
+    return failed;
+}
+
+Kit::Face Kit::fontFace(const QString &faceName)
+{
+    const auto it = faces().constFind(faceName);
+    if (it != faces().constEnd())
+        return *it;
+    return Face{family, QString(), 400};
+}
+
+void Kit::setup(QQmlEngine &engine)
+{
+    registerFonts();
+    // The static module's qmldir lives under this resource prefix.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}

@@ -1,0 +1,52 @@
+# The kit's controls: buttons, badges, fields, drop-downs, switches, pager, banners, table,
+# file drop and key monitor. src/UI/CMakeLists.txt adds both lists to the Teravo.UI module.
+set(TERAVO_UI_CONTROLS_QML
+  controls/Avatar.qml
+  controls/AwaitBadge.qml
+  controls/Bar.qml
+  controls/Busy.qml
+  controls/Check.qml
+  controls/Combo.qml
+  controls/ComboRow.qml
+  controls/Divider1.qml
+  controls/Dot.qml
+  controls/DropArea.qml
+  controls/EmptyNote.qml
+  controls/ErrorBanner.qml
+  controls/Field.qml
+  controls/FieldLabel.qml
+  controls/Hand.qml
+  controls/HandWhen.qml
+  controls/IconBox.qml
+  controls/IconButton.qml
+  controls/MoneyField.qml
+  controls/OptionCard.qml
+  controls/Pager.qml
+  controls/QButton.qml
+  controls/SearchField.qml
+  controls/Segmented.qml
+  controls/Spinner.qml
+  controls/SquareButton.qml
+  controls/StatusBadge.qml
+  controls/SuggestField.qml
+  controls/TabStrip.qml
+  controls/TD.qml
+  controls/TextArea.qml
+  controls/TH.qml
+  controls/TN.qml
+  controls/Toast.qml
+  controls/TR.qml
+  controls/TableHead.qml
+)
+set(TERAVO_UI_CONTROLS_SOURCES
+  controls/ButtonLook.h controls/ButtonLook.cpp
+  controls/Cols.h controls/Cols.cpp
+  controls/FileDrop.h controls/FileDrop.cpp
+  controls/KeyMonitor.h controls/KeyMonitor.cpp
+  controls/PagerRules.h controls/PagerRules.cpp
+  controls/SoftShadow.h controls/SoftShadow.cpp
+  controls/StatusBadgeMap.h controls/StatusBadgeMap.cpp
+)
+
+# The generated QML type registrations include each header by its bare name.
+include_directories(${CMAKE_CURRENT_LIST_DIR}/controls)

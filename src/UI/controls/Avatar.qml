@@ -1,0 +1,26 @@
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+
+// A short text (initials, see Fmt::initials) on a coloured circle.
+Rectangle {
+    id: root
+
+    property string text
+    property real size: 34
+    property color fg: "white"
+    property color bg: C.primary
+    property real font: 13
+
+    implicitWidth: size
+    implicitHeight: size
+    radius: size / 2
+    color: bg
+
+    Text {
+        anchors.centerIn: parent
+        text: root.text
+        color: root.fg
+        font: Font.plex(root.font, Font.Bold)
+    }
+}

@@ -1,0 +1,209 @@
+#include "Cols.h"
+
+#include "JSON.h"
+
+#include <QQmlContext>
+#include <QQmlProperty>
+
+namespace {
+
+// The whole piece must be the number, read as the C locale reads it (a point as the
+// decimal mark; no white space around it).
+std::optional<qreal> readNumber(QStringView s)
+{
+    return J::readNumber(s);
+}
+
+// Spaces and tabs only: a line break stays part of the piece.
+QStringView trimmed(QStringView s)
+{
+    auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    while (!s.isEmpty() && blank(s.front()))
+        s = s.mid(1);
+    while (!s.isEmpty() && blank(s.back()))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+QList<Col> Col::parse(const QString &spec)
+{
+    QList<Col> rules;
+    for (const QStringView raw : QStringView(spec).split(u',', Qt::SkipEmptyParts)) {
+        const QStringView p = trimmed(raw);
+        if (p.compare(u"auto", Qt::CaseInsensitive) == 0)
+            rules.append(autoWidth());
+        else if (p == u"*")
+            rules.append(star(1));
+        else if (p.endsWith(u'*'))
+            rules.append(star(readNumber(p.chopped(1)).value_or(1)));
+        else
+            rules.append(fixed(readNumber(p).value_or(0)));
+    }
+    return rules;
+}
+
+QList<qreal> Col::widths(qreal width, const QList<Col> &rules, qsizetype children,
+                         const std::function<qreal(qsizetype)> &ideal)
+{
+    QList<qreal> w(children, 0);
+    qreal used = 0;
+    qreal stars = 0;
+    for (qsizetype i = 0; i < children; ++i) {
+        const Col rule = i < rules.size() ? rules[i] : autoWidth();
+        switch (rule.kind) {
+        case Fixed:
+            w[i] = rule.value;
+            used += rule.value;
+            break;
+        case Star:
+            stars += rule.value;
+            break;
+        case Auto:
+            w[i] = ideal(i);
+            used += w[i];
+            break;
+        }
+    }
+    const qreal free = std::max<qreal>(0, width - used);
+    for (qsizetype i = 0; i < children && i < rules.size(); ++i) {
+        if (rules[i].kind == Star)
+            w[i] = stars > 0 ? rules[i].value * free / stars : 0;
+    }
+    return w;
+}
+
+QVariantList ColSpec::parse(const QString &spec) const
+{
+    QVariantList out;
+    for (const Col &c : Col::parse(spec)) {
+        static const char *names[] = {"fixed", "star", "auto"};
+        out.append(QVariantMap{{u"kind"_qs, QString::fromLatin1(names[c.kind])}, {u"value"_qs, c.value}});
+    }
+    return out;
+}
+
+Cols::Cols(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, false);
+}
+
+void Cols::setSpec(const QString &spec)
+{
+    if (spec == m_spec)
+        return;
+    m_spec = spec;
+    m_rules = Col::parse(spec);
+    polish();
+    Q_EMIT specChanged();
+}
+
+void Cols::setAlignment(Qt::Alignment a)
+{
+    if (a == m_alignment)
+        return;
+    m_alignment = a;
+    polish();
+    Q_EMIT alignmentChanged();
+}
+
+QList<QQuickItem *> Cols::cells() const
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *c : childItems()) {
+        // A Repeater sits among the cells it makes but is no column itself.
+        if (c->isVisible() && !c->inherits("QQuickRepeater"))
+            out.append(c);
+    }
+    return out;
+}
+
+QList<qreal> Cols::columnWidths() const
+{
+    const QList<QQuickItem *> c = cells();
+    return Col::widths(width(), m_rules, c.size(), [&](qsizetype i) { return c[i]->implicitWidth(); });
+}
+
+bool Cols::mirrored() const
+{
+    // The inherited LayoutMirroring of the window decides which edge leads; read through the
+    // attached property, the only public way to see it.
+    if (!m_mirror)
+        return false;
+    return m_mirror->property("enabled").toBool();
+}
+
+void Cols::componentComplete()
+{
+    QQuickItem::componentComplete();
+    QQmlProperty p(this, u"LayoutMirroring.enabled"_qs, qmlContext(this));
+    if (p.isValid()) {
+        m_mirror = p.object();
+        p.connectNotifySignal(this, SLOT(relayout()));
+    }
+    polish();
+}
+
+void Cols::watch(QQuickItem *child)
+{
+    connect(child, &QQuickItem::implicitWidthChanged, this, &QQuickItem::polish);
+    connect(child, &QQuickItem::implicitHeightChanged, this, &QQuickItem::polish);
+    connect(child, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
+}
+
+void Cols::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemChildAddedChange) {
+        watch(value.item);
+        polish();
+    } else if (change == ItemChildRemovedChange) {
+        disconnect(value.item, nullptr, this, nullptr);
+        polish();
+    }
+    QQuickItem::itemChange(change, value);
+}
+
+void Cols::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        polish();
+}
+
+void Cols::updatePolish()
+{
+    if (m_laying)
+        return;
+    m_laying = true;
+    const QList<QQuickItem *> c = cells();
+
+    // Measured without a width of its own, the row is as wide as its cells' ideal widths.
+    qreal ideal = 0;
+    for (QQuickItem *cell : c)
+        ideal += cell->implicitWidth();
+    qreal tallest = 0;
+    for (QQuickItem *cell : c)
+        tallest = std::max(tallest, cell->implicitHeight());
+    setImplicitSize(ideal, tallest);
+
+    const QList<qreal> w = columnWidths();
+    const bool rtl = mirrored();
+    qreal x = rtl ? width() : 0;
+    for (qsizetype i = 0; i < c.size(); ++i) {
+        QQuickItem *cell = c[i];
+        const qreal h = cell->implicitHeight() > 0 ? cell->implicitHeight() : height();
+        qreal y = (height() - h) / 2;
+        if (m_alignment & Qt::AlignTop)
+            y = 0;
+        else if (m_alignment & Qt::AlignBottom)
+            y = height() - h;
+        if (rtl)
+            x -= w[i];
+        cell->setPosition({x, y});
+        cell->setSize({w[i], h});
+        if (!rtl)
+            x += w[i];
+    }
+    m_laying = false;
+}

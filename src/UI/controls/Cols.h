@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+// The width rule of one table column.
+struct Col {
+    enum Kind { Fixed, Star, Auto };
+    Kind kind = Auto;
+    qreal value = 0; // the width of a fixed column, the weight of a star column
+
+    static Col fixed(qreal w) { return {Fixed, w}; }
+    static Col star(qreal s) { return {Star, s}; }
+    static Col autoWidth() { return {Auto, 0}; }
+    bool operator==(const Col &) const = default;
+
+    // "2.2*,1.3*,Auto,40": empty pieces make no column; a star without a readable weight
+    // weighs 1; a width that is not a number is 0.
+    static QList<Col> parse(const QString &spec);
+
+    // One width per child for a row `width` wide. A child beyond the rules is an auto
+    // column; rules beyond the last child are ignored. `ideal(i)` is child i's ideal width.
+    static QList<qreal> widths(qreal width, const QList<Col> &rules, qsizetype children,
+                               const std::function<qreal(qsizetype)> &ideal);
+};
+
+// Col.parse for QML: a list of {kind: "fixed"|"star"|"auto", value}.
+class ColSpec : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Col)
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QVariantList parse(const QString &spec) const;
+};
+
+// A table row: shares its width among its visible children by a column spec, first column
+// at the leading edge (the right-hand one in a right-to-left window), no gaps.
+class Cols : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString spec READ spec WRITE setSpec NOTIFY specChanged)
+    Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment NOTIFY alignmentChanged)
+public:
+    explicit Cols(QQuickItem *parent = nullptr);
+
+    QString spec() const { return m_spec; }
+    void setSpec(const QString &spec);
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment a);
+
+    // The column widths of the current children at the current width.
+    QList<qreal> columnWidths() const;
+
+Q_SIGNALS:
+    void specChanged();
+    void alignmentChanged();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void updatePolish() override;
+
+private Q_SLOTS:
+    void relayout() { polish(); }
+
+private:
+    QList<QQuickItem *> cells() const;
+    bool mirrored() const;
+    void watch(QQuickItem *child);
+
+    QString m_spec;
+    QList<Col> m_rules;
+    Qt::Alignment m_alignment = Qt::AlignVCenter;
+    QObject *m_mirror = nullptr;
+    bool m_laying = false;
+};

@@ -1,0 +1,39 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+
+// A page's error text in a red strip; absent (no room taken) while the text is empty.
+Rectangle {
+    id: root
+
+    property var text: ""
+    property bool inline: false
+
+    readonly property bool shown: text !== undefined && text !== null && String(text).length > 0
+
+    visible: shown
+    implicitHeight: shown ? row.implicitHeight + 18 : 0
+    implicitWidth: row.implicitWidth + 24
+    Layout.fillWidth: true
+    radius: inline ? 10 : 0
+    color: C.lateBg
+
+    RowLayout {
+        id: row
+        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 12; rightMargin: 12 }
+        spacing: 8
+        Icon {
+            Layout.alignment: Qt.AlignVCenter
+            kind: "triangle-alert"; size: 16; color: C.late; stroke: 1.8
+        }
+        Text {
+            Layout.fillWidth: true
+            text: root.shown ? String(root.text) : ""
+            color: C.late
+            font: Font.plex(13, Font.Regular)
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+        }
+    }
+}

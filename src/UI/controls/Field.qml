@@ -1,0 +1,92 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+
+// The kit's single-line field. The caller owns the text: bind `text` and write it back in
+// `onEdited`. Give it the keyboard focus with `focus`/forceActiveFocus(); `activeFocus`
+// tells whether it has it. `ltr` lays a Latin field out left to right, its icon at the end.
+FocusScope {
+    id: root
+
+    property string placeholder
+    property alias text: input.text
+    property string icon
+    property real minHeight: 38
+    property real size: 13
+    property bool secure: false
+    property bool ltr: false
+    property color fill: C.surface
+
+    // Return pressed in the field.
+    signal submit()
+    // Every keystroke, with the new text.
+    signal edited(string text)
+
+    implicitWidth: 220
+    implicitHeight: Math.max(minHeight, row.implicitHeight)
+    LayoutMirroring.enabled: ltr ? false : undefined
+    LayoutMirroring.childrenInherit: true
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: root.fill
+        border.color: root.activeFocus ? C.primary : C.line
+        border.width: root.activeFocus ? 1.5 : 1
+    }
+
+    // The whole field takes clicks; the input gets them where it lies.
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.IBeamCursor
+        onPressed: input.forceActiveFocus()
+    }
+
+    RowLayout {
+        id: row
+        anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
+        spacing: 8
+
+        Icon {
+            visible: root.icon.length > 0 && !root.ltr
+            kind: root.icon; size: 16; color: C.muted; stroke: 1.8
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            implicitHeight: input.implicitHeight + 8
+
+            Text {
+                anchors.fill: parent
+                visible: input.text.length === 0
+                text: root.placeholder
+                color: C.muted
+                opacity: 0.85
+                font: Font.plex(root.size, Font.Regular)
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
+            }
+            TextInput {
+                id: input
+                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+                focus: true
+                clip: true
+                selectByMouse: true
+                echoMode: root.secure ? TextInput.Password : TextInput.Normal
+                color: C.ink
+                selectionColor: C.blue200
+                selectedTextColor: C.ink
+                font: Font.plex(root.size, Font.Regular)
+                horizontalAlignment: TextInput.AlignLeft
+                onAccepted: root.submit()
+                onTextEdited: root.edited(text)
+            }
+        }
+        Icon {
+            visible: root.icon.length > 0 && root.ltr
+            kind: root.icon; size: 16; color: C.muted; stroke: 1.8
+        }
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// The pointing hand over a clickable view: put one inside it.
+HoverHandler {
+    cursorShape: Qt.PointingHandCursor
+}

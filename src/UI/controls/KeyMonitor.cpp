@@ -1,0 +1,76 @@
+#include "KeyMonitor.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+KeyMonitor::KeyMonitor(QQuickItem *parent) : QQuickItem(parent) {}
+
+KeyMonitor::~KeyMonitor()
+{
+    if (m_installed && qApp)
+        qApp->removeEventFilter(this);
+}
+
+void KeyMonitor::setActive(bool on)
+{
+    if (on == m_active)
+        return;
+    m_active = on;
+    update();
+    Q_EMIT activeChanged();
+}
+
+void KeyMonitor::setHandle(const QJSValue &f)
+{
+    m_handle = f;
+    Q_EMIT handleChanged();
+}
+
+void KeyMonitor::componentComplete()
+{
+    QQuickItem::componentComplete();
+    update();
+}
+
+void KeyMonitor::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemVisibleHasChanged)
+        update();
+}
+
+void KeyMonitor::update()
+{
+    // On screen: in a window and visible; a page that goes away takes its monitor with it.
+    const bool want = m_active && isComponentComplete() && window() && isVisible() && qApp;
+    if (want == m_installed)
+        return;
+    if (want)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+    m_installed = want;
+    Q_EMIT installedChanged();
+}
+
+bool KeyMonitor::call(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (m_handle.isCallable()) {
+        const QJSValue r = m_handle.call({QJSValue(key), QJSValue(int(modifiers))});
+        return r.toBool();
+    }
+    return m_handler && m_handler(key, modifiers);
+}
+
+bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key press reaches the window first and is then passed on to the focused item; only
+    // the window's copy is offered, so the handler sees each press once.
+    if (event->type() == QEvent::KeyPress && watched->isWindowType()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (call(key->key(), key->modifiers()))
+            return true;
+    }
+    return QQuickItem::eventFilter(watched, event);
+}

@@ -1,0 +1,73 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+
+// A selectable card: icon, title and subtitle; `big` adds a selection ring.
+Rectangle {
+    id: root
+
+    property string icon
+    property string title
+    property string subtitle
+    property bool on: false
+    property bool big: false
+
+    signal clicked()
+
+    implicitWidth: row.implicitWidth + 2 * (big ? 14 : 12)
+    implicitHeight: row.implicitHeight + 2 * (big ? 12 : 10)
+    Layout.fillWidth: true
+    radius: 12
+    color: on ? C.blue50 : C.surface
+    border.color: on ? C.primary : C.line
+    border.width: 1.5
+
+    RowLayout {
+        id: row
+        anchors { fill: parent; leftMargin: root.big ? 14 : 12; rightMargin: root.big ? 14 : 12 }
+        spacing: root.big ? 12 : 10
+
+        Rectangle {
+            implicitWidth: root.big ? 38 : 32
+            implicitHeight: implicitWidth
+            radius: root.big ? 10 : 9
+            color: root.on ? C.primary : C.surface2
+            Icon {
+                anchors.centerIn: parent
+                kind: root.icon; size: root.big ? 19 : 16; stroke: 1.8
+                color: root.on ? "white" : C.muted
+            }
+        }
+        Column {
+            spacing: 1
+            Text {
+                text: root.title
+                color: C.ink
+                font: Font.plex(root.big ? 14.5 : 13.5, Font.Bold)
+            }
+            Text {
+                text: root.subtitle
+                color: C.muted
+                font: Font.plex(root.big ? 12 : 11.5, Font.Regular)
+                maximumLineCount: 1
+            }
+        }
+        Item { Layout.fillWidth: true }
+        Rectangle {
+            visible: root.big
+            implicitWidth: 18
+            implicitHeight: 18
+            radius: 9
+            color: "transparent"
+            border.color: root.on ? C.primary : C.line
+            border.width: root.on ? 5 : 2
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+}

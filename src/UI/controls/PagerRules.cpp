@@ -1,0 +1,60 @@
+#include "PagerRules.h"
+
+#include "Fmt.h"
+
+#include <cmath>
+
+int PagerRules::pages(int size, int total)
+{
+    if (size < 1)
+        return 0;
+    return int((qint64(total) + size - 1) / size);
+}
+
+int PagerRules::current(int page, int size, int total)
+{
+    const int n = pages(size, total);
+    if (size < 1 || n < 1)
+        return 1;
+    return std::clamp(page, 1, n);
+}
+
+bool PagerRules::shown(int size, int total)
+{
+    return size >= 1 && pages(size, total) > 1;
+}
+
+QString PagerRules::range(int page, int size, int total)
+{
+    const qint64 cur = current(page, size, total);
+    const qint64 first = (cur - 1) * size + 1;
+    const qint64 last = std::min<qint64>(total, cur * size);
+    return Fmt::count(double(first)) + u"–"_qs + Fmt::count(double(last)) + u" من "_qs + Fmt::count(double(total));
+}
+
+QString PagerRules::of(int size, int total)
+{
+    return u"من "_qs + Fmt::count(double(std::max(pages(size, total), 1)));
+}
+
+PagerRules::Jump PagerRules::jump(const QString &typed, int page, int size, int total)
+{
+    const int cur = current(page, size, total);
+    const std::optional<double> x = Fmt::number(typed);
+    if (!x || !std::isfinite(*x))
+        return {QString::number(cur), std::nullopt};
+    // std::round takes halves away from zero: 2.5 is page 3.
+    const double n = std::clamp(std::round(*x), -1e9, 1e9);
+    const int n_pages = pages(size, total);
+    const int target = (size < 1 || n_pages < 1) ? 1 : std::clamp(int(n), 1, n_pages);
+    Jump j{QString::number(target), std::nullopt};
+    if (target != cur)
+        j.go = target;
+    return j;
+}
+
+QVariantMap PagerRules::jumpFor(const QString &typed, int page, int size, int total)
+{
+    const Jump j = jump(typed, page, size, total);
+    return {{u"box"_qs, j.box}, {u"go"_qs, j.go.value_or(0)}};
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// What a list's pager shows and where a typed page number takes it. The pager keeps no
+// page of its own: page, size and total are the caller's.
+class PagerRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    // Pages for `total` rows, `size` to a page; 0 when size is below 1.
+    Q_INVOKABLE static int pages(int size, int total);
+    // The page shown: `page` kept within 1 … pages.
+    Q_INVOKABLE static int current(int page, int size, int total);
+    // No pager at all for a list that fits one page.
+    Q_INVOKABLE static bool shown(int size, int total);
+    // "41–45 من 45"
+    Q_INVOKABLE static QString range(int page, int size, int total);
+    // "من 25"
+    Q_INVOKABLE static QString of(int size, int total);
+
+    struct Jump {
+        QString box;             // what the page-number box shows afterwards
+        std::optional<int> go;   // the page to ask for, none when it is the current one
+    };
+    static Jump jump(const QString &typed, int page, int size, int total);
+    // {box, go}; go is 0 when nothing is asked for.
+    Q_INVOKABLE static QVariantMap jumpFor(const QString &typed, int page, int size, int total);
+};

@@ -1,0 +1,78 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+
+// The kit's button look over any content: put icons, texts or a spinner inside, colour texts
+// with `fg` and set them in `font`.
+//
+//   QButton { kind: "primary"; onClicked: model.save()
+//       Busy { ... }  Text { text: "حفظ"; color: parent.fg; font: parent.font } }
+Item {
+    id: root
+
+    property string kind: "normal"
+    property bool small: false
+    property bool square: false
+    property bool stretch: false
+    property real spacing: small ? 6 : 7
+    // The computed insets and corner; a caller that gives its own replaces them.
+    readonly property var metrics: QButtonLook.metrics(small, square)
+    property real topPadding: metrics.top
+    property real leadingPadding: metrics.leading
+    property real bottomPadding: metrics.bottom
+    property real trailingPadding: metrics.trailing
+    property real radius: metrics.radius
+
+    readonly property bool hovered: mouse.containsMouse
+    readonly property bool pressed: mouse.pressed
+    readonly property var look: QButtonLook.colors(kind, enabled, hovered)
+    readonly property color fg: look.foreground
+    readonly property font font: Font.plex(small ? 12 : 13, Font.SemiBold)
+    default property alias content: row.data
+
+    signal clicked()
+
+    implicitWidth: square ? 30 : row.implicitWidth + leadingPadding + trailingPadding
+    implicitHeight: square ? 30 : row.implicitHeight + topPadding + bottomPadding
+    Layout.fillWidth: stretch
+    opacity: pressed ? 0.85 : 1
+    activeFocusOnTab: false
+
+    SoftShadow {
+        anchors { fill: body; margins: -spread }
+        visible: root.look.shadow
+        color: "#4014417E"
+        radius: root.radius
+        blur: 6
+        dy: 4
+    }
+
+    Rectangle {
+        id: body
+        anchors.fill: parent
+        radius: root.radius
+        color: root.look.background
+        border.color: root.look.border
+        border.width: root.look.borderWidth
+        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+    }
+
+    Row {
+        id: row
+        // Leading padding sits on the right in a right-to-left window.
+        x: (LayoutMirroring.enabled ? root.trailingPadding : root.leadingPadding)
+           + Math.max(0, (root.width - root.leadingPadding - root.trailingPadding - implicitWidth) / 2)
+        y: root.topPadding + Math.max(0, (root.height - root.topPadding - root.bottomPadding - implicitHeight) / 2)
+        spacing: root.spacing
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: root.clicked()
+    }
+}

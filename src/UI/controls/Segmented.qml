@@ -1,0 +1,66 @@
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+
+// A compact switch between keyed choices (`items`: [key, title] pairs). A click reports
+// the key in `edited`; the caller owns `selection`.
+Rectangle {
+    id: root
+
+    property string selection
+    property var items: []
+
+    signal edited(string key)
+
+    // Never stretches: a wider container leaves room beside it.
+    width: implicitWidth
+    height: implicitHeight
+    implicitWidth: row.implicitWidth + 6
+    implicitHeight: row.implicitHeight + 6
+    radius: 10
+    color: C.surface2
+    border.color: C.line
+    border.width: 1
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        Repeater {
+            model: root.items
+            Item {
+                id: seg
+                required property var modelData
+                readonly property bool selected: modelData[0] === root.selection
+                implicitWidth: title.implicitWidth + 24
+                implicitHeight: title.implicitHeight + 10
+
+                SoftShadow {
+                    anchors { fill: pill; margins: -spread }
+                    visible: seg.selected
+                    color: "#14000000"
+                    radius: 7
+                    blur: 1.5
+                    dy: 1
+                }
+                Rectangle {
+                    id: pill
+                    anchors.fill: parent
+                    radius: 7
+                    color: seg.selected ? "white" : "transparent"
+                }
+                Text {
+                    id: title
+                    anchors.centerIn: parent
+                    text: seg.modelData[1]
+                    color: seg.selected ? C.ink : C.ink2
+                    font: Font.plex(12.5, seg.selected ? Font.Bold : Font.Regular)
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.edited(seg.modelData[0])
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+
+#include <cmath>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+// A blurred rounded-rectangle shadow (Qt 6.4 has no shadow effect of its own). Fill it over
+// the shape it belongs to; it draws beyond its edges by `blur` plus the offset.
+//
+//   SoftShadow { anchors { fill: body; margins: -spread } color: "#4014417E"; radius: 10; blur: 6; dy: 4 }
+class SoftShadow : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color MEMBER m_color NOTIFY changed)
+    Q_PROPERTY(qreal radius MEMBER m_radius NOTIFY changed)
+    Q_PROPERTY(qreal blur MEMBER m_blur NOTIFY changed)
+    Q_PROPERTY(qreal dx MEMBER m_dx NOTIFY changed)
+    Q_PROPERTY(qreal dy MEMBER m_dy NOTIFY changed)
+    // How far the shadow reaches past the shape: fill the shape with margins of -spread.
+    Q_PROPERTY(qreal spread READ spread NOTIFY changed)
+public:
+    qreal spread() const { return m_blur * 2 + std::max(std::abs(m_dx), std::abs(m_dy)); }
+    explicit SoftShadow(QQuickItem *parent = nullptr);
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    QColor m_color = Qt::transparent;
+    qreal m_radius = 0;
+    qreal m_blur = 0;
+    qreal m_dx = 0;
+    qreal m_dy = 0;
+};

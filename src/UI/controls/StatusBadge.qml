@@ -1,0 +1,41 @@
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+
+// A server status code as a coloured pill with its Arabic label (StatusBadgeMap); `text`,
+// when given, replaces the label and keeps the code's colours.
+Rectangle {
+    id: root
+
+    property string status
+    property var text: undefined
+    property bool dot: false
+
+    readonly property var look: StatusBadgeMap.look(status)
+    readonly property string shown: text === undefined || text === null ? look.label : text
+
+    // Held at its ideal size: a badge never wraps, shrinks or stretches.
+    width: implicitWidth
+    height: implicitHeight
+    implicitWidth: row.implicitWidth + 18
+    implicitHeight: row.implicitHeight + 5
+    radius: height / 2
+    color: look.bg
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 5
+        Rectangle {
+            visible: root.dot
+            anchors.verticalCenter: parent.verticalCenter
+            width: 6; height: 6; radius: 3
+            color: root.look.fg
+        }
+        Text {
+            text: root.shown
+            color: root.look.fg
+            font: Font.plex(11.5, Font.SemiBold)
+        }
+    }
+}

@@ -1,0 +1,29 @@
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+
+// A text cell: one line, cut with an ellipsis when wider than its column.
+Item {
+    id: root
+
+    property string text
+    property int weight: Font.Regular
+    property color color: C.ink
+    property real size: 13
+    property bool trailing: false
+
+    implicitWidth: label.implicitWidth + 24
+    implicitHeight: label.implicitHeight
+
+    Text {
+        id: label
+        anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
+        text: root.text
+        color: root.color
+        font: Font.plex(root.size, root.weight)
+        maximumLineCount: 1
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: root.trailing ? Text.AlignRight : Text.AlignLeft
+    }
+}

@@ -1,0 +1,26 @@
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+
+// A header cell.
+Item {
+    id: root
+
+    property string text
+    property bool trailing: false
+
+    implicitWidth: label.implicitWidth + 24
+    implicitHeight: label.implicitHeight + 18
+
+    Text {
+        id: label
+        anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
+        text: root.text
+        color: C.muted
+        font: Font.plex(11.5, Font.SemiBold)
+        maximumLineCount: 1
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: root.trailing ? Text.AlignRight : Text.AlignLeft
+    }
+}

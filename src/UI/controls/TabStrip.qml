@@ -1,0 +1,67 @@
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+
+// The underlined tab bar of pages with tabs (`items`: [key, title] pairs); `tags` maps a
+// key to a small gold tag beside its title, such as a count. A click reports the key in
+// `edited`; the caller owns `selection`.
+Row {
+    id: root
+
+    property string selection
+    property var items: []
+    property var tags: ({})
+
+    signal edited(string key)
+
+    Repeater {
+        model: root.items
+        Item {
+            id: tab
+            required property var modelData
+            readonly property bool selected: modelData[0] === root.selection
+            readonly property bool tagged: root.tags !== null && root.tags !== undefined
+                                           && Object.prototype.hasOwnProperty.call(root.tags, modelData[0])
+            implicitWidth: content.implicitWidth + 24
+            implicitHeight: content.implicitHeight + 24
+
+            Row {
+                id: content
+                anchors.centerIn: parent
+                spacing: 6
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: tab.modelData[1]
+                    color: tab.selected ? C.primary : C.muted
+                    font: Font.plex(13, tab.selected ? Font.Bold : Font.Regular)
+                }
+                Rectangle {
+                    visible: tab.tagged
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: tag.implicitWidth + 10
+                    implicitHeight: tag.implicitHeight
+                    radius: 6
+                    color: C.gold100
+                    Text {
+                        id: tag
+                        anchors.centerIn: parent
+                        text: tab.tagged ? String(root.tags[tab.modelData[0]]) : ""
+                        color: C.gold600
+                        font: Font.plex(9.5, Font.Bold)
+                    }
+                }
+            }
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 8; rightMargin: 8 }
+                height: 2.5
+                radius: 2
+                color: tab.selected ? C.primary : "transparent"
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.edited(tab.modelData[0])
+            }
+        }
+    }
+}

@@ -1,0 +1,68 @@
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+
+// The multi-line field for notes: a fixed height, scrolling when the text is longer. The
+// caller owns the text: bind `text`, write it back in `onEdited`.
+FocusScope {
+    id: root
+
+    property string placeholder
+    property alias text: edit.text
+
+    signal edited(string text)
+
+    implicitWidth: 260
+    implicitHeight: 90
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: C.surface
+        border.color: C.line
+        border.width: 1
+    }
+
+    Text {
+        anchors { fill: parent; leftMargin: 12; rightMargin: 12; topMargin: 9; bottomMargin: 9 }
+        visible: edit.text.length === 0
+        text: root.placeholder
+        color: C.muted
+        opacity: 0.85
+        font: Font.plex(13, Font.Regular)
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+    }
+
+    Flickable {
+        id: flick
+        anchors { fill: parent; leftMargin: 7; rightMargin: 7; topMargin: 6; bottomMargin: 6 }
+        clip: true
+        contentWidth: width
+        contentHeight: edit.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+
+        TextEdit {
+            id: edit
+            width: flick.width
+            focus: true
+            // The editor's own first line starts where the placeholder does.
+            leftPadding: 5; rightPadding: 5; topPadding: 3; bottomPadding: 3
+            wrapMode: TextEdit.Wrap
+            selectByMouse: true
+            color: C.ink
+            selectionColor: C.blue200
+            selectedTextColor: C.ink
+            font: Font.plex(13, Font.Regular)
+            horizontalAlignment: TextEdit.AlignLeft
+            onTextChanged: if (activeFocus) root.edited(text)
+            onCursorRectangleChanged: {
+                if (cursorRectangle.y < flick.contentY)
+                    flick.contentY = cursorRectangle.y
+                else if (cursorRectangle.y + cursorRectangle.height > flick.contentY + flick.height)
+                    flick.contentY = cursorRectangle.y + cursorRectangle.height - flick.height
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+
+// A success text in a green strip; absent while the text is empty. The page clears it.
+Rectangle {
+    id: root
+
+    property var text: ""
+
+    readonly property bool shown: text !== undefined && text !== null && String(text).length > 0
+
+    visible: shown
+    implicitHeight: shown ? row.implicitHeight + 18 : 0
+    implicitWidth: row.implicitWidth + 24
+    Layout.fillWidth: true
+    radius: 10
+    color: C.okBg
+    clip: true
+
+    RowLayout {
+        id: row
+        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 12; rightMargin: 12 }
+        spacing: 8
+        Icon {
+            Layout.alignment: Qt.AlignVCenter
+            kind: "circle-check"; size: 16; color: C.ok; stroke: 1.8
+        }
+        Text {
+            Layout.fillWidth: true
+            text: root.shown ? String(root.text) : ""
+            color: C.ok
+            font: Font.plex(13, Font.SemiBold)
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
+    }
+}

@@ -1,0 +1,317 @@
+// The top bar's quick customer search over real HTTP: the wait before a request, stale replies,
+// the keys, opening a customer or the full list, and the row texts.
+#include "Harness.h"
+
+#include "QuickSearch.h"
+#include "SampleServer.h"
+
+#include "CustomerFileModel.h"
+#include "CustomersModel.h"
+
+#include <QtTest>
+
+using namespace fake;
+
+namespace {
+
+const int Delay = 40;
+
+J customer(const QString &id, const QString &name)
+{
+    return J(J::Object{{"id", J(id)}, {"fullName", J(name)}});
+}
+
+Reply hits(int n, qint64 total, int delayMs = 0)
+{
+    J::Array items;
+    for (int i = 0; i < n; ++i)
+        items.append(customer(QStringLiteral("id-%1").arg(i), QStringLiteral("name %1").arg(i)));
+    return Reply::json(J(J::Object{{"items", J(items)}, {"total", J(total)}})).delayed(delayMs);
+}
+
+int searches(const FakeServer &server)
+{
+    return server.count("GET", "api/customers");
+}
+
+} // namespace
+
+class TestQuickSearch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void searchesAfterTheQuietTime();
+    void shortTextsCloseWithoutARequest_data();
+    void shortTextsCloseWithoutARequest();
+    void staleReplyIsDropped();
+    void failedSearchLeavesTheListAsItWas();
+    void unusableRepliesOpenAnEmptyList();
+    void keysMoveAroundTheRows();
+    void returnOpensTheHighlightedCustomer();
+    void returnOnAnEmptyListOpensTheFullList();
+    void pendingSearchEndsWithItsShell();
+    void marksTheTypedText_data();
+    void marksTheTypedText();
+    void secondLine_data();
+    void secondLine();
+};
+
+void TestQuickSearch::searchesAfterTheQuietTime()
+{
+    SampleServer server;
+    QVERIFY(server.listen());
+    Harness h;
+    h.start(server.baseUrl());
+    QVERIFY(h.signIn("admin", "admin123"));
+    QuickSearch &quick = h.shell()->quick();
+    quick.delayMs = Delay;
+
+    h.shell()->setSearchText(QStringLiteral("أ"));
+    h.shell()->setSearchText(QStringLiteral("أم"));
+    h.shell()->setSearchText(QStringLiteral("أمي"));
+    h.shell()->setSearchText(QStringLiteral("أمي"));   // the same text: nothing restarts
+    QTRY_VERIFY(quick.isOpen());
+    const auto sent = server.fake().requests("GET", "api/customers");
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].query.queryItemValue("q", QUrl::FullyDecoded), QStringLiteral("أمي"));
+    QCOMPARE(sent[0].query.queryItemValue("pageSize"), QStringLiteral("5"));
+    QCOMPARE(quick.index(), 0);
+    QCOMPARE(quick.hits().size(), 5);
+    QCOMPARE(quick.total(), 5);
+    QCOMPARE(quick.header(), QStringLiteral("أفضل 5 من 5 نتيجة"));
+    QCOMPARE(quick.allResultsText(), QStringLiteral("كل نتائج «أمي» في قائمة العملاء"));
+    QCOMPARE(quick.rows().size(), 5);
+}
+
+void TestQuickSearch::shortTextsCloseWithoutARequest_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one letter") << "a";
+    QTest::newRow("one letter between blanks") << " \ta  ";
+    QTest::newRow("one letter outside the basic plane") << "\U0001F600";
+    QTest::newRow("empty") << "";
+}
+
+void TestQuickSearch::shortTextsCloseWithoutARequest()
+{
+    QFETCH(QString, text);
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    s.server.on("GET", "api/customers", hits(2, 2));
+    QuickSearch &quick = s.shell()->quick();
+    quick.delayMs = Delay;
+    s.shell()->setSearchText("ab");
+    QTRY_VERIFY(quick.isOpen());
+    s.shell()->setSearchText(text.isEmpty() ? QStringLiteral("abc") : text);
+    s.shell()->setSearchText(text);
+    QVERIFY(!quick.isOpen());
+    QVERIFY(quick.hits().isEmpty());
+    QTest::qWait(Delay * 3);
+    QCOMPARE(searches(s.server), 1);
+}
+
+void TestQuickSearch::staleReplyIsDropped()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    s.server.on("GET", "api/customers", [](const Request &r) {
+        const QString q = r.query.queryItemValue("q");
+        if (q == QLatin1String("ab"))
+            return hits(1, 1);
+        if (q == QLatin1String("abc"))
+            return hits(4, 40, 300);
+        return hits(2, 2);
+    });
+    QuickSearch &quick = s.shell()->quick();
+    quick.delayMs = Delay;
+    s.shell()->setSearchText("ab");
+    QTRY_COMPARE(quick.hits().size(), 1);
+
+    // A slow search for "abc"; meanwhile the open list keeps the old rows but names the new text.
+    s.shell()->setSearchText("abc");
+    QTRY_COMPARE(searches(s.server), 2);
+    QCOMPARE(quick.hits().size(), 1);
+    QCOMPARE(quick.allResultsText(), QStringLiteral("كل نتائج «abc» في قائمة العملاء"));
+    s.shell()->setSearchText("abcd");
+    QTRY_COMPARE(quick.hits().size(), 2);
+    QTest::qWait(400);
+    QCOMPARE(quick.hits().size(), 2);
+    QCOMPARE(quick.total(), 2);
+}
+
+void TestQuickSearch::failedSearchLeavesTheListAsItWas()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    s.server.on("GET", "api/customers", QList<Reply>{hits(3, 3), Reply::json(J(J::Object{}), 500)});
+    QuickSearch &quick = s.shell()->quick();
+    quick.delayMs = Delay;
+    s.shell()->setSearchText("ab");
+    QTRY_VERIFY(quick.isOpen());
+    quick.move(1);
+    s.shell()->setSearchText("abc");
+    QTRY_COMPARE(searches(s.server), 2);
+    QTest::qWait(50);
+    QVERIFY(quick.isOpen());
+    QCOMPARE(quick.hits().size(), 3);
+    QCOMPARE(quick.index(), 1);
+    QVERIFY(!s.shell()->hasError());
+    QVERIFY(!s.shell()->page()->hasError());
+}
+
+void TestQuickSearch::unusableRepliesOpenAnEmptyList()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    s.server.on("GET", "api/customers", QList<Reply>{Reply::json(J(5)), Reply::json(J(J::Object{{"total", J(9)}})),
+                                                     hits(5, 1234)});
+    QuickSearch &quick = s.shell()->quick();
+    quick.delayMs = Delay;
+    s.shell()->setSearchText("ab");
+    QTRY_VERIFY(quick.isOpen());
+    QVERIFY(quick.hits().isEmpty());
+    QCOMPARE(quick.total(), 0);
+    s.shell()->setSearchText("abc");
+    QTRY_COMPARE(quick.total(), 9);
+    QVERIFY(quick.hits().isEmpty());
+    s.shell()->setSearchText("abcd");
+    QTRY_COMPARE(quick.hits().size(), 5);
+    QCOMPARE(quick.header(), QStringLiteral("أفضل 5 من 1,234 نتيجة"));
+}
+
+void TestQuickSearch::keysMoveAroundTheRows()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    s.server.on("GET", "api/customers", hits(3, 3));
+    QuickSearch &quick = s.shell()->quick();
+    quick.delayMs = Delay;
+    quick.move(1);                                   // no rows: nothing
+    QCOMPARE(quick.index(), 0);
+    s.shell()->setSearchText("ab");
+    QTRY_VERIFY(quick.isOpen());
+    quick.move(-1);
+    QCOMPARE(quick.index(), 2);                      // up on the first goes to the last
+    quick.move(1);
+    QCOMPARE(quick.index(), 0);                      // down on the last goes to the first
+    quick.hover(1);
+    QCOMPARE(quick.index(), 1);
+    quick.close();
+    QVERIFY(!quick.isOpen());
+    QCOMPARE(quick.index(), 0);
+    QVERIFY(quick.hits().isEmpty());
+}
+
+void TestQuickSearch::returnOpensTheHighlightedCustomer()
+{
+    SampleServer server;
+    QVERIFY(server.listen());
+    Harness h;
+    h.start(server.baseUrl());
+    QVERIFY(h.signIn("admin", "admin123"));
+    ShellModel *shell = h.shell();
+    QuickSearch &quick = shell->quick();
+    quick.delayMs = Delay;
+    shell->navigate("cust");
+    const auto list = shell->page();
+
+    shell->setSearchText(QStringLiteral("أمين"));
+    QTRY_VERIFY(quick.isOpen());
+    quick.move(1);
+    const QString id = quick.hits().at(1).id();
+    quick.openSelected();
+    auto *file = dynamic_cast<CustomerFileModel *>(shell->page().get());
+    QVERIFY(file);
+    QCOMPARE(file->customerId, id);
+    QCOMPARE(file->tab, QStringLiteral("schedule"));
+    QCOMPARE(shell->searchText(), QString());
+    QVERIFY(!quick.isOpen());
+    shell->back();
+    QCOMPARE(shell->page(), list);
+
+    // The action row opens the full list and keeps the text.
+    shell->setSearchText(QStringLiteral(" أمين "));
+    QTRY_VERIFY(quick.isOpen());
+    quick.showAll();
+    QCOMPARE(dynamic_cast<CustomersModel *>(shell->page().get())->query, QStringLiteral("أمين"));
+    QCOMPARE(shell->searchText(), QStringLiteral(" أمين "));
+    QVERIFY(!quick.isOpen());
+}
+
+void TestQuickSearch::returnOnAnEmptyListOpensTheFullList()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    s.server.on("GET", "api/customers", hits(0, 0));
+    QuickSearch &quick = s.shell()->quick();
+    quick.delayMs = Delay;
+    s.shell()->setSearchText("zz");
+    QTRY_VERIFY(quick.isOpen());
+    quick.openSelected();
+    QCOMPARE(dynamic_cast<CustomersModel *>(s.shell()->page().get())->query, QStringLiteral("zz"));
+    QVERIFY(!quick.isOpen());
+}
+
+void TestQuickSearch::pendingSearchEndsWithItsShell()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    s.server.on("GET", "api/customers", hits(1, 1));
+    s.shell()->quick().delayMs = Delay;
+    s.shell()->setSearchText("ab");
+    s.shell()->signOut();
+    QTRY_VERIFY(!s.h.app->shell());
+    QTest::qWait(Delay * 3);
+    QCOMPARE(searches(s.server), 0);
+}
+
+void TestQuickSearch::marksTheTypedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("html");
+    const QString on = QStringLiteral("<span style=\"background-color:#FDEDB5\">");
+    const QString off = QStringLiteral("</span>");
+    QTest::newRow("first occurrence only") << "ab" << "xab ab" << "x" + on + "ab" + off + " ab";
+    QTest::newRow("letter case") << "AMINE" << "Amine Kaci" << on + "Amine" + off + " Kaci";
+    QTest::newRow("latin diacritics") << "helene" << "Hélène D" << on + "Hélène" + off + " D";
+    QTest::newRow("arabic vowel marks") << "أمين" << "مُحَمَّد أَمِين" << "مُحَمَّد " + on + "أَمِين" + off;
+    QTest::newRow("not present") << "zz" << "Ali" << "Ali";
+    QTest::newRow("escaped") << "b<" << "a b<c" << "a " + on + "b&lt;" + off + "c";
+}
+
+void TestQuickSearch::marksTheTypedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    QFETCH(QString, html);
+    Signed s;
+    QVERIFY(s.start(user({})));
+    s.shell()->quick().delayMs = 10'000;
+    s.shell()->setSearchText(typed);
+    QCOMPARE(s.shell()->quick().name(J(J::Object{{"fullName", J(name)}})), html);
+}
+
+void TestQuickSearch::secondLine_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("employer");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("area first") << "القبة" << "سونلغاز" << "القبة · 0550 · A-1";
+    QTest::newRow("employer without area") << "" << "سونلغاز" << "سونلغاز · 0550 · A-1";
+    QTest::newRow("neither") << "" << "" << "0550 · A-1";
+}
+
+void TestQuickSearch::secondLine()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, employer);
+    QFETCH(QString, expected);
+    const J hit(J::Object{{"areaName", J(area)}, {"employerName", J(employer)}, {"phone", J("0550")}, {"accountNo", J("A-1")}});
+    QCOMPARE(QuickSearch::sub(hit), expected);
+    QCOMPARE(QuickSearch::sub(J(J::Object{})), QString());
+}
+
+QTEST_GUILESS_MAIN(TestQuickSearch)
+#include "tst_quicksearch.moc"

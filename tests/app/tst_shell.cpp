@@ -1,0 +1,537 @@
+// The shell: the menu for several permission sets, soon and hidden keys, page creation,
+// navigation with the back stack and the leave guard, company switch, sign-out, printing and
+// the review count, over real HTTP.
+#include "Harness.h"
+
+#include "Await.h"
+#include "FakeServer.h"
+#include "LeaveGuard.h"
+#include "LeavePromptModel.h"
+#include "PlaceholderModel.h"
+#include "QuickSearch.h"
+#include "SampleServer.h"
+
+#include "AfterSaleModel.h"
+#include "CustomersModel.h"
+#include "PurchasesModel.h"
+#include "SaleModel.h"
+
+#include <QtTest>
+
+#include <qcoro/qcorotimer.h>
+
+using namespace fake;
+
+namespace {
+
+// The menu as one line: "group:key,key[badge]|group:...".
+QString describe(const QList<NavGroup> &groups)
+{
+    QStringList out;
+    for (const NavGroup &g : groups) {
+        QStringList keys;
+        for (const NavItem &item : g.items)
+            keys.append(item.key + (item.count ? QLatin1Char('[') + *item.count + QLatin1Char(']') : QString()));
+        out.append(g.title + QLatin1Char(':') + keys.join(QLatin1Char(',')));
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+// A page that guards a draft, as the sale order does.
+class GuardPage : public PageModel, public LeaveGuard
+{
+public:
+    bool asks = true;
+    bool keepWorks = true;
+    int keeps = 0;
+    int discards = 0;
+
+    bool askOnLeave() const override { return asks; }
+    QCoro::Task<bool> keep() override
+    {
+        ++keeps;
+        auto waiting = QCoro::sleepFor(std::chrono::milliseconds(20));
+        co_await waiting;
+        co_return keepWorks;
+    }
+    QCoro::Task<> discard() override
+    {
+        ++discards;
+        co_return;
+    }
+};
+
+template <class T>
+T *pageAs(ShellModel *shell)
+{
+    return dynamic_cast<T *>(shell->page().get());
+}
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void buildsTheMenu_data();
+    void buildsTheMenu();
+    void withoutUserOnlyTheOpenItems();
+    void reviewBadgeFollowsTheCount();
+    void titlesAndPages();
+    void placeholdersForSoonAndUnknownKeys();
+    void pushBackAndOpeners();
+    void searchOpensTheTrimmedList();
+    void showSetsThePageDirectly();
+    void guardThatAsks();
+    void guardThatDoesNotAskKeepsInTheBackground();
+    void promptReplacedByAProgramSwitch();
+    void stayDropsAnAfterSaleMadeBeforehand();
+    void companySwitch();
+    void failedCompanySwitchKeepsTheSession();
+    void switchWhileAGuardAsks();
+    void prints_data();
+    void prints();
+    void printFailureGoesToThePage();
+};
+
+void TestShell::buildsTheMenu_data()
+{
+    QTest::addColumn<QStringList>("permissions");
+    QTest::addColumn<QStringList>("soon");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("firstPage");
+
+    QTest::newRow("no permissions") << QStringList{} << QStringList{} << QStringList{}
+                                    << "المبيعات:price|التطبيقات:apps" << "cust";
+    QTest::newRow("seller") << QStringList{"customers.view", "orders.create", "aftersale.request", "payments.create"}
+                            << QStringList{"price", "aftersale"} << QStringList{}
+                            << "المبيعات:cust,sale,orders,aftersale[قريباً],price[قريباً]|التحصيل:agr|التطبيقات:apps"
+                            << "cust";
+    QTest::newRow("staff, req hidden while soon") << QStringList{"dashboard.view", "employees.view"} << QStringList{"req"}
+                                                  << QStringList{}
+                                                  << "الرئيسية:dash|المبيعات:price|الموظفون:att,leave|التطبيقات:apps"
+                                                  << "dash";
+    QTest::newRow("soon customers keep their item") << QStringList{"customers.view"} << QStringList{"cust"} << QStringList{}
+                                                    << "المبيعات:cust[قريباً],price|التطبيقات:apps" << "cust";
+    QTest::newRow("shops set-up hides shop settings") << QStringList{"shops.setup", "settings.manage"} << QStringList{}
+                                                      << QStringList{}
+                                                      << "المبيعات:price|التحصيل:agr|الإعدادات:shops|التطبيقات:apps" << "cust";
+    QTest::newRow("soon shops give shop settings") << QStringList{"shops.setup", "settings.manage"} << QStringList{"shops"}
+                                                   << QStringList{}
+                                                   << "المبيعات:price|التحصيل:agr|الإعدادات:shopstmt|التطبيقات:apps" << "cust";
+    QTest::newRow("reveal-all lifts soon") << QStringList{"employees.view", "advances.manage", "watch.prices"}
+                                           << QStringList{"req", "advances", "watch", "price", "apps"}
+                                           << QStringList{"--reveal-all"}
+                                           << "المبيعات:price|الموظفون:att,leave,req,advances,watch|التطبيقات:apps" << "cust";
+    QTest::newRow("stock and finance") << QStringList{"inventory.manage", "purchases.manage", "vouchers.manage", "journals.manage"}
+                                       << QStringList{} << QStringList{}
+                                       << "المبيعات:price|التحصيل:vch|المخزون:items,trf,inv,purch|المالية:cash,jrnl|التطبيقات:apps"
+                                       << "cust";
+}
+
+void TestShell::buildsTheMenu()
+{
+    QFETCH(QStringList, permissions);
+    QFETCH(QStringList, soon);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, menu);
+    QFETCH(QString, firstPage);
+    Signed s;
+    QVERIFY(s.start(user(permissions, soon), arguments));
+    QCOMPARE(describe(s.shell()->groups()), menu);
+    QCOMPARE(s.shell()->activeKey(), firstPage);
+    QVERIFY(s.shell()->history().isEmpty());
+    // The dashboard is not built yet, and a soon key shows the placeholder.
+    const bool soonFirst = soon.contains(firstPage) && !arguments.contains("--reveal-all");
+    if (firstPage == QLatin1String("cust") && !soonFirst)
+        QVERIFY(pageAs<CustomersModel>(s.shell()));
+    else
+        QVERIFY(pageAs<PlaceholderModel>(s.shell()));
+    QCOMPARE(s.server.count("GET", "api/customers/review/count"), 0);
+}
+
+void TestShell::withoutUserOnlyTheOpenItems()
+{
+    Signed s;
+    QVERIFY(s.start(user({"dashboard.view", "customers.view"})));
+    s.h.app->api->user.reset();
+    const auto shell = ShellModel::create(s.h.app.get());
+    QCOMPARE(describe(shell->groups()), QStringLiteral("المبيعات:price|التطبيقات:apps"));
+    QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
+}
+
+void TestShell::reviewBadgeFollowsTheCount()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view", "customers.approve"}), {}, 7));
+    QTRY_COMPARE(s.shell()->reviewCount(), 7);
+    QCOMPARE(describe(s.shell()->groups()), QStringLiteral("المبيعات:cust,review[7],price|التطبيقات:apps"));
+    s.server.on("GET", "api/customers/review/count", Reply::json(J(0)));
+    s.shell()->refreshReviewCount();
+    QTRY_COMPARE(s.shell()->reviewCount(), 0);
+    QCOMPARE(describe(s.shell()->groups()), QStringLiteral("المبيعات:cust,review,price|التطبيقات:apps"));
+    // A failure changes nothing.
+    s.server.on("GET", "api/customers/review/count", Reply::empty(500));
+    s.shell()->refreshReviewCount();
+    QTRY_COMPARE(s.server.count("GET", "api/customers/review/count"), 3);
+    QTest::qWait(30);
+    QCOMPARE(s.shell()->reviewCount(), 0);
+}
+
+void TestShell::titlesAndPages()
+{
+    Signed s;
+    QVERIFY(s.start(user({"employees.view"}, {"req"})));
+    ShellModel *shell = s.shell();
+    QCOMPARE(shell->title("price"), QStringLiteral("التسعيرة"));
+    QCOMPARE(shell->title("att"), QStringLiteral("الحضور والانصراف"));
+    QCOMPARE(shell->title("req"), QString());
+    QCOMPARE(shell->title("nothing"), QString());
+    QVERIFY(!ShellModel::makePage("price", shell));
+    QVERIFY(!ShellModel::makePage("nothing", shell));
+    QVERIFY(dynamic_cast<CustomersModel *>(ShellModel::makePage("cust", shell).get()));
+    QVERIFY(dynamic_cast<SaleModel *>(ShellModel::makePage("sale", shell).get()));
+    auto purchases = ShellModel::makePage("purch", shell);
+    QCOMPARE(dynamic_cast<PurchasesModel *>(purchases.get())->tab, QStringLiteral("invoices"));
+}
+
+void TestShell::placeholdersForSoonAndUnknownKeys()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"}, {"cust", "price"})));
+    ShellModel *shell = s.shell();
+    // A soon key shows the placeholder even though it has a page.
+    QVERIFY(pageAs<PlaceholderModel>(shell));
+    QCOMPARE(pageAs<PlaceholderModel>(shell)->title(), QStringLiteral("العملاء"));
+    shell->navigate("price");
+    QCOMPARE(pageAs<PlaceholderModel>(shell)->title(), QStringLiteral("التسعيرة"));
+    QVERIFY(!pageAs<PlaceholderModel>(shell)->view().isEmpty());
+    shell->navigate("zzz");
+    QCOMPARE(pageAs<PlaceholderModel>(shell)->title(), QString());
+    QCOMPARE(shell->activeKey(), QStringLiteral("zzz"));
+}
+
+void TestShell::pushBackAndOpeners()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view", "purchases.manage"})));
+    ShellModel *shell = s.shell();
+    QSignalSpy prompts(shell, &ShellModel::leavePromptChanged);
+    shell->back();                                   // empty stack: nothing
+    QVERIFY(pageAs<CustomersModel>(shell));
+    const auto list = shell->page();
+
+    auto file = PageModel::make<PageModel>();
+    shell->push(file);
+    QCOMPARE(shell->page(), file);
+    QCOMPARE(shell->history(), QList<std::shared_ptr<PageModel>>{list});
+    QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
+
+    shell->newSale("cust-1");
+    QCOMPARE(pageAs<SaleModel>(shell)->customerId, std::optional<QString>("cust-1"));
+    QCOMPARE(shell->activeKey(), QStringLiteral("sale"));
+    QCOMPARE(shell->history().size(), 2);
+    shell->back();
+    QCOMPARE(shell->page(), file);
+    QCOMPARE(shell->activeKey(), QStringLiteral("sale"));   // the mark stays
+
+    shell->openAfterSale("cust-1", QStringLiteral("inv-9"));
+    QCOMPARE(pageAs<AfterSaleModel>(shell)->invoiceId, std::optional<QString>("inv-9"));
+    QCOMPARE(shell->activeKey(), QStringLiteral("aftersale"));
+    QCOMPARE(shell->history().size(), 2);
+
+    shell->openPurchases("returns");
+    QCOMPARE(pageAs<PurchasesModel>(shell)->tab, QStringLiteral("returns"));
+    QCOMPARE(shell->activeKey(), QStringLiteral("purch"));
+    QVERIFY(shell->history().isEmpty());
+
+    // Navigating to the key shown builds a new page and empties the stack.
+    shell->push(PageModel::make<PageModel>());
+    const auto before = shell->history().first();
+    shell->navigate("purch");
+    QVERIFY(shell->page() != before);
+    QVERIFY(shell->history().isEmpty());
+    QCOMPARE(prompts.count(), 0);
+}
+
+void TestShell::searchOpensTheTrimmedList()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    ShellModel *shell = s.shell();
+    shell->push(PageModel::make<PageModel>());
+    const auto shown = shell->page();
+    shell->setSearchText(" \t ");
+    shell->search();
+    QCOMPARE(shell->page(), shown);
+    QCOMPARE(shell->history().size(), 1);
+
+    shell->setSearchText(QStringLiteral("  أمين \t"));
+    shell->search();
+    QCOMPARE(pageAs<CustomersModel>(shell)->query, QStringLiteral("أمين"));
+    QVERIFY(shell->history().isEmpty());
+    QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
+    QCOMPARE(shell->searchText(), QStringLiteral("  أمين \t"));
+    QVERIFY(!shell->quick().isOpen());
+}
+
+void TestShell::showSetsThePageDirectly()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    ShellModel *shell = s.shell();
+    auto guard = PageModel::make<GuardPage>();
+    shell->push(guard);
+    auto next = PageModel::make<PageModel>();
+    shell->show(next, "late");
+    QCOMPARE(shell->page(), next);
+    QCOMPARE(shell->activeKey(), QStringLiteral("late"));
+    QCOMPARE(shell->history().size(), 1);
+    QVERIFY(!shell->leavePrompt());
+    QCOMPARE(guard->keeps, 0);
+}
+
+void TestShell::guardThatAsks()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view", "purchases.manage"})));
+    ShellModel *shell = s.shell();
+    auto guard = PageModel::make<GuardPage>();
+    shell->push(guard);
+
+    // Stay: the prompt closes and nothing else changes.
+    shell->navigate("purch");
+    QVERIFY(shell->leavePrompt());
+    QCOMPARE(shell->page(), guard);
+    shell->leavePrompt()->stay();
+    QVERIFY(!shell->leavePrompt());
+    QCOMPARE(shell->page(), guard);
+    QCOMPARE(shell->history().size(), 1);
+
+    // A keep that fails keeps the prompt open with its message.
+    guard->keepWorks = false;
+    shell->navigate("purch");
+    const auto prompt = shell->leavePrompt();
+    prompt->keep();
+    QVERIFY(prompt->busy());
+    prompt->stay();                                  // ignored while busy
+    QCOMPARE(shell->leavePrompt(), prompt);
+    QTRY_VERIFY(!prompt->busy());
+    QCOMPARE(prompt->errorText(), LeavePromptModel::keepFailedText());
+    QCOMPARE(shell->leavePrompt(), prompt);
+    QCOMPARE(shell->page(), guard);
+
+    // The next keep clears the message; when it works the switch goes on.
+    guard->keepWorks = true;
+    prompt->keep();
+    QVERIFY(!prompt->hasError());
+    QTRY_VERIFY(!shell->leavePrompt());
+    QVERIFY(pageAs<PurchasesModel>(shell));
+    QVERIFY(shell->history().isEmpty());
+
+    // Discard: the draft goes, the switch goes on, and push keeps the guarded page below.
+    shell->push(guard);
+    auto file = PageModel::make<PageModel>();
+    shell->push(file);
+    QVERIFY(shell->leavePrompt());
+    shell->leavePrompt()->discard();
+    QTRY_VERIFY(!shell->leavePrompt());
+    QCOMPARE(guard->discards, 1);
+    QCOMPARE(shell->page(), file);
+    QCOMPARE(shell->history().last(), std::static_pointer_cast<PageModel>(guard));
+}
+
+void TestShell::guardThatDoesNotAskKeepsInTheBackground()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view", "purchases.manage"})));
+    ShellModel *shell = s.shell();
+    auto guard = PageModel::make<GuardPage>();
+    guard->asks = false;
+    shell->push(guard);
+    std::weak_ptr<GuardPage> watch = guard;
+    guard.reset();
+
+    shell->navigate("purch");
+    QVERIFY(!shell->leavePrompt());
+    QVERIFY(pageAs<PurchasesModel>(shell));
+    // The keep task holds the old page until it returns.
+    QVERIFY(!watch.expired());
+    QCOMPARE(watch.lock()->keeps, 1);
+    QTRY_VERIFY(watch.expired());
+    QVERIFY(!shell->hasError());
+
+    // A background keep that fails is shown, not dropped.
+    auto failing = PageModel::make<GuardPage>();
+    failing->asks = false;
+    failing->keepWorks = false;
+    shell->push(failing);
+    shell->back();
+    QTRY_COMPARE(shell->errorText(), ShellModel::backgroundKeepFailedText());
+}
+
+void TestShell::promptReplacedByAProgramSwitch()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view", "purchases.manage"})));
+    ShellModel *shell = s.shell();
+    auto guard = PageModel::make<GuardPage>();
+    shell->push(guard);
+    shell->navigate("purch");
+    const auto first = shell->leavePrompt();
+    shell->openPurchases("returns");
+    QVERIFY(shell->leavePrompt() != first);
+    shell->leavePrompt()->discard();
+    QTRY_VERIFY(!shell->leavePrompt());
+    // The newer action ran, the forgotten one did not.
+    QCOMPARE(pageAs<PurchasesModel>(shell)->tab, QStringLiteral("returns"));
+    first->discard();
+    QTRY_VERIFY(!first->busy());
+    QCOMPARE(pageAs<PurchasesModel>(shell)->tab, QStringLiteral("returns"));
+}
+
+void TestShell::stayDropsAnAfterSaleMadeBeforehand()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    ShellModel *shell = s.shell();
+    auto guard = PageModel::make<GuardPage>();
+    shell->push(guard);
+    shell->openAfterSale("c", std::nullopt);
+    // The model was made before the guard step; staying drops it, with the prompt, unseen.
+    const std::weak_ptr<LeavePromptModel> prompt = shell->leavePrompt();
+    QVERIFY(!prompt.expired());
+    shell->leavePrompt()->stay();
+    QVERIFY(prompt.expired());
+    QCOMPARE(shell->page(), guard);
+    QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
+}
+
+void TestShell::companySwitch()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view", "dashboard.view"})));
+    ShellModel *shell = s.shell();
+    // The new company's user may approve customers: the menu and the badge follow.
+    const J next = user({"customers.view", "customers.approve"}, {}, QStringLiteral("c2"));
+    s.server.on("POST", "api/auth/switch-company",
+                Reply::json(J(J::Object{{"accessToken", J("a2")}, {"refreshToken", J("r2")}, {"user", next}})).delayed(50));
+    s.server.on("GET", "api/customers/review/count", Reply::json(J(3)));
+    shell->navigate("cust");
+    shell->push(PageModel::make<PageModel>());
+    const auto before = shell->history().first();
+
+    shell->switchCompany("c1");                      // the company in use: nothing
+    QVERIFY(!shell->isBusy());
+    shell->switchCompany("c2");
+    QCOMPARE(shell->currentCompany(), QStringLiteral("c2"));
+    QVERIFY(shell->isBusy());
+    QTRY_VERIFY(!shell->isBusy());
+    QCOMPARE(s.server.count("POST", "api/auth/switch-company"), 1);
+    QCOMPARE(s.server.requests("POST", "api/auth/switch-company")[0].json()["companyId"].str(), QStringLiteral("c2"));
+    QCOMPARE(shell->user()["companyId"].str(), QStringLiteral("c2"));
+    QVERIFY(!shell->hasError());
+    QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
+    QVERIFY(pageAs<CustomersModel>(shell));
+    QVERIFY(shell->page() != before);
+    QVERIFY(shell->history().isEmpty());
+    QTRY_COMPARE(shell->reviewCount(), 3);
+    QCOMPARE(describe(shell->groups()), QStringLiteral("المبيعات:cust,review[3],price|التطبيقات:apps"));
+}
+
+void TestShell::failedCompanySwitchKeepsTheSession()
+{
+    SampleServer server;
+    QVERIFY(server.listen());
+    Harness h;
+    h.start(server.baseUrl());
+    // The seller may use the second company only.
+    QTRY_COMPARE(h.app->login()->companies().size(), 2);
+    h.app->login()->setSelectedCompanyText(QStringLiteral("6f1c2a3e-0b7d-4c11-9a52-1d0e8b3f7a02"));
+    QVERIFY(h.signIn("seller", "seller123"));
+    ShellModel *shell = h.shell();
+    const QList<NavGroup> menu = shell->groups();
+    const auto page = shell->page();
+    const QString company = shell->currentCompany();
+    shell->switchCompany(QStringLiteral("6f1c2a3e-0b7d-4c11-9a52-1d0e8b3f7a01"));
+    QTRY_VERIFY(!shell->isBusy());
+    QCOMPARE(shell->errorText(), QStringLiteral("لا يمكنك الدخول إلى هذه الشركة."));
+    QCOMPARE(shell->currentCompany(), company);
+    QCOMPARE(shell->user()["companyId"].str(), company);
+    QCOMPARE(shell->page(), page);
+    QCOMPARE(shell->groups(), menu);
+    // The session still works on the old company.
+    shell->setSearchText(QStringLiteral("أمين"));
+    QTRY_VERIFY(shell->quick().isOpen());
+}
+
+void TestShell::switchWhileAGuardAsks()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    ShellModel *shell = s.shell();
+    s.server.on("POST", "api/auth/switch-company",
+                Reply::json(J(J::Object{{"accessToken", J("a2")}, {"refreshToken", J("r2")},
+                                        {"user", user({"customers.view"}, {}, "c2")}})));
+    auto guard = PageModel::make<GuardPage>();
+    shell->show(guard, "sale");
+    shell->switchCompany("c2");
+    QTRY_VERIFY(shell->leavePrompt());
+    QCOMPARE(shell->user()["companyId"].str(), QStringLiteral("c2"));
+    QCOMPARE(shell->page(), std::static_pointer_cast<PageModel>(guard));
+}
+
+void TestShell::prints_data()
+{
+    QTest::addColumn<std::optional<QString>>("query");
+    QTest::addColumn<QString>("reply");          // the "url" the server sends; "-" for a reply without it
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("http link") << std::optional<QString>() << "http://127.0.0.1/p/1" << true;
+    QTest::newRow("https link with a query") << std::optional<QString>("month=3") << "https://print.example/p" << true;
+    QTest::newRow("file address is not opened") << std::optional<QString>() << "file:///etc/passwd" << false;
+    QTest::newRow("script address is not opened") << std::optional<QString>() << "javascript:alert(1)" << false;
+    QTest::newRow("no url") << std::optional<QString>() << "-" << false;
+}
+
+void TestShell::prints()
+{
+    QFETCH(std::optional<QString>, query);
+    QFETCH(QString, reply);
+    QFETCH(bool, opens);
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    s.server.on("POST", "api/print/link",
+                Reply::json(reply == QLatin1String("-") ? J(J::Object{}) : J(J::Object{{"url", J(reply)}})));
+    QVERIFY(await(s.shell()->print("invoice", "id-1", query)).ok());
+    const J body = s.server.requests("POST", "api/print/link").value(0).json();
+    QStringList keys = body.rawObj().keys();
+    keys.sort();
+    QCOMPARE(keys, query ? QStringList({"id", "kind", "query"}) : QStringList({"id", "kind"}));
+    QCOMPARE(body["kind"].str(), QStringLiteral("invoice"));
+    QCOMPARE(s.h.opened, opens ? QList<QUrl>{QUrl(reply)} : QList<QUrl>{});
+    QVERIFY(!s.shell()->page()->hasError());
+}
+
+void TestShell::printFailureGoesToThePage()
+{
+    SampleServer server;
+    QVERIFY(server.listen());
+    Harness h;
+    h.start(server.baseUrl());
+    QVERIFY(h.signIn("admin", "admin123"));
+    ShellModel *shell = h.shell();
+    // The sample server's link points back at itself.
+    QVERIFY(await(shell->print("schedule", "c-1")).ok());
+    QCOMPARE(h.opened.size(), 1);
+    QCOMPARE(h.opened[0].path(), QStringLiteral("/print/schedule/c-1"));
+
+    QVERIFY(await(shell->print("", "c-1")).ok());
+    QCOMPARE(shell->page()->errorText(), QStringLiteral("طلب غير صالح."));
+    QCOMPARE(h.opened.size(), 1);
+    QVERIFY(!shell->hasError());
+}
+
+QTEST_GUILESS_MAIN(TestShell)
+#include "tst_shell.moc"

@@ -1,0 +1,8 @@
+# Tests of the kit's controls: the rules in C++, and the gallery scene rendered offscreen.
+teravo_add_ui_test(tst_controls tst_controls.cpp)
+target_include_directories(tst_controls PRIVATE ${CMAKE_SOURCE_DIR}/src/UI/controls)
+
+teravo_add_ui_test(tst_controls_scene tst_controls_scene.cpp)
+target_include_directories(tst_controls_scene PRIVATE ${CMAKE_SOURCE_DIR}/src/UI/controls)
+target_compile_definitions(tst_controls_scene PRIVATE
+  TERAVO_GALLERY="${CMAKE_CURRENT_SOURCE_DIR}/gallery/Gallery.qml")

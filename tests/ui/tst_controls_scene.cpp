@@ -1,0 +1,387 @@
+// The kit's controls in a live scene: the gallery rendered to PNG (any QML warning fails),
+// the key monitor ahead of the focused field, the pager's typed jump, the column layout in
+// both directions, and the drop area's switches.
+
+#include "FileDrop.h"
+#include "KeyMonitor.h"
+#include "KitTest.h"
+
+#include <QFile>
+#include <QQmlProperty>
+#include <QSignalSpy>
+
+using KitTest::Scene;
+using KitTest::Warnings;
+
+namespace {
+
+QByteArray scene(const QByteArray &body)
+{
+    return "import Teravo.UI\nimport QtQuick\nimport Teravo.UI\n" + body;
+}
+
+// Every item under `top` in the visual tree (delegates of a Repeater have no QObject parent).
+QList<QQuickItem *> allItems(QQuickItem *top)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *c : top->childItems()) {
+        out << c;
+        out << allItems(c);
+    }
+    return out;
+}
+
+QQuickItem *item(const Scene &s, const char *name)
+{
+    for (QQuickItem *i : allItems(s.window->contentItem())) {
+        if (i->objectName() == QLatin1String(name))
+            return i;
+    }
+    qWarning("no item %s", name);
+    return nullptr;
+}
+
+QPoint centre(QQuickItem *i)
+{
+    return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
+}
+
+} // namespace
+
+class TestControlsScene : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void gallery();
+    void keyMonitor();
+    void pagerTyping();
+    void colsLayout_data();
+    void colsLayout();
+    void dropArea();
+    void comboAndSwitches();
+};
+
+void TestControlsScene::gallery()
+{
+    Warnings warnings;
+    QFile file(QStringLiteral(TERAVO_GALLERY));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    Scene s;
+    QVERIFY(s.load(file.readAll(), QSize(1280, 1560)));
+    QTest::qWait(50);
+    QVERIFY(s.grab().save(KitTest::shot(u"controls-gallery"_qs)));
+
+    // Hover: one button kind at a time, and a clickable table row.
+    for (const char *name : {"button-normal", "button-primary", "button-gold", "button-danger", "button-nav", "button-ghost", "row0"}) {
+        QQuickItem *target = item(s, name);
+        QVERIFY(target);
+        QTest::mouseMove(s.window.get(), centre(target));
+        QTest::qWait(200); // past the 0.12 s colour change
+        const QRect area = target->mapRectToScene(target->boundingRect()).toRect().adjusted(-12, -12, 12, 12);
+        QVERIFY(s.grab().copy(area).save(KitTest::shot(u"controls-hover-"_qs + QString::fromLatin1(name))));
+    }
+
+    // The open drop-down over the page.
+    QQuickItem *combo = item(s, "combo");
+    QVERIFY(combo);
+    QTest::mouseClick(s.window.get(), Qt::LeftButton, {}, centre(combo));
+    QTRY_VERIFY(combo->property("open").toBool());
+    QTest::qWait(50);
+    const QRect around = combo->mapRectToScene(combo->boundingRect()).toRect().adjusted(-60, -10, 60, 160);
+    QVERIFY(s.grab().copy(around).save(KitTest::shot(u"controls-combo-open"_qs)));
+
+    // The drop highlight, as the screenshot mode forces it.
+    FileDrop::setForceHover(true);
+    QTest::qWait(20);
+    QVERIFY(s.grab().save(KitTest::shot(u"controls-gallery-drop"_qs)));
+    FileDrop::setForceHover(false);
+
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+void TestControlsScene::keyMonitor()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Item {
+    width: 400; height: 200
+    property var seen: []
+    property int submits: 0
+    property bool swallowReturn: true
+    Field { objectName: "field"; focus: true; width: 300; onSubmit: parent.submits++ }
+    KeyMonitor {
+        objectName: "monitor"
+        active: true
+        handle: (key, modifiers) => {
+            seen.push([key, modifiers])
+            if (key === Qt.Key_K && (modifiers & Qt.ControlModifier))
+                return true
+            return key === Qt.Key_Return && swallowReturn
+        }
+    }
+})"), QSize(400, 200)));
+    QQuickItem *field = item(s, "field");
+    auto *monitor = s.find<KeyMonitor>(u"monitor"_qs);
+    QVERIFY(field && monitor);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QVERIFY(monitor->installed());
+    QQuickWindow *w = s.window.get();
+
+    // Seen first and swallowed: the field never gets Return; other keys go on, once each.
+    QTest::keyClick(w, Qt::Key_Return);
+    QCOMPARE(s.root->property("submits").toInt(), 0);
+    QTest::keyClick(w, Qt::Key_A);
+    QTest::keyClick(w, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(field->property("text").toString(), u"a"_qs);
+    // The keypad's Enter is its own key, and the field takes it as a submit.
+    QCOMPARE(s.root->property("submits").toInt(), 1);
+    const QVariantList seen = s.root->property("seen").toList();
+    // The Control key itself is a press of its own.
+    QCOMPARE(seen.size(), 5);
+    QCOMPARE(seen[0].toList()[0].toInt(), int(Qt::Key_Return));
+    QCOMPARE(seen[1].toList()[0].toInt(), int(Qt::Key_A));
+    QCOMPARE(seen[2].toList()[0].toInt(), int(Qt::Key_Control));
+    QCOMPARE(seen[3].toList()[0].toInt(), int(Qt::Key_K));
+    QCOMPARE(seen[3].toList()[1].toInt(), int(Qt::ControlModifier));
+    QCOMPARE(seen[4].toList()[0].toInt(), int(Qt::Key_Enter));
+
+    // Switched off: nothing is seen, Return reaches the field.
+    monitor->setActive(false);
+    QVERIFY(!monitor->installed());
+    QTest::keyClick(w, Qt::Key_Return);
+    QCOMPARE(s.root->property("submits").toInt(), 2);
+    QCOMPARE(s.root->property("seen").toList().size(), 5);
+
+    // On again, then hidden with its view: removed.
+    monitor->setActive(true);
+    QVERIFY(monitor->installed());
+    monitor->setVisible(false);
+    QVERIFY(!monitor->installed());
+    monitor->setVisible(true);
+    QVERIFY(monitor->installed());
+    delete monitor;
+    QTest::keyClick(w, Qt::Key_Return);
+    QCOMPARE(s.root->property("submits").toInt(), 3);
+
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+void TestControlsScene::pagerTyping()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Item {
+    width: 700; height: 100
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    property var asked: []
+    Pager { objectName: "pager"; width: 700; page: 1; size: 10; total: 50; onGo: (p) => parent.asked.push(p) }
+    Rectangle { objectName: "elsewhere"; y: 70; width: 50; height: 20; Field { anchors.fill: parent; objectName: "other" } }
+})"), QSize(700, 100)));
+    QQuickItem *pager = item(s, "pager");
+    QQuickItem *box = item(s, "pagerBox");
+    QQuickItem *next = item(s, "pagerNext");
+    QQuickItem *previous = item(s, "pagerPrevious");
+    QVERIFY(pager && box && next && previous);
+    QCOMPARE(box->property("text").toString(), u"1"_qs);
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isEnabled());
+    QQuickWindow *w = s.window.get();
+    auto asked = [&] { return s.root->property("asked").toList(); };
+
+    // The Arabic-Indic three, confirmed with Return: page 3 asked, plain digits in the box.
+    box->forceActiveFocus();
+    box->setProperty("text", QString());
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, u"٣"_qs, Qt::NoModifier);
+    QTest::keyClick(w, Qt::Key_Return);
+    QCOMPARE(asked(), (QVariantList{3}));
+    QCOMPARE(box->property("text").toString(), u"3"_qs);
+
+    // Typed but not confirmed: leaving the box puts the current page back.
+    box->setProperty("text", QString());
+    QTest::keyClick(w, Qt::Key_4);
+    item(s, "other")->forceActiveFocus();
+    QCOMPARE(box->property("text").toString(), u"1"_qs);
+    QCOMPARE(asked().size(), 1);
+
+    // The caller moves to the last page: the box follows and the next button turns off.
+    pager->setProperty("page", 5);
+    QCOMPARE(box->property("text").toString(), u"5"_qs);
+    QVERIFY(!next->isEnabled());
+    QTest::mouseClick(w, Qt::LeftButton, {}, centre(previous));
+    QCOMPARE(asked(), (QVariantList{3, 4}));
+
+    // A list that fits one page: no pager, no room.
+    pager->setProperty("total", 10);
+    QVERIFY(!pager->isVisible());
+    QCOMPARE(pager->implicitHeight(), 0.0);
+
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+void TestControlsScene::colsLayout_data()
+{
+    QTest::addColumn<bool>("rtl");
+    QTest::addColumn<QString>("alignment");
+    QTest::addColumn<QList<qreal>>("xs");
+    QTest::addColumn<QList<qreal>>("ys");
+    // Cells: 10 high; 60 wide and 20 high (auto); 30 high. Row 400 × 40, spec 100,auto,*.
+    QTest::newRow("rtl centre") << true << "Qt.AlignVCenter" << QList<qreal>{300, 240, 0} << QList<qreal>{15, 10, 5};
+    QTest::newRow("ltr centre") << false << "Qt.AlignVCenter" << QList<qreal>{0, 100, 160} << QList<qreal>{15, 10, 5};
+    QTest::newRow("top") << true << "Qt.AlignTop" << QList<qreal>{300, 240, 0} << QList<qreal>{0, 0, 0};
+    QTest::newRow("bottom") << true << "Qt.AlignBottom" << QList<qreal>{300, 240, 0} << QList<qreal>{30, 20, 10};
+}
+
+void TestControlsScene::colsLayout()
+{
+    QFETCH(bool, rtl);
+    QFETCH(QString, alignment);
+    QFETCH(QList<qreal>, xs);
+    QFETCH(QList<qreal>, ys);
+    Warnings warnings;
+    Scene s;
+    const QByteArray qml = scene(QStringLiteral(R"(
+Item {
+    width: 400; height: 40
+    LayoutMirroring.enabled: %1
+    LayoutMirroring.childrenInherit: true
+    Cols {
+        objectName: "cols"
+        width: 400; height: 40
+        spec: "100,auto,*"
+        alignment: %2
+        Rectangle { objectName: "c0"; implicitHeight: 10 }
+        Rectangle { objectName: "c1"; implicitWidth: 60; implicitHeight: 20 }
+        Rectangle { objectName: "c2"; implicitWidth: 5; implicitHeight: 30 }
+    }
+})").arg(rtl ? u"true"_qs : u"false"_qs, alignment).toUtf8());
+    QVERIFY(s.load(qml, QSize(400, 40)));
+    QQuickItem *cols = item(s, "cols");
+    QVERIFY(cols);
+    QTRY_COMPARE(item(s, "c2")->width(), 240.0);
+    const QList<qreal> widths{100, 60, 240};
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *c = item(s, qPrintable(u"c"_qs + QString::number(i)));
+        QCOMPARE(c->x(), xs[i]);
+        QCOMPARE(c->y(), ys[i]);
+        QCOMPARE(c->width(), widths[i]);
+    }
+    // Measured alone: the sum of the ideal widths, as tall as the tallest cell.
+    QCOMPARE(cols->implicitWidth(), 65.0);
+    QCOMPARE(cols->implicitHeight(), 30.0);
+
+    // Mirroring switched at run time moves the columns.
+    QQmlProperty(s.root, u"LayoutMirroring.enabled"_qs, qmlContext(s.root)).write(!rtl);
+    QTRY_COMPARE(item(s, "c0")->x(), rtl ? 0.0 : 300.0);
+
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+void TestControlsScene::dropArea()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Item {
+    width: 300; height: 100
+    DropArea { objectName: "taking"; width: 100; height: 50; onFiles: (urls) => {} }
+    DropArea { objectName: "deaf"; width: 100; height: 50 }
+    DropArea { objectName: "off"; active: false; width: 100; height: 50; onFiles: (urls) => {} }
+})"), QSize(300, 100)));
+    QQuickItem *taking = item(s, "taking");
+    QQuickItem *deaf = item(s, "deaf");
+    QQuickItem *off = item(s, "off");
+    QVERIFY(FileDrop::listens(taking, u"files"_qs));
+    QVERIFY(!FileDrop::listens(deaf, u"files"_qs));
+    QCOMPARE(taking->property("allowed").toStringList(), FileDrop::allowedList());
+
+    QVERIFY(!taking->property("hovering").toBool());
+    FileDrop::setForceHover(true);
+    QVERIFY(taking->property("hovering").toBool());
+    QVERIFY(deaf->property("hovering").toBool());
+    QVERIFY(!off->property("hovering").toBool());
+    FileDrop::setForceHover(false);
+    QVERIFY(!taking->property("hovering").toBool());
+
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+void TestControlsScene::comboAndSwitches()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Item {
+    width: 600; height: 300
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    property var written: []
+    Combo {
+        objectName: "combo"
+        selection: "b"
+        options: [["a", "أول"], ["b", "ثان"], ["b", "مكرر"]]
+        onEdited: (v) => written.push(v)
+    }
+    Segmented {
+        objectName: "seg"; y: 60
+        selection: "none"
+        items: [["x", "الكل"], ["y", "المفتوحة"]]
+        onEdited: (k) => written.push(k)
+    }
+    Check { objectName: "check"; y: 120; title: "تذكرني"; on: false; onEdited: (v) => written.push(v) }
+})"), QSize(600, 300)));
+    QQuickItem *combo = item(s, "combo");
+    QVERIFY(combo);
+    QQuickWindow *w = s.window.get();
+    auto written = [&] { return s.root->property("written").toList(); };
+
+    // The first matching option names the choice; none matching reads "—".
+    QCOMPARE(combo->property("chosen").toString(), u"ثان"_qs);
+    combo->setProperty("selection", u"zz"_qs);
+    QCOMPARE(combo->property("chosen").toString(), u"—"_qs);
+    combo->setProperty("selection", u"b"_qs);
+
+    // A click opens the list, another closes it without writing anything.
+    QTest::mouseClick(w, Qt::LeftButton, {}, centre(combo));
+    QTRY_VERIFY(combo->property("open").toBool());
+    QTest::mouseClick(w, Qt::LeftButton, {}, centre(combo));
+    QTRY_VERIFY(!combo->property("open").toBool());
+    QVERIFY(written().isEmpty());
+
+    // Picking the first row writes its value and closes the list.
+    QTest::mouseClick(w, Qt::LeftButton, {}, centre(combo));
+    QTRY_VERIFY(combo->property("open").toBool());
+    QList<QQuickItem *> rows;
+    for (QQuickItem *i : allItems(w->contentItem())) {
+        if (QString::fromLatin1(i->metaObject()->className()).startsWith(u"ComboRow"))
+            rows << i;
+    }
+    QCOMPARE(rows.size(), 3);
+    // Both rows of the repeated value carry the check mark.
+    QCOMPARE(rows[1]->property("selected").toBool(), true);
+    QCOMPARE(rows[2]->property("selected").toBool(), true);
+    QTest::mouseClick(w, Qt::LeftButton, {}, centre(rows[0]));
+    QTRY_VERIFY(!combo->property("open").toBool());
+    QCOMPARE(written(), (QVariantList{u"a"_qs}));
+
+    // A segment writes its key; the check box writes the flipped flag.
+    QQuickItem *seg = item(s, "seg");
+    const QPointF first = seg->mapToScene(QPointF(seg->width() - 20, seg->height() / 2));
+    QTest::mouseClick(w, Qt::LeftButton, {}, first.toPoint());
+    QCOMPARE(written().last().toString(), u"x"_qs);
+    QTest::mouseClick(w, Qt::LeftButton, {}, centre(item(s, "check")));
+    QCOMPARE(written().last().toBool(), true);
+
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestControlsScene t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_controls_scene.moc"

@@ -1,0 +1,277 @@
+#include "KitTest.h"
+
+#include "Brand/Brand.h"
+#include "Charts/Charts.h"
+#include "Icon/Icon.h"
+#include "Theme/Theme.h"
+
+#include <QPainter>
+
+namespace {
+
+// Paints one item straight into an image of its size on white.
+QImage paintItem(QQuickPaintedItem &item, QSize size)
+{
+    item.setSize(size);
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    item.paint(&p);
+    return img;
+}
+
+bool isColour(QRgb pixel, const QColor &c, int tolerance = 8)
+{
+    return std::abs(qRed(pixel) - c.red()) <= tolerance && std::abs(qGreen(pixel) - c.green()) <= tolerance
+           && std::abs(qBlue(pixel) - c.blue()) <= tolerance;
+}
+
+// How many pixels of column x are darker than mid grey.
+int darkRun(const QImage &img, int x)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+
+} // namespace
+
+class TstPainted : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Kit::registerFonts(); }
+
+    void iconStroke_data()
+    {
+        QTest::addColumn<qreal>("size");
+        QTest::addColumn<qreal>("stroke");
+        QTest::addColumn<int>("lineWidth");
+        QTest::newRow("24 at 2") << 24.0 << 2.0 << 2;
+        QTest::newRow("12 at 2") << 12.0 << 2.0 << 1;
+        QTest::newRow("48 at 2") << 48.0 << 2.0 << 4;
+        QTest::newRow("40 at 1.8") << 40.0 << 1.8 << 3;
+    }
+
+    // The "minus" bar is stroke x size / 24 thick.
+    void iconStroke()
+    {
+        QFETCH(qreal, size);
+        QFETCH(qreal, stroke);
+        QFETCH(int, lineWidth);
+        Icon icon;
+        icon.setKind(QStringLiteral("minus"));
+        icon.setSize(size);
+        icon.setStroke(stroke);
+        icon.setColor(Qt::black);
+        const QImage img = paintItem(icon, QSize(int(size), int(size)));
+        QVERIFY(std::abs(darkRun(img, int(size / 2)) - lineWidth) <= 1);
+    }
+
+    void iconUnknownDrawsNothing()
+    {
+        Icon icon;
+        icon.setKind(QStringLiteral("no-such-icon"));
+        icon.setSize(20);
+        QCOMPARE(icon.implicitWidth(), 20.0);
+        QImage blank(20, 20, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::white);
+        QCOMPARE(paintItem(icon, QSize(20, 20)), blank);
+    }
+
+    void chartScale_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<double>("step");
+        QTest::newRow("3.7 million") << QList<double>{3'700'000, 100} << 1'000'000.0;
+        QTest::newRow("1.2 million") << QList<double>{1'200'000} << 500'000.0;
+        QTest::newRow("all zero") << QList<double>{0, 0} << 0.25;
+        QTest::newRow("negative never raises") << QList<double>{-9'000'000, 900} << 250.0;
+        QTest::newRow("exactly four steps") << QList<double>{4'000'000} << 1'000'000.0;
+        QTest::newRow("just over") << QList<double>{4'000'001} << 2'000'000.0;
+        QTest::newRow("two and a half") << QList<double>{9'000'000} << 2'500'000.0;
+    }
+
+    void chartScale()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(double, step);
+        QList<CollectionChart::Point> points;
+        for (double a : amounts)
+            points.append({QStringLiteral("x"), a, 0});
+        QCOMPARE(CollectionChart::step(points), step);
+    }
+
+    void barShape()
+    {
+        QVERIFY(CollectionChart::topRounded(QRectF(0, 10, 20, 0)).isEmpty());
+        QVERIFY(CollectionChart::topRounded(QRectF(0, 10, 20, -3)).isEmpty());
+        // A bar shorter than its corner radius takes its height as the radius.
+        const QPainterPath low = CollectionChart::topRounded(QRectF(0, 0, 20, 2));
+        QCOMPARE(low.boundingRect(), QRectF(0, 0, 20, 2));
+        QVERIFY(!low.contains(QPointF(0.3, 0.3)));
+        QVERIFY(low.contains(QPointF(1, 1)));
+        QVERIFY(low.contains(QPointF(0.3, 1.9))); // bottom corners stay square
+        const QPainterPath tall = CollectionChart::topRounded(QRectF(0, 0, 20, 50));
+        QVERIFY(!tall.contains(QPointF(1, 1)));
+        QVERIFY(tall.contains(QPointF(3, 3)));
+    }
+
+    void donut()
+    {
+        DonutChart chart;
+        chart.setThickness(20);
+        // Nothing to show: the plain grey ring.
+        chart.setSlices({QVariantMap{{"value", 0}, {"color", QColor(Qt::red)}}});
+        QImage img = paintItem(chart, QSize(150, 150));
+        QVERIFY(isColour(img.pixel(75, 10), Palette::line2()));
+        QVERIFY(isColour(img.pixel(75, 75), Qt::white));
+
+        // One slice: all round but a small gap at 12 o'clock.
+        chart.setSlices({QVariantMap{{"value", 5}, {"color", QColor(Qt::red)}}});
+        img = paintItem(chart, QSize(150, 150));
+        QVERIFY(isColour(img.pixel(75, 10), Qt::white, 40));
+        QVERIFY(isColour(img.pixel(140, 75), Qt::red));
+        QVERIFY(isColour(img.pixel(10, 75), Qt::red));
+
+        // Clockwise from the top: a quarter red, then three quarters blue.
+        chart.setSlices({QVariantMap{{"value", 1}, {"color", QColor(Qt::red)}},
+                         QVariantMap{{"value", 0}, {"color", QColor(Qt::green)}},
+                         QVariantMap{{"value", 3}, {"color", QColor(Qt::blue)}}});
+        img = paintItem(chart, QSize(150, 150));
+        QVERIFY(isColour(img.pixel(120, 30), Qt::red));
+        QVERIFY(isColour(img.pixel(30, 120), Qt::blue));
+        QVERIFY(isColour(img.pixel(30, 30), Qt::blue));
+    }
+
+    void pattern()
+    {
+        GeoPattern pattern;
+        const QImage img = paintItem(pattern, QSize(720, 72));
+        // Tiles fade from left to right: compare the darkest pixel of the first and last tiles.
+        auto darkest = [&](int x0) {
+            int d = 255;
+            for (int y = 0; y < 72; ++y)
+                for (int x = x0; x < x0 + 72; ++x)
+                    d = std::min(d, qBlue(img.pixel(x, y)));
+            return d;
+        };
+        QVERIFY(darkest(0) < darkest(648) - 10);
+        QVERIFY(darkest(648) < 255);
+    }
+
+    // The whole set in a right-to-left window, rendered for a look; no warning allowed, and
+    // mirroring must not flip what is painted.
+    void scene()
+    {
+        KitTest::Warnings warnings;
+        KitTest::Scene scene;
+        QVERIFY(scene.load(R"(
+            import Teravo.UI
+            import QtQuick
+            import QtQuick.Layouts
+            import Teravo.UI
+            Rectangle {
+                width: 900; height: 640
+                color: C.bg
+                LayoutMirroring.enabled: true
+                LayoutMirroring.childrenInherit: true
+                GradientRect { x: 0; y: 0; width: 300; height: 280; gradient: C.heroGradient; radius: 14
+                    GeoPattern { anchors.fill: parent; opacity: 0.9 }
+                    Column { anchors.centerIn: parent; spacing: 12
+                        BrandMark { size: 84; crown: 46; ring: 2; anchors.horizontalCenter: parent.horizontalCenter }
+                        Text { text: "تيرافو"; font: Font.plex(22, Font.Bold); color: "white" }
+                    }
+                }
+                GradientRect { x: 310; y: 0; width: 60; height: 280; gradient: C.sideGradient
+                    BrandMark { size: 42; crown: 25; ring: 1.5; anchors.horizontalCenter: parent.horizontalCenter; y: 12 }
+                }
+                GradientRect { x: 380; y: 0; width: 80; height: 80; gradient: C.goldGradient; radius: 40
+                    CrownMark { size: 34; anchors.centerIn: parent }
+                }
+                Row { x: 380; y: 90; spacing: 6
+                    CrownMark { size: 32 } CrownMark { size: 16 }
+                }
+                Card { x: 480; y: 10; width: 400; height: 260; padding: 16
+                    ColumnLayout { anchors.fill: parent; spacing: 8
+                        H1 { text: "لوحة التحكم" }
+                        H2 { text: "عنوان ثانٍ" }
+                        H3 { text: "عنوان ثالث" }
+                        Small { text: "نص صغير · 12/03/2026" }
+                        Muted { text: "نص باهت بحجم 12.5" }
+                        Flow { Layout.fillWidth: true; spacing: 8
+                            Repeater {
+                                model: ["search", "check", "x", "bell", "flag", "pencil", "calendar-clock",
+                                        "arrow-left", "chevron-right", "triangle-alert", "store", "hash",
+                                        "circle-dot", "square", "loader", "wallet"]
+                                Icon { kind: modelData; size: 22; color: C.primary; stroke: 1.8 }
+                            }
+                        }
+                    }
+                }
+                Card { x: 10; y: 300; width: 170; height: 170
+                    DonutChart { anchors.centerIn: parent; width: 150; height: 150; thickness: 20
+                        slices: [{value: 40, color: C.late}, {value: 25, color: C.part},
+                                 {value: 20, color: C.due}, {value: 0.2, color: C.violet}, {value: 15, color: C.idle}]
+                    }
+                }
+                DonutChart { x: 190; y: 310; width: 150; height: 150; thickness: 20; slices: [] }
+                Card { x: 350; y: 300; width: 540; height: 320
+                    CollectionChart { anchors.fill: parent; anchors.margins: 12
+                        points: [{label: "يناير", due: 3700000, collected: 2900000},
+                                 {label: "فبراير", due: 3100000, collected: 3300000},
+                                 {label: "مارس", due: 2500000, collected: 600000},
+                                 {label: "أبريل", due: 0, collected: 0},
+                                 {label: "ماي", due: 3000000, collected: 2100000}]
+                    }
+                }
+                Card { x: 10; y: 490; width: 330; height: 130
+                    CollectionChart { anchors.fill: parent; anchors.margins: 8
+                        points: [{label: "وحيد", due: 1200000, collected: 900000}]
+                    }
+                }
+            }
+        )", QSize(900, 640)));
+        const QImage img = scene.grab();
+        QVERIFY(img.save(KitTest::shot(QStringLiteral("kit-painted"))));
+        QCOMPARE(warnings.all(), QStringList());
+
+        // The marks large, for a closer look at their geometry.
+        KitTest::Scene large;
+        QVERIFY(large.load(R"(
+            import Teravo.UI
+            import QtQuick
+            import Teravo.UI
+            Row {
+                spacing: 20
+                BrandMark { size: 240; crown: 131; ring: 6 }
+                CrownMark { size: 256 }
+            }
+        )", QSize(520, 260)));
+        QVERIFY(large.grab().save(KitTest::shot(QStringLiteral("brand-large"))));
+        QCOMPARE(warnings.all(), QStringList());
+
+        // Painted in item coordinates: the same icon inside a mirrored and a plain parent.
+        KitTest::Scene icons;
+        QVERIFY(icons.load(R"(
+            import Teravo.UI
+            import QtQuick
+            import Teravo.UI
+            Rectangle {
+                width: 80; height: 40; color: "white"
+                Item { width: 40; height: 40; LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true
+                    Icon { kind: "arrow-left"; size: 40; color: "black"; stroke: 2 } }
+                Item { x: 40; width: 40; height: 40
+                    Icon { kind: "arrow-left"; size: 40; color: "black"; stroke: 2 } }
+            }
+        )", QSize(80, 40)));
+        const QImage pair = icons.grab();
+        QCOMPARE(pair.copy(0, 0, 40, 40), pair.copy(40, 0, 40, 40));
+        QVERIFY(qGray(pair.pixel(8, 20)) < 128); // the arrow's point is on the left
+    }
+};
+
+QTEST_MAIN(TstPainted)
+#include "tst_painted.moc"
