@@ -288,9 +288,10 @@ void TestQuickSearch::marksTheTypedText()
     QFETCH(QString, html);
     Signed s;
     QVERIFY(s.start(user({})));
-    s.shell()->quick().delayMs = 10'000;
+    s.shell()->quick().delayMs = 1;
     s.shell()->setSearchText(typed);
     QCOMPARE(s.shell()->quick().name(J(J::Object{{"fullName", J(name)}})), html);
+    QTRY_COMPARE(searches(s.server), typed.size() >= 2 ? 1 : 0);   // let the search end
 }
 
 void TestQuickSearch::secondLine_data()

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Teravo_UIPlugin)
@@ -58,7 +59,8 @@ struct Scene
         component.setData(qml, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
         QObject *object = component.create();
         if (!object) {
-            qWarning().noquote() << component.errorString();
+            // Straight to stderr: a Warnings collector may be catching qWarning.
+            fprintf(stderr, "%s\n", qPrintable(component.errorString()));
             return false;
         }
         root = qobject_cast<QQuickItem *>(object);

@@ -71,6 +71,15 @@ void TestControlsScene::gallery()
     QTest::qWait(50);
     QVERIFY(s.grab().save(KitTest::shot(u"controls-gallery"_qs)));
 
+    // Close-ups of the finer parts, twice the size.
+    for (const char *name : {"zoom-fields", "zoom-pager", "zoom-buttons", "zoom-marks"}) {
+        QQuickItem *part = item(s, name);
+        QVERIFY(part);
+        const QImage close = s.grab().copy(part->mapRectToScene(part->boundingRect()).toRect());
+        QVERIFY(close.scaled(close.size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                    .save(KitTest::shot(u"controls-"_qs + QString::fromLatin1(name))));
+    }
+
     // Hover: one button kind at a time, and a clickable table row.
     for (const char *name : {"button-normal", "button-primary", "button-gold", "button-danger", "button-nav", "button-ghost", "row0"}) {
         QQuickItem *target = item(s, name);

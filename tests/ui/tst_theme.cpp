@@ -117,7 +117,7 @@ private Q_SLOTS:
     {
         const QFont font = Font::font(12.5);
         QCOMPARE(QFontInfo(font).pixelSize(), 13); // QFontInfo rounds; the request is exact
-        QCOMPARE(qRound(font.pointSizeF() * QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72 * 10), 125);
+        QCOMPARE(qRound(font.pointSizeF() * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72 * 10), 125);
     }
 
     // With the page header of docs/KIT.md the kit's Font, C and Color are the ones seen.
@@ -172,7 +172,7 @@ private Q_SLOTS:
                     topPadding: 10; bottomPadding: 10; leadingPadding: 16; trailingPadding: 8
                     Item { objectName: "content"; implicitWidth: 100; implicitHeight: 50; anchors.fill: parent }
                 }
-                Margin { objectName: "margin"; x: 200; top: 10; bottom: 10; leading: 16; trailing: 8
+                Margin { objectName: "margin"; x: 200; topMargin: 10; bottomMargin: 10; leadingMargin: 16; trailingMargin: 8
                     Item { objectName: "inset"; implicitWidth: 100; implicitHeight: 50; anchors.fill: parent }
                 }
             }

@@ -75,9 +75,14 @@ void CardShadow::setRadius(qreal r)
 void CardShadow::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickPaintedItem::itemChange(change, value);
-    if (change == ItemParentHasChanged && value.item) {
-        connect(value.item, &QQuickItem::widthChanged, this, &CardShadow::follow);
-        connect(value.item, &QQuickItem::heightChanged, this, &CardShadow::follow);
+    if (change != ItemParentHasChanged)
+        return;
+    if (m_followed)
+        disconnect(m_followed, nullptr, this, nullptr);
+    m_followed = value.item;
+    if (m_followed) {
+        connect(m_followed, &QQuickItem::widthChanged, this, &CardShadow::follow);
+        connect(m_followed, &QQuickItem::heightChanged, this, &CardShadow::follow);
         follow();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -67,4 +68,5 @@ protected:
 private:
     void follow();
     qreal m_radius = 14;
+    QPointer<QQuickItem> m_followed;
 };

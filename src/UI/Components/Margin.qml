@@ -8,22 +8,22 @@ Item {
     id: margin
 
     default property alias content: body.data
-    property real top: 0
-    property real leading: 0
-    property real bottom: 0
-    property real trailing: 0
+    property real topMargin: 0
+    property real leadingMargin: 0
+    property real bottomMargin: 0
+    property real trailingMargin: 0
 
-    implicitWidth: body.implicitWidth + leading + trailing
-    implicitHeight: body.implicitHeight + top + bottom
+    implicitWidth: body.implicitWidth + leadingMargin + trailingMargin
+    implicitHeight: body.implicitHeight + topMargin + bottomMargin
 
     Item {
         id: body
         // Mirrored anchors turn leftMargin into the right one, so left is leading here.
         anchors.fill: parent
-        anchors.topMargin: margin.top
-        anchors.bottomMargin: margin.bottom
-        anchors.leftMargin: margin.leading
-        anchors.rightMargin: margin.trailing
+        anchors.topMargin: margin.topMargin
+        anchors.bottomMargin: margin.bottomMargin
+        anchors.leftMargin: margin.leadingMargin
+        anchors.rightMargin: margin.trailingMargin
         implicitWidth: children.length > 0 ? children[0].implicitWidth : 0
         implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
     }

@@ -13,11 +13,6 @@ struct Tok
     Kind kind = Num;
     QChar cmd;
     double num = 0;
-
-    bool operator==(const Tok &o) const
-    {
-        return kind == o.kind && (kind == Cmd ? cmd == o.cmd : num == o.num);
-    }
 };
 
 QPainterPath parse(const QString &text);

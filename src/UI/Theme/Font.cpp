@@ -29,9 +29,10 @@ QFont Font::font(qreal size, int weight)
         font.setPixelSize(qMax(1, int(whole)));
     } else {
         // QFont takes whole pixel sizes only. For the half sizes (11.5, 12.5) give the point size
-        // that the primary screen turns into exactly that many logical pixels.
+        // that Qt Quick turns into exactly that many logical pixels: it converts with the primary
+        // screen's logical DPI.
         const qreal dpi = QGuiApplication::primaryScreen()
-                              ? QGuiApplication::primaryScreen()->logicalDotsPerInch()
+                              ? QGuiApplication::primaryScreen()->logicalDotsPerInchY()
                               : 96.0;
         font.setPointSizeF(size * 72.0 / dpi);
     }

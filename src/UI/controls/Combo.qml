@@ -76,16 +76,29 @@ Item {
         x: root.LayoutMirroring.enabled ? root.width - width : 0
         width: Math.max(implicitWidth, root.minWidth, 160)
         padding: 6
+        implicitWidth: contentWidth + leftPadding + rightPadding
+        implicitHeight: contentHeight + topPadding + bottomPadding
         // A press on the control itself toggles through its click, not through the popup.
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
 
-        background: Rectangle {
-            radius: 10
-            color: C.surface
-            border.color: C.line
-            border.width: 1
+        background: Item {
+            SoftShadow {
+                anchors { fill: panel; margins: -spread }
+                color: "#1A0E1A2E"
+                radius: 10
+                blur: 8
+                dy: 3
+            }
+            Rectangle {
+                id: panel
+                anchors.fill: parent
+                radius: 10
+                color: C.surface
+                border.color: C.line
+                border.width: 1
+            }
         }
-        contentItem: Column {
+        contentItem: ColumnLayout {
             LayoutMirroring.enabled: true
             LayoutMirroring.childrenInherit: true
             spacing: 2
@@ -93,7 +106,7 @@ Item {
                 model: root.options
                 ComboRow {
                     required property var modelData
-                    width: parent.width
+                    Layout.fillWidth: true
                     label: modelData[1]
                     selected: modelData[0] === root.selection
                     dot: root.dot

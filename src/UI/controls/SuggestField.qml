@@ -55,15 +55,28 @@ Item {
         x: root.LayoutMirroring.enabled ? 0 : chevron.width - width
         width: Math.max(implicitWidth, 180)
         padding: 6
+        implicitWidth: contentWidth + leftPadding + rightPadding
+        implicitHeight: contentHeight + topPadding + bottomPadding
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
 
-        background: Rectangle {
-            radius: 10
-            color: C.surface
-            border.color: C.line
-            border.width: 1
+        background: Item {
+            SoftShadow {
+                anchors { fill: panel; margins: -spread }
+                color: "#1A0E1A2E"
+                radius: 10
+                blur: 8
+                dy: 3
+            }
+            Rectangle {
+                id: panel
+                anchors.fill: parent
+                radius: 10
+                color: C.surface
+                border.color: C.line
+                border.width: 1
+            }
         }
-        contentItem: Column {
+        contentItem: ColumnLayout {
             LayoutMirroring.enabled: true
             LayoutMirroring.childrenInherit: true
             spacing: 2
@@ -71,7 +84,7 @@ Item {
                 model: root.options
                 Item {
                     required property var modelData
-                    width: parent.width
+                    Layout.fillWidth: true
                     implicitWidth: option.implicitWidth + 20
                     implicitHeight: option.implicitHeight + 14
                     Text {

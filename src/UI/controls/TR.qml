@@ -17,7 +17,6 @@ Rectangle {
     default property alias content: holder.data
 
     implicitHeight: 44
-    implicitWidth: holder.childrenRect.width
     color: selected ? C.blue50 : (hover && clickable ? C.surface2 : "transparent")
 
     MouseArea {

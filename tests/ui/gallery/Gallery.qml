@@ -56,6 +56,7 @@ Rectangle {
         }
         RowLayout {
             spacing: 10
+            objectName: "zoom-buttons"
             Caption { text: "small, square" }
             IconButton { small: true; title: "السابق"; icon: "chevron-right"; iconSize: 14 }
             IconButton { small: true; title: "التالي"; icon: "chevron-left"; iconSize: 14; iconAfter: true }
@@ -73,6 +74,7 @@ Rectangle {
         }
         RowLayout {
             spacing: 10
+            objectName: "zoom-marks"
             Caption { text: "marks" }
             IconBox { kind: "store" }
             IconBox { kind: "zap"; fg: C.gold600; bg: C.gold100; size: 30; icon: 15; radius: 8 }
@@ -112,6 +114,7 @@ Rectangle {
         }
         RowLayout {
             spacing: 10
+            objectName: "zoom-fields"
             Caption { text: "search, area" }
             SearchField { placeholder: "بحث عن عميل" }
             TextArea { placeholder: "ملاحظات"; implicitHeight: 70 }
@@ -221,7 +224,7 @@ Rectangle {
                             }
                         }
                     }
-                    Pager { page: 3; size: 20; total: 45 }
+                    Pager { objectName: "zoom-pager"; page: 3; size: 20; total: 45 }
                     Pager { page: 1; size: 50; total: 1250 }
                     Pager { page: 1; size: 20; total: 20 }
                 }
