@@ -59,6 +59,7 @@ private Q_SLOTS:
     void colsLayout();
     void dropArea();
     void comboAndSwitches();
+    void shapes();
 };
 
 void TestControlsScene::gallery()
@@ -383,6 +384,64 @@ Item {
     QCOMPARE(written().last().toString(), u"x"_qs);
     QTest::mouseClick(w, Qt::LeftButton, {}, centre(item(s, "check")));
     QCOMPARE(written().last().toBool(), true);
+
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+void TestControlsScene::shapes()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Item {
+    width: 400; height: 400
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    property int clicks: 0
+    Column {
+        objectName: "column"
+        width: 400
+        ErrorBanner { objectName: "emptyBanner"; width: 400; text: "" }
+        Toast { objectName: "noToast"; width: 400; text: undefined }
+        ErrorBanner { objectName: "banner"; width: 400; text: "خطأ" }
+    }
+    Bar { objectName: "bar"; y: 100; width: 200; value: 37.5 }
+    Bar { objectName: "fullBar"; y: 110; width: 200; value: 250 }
+    Bar { objectName: "emptyBar"; y: 120; width: 200; value: -5 }
+    TR { objectName: "rowWith"; y: 150; width: 400; action: () => clicks++ }
+    TR { objectName: "rowWithout"; y: 200; width: 400 }
+    StatusBadge { objectName: "badge"; y: 260; status: "Late"; text: "نص" }
+    Segmented { objectName: "seg"; y: 300; items: [["a", "أ"]] }
+})"), QSize(400, 400)));
+
+    // An empty banner or toast takes no room: the real banner stands at the top.
+    QCOMPARE(item(s, "banner")->y(), 0.0);
+    QVERIFY(item(s, "banner")->height() > 0);
+
+    // 37.5 % of the track, from the right-hand edge; limits at 0 and 100 %.
+    auto fill = [&](const char *name) {
+        QQuickItem *bar = item(s, name);
+        return bar->childItems().at(1);
+    };
+    QCOMPARE(fill("bar")->width(), 75.0);
+    QCOMPARE(fill("bar")->x(), 125.0);
+    QCOMPARE(fill("fullBar")->width(), 200.0);
+    QCOMPARE(fill("emptyBar")->width(), 0.0);
+
+    // A row takes clicks only with an action.
+    QTest::mouseClick(s.window.get(), Qt::LeftButton, {}, centre(item(s, "rowWith")));
+    QTest::mouseClick(s.window.get(), Qt::LeftButton, {}, centre(item(s, "rowWithout")));
+    QCOMPARE(s.root->property("clicks").toInt(), 1);
+    QVERIFY(!item(s, "rowWithout")->property("clickable").toBool());
+
+    // A given text replaces the label and keeps the code's colours.
+    QQuickItem *badge = item(s, "badge");
+    QCOMPARE(badge->property("shown").toString(), u"نص"_qs);
+    QCOMPARE(badge->property("color").value<QColor>(), QColor(u"#FCEAE7"_qs));
+
+    // A switch keeps its own size.
+    QQuickItem *seg = item(s, "seg");
+    QCOMPARE(seg->width(), seg->implicitWidth());
 
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }

@@ -20,12 +20,12 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 7
 
-        Rectangle {
+        Box {
             anchors.verticalCenter: parent.verticalCenter
             width: 16; height: 16; radius: 4
-            color: root.on ? C.primary : C.surface
-            border.color: root.on ? C.primary : C.line
-            border.width: root.on ? 0 : 1
+            fill: root.on ? C.primary : C.surface
+            stroke: root.on ? C.primary : C.line
+            strokeWidth: root.on ? 0 : 1
             opacity: root.enabled ? 1 : 0.5
             Icon {
                 anchors.centerIn: parent

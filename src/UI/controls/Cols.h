@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QQuickItem>
 #include <QString>
 #include <QVariantList>

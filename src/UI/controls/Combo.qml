@@ -37,12 +37,12 @@ Item {
 
     onClicked: popup.visible ? popup.close() : popup.open()
 
-    Rectangle {
+    Box {
         anchors.fill: parent
         radius: 10
-        color: C.surface
-        border.color: root.open ? C.primary : C.line
-        border.width: root.open ? 1.5 : 1
+        fill: C.surface
+        stroke: root.open ? C.primary : C.line
+        strokeWidth: root.open ? 1.5 : 1
     }
 
     RowLayout {
@@ -89,13 +89,13 @@ Item {
                 blur: 8
                 dy: 3
             }
-            Rectangle {
+            Box {
                 id: panel
                 anchors.fill: parent
                 radius: 10
-                color: C.surface
-                border.color: C.line
-                border.width: 1
+                fill: C.surface
+                stroke: C.line
+                strokeWidth: 1
             }
         }
         contentItem: ColumnLayout {

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Teravo.UI
 
 // One line of Combo's open list.
-Rectangle {
+Box {
     id: root
 
     property string label
@@ -19,7 +19,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 14
     radius: 7
-    color: hover ? C.blue50 : "transparent"
+    fill: hover ? C.blue50 : "transparent"
 
     RowLayout {
         id: row

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Teravo.UI
 
 // A page's error text in a red strip; absent (no room taken) while the text is empty.
-Rectangle {
+Box {
     id: root
 
     property var text: ""
@@ -17,7 +17,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + 24
     Layout.fillWidth: true
     radius: inline ? 10 : 0
-    color: C.lateBg
+    fill: C.lateBg
 
     RowLayout {
         id: row

@@ -28,12 +28,12 @@ FocusScope {
     LayoutMirroring.enabled: ltr ? false : undefined
     LayoutMirroring.childrenInherit: true
 
-    Rectangle {
+    Box {
         anchors.fill: parent
         radius: 10
-        color: root.fill
-        border.color: root.activeFocus ? C.primary : C.line
-        border.width: root.activeFocus ? 1.5 : 1
+        fill: root.fill
+        stroke: root.activeFocus ? C.primary : C.line
+        strokeWidth: root.activeFocus ? 1.5 : 1
     }
 
     // The whole field takes clicks; the input gets them where it lies.

@@ -3,7 +3,7 @@ import QtQuick
 import Teravo.UI
 
 // An icon on a tinted rounded square.
-Rectangle {
+Box {
     id: root
 
     property string kind
@@ -15,7 +15,7 @@ Rectangle {
     implicitWidth: size
     implicitHeight: size
     radius: 10
-    color: bg
+    fill: bg
 
     Icon {
         anchors.centerIn: parent

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QJSValue>
-#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 

@@ -5,7 +5,7 @@ import Teravo.UI
 
 // An amount in dinars: the figure reads left to right, followed by "DA". Nothing is
 // filtered or formatted; the caller reads the text as an amount.
-Rectangle {
+Box {
     id: root
 
     property alias text: input.text
@@ -16,9 +16,9 @@ Rectangle {
     implicitHeight: 34
     height: 34
     radius: 10
-    color: C.surface
-    border.color: input.activeFocus ? C.primary : C.line
-    border.width: input.activeFocus ? 1.5 : 1
+    fill: C.surface
+    stroke: input.activeFocus ? C.primary : C.line
+    strokeWidth: input.activeFocus ? 1.5 : 1
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 

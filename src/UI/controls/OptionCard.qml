@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Teravo.UI
 
 // A selectable card: icon, title and subtitle; `big` adds a selection ring.
-Rectangle {
+Box {
     id: root
 
     property string icon
@@ -19,20 +19,20 @@ Rectangle {
     implicitHeight: row.implicitHeight + 2 * (big ? 12 : 10)
     Layout.fillWidth: true
     radius: 12
-    color: on ? C.blue50 : C.surface
-    border.color: on ? C.primary : C.line
-    border.width: 1.5
+    fill: on ? C.blue50 : C.surface
+    stroke: on ? C.primary : C.line
+    strokeWidth: 1.5
 
     RowLayout {
         id: row
         anchors { fill: parent; leftMargin: root.big ? 14 : 12; rightMargin: root.big ? 14 : 12 }
         spacing: root.big ? 12 : 10
 
-        Rectangle {
+        Box {
             implicitWidth: root.big ? 38 : 32
             implicitHeight: implicitWidth
             radius: root.big ? 10 : 9
-            color: root.on ? C.primary : C.surface2
+            fill: root.on ? C.primary : C.surface2
             Icon {
                 anchors.centerIn: parent
                 kind: root.icon; size: root.big ? 19 : 16; stroke: 1.8
@@ -54,14 +54,14 @@ Rectangle {
             }
         }
         Item { Layout.fillWidth: true }
-        Rectangle {
+        Box {
             visible: root.big
             implicitWidth: 18
             implicitHeight: 18
             radius: 9
-            color: "transparent"
-            border.color: root.on ? C.primary : C.line
-            border.width: root.on ? 5 : 2
+            fill: "transparent"
+            stroke: root.on ? C.primary : C.line
+            strokeWidth: root.on ? 5 : 2
         }
     }
 

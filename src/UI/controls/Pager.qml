@@ -62,12 +62,12 @@ Item {
                 color: C.ink2
                 font: Font.plex(12.5, Font.Regular)
             }
-            Rectangle {
+            Box {
                 width: 46; height: 28
                 radius: 8
-                color: C.surface
-                border.color: box.activeFocus ? C.primary : C.line
-                border.width: box.activeFocus ? 1.5 : 1
+                fill: C.surface
+                stroke: box.activeFocus ? C.primary : C.line
+                strokeWidth: box.activeFocus ? 1.5 : 1
                 LayoutMirroring.enabled: false
                 LayoutMirroring.childrenInherit: true
                 TextInput {

@@ -48,15 +48,15 @@ Item {
         dy: 4
     }
 
-    Rectangle {
+    Box {
         id: body
         anchors.fill: parent
         radius: root.radius
-        color: root.look.background
-        border.color: root.look.border
-        border.width: root.look.borderWidth
-        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
-        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        fill: root.look.background
+        stroke: root.look.border
+        strokeWidth: root.look.borderWidth
+        Behavior on fill { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        Behavior on stroke { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
 
     Row {

@@ -4,7 +4,7 @@ import Teravo.UI
 
 // A compact switch between keyed choices (`items`: [key, title] pairs). A click reports
 // the key in `edited`; the caller owns `selection`.
-Rectangle {
+Box {
     id: root
 
     property string selection
@@ -18,9 +18,9 @@ Rectangle {
     implicitWidth: row.implicitWidth + 6
     implicitHeight: row.implicitHeight + 6
     radius: 10
-    color: C.surface2
-    border.color: C.line
-    border.width: 1
+    fill: C.surface2
+    stroke: C.line
+    strokeWidth: 1
 
     Row {
         id: row
@@ -42,11 +42,11 @@ Rectangle {
                     blur: 1.5
                     dy: 1
                 }
-                Rectangle {
+                Box {
                     id: pill
                     anchors.fill: parent
                     radius: 7
-                    color: seg.selected ? "white" : "transparent"
+                    fill: seg.selected ? "white" : "transparent"
                 }
                 Text {
                     id: title

@@ -67,13 +67,13 @@ Item {
                 blur: 8
                 dy: 3
             }
-            Rectangle {
+            Box {
                 id: panel
                 anchors.fill: parent
                 radius: 10
-                color: C.surface
-                border.color: C.line
-                border.width: 1
+                fill: C.surface
+                stroke: C.line
+                strokeWidth: 1
             }
         }
         contentItem: ColumnLayout {

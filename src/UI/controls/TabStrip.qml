@@ -35,13 +35,13 @@ Row {
                     color: tab.selected ? C.primary : C.muted
                     font: Font.plex(13, tab.selected ? Font.Bold : Font.Regular)
                 }
-                Rectangle {
+                Box {
                     visible: tab.tagged
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: tag.implicitWidth + 10
                     implicitHeight: tag.implicitHeight
                     radius: 6
-                    color: C.gold100
+                    fill: C.gold100
                     Text {
                         id: tag
                         anchors.centerIn: parent

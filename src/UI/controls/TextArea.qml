@@ -15,12 +15,12 @@ FocusScope {
     implicitWidth: 260
     implicitHeight: 90
 
-    Rectangle {
+    Box {
         anchors.fill: parent
         radius: 10
-        color: C.surface
-        border.color: C.line
-        border.width: 1
+        fill: C.surface
+        stroke: C.line
+        strokeWidth: 1
     }
 
     Text {

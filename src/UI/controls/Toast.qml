@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Teravo.UI
 
 // A success text in a green strip; absent while the text is empty. The page clears it.
-Rectangle {
+Box {
     id: root
 
     property var text: ""
@@ -16,7 +16,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + 24
     Layout.fillWidth: true
     radius: 10
-    color: C.okBg
+    fill: C.okBg
     clip: true
 
     RowLayout {
