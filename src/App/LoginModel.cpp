@@ -179,14 +179,18 @@ QCoro::Task<> LoginModel::signIn()
     const std::shared_ptr<API> api = app ? app->api : nullptr;
     if (!api)
         co_return;
+    // What is saved is what was signed in with: a company load that ends meanwhile may move
+    // the choice.
     const QString password = password_;
     const std::optional<QString> company = selectedCompany_;
+    const bool remember = remember_;
     auto signingIn = api->login(name, password, company);
     co_await signingIn;
-    if (!app)
+    // A second press of Return while the first sign-in waited must not make a second shell.
+    if (!app || app->login().get() != this)
         co_return;
-    app->settings.lastUsername = remember_ ? std::optional<QString>(name) : std::nullopt;
-    app->settings.lastCompanyId = selectedCompany_;
+    app->settings.lastUsername = remember ? std::optional<QString>(name) : std::nullopt;
+    app->settings.lastCompanyId = company;
     app->saveSettings();
     app->signedIn();
 }

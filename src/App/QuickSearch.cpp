@@ -8,6 +8,7 @@
 
 #include "CustomerFileModel.h"
 
+#include <QTextBoundaryFinder>
 #include <QVariantMap>
 
 #include <qcoro/qcorotimer.h>
@@ -36,6 +37,16 @@ QString fold(const QString &text, QList<qsizetype> *origin)
         }
     }
     return out;
+}
+
+// Characters as the user sees them: a letter with its marks (a vowelled Arabic letter) is one.
+int characters(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int n = 0;
+    while (finder.toNextBoundary() != -1)
+        ++n;
+    return n;
 }
 
 } // namespace
@@ -86,7 +97,7 @@ void QuickSearch::textChanged()
     cancelPending();
     Q_EMIT queryChanged();
     const QString q = query();
-    if (q.toUcs4().size() < 2) {
+    if (characters(q) < 2) {
         close();
         return;
     }

@@ -313,16 +313,19 @@ void ShellModel::closeLeavePrompt()
 
 void ShellModel::go(std::function<void()> action)
 {
+    // A newer switch takes the place of an open prompt; the old one's action is forgotten. When
+    // the page no longer asks, the old prompt must not stay open to run it later.
     auto *guard = dynamic_cast<LeaveGuard *>(page_.get());
     if (!guard) {
+        closeLeavePrompt();
         action();
         return;
     }
     if (guard->askOnLeave()) {
-        // A newer switch takes the place of an open prompt; the old one's action is forgotten.
         setLeavePrompt(std::make_shared<LeavePromptModel>(this, page_, std::move(action)));
         return;
     }
+    closeLeavePrompt();
     keepInBackground(page_, QPointer<ShellModel>(this));
     action();
 }
@@ -480,8 +483,10 @@ QCoro::Task<> ShellModel::switchTo(QString id, QString previous)
         failure = std::current_exception();
     }
     if (failure) {
-        // The session stays on the old company, and so does the switcher.
-        setCurrentCompany(previous);
+        // The session stays on the old company, and so does the switcher, unless a newer
+        // switch has moved it on meanwhile.
+        if (currentCompany_ == id)
+            setCurrentCompany(previous);
         std::rethrow_exception(failure);
     }
     setUser(user);

@@ -57,7 +57,8 @@ std::optional<ReleaseNote> decodeNote(const J &v)
 // A version part: a whole decimal 64-bit integer with an optional sign, else 0.
 qint64 part(const QString &piece)
 {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    // Anchored at both ends: "$" alone would also let a piece end in a line break.
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     if (!whole.match(piece).hasMatch())
         return 0;
     bool ok = false;

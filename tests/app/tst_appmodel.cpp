@@ -50,6 +50,8 @@ private Q_SLOTS:
     void signInErrors_data();
     void signInErrors();
     void withoutCompaniesSignInSendsNone();
+    void savesWhatItSignedInWith();
+    void twoSignInsMakeOneShell();
     void serverHost_data();
     void serverHost();
     void applyServerTrimsSavesAndReloads();
@@ -177,6 +179,57 @@ void TestAppModel::withoutCompaniesSignInSendsNone()
     QVERIFY(!h.app->login()->selectedCompany());
     QVERIFY(h.signIn("u", "p"));
     QVERIFY(!server.requests("POST", "api/auth/login")[0].json().has("companyId"));
+}
+
+// A company load ending while the sign-in waits moves the choice; the sign-in went out with the
+// first one, and that is the one to remember, as the user name and the tick were when sent.
+void TestAppModel::savesWhatItSignedInWith()
+{
+    FakeServer server;
+    QVERIFY(server.listen());
+    const J one(J::Object{{"id", J(Company1)}});
+    const J two(J::Object{{"id", J(Company2)}});
+    server.on("GET", "api/health", Reply::json(J("ok")));
+    server.on("GET", "api/auth/companies", Reply::json(J(J::Array{one, two})));
+    server.on("POST", "api/auth/login", Reply::json(tokens()).delayed(150));
+    Harness h;
+    h.start(server.baseUrl());
+    LoginModel *login = h.app->login().get();
+    QTRY_COMPARE(login->selectedCompany(), std::optional<QString>(Company1));
+    login->setUsername("u");
+    login->setPassword("p");
+    login->login();
+    QTRY_COMPARE(server.count("POST", "api/auth/login"), 1);
+    login->setSelectedCompanyText(Company2);
+    login->setRemember(false);
+    QTRY_VERIFY(h.app->shell());
+    QCOMPARE(server.requests("POST", "api/auth/login")[0].json()["companyId"].str(), Company1);
+    const AppSettings saved = h.savedSettings();
+    QCOMPARE(saved.lastCompanyId, std::optional<QString>(Company1));
+    QCOMPARE(saved.lastUsername, std::optional<QString>("u"));
+}
+
+void TestAppModel::twoSignInsMakeOneShell()
+{
+    FakeServer server;
+    QVERIFY(server.listen());
+    server.on("GET", "api/health", Reply::json(J("ok")));
+    server.on("GET", "api/auth/companies", Reply::json(J(J::Array{})));
+    server.on("POST", "api/auth/login", Reply::json(tokens()).delayed(50));
+    Harness h;
+    h.start(server.baseUrl());
+    int shells = 0;
+    connect(h.app.get(), &AppModel::shellChanged, this, [&] { ++shells; });
+    LoginModel *login = h.app->login().get();
+    login->setUsername("u");
+    login->setPassword("p");
+    login->login();
+    login->login();
+    QTRY_COMPARE(server.count("POST", "api/auth/login"), 2);
+    QTRY_VERIFY(h.app->shell());
+    QTest::qWait(150);
+    QCOMPARE(shells, 1);
+    QVERIFY(!h.app->login());
 }
 
 void TestAppModel::serverHost_data()

@@ -90,6 +90,7 @@ void TestQuickSearch::shortTextsCloseWithoutARequest_data()
     QTest::newRow("one letter") << "a";
     QTest::newRow("one letter between blanks") << " \ta  ";
     QTest::newRow("one letter outside the basic plane") << "\U0001F600";
+    QTest::newRow("one letter with its vowel mark") << QStringLiteral("بَ");
     QTest::newRow("empty") << "";
 }
 

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void buildsTheMenu();
     void withoutUserOnlyTheOpenItems();
     void reviewBadgeFollowsTheCount();
+    void newestReviewCountWins();
     void titlesAndPages();
     void placeholdersForSoonAndUnknownKeys();
     void pushBackAndOpeners();
@@ -86,9 +87,11 @@ private Q_SLOTS:
     void guardThatAsks();
     void guardThatDoesNotAskKeepsInTheBackground();
     void promptReplacedByAProgramSwitch();
+    void programSwitchOnceThePageStopsAsking();
     void stayDropsAnAfterSaleMadeBeforehand();
     void companySwitch();
     void failedCompanySwitchKeepsTheSession();
+    void lateFailureOfAnOlderSwitch();
     void switchWhileAGuardAsks();
     void prints_data();
     void prints();
@@ -178,6 +181,21 @@ void TestShell::reviewBadgeFollowsTheCount()
     QTRY_COMPARE(s.server.count("GET", "api/customers/review/count"), 3);
     QTest::qWait(30);
     QCOMPARE(s.shell()->reviewCount(), 0);
+}
+
+// Two fetches overlap and the older reply arrives last: the count of the newer one stays.
+void TestShell::newestReviewCountWins()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view", "customers.approve"}), {}, 1));
+    QTRY_COMPARE(s.shell()->reviewCount(), 1);
+    s.server.on("GET", "api/customers/review/count", QList<Reply>{Reply::json(J(5)).delayed(150), Reply::json(J(2))});
+    s.shell()->refreshReviewCount();
+    s.shell()->refreshReviewCount();
+    QTRY_COMPARE(s.shell()->reviewCount(), 2);
+    QTest::qWait(250);
+    QCOMPARE(s.shell()->reviewCount(), 2);
+    QCOMPARE(describe(s.shell()->groups()), QStringLiteral("المبيعات:cust,review[2],price|التطبيقات:apps"));
 }
 
 void TestShell::titlesAndPages()
@@ -392,6 +410,29 @@ void TestShell::promptReplacedByAProgramSwitch()
     QCOMPARE(pageAs<PurchasesModel>(shell)->tab, QStringLiteral("returns"));
 }
 
+// A program switch arrives while a prompt is open, but the page has stopped asking meanwhile:
+// the switch goes on, and the old prompt closes instead of running its action later.
+void TestShell::programSwitchOnceThePageStopsAsking()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view", "purchases.manage"})));
+    ShellModel *shell = s.shell();
+    auto guard = PageModel::make<GuardPage>();
+    shell->push(guard);
+    shell->navigate("purch");
+    const auto first = shell->leavePrompt();
+    QVERIFY(first);
+    guard->asks = false;
+    shell->openPurchases("returns");
+    QVERIFY(!shell->leavePrompt());
+    QCOMPARE(pageAs<PurchasesModel>(shell)->tab, QStringLiteral("returns"));
+    QTRY_COMPARE(guard->keeps, 1);      // kept in the background, as for any page that does not ask
+    first->keep();
+    QTRY_VERIFY(!first->busy());
+    QCOMPARE(pageAs<PurchasesModel>(shell)->tab, QStringLiteral("returns"));
+    QCOMPARE(shell->activeKey(), QStringLiteral("purch"));
+}
+
 void TestShell::stayDropsAnAfterSaleMadeBeforehand()
 {
     Signed s;
@@ -465,6 +506,25 @@ void TestShell::failedCompanySwitchKeepsTheSession()
     // The session still works on the old company.
     shell->setSearchText(QStringLiteral("أمين"));
     QTRY_VERIFY(shell->quick().isOpen());
+}
+
+// A second switch starts while the first still waits; the first then fails. The switcher stays
+// on the company of the second, which the session now runs under.
+void TestShell::lateFailureOfAnOlderSwitch()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    ShellModel *shell = s.shell();
+    const J third = J(J::Object{{"accessToken", J("a3")}, {"refreshToken", J("r3")},
+                                {"user", user({"customers.view"}, {}, "c3")}});
+    s.server.on("POST", "api/auth/switch-company",
+                QList<Reply>{Reply::json(J(J::Object{{"message", J("no")}}), 403).delayed(150), Reply::json(third)});
+    shell->switchCompany("c2");
+    shell->switchCompany("c3");
+    QTRY_COMPARE(s.server.count("POST", "api/auth/switch-company"), 2);
+    QTRY_VERIFY(!shell->isBusy());
+    QCOMPARE(shell->user()["companyId"].str(), QStringLiteral("c3"));
+    QCOMPARE(shell->currentCompany(), QStringLiteral("c3"));
 }
 
 void TestShell::switchWhileAGuardAsks()

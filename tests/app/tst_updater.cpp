@@ -137,6 +137,7 @@ void TestUpdater::comparesVersions_data()
     QTest::newRow("negative") << "-1" << "0" << -1;
     QTest::newRow("plus sign") << "+2" << "2" << 0;
     QTest::newRow("space counts 0") << "1.2 " << "1.2" << -1;
+    QTest::newRow("line break counts 0") << "1.2\n" << "1.2" << -1;
     QTest::newRow("out of range counts 0") << "99999999999999999999" << "0" << 0;
 }
 

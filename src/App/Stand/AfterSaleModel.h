@@ -2,6 +2,7 @@
 
 // Stand-in until the after-sale requests page is built: the constructor the shell uses.
 
+#include <QPointer>
 #include "PageModel.h"
 
 #include <optional>
@@ -21,5 +22,5 @@ public:
     const std::optional<QString> invoiceId;
 
 private:
-    ShellModel *shell_;
+    QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)
 };

@@ -2,6 +2,7 @@
 
 // Stand-in until the customer file is built: the constructor the quick search uses.
 
+#include <QPointer>
 #include "PageModel.h"
 
 #include <optional>
@@ -21,5 +22,5 @@ public:
     const QString tab;
 
 private:
-    ShellModel *shell_;
+    QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)
 };

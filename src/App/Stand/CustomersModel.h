@@ -2,6 +2,7 @@
 
 // Stand-in until the customer list is built: the constructor the shell uses.
 
+#include <QPointer>
 #include "PageModel.h"
 
 #include <optional>
@@ -20,5 +21,5 @@ public:
     const QString query;
 
 private:
-    ShellModel *shell_;
+    QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)
 };

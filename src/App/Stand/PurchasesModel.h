@@ -2,6 +2,7 @@
 
 // Stand-in until the purchases page is built: the constructor the shell uses.
 
+#include <QPointer>
 #include "PageModel.h"
 
 class ShellModel;
@@ -15,5 +16,5 @@ public:
     const QString tab;
 
 private:
-    ShellModel *shell_;
+    QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)
 };

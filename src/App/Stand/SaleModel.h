@@ -2,6 +2,7 @@
 
 // Stand-in until the sale order editor is built: the constructor and guard the shell uses.
 
+#include <QPointer>
 #include "LeaveGuard.h"
 #include "PageModel.h"
 
@@ -27,5 +28,5 @@ public:
     QCoro::Task<> discard() override { co_return; }
 
 private:
-    ShellModel *shell_;
+    QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)
 };
