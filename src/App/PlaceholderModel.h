@@ -12,7 +12,7 @@ public:
     explicit PlaceholderModel(QString title) : title_(std::move(title)) {}
 
     QString title() const { return title_; }
-    QUrl view() const override { return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/PlaceholderView.qml")); }
+    QUrl view() const override { return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Views/Shell/PlaceholderView.qml")); }
 
 private:
     const QString title_;

@@ -253,15 +253,31 @@ QCoro::Task<API::Reply> API::once(Req req, bool auth, Cancel cancel)
     if (cancel.isCancelled())
         throw Cancelled();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut)
+    if (timedOut) {
+        transported(false);
         throw APIError::timeout();
-    if (!status.isValid())
+    }
+    if (!status.isValid()) {
+        transported(false);
         throw APIError::offline();
+    }
     const QNetworkReply::NetworkError e = reply->error();
     // Errors that come with an HTTP status are replies too; anything else is a transfer failure.
-    if (e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied)
+    if (e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied) {
+        transported(false);
         throw APIError::offline();
+    }
+    transported(true);
     co_return Reply{status.toInt(), reply->readAll()};
+}
+
+void API::transported(bool reachable)
+{
+    reachable_ = reachable;
+    if (onTransport) {
+        const auto report = onTransport; // the handler may replace itself
+        report(reachable);
+    }
 }
 
 QCoro::Task<J> API::core(Req req, bool auth, Cancel cancel)

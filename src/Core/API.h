@@ -39,6 +39,12 @@ public:
     std::optional<J> user;
     // Run (on the main thread) when an authorised request still ends with 401.
     std::function<void()> onSessionExpired;
+    // Run (on the main thread) after every transfer: true when the server answered (any
+    // status), false when it could not be reached ("offline" or "timeout"). Cancelled
+    // transfers and those refused before sending report nothing.
+    std::function<void(bool reachable)> onTransport;
+    // The outcome of the last transfer; true until one fails.
+    bool reachable() const { return reachable_; }
     // Shows the features the server marks as coming soon, printing excepted.
     bool revealAll = false;
 
@@ -128,6 +134,7 @@ private:
     void accept(const J &reply);
     void newSession();
     bool secureFor(const QUrl &url) const;
+    void transported(bool reachable);
 
     std::unique_ptr<QNetworkAccessManager> nam_;
     const QByteArray clientHeader_;
@@ -135,4 +142,5 @@ private:
     std::optional<QString> refreshToken_;
     std::shared_ptr<RefreshOp> refreshTask_;
     quint64 sessionEpoch_ = 0;         // moves on every sign-in, switch and sign-out
+    bool reachable_ = true;
 };

@@ -1,0 +1,17 @@
+#include "TeravoApp.h"
+
+#include <QGuiApplication>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Teravo_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+
+int main(int argc, char *argv[])
+{
+    TeravoApp::configure();
+    QGuiApplication application(argc, argv);
+    TeravoApp program;
+    if (!program.open())
+        return 1;
+    return application.exec();
+}

@@ -1,0 +1,207 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Teravo.UI
+import Teravo.Views
+
+// The program's one window: the sign-in page while nobody is signed in, the shell otherwise,
+// the menu commands, the update sheet and the alerts of the root state.
+ApplicationWindow {
+    id: root
+
+    required property var app
+
+    // The sign-in model or the shell model on show; the shell wins while both are briefly set.
+    readonly property QtObject current: root.app.shell ? root.app.shell : root.app.login
+    readonly property alias stage: stage
+
+    // Puts the keyboard focus into the shell's customer search; nothing on the sign-in page.
+    function focusSearch() {
+        const view = stage.shown
+        if (view && typeof view.focusSearch === "function")
+            view.focusSearch()
+    }
+
+    title: "تيرافو للتقسيط · نظام الإدارة"
+    width: 1440
+    height: 900 + (menuBar ? menuBar.implicitHeight : 0)
+    minimumWidth: 1180
+    minimumHeight: 720 + (menuBar ? menuBar.implicitHeight : 0)
+    color: C.bg
+    locale: Qt.locale("en_GB")
+    font: Font.plex(13, Font.Regular)
+    palette.windowText: C.ink
+    palette.text: C.ink
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    onCurrentChanged: stage.swap()
+    Component.onCompleted: stage.swap()
+
+    menuBar: MenuBar {
+        objectName: "menuBar"
+        LayoutMirroring.enabled: true
+        LayoutMirroring.childrenInherit: true
+        font: Font.plex(13, Font.Regular)
+        background: Rectangle {
+            implicitHeight: 30
+            color: C.surface
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: C.line }
+        }
+        Menu {
+            objectName: "programMenu"
+            title: "تيرافو"
+            Action {
+                objectName: "checkUpdatesAction"
+                text: "التحقق من التحديثات…"
+                onTriggered: root.app.checkForUpdatesNow()
+            }
+        }
+        Menu {
+            objectName: "searchMenu"
+            title: "بحث"
+            Action {
+                objectName: "findCustomerAction"
+                text: "بحث عن عميل"
+                shortcut: "Ctrl+K"
+                onTriggered: root.focusSearch()
+            }
+        }
+    }
+
+    // Text fields take Ctrl+K for themselves (delete to the end of the line), so the shortcut
+    // never fires while one has the focus: the key is caught before it reaches them.
+    KeyMonitor {
+        active: true
+        handle: (key, modifiers) => {
+            if (key === Qt.Key_K && (modifiers & Qt.ControlModifier)
+                    && !(modifiers & (Qt.AltModifier | Qt.ShiftModifier | Qt.MetaModifier))) {
+                root.focusSearch()
+                return true
+            }
+            return false
+        }
+    }
+
+    Item {
+        id: stage
+        objectName: "stage"
+        anchors.fill: parent
+
+        // The view of `current`; the one before it fades out and then goes.
+        property Item shown: null
+
+        function swap() {
+            const model = root.current
+            if (shown && shown.model === model)
+                return
+            if (shown) {
+                shown.leaving = true
+                shown.opacity = 0
+                shown.enabled = false
+                // Gone once faded; also when the fade never ran (it was still at 0).
+                shown.destroy(300)
+            }
+            shown = null
+            if (!model)
+                return
+            const isShell = model === root.app.shell
+            const slot = slotComponent.createObject(stage, { model: model, isShell: isShell })
+            slot.opacity = 1
+            shown = slot
+            slot.forceActiveFocus()
+        }
+
+        Component {
+            id: slotComponent
+            FocusScope {
+                id: slot
+                required property QtObject model
+                required property bool isShell
+                property bool leaving: false
+                readonly property Item view: loader.item
+
+                function focusSearch() {
+                    if (view && typeof view.focusSearch === "function")
+                        view.focusSearch()
+                }
+
+                anchors.fill: parent
+                opacity: 0
+                focus: true
+                Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+
+                Loader {
+                    id: loader
+                    anchors.fill: parent
+                    focus: true
+                    sourceComponent: slot.isShell ? shellView : loginView
+                }
+                Component {
+                    id: shellView
+                    ShellView { objectName: "shellView"; shell: slot.model }
+                }
+                Component {
+                    id: loginView
+                    LoginView { objectName: "loginView"; page: slot.model }
+                }
+            }
+        }
+    }
+
+    // --- update sheet ---
+    Popup {
+        id: updateSheet
+        objectName: "updateSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        closePolicy: Popup.CloseOnEscape
+        focus: true
+        // The sheet's own dismissal (Escape) clears the dialog too.
+        onClosed: if (root.app.updateDialog) root.app.closeUpdateDialog()
+        background: Rectangle { color: C.surface; radius: 12; clip: true }
+        contentItem: Loader {
+            active: root.app.updateDialog !== null
+            sourceComponent: UpdateSheet {
+                model: root.app.updateDialog
+                onClose: root.app.closeUpdateDialog()
+            }
+        }
+    }
+
+    // --- alerts of the root state (the manual update check) ---
+    Dialog {
+        id: alert
+        objectName: "alertDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        standardButtons: Dialog.Ok
+        width: 400
+        property alias text: alertText.text
+        Label {
+            id: alertText
+            width: parent.width
+            wrapMode: Text.Wrap
+            color: C.ink
+            font: Font.plex(13, Font.Regular)
+        }
+    }
+    Connections {
+        target: root.app
+        function onUpdateDialogChanged() {
+            if (root.app.updateDialog)
+                updateSheet.open()
+            else
+                updateSheet.close()
+        }
+        function onAlert(title, text) {
+            alert.title = title
+            alert.text = text
+            alert.open()
+        }
+    }
+}

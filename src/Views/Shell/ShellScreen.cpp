@@ -1,0 +1,185 @@
+#include "ShellScreen.h"
+
+#include "API.h"
+#include "AppModel.h"
+#include "Clock.h"
+#include "Fmt.h"
+#include "QuickSearch.h"
+#include "ShellModel.h"
+#include "Theme/Theme.h"
+#include "Updater.h"
+
+ShellScreen::ShellScreen(QObject *parent) : QObject(parent) {}
+
+ShellScreen::~ShellScreen() = default;
+
+QObject *ShellScreen::shellObject() const
+{
+    return shell_.data();
+}
+
+void ShellScreen::setShell(QObject *object)
+{
+    auto *shell = qobject_cast<ShellModel *>(object);
+    if (shell_ == shell)
+        return;
+    for (const auto &link : std::as_const(links_))
+        disconnect(link);
+    links_.clear();
+    shell_ = shell;
+    page_.reset();
+    fading_.clear();
+
+    if (shell) {
+        links_ << connect(shell, &ShellModel::userChanged, this, &ShellScreen::userChanged)
+               << connect(shell, &ShellModel::pageChanged, this, &ShellScreen::takePage)
+               << connect(shell, &QObject::destroyed, this, &ShellScreen::detach);
+        // The mark follows the client's own transfers; it sends nothing itself.
+        if (shell->app && shell->app->api) {
+            const auto &api = shell->app->api;
+            const QPointer<ShellScreen> self(this);
+            api->onTransport = [self](bool reachable) {
+                if (self)
+                    self->setConnected(reachable);
+            };
+            setConnected(api->reachable());
+        }
+        page_ = shell->page();
+    }
+    Q_EMIT shellChanged();
+    Q_EMIT userChanged();
+    Q_EMIT pageChanged();
+}
+
+QObject *ShellScreen::appObject() const
+{
+    return shell_ ? shell_->app.data() : nullptr;
+}
+
+static J userOf(const QPointer<ShellModel> &shell)
+{
+    return shell ? shell->user() : J();
+}
+
+QString ShellScreen::fullName() const
+{
+    return userOf(shell_)["fullName"].str();
+}
+
+QString ShellScreen::roleLabel() const
+{
+    return userOf(shell_)["roleLabel"].str();
+}
+
+QString ShellScreen::initials() const
+{
+    return Fmt::initials(fullName());
+}
+
+QString ShellScreen::shopText() const
+{
+    const QString shop = userOf(shell_)["shopName"].str();
+    return shop.isEmpty() ? QStringLiteral("كل المحلات") : shop;
+}
+
+QVariantList ShellScreen::companies() const
+{
+    QVariantList out;
+    for (const J &company : userOf(shell_)["companies"].arr())
+        out.append(QVariant(QVariantList{company.id(), company["name"].str()}));
+    return out;
+}
+
+QString ShellScreen::yearText()
+{
+    return QString::number(Clock::now().date().year());
+}
+
+QString ShellScreen::versionText()
+{
+    return QStringLiteral("الإصدار ") + Updater::currentText();
+}
+
+QString ShellScreen::connectionIcon() const
+{
+    return connected_ ? QStringLiteral("wifi") : QStringLiteral("wifi-off");
+}
+
+QColor ShellScreen::connectionColor() const
+{
+    return connected_ ? Palette::primary() : Palette::late();
+}
+
+QString ShellScreen::connectionTip() const
+{
+    return connected_ ? QStringLiteral("متصل بالخادم") : QStringLiteral("غير متصل بالخادم");
+}
+
+void ShellScreen::setConnected(bool connected)
+{
+    if (connected_ == connected)
+        return;
+    connected_ = connected;
+    Q_EMIT connectedChanged();
+}
+
+QObject *ShellScreen::pageObject() const
+{
+    return page_.get();
+}
+
+void ShellScreen::takePage()
+{
+    if (!shell_ || shell_->page() == page_)
+        return;
+    // The old page stays alive until its view has faded out.
+    if (page_)
+        fading_.append(page_);
+    page_ = shell_->page();
+    Q_EMIT pageChanged();
+}
+
+void ShellScreen::release(QObject *page)
+{
+    fading_.removeIf([page](const std::shared_ptr<PageModel> &p) { return p.get() == page; });
+}
+
+// The shell went (sign-out, session expiry) while the screen still shows: show nothing.
+void ShellScreen::detach()
+{
+    links_.clear();
+    page_.reset();
+    fading_.clear();
+    Q_EMIT shellChanged();
+    Q_EMIT userChanged();
+    Q_EMIT pageChanged();
+}
+
+bool ShellScreen::key(int key, int modifiers)
+{
+    if (!shell_)
+        return false;
+    QuickSearch &quick = shell_->quick();
+    if (!quick.isOpen())
+        return false;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!(modifiers & Qt::ControlModifier))
+            return false; // the field's own Return opens the highlighted customer
+        quick.close();
+        shell_->search();
+        return true;
+    case Qt::Key_Escape:
+        quick.close();
+        return true;
+    case Qt::Key_Down:
+        quick.move(1);
+        return true;
+    case Qt::Key_Up:
+        quick.move(-1);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,423 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QC
+import Teravo.Views
+import Teravo.UI
+
+// The signed-in user's screen: the sidebar with the menu, the top bar, the shell's error strip
+// and the current page; the leave prompt over all of it.
+Item {
+    id: root
+
+    required property var shell
+    readonly property var app: screen.app
+    readonly property var quick: shell ? shell.quick : null
+    readonly property bool searchFocused: searchField.activeFocus
+
+    // The focus-search command of the window.
+    function focusSearch() {
+        searchField.forceActiveFocus()
+    }
+
+    ShellScreen {
+        id: screen
+        shell: root.shell
+    }
+
+    // The quick search's list takes Up, Down, Escape and Ctrl+Return wherever the focus is.
+    KeyMonitor {
+        active: root.quick !== null && root.quick.open
+        handle: (key, modifiers) => screen.key(key, modifiers)
+    }
+
+    // Losing the field's focus closes the list a moment later, unless the focus came back.
+    onSearchFocusedChanged: {
+        if (!searchFocused)
+            focusLoss.restart()
+    }
+    Timer {
+        id: focusLoss
+        interval: 200
+        onTriggered: {
+            if (!searchField.activeFocus && root.quick)
+                root.quick.close()
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // ---- sidebar ----
+        Item {
+            objectName: "sidebar"
+            Layout.preferredWidth: 248
+            Layout.fillHeight: true
+
+            GradientRect {
+                anchors.fill: parent
+                gradient: C.sideGradient
+            }
+
+            ColumnLayout {
+                anchors { fill: parent; topMargin: 18; bottomMargin: 14; leftMargin: 14; rightMargin: 14 }
+                spacing: 0
+
+                RowLayout {
+                    Layout.topMargin: 2; Layout.bottomMargin: 16
+                    Layout.leftMargin: 8; Layout.rightMargin: 8
+                    spacing: 11
+                    BrandMark { size: 42; crown: 25; ring: 1.5 }
+                    ColumnLayout {
+                        spacing: 0
+                        Text { text: "تيرافو للتقسيط"; color: "white"; font: Font.plex(17, Font.Bold) }
+                        Text {
+                            Layout.alignment: Qt.AlignLeft
+                            text: "Teravo"; color: C.sideMuted; font: Font.plex(11.5, Font.Regular)
+                        }
+                    }
+                }
+
+                // Reaches into the sidebar's padding, so that the clip leaves room for the
+                // active item's bar on the sidebar's edge.
+                Flickable {
+                    id: menu
+                    objectName: "menu"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.leftMargin: -14
+                    Layout.rightMargin: -14
+                    contentHeight: menuColumn.implicitHeight
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+
+                    ColumnLayout {
+                        id: menuColumn
+                        x: 14
+                        width: menu.width - 28
+                        spacing: 0
+                        Repeater {
+                            model: root.shell ? root.shell.groups : []
+                            ColumnLayout {
+                                id: group
+                                required property var modelData
+                                Layout.fillWidth: true
+                                spacing: 0
+                                Text {
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 9; Layout.bottomMargin: 3
+                                    Layout.leftMargin: 10; Layout.rightMargin: 10
+                                    text: group.modelData.title
+                                    color: C.sideHeader
+                                    font: Font.plex(11, Font.Regular)
+                                    horizontalAlignment: Text.AlignLeft
+                                }
+                                Repeater {
+                                    model: group.modelData.items
+                                    NavButton {
+                                        required property var modelData
+                                        item: modelData
+                                        objectName: "nav_" + modelData.key
+                                        active: root.shell !== null && root.shell.activeKey === modelData.key
+                                        onClicked: root.shell.navigate(modelData.key)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 10
+                    implicitHeight: userRow.implicitHeight + 20
+                    Box { anchors.fill: parent; radius: 12; fill: Qt.rgba(1, 1, 1, 0.05) }
+                    RowLayout {
+                        id: userRow
+                        anchors { fill: parent; margins: 10 }
+                        spacing: 0
+                        Avatar {
+                            text: screen.initials
+                            size: 34
+                            fg: C.gold600
+                            bg: C.gold100
+                            font: 13
+                        }
+                        ColumnLayout {
+                            Layout.leftMargin: 10; Layout.rightMargin: 10
+                            Layout.fillWidth: true
+                            spacing: 0
+                            Text {
+                                objectName: "userName"
+                                Layout.fillWidth: true
+                                text: screen.fullName
+                                color: "white"
+                                font: Font.plex(13, Font.SemiBold)
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: screen.roleLabel
+                                color: C.sideMuted
+                                font: Font.plex(11, Font.Regular)
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                        }
+                        QButton {
+                            id: signOut
+                            objectName: "signOut"
+                            kind: "nav"
+                            topPadding: 6; bottomPadding: 6; leadingPadding: 6; trailingPadding: 6
+                            radius: 9
+                            onClicked: root.shell.signOut()
+                            QC.ToolTip.visible: hovered
+                            QC.ToolTip.text: "تسجيل الخروج"
+                            QC.ToolTip.delay: 500
+                            Icon { kind: "log-out"; size: 17; color: C.sideIcon; stroke: 1.8 }
+                        }
+                    }
+                }
+
+                Text {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    text: screen.versionText
+                    color: C.sideHeader
+                    font: Font.plex(10.5, Font.Regular)
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+        }
+
+        // ---- page column ----
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            color: C.bg
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 0
+
+                // Top bar, over its neighbours so that the quick-search list hangs over the page.
+                Rectangle {
+                    objectName: "topBar"
+                    z: 1
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 62
+                    color: "white"
+
+                    RowLayout {
+                        // The last 70 points at the trailing end stay empty.
+                        anchors { fill: parent; leftMargin: 24; rightMargin: 24 + 70 }
+                        spacing: 10
+
+                        Combo {
+                            objectName: "companySwitcher"
+                            selection: root.shell ? root.shell.currentCompany : ""
+                            options: screen.companies
+                            minWidth: 200
+                            bold: true
+                            dot: C.blue500
+                            onEdited: value => root.shell.switchCompany(value)
+                        }
+
+                        Pill {
+                            Icon { kind: "store"; size: 15; color: C.muted; stroke: 1.8; anchors.verticalCenter: parent.verticalCenter }
+                            Text { objectName: "shopChip"; text: screen.shopText; color: C.ink; font: Font.plex(13, Font.SemiBold) }
+                        }
+
+                        Item {
+                            Layout.fillWidth: true
+                            implicitHeight: 38
+
+                            Field {
+                                id: searchField
+                                objectName: "quickSearchField"
+                                anchors.centerIn: parent
+                                width: Math.min(560, parent.width - 28)
+                                height: 38
+                                minHeight: 38
+                                size: 13
+                                icon: "search"
+                                fill: C.surface2
+                                placeholder: "ابحث عن عميل بالاسم أو الهاتف أو رقم الحساب"
+                                text: root.shell ? root.shell.searchText : ""
+                                onEdited: value => root.shell.searchText = value
+                                onSubmit: {
+                                    if (root.quick.open)
+                                        root.quick.openSelected()
+                                    else
+                                        root.shell.search()
+                                }
+
+                                KeyCap {
+                                    anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+                                    text: "Ctrl K"
+                                }
+
+                                // The list hangs from the field's top, centred under it, 60 points
+                                // wider on each side; it adds no height of its own.
+                                Item {
+                                    anchors { left: parent.left; right: parent.right; top: parent.top }
+                                    height: 0
+                                    Loader {
+                                        active: root.quick !== null && root.quick.open
+                                        x: -60
+                                        y: 50
+                                        width: parent.width + 120
+                                        sourceComponent: QuickSearchPanel {
+                                            objectName: "quickSearchPanel"
+                                            q: root.quick
+                                        }
+                                    }
+                                }
+                            }
+                        }
+
+                        QButton {
+                            id: updateNotice
+                            objectName: "updateNotice"
+                            visible: root.app !== null && root.app.hasUpdate
+                            kind: "gold"
+                            small: true
+                            spacing: 6
+                            onClicked: root.app.showUpdate()
+                            QC.ToolTip.visible: hovered
+                            QC.ToolTip.text: "عرض تفاصيل التحديث"
+                            QC.ToolTip.delay: 500
+                            Icon { kind: "download"; size: 14; color: C.navy900; stroke: 1.8; anchors.verticalCenter: parent.verticalCenter }
+                            Text { text: root.app ? root.app.updateLabel : ""; color: C.navy900; font: Font.plex(12, Font.Bold) }
+                        }
+
+                        Pill {
+                            Icon { kind: "calendar-days"; size: 15; color: C.muted; stroke: 1.8; anchors.verticalCenter: parent.verticalCenter }
+                            Text { objectName: "dateChip"; text: screen.yearText; color: C.ink; font: Font.plex(13, Font.SemiBold) }
+                        }
+
+                        Item {
+                            id: connection
+                            objectName: "connectionMark"
+                            readonly property string tip: screen.connectionTip
+                            readonly property string icon: screen.connectionIcon
+                            implicitWidth: 38
+                            implicitHeight: 38
+                            Box { anchors.fill: parent; radius: 10; stroke: C.line; strokeWidth: 1 }
+                            Icon {
+                                anchors.centerIn: parent
+                                kind: screen.connectionIcon
+                                size: 18
+                                color: screen.connectionColor
+                                stroke: 1.8
+                            }
+                            HoverHandler { id: connectionHover }
+                            QC.ToolTip.visible: connectionHover.hovered
+                            QC.ToolTip.text: screen.connectionTip
+                            QC.ToolTip.delay: 500
+                        }
+                    }
+
+                    Rectangle {
+                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                        height: 1
+                        color: C.line
+                    }
+                }
+
+                // The shell's own error (a failed company switch), apart from the page's.
+                Rectangle {
+                    objectName: "shellError"
+                    visible: root.shell !== null && root.shell.hasError
+                    Layout.fillWidth: true
+                    implicitHeight: shellErrorText.implicitHeight + 16
+                    color: C.lateBg
+                    Text {
+                        id: shellErrorText
+                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
+                                  leftMargin: 24; rightMargin: 24 }
+                        text: root.shell ? root.shell.error : ""
+                        color: C.late
+                        font: Font.plex(13, Font.Regular)
+                        horizontalAlignment: Text.AlignLeft
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                // The page area cross-fades whenever the page changes, pushes and pops included.
+                Item {
+                    id: pageArea
+                    objectName: "pageArea"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+
+                    property int front: 0
+                    readonly property var shown: screen.page
+                    readonly property Item current: front === 0 ? viewA : viewB
+
+                    Loader { id: viewA; objectName: "pageViewA"; anchors.fill: parent; property var pageRef: null }
+                    Loader { id: viewB; objectName: "pageViewB"; anchors.fill: parent; property var pageRef: null }
+
+                    property var showing: undefined
+
+                    function swap() {
+                        if (showing === shown)
+                            return
+                        showing = shown
+                        if (fade.running) {
+                            fade.stop()
+                            fade.finish()
+                        }
+                        const outgoing = front === 0 ? viewA : viewB
+                        const incoming = front === 0 ? viewB : viewA
+                        front = 1 - front
+                        incoming.pageRef = shown
+                        incoming.opacity = 0
+                        if (shown && shown.view.toString().length > 0)
+                            incoming.setSource(shown.view, { page: shown })
+                        else
+                            incoming.source = ""
+                        fadeIn.target = incoming
+                        fadeOut.target = outgoing
+                        fade.outgoing = outgoing
+                        fade.start()
+                    }
+                    onShownChanged: swap()
+                    Component.onCompleted: swap()
+
+                    ParallelAnimation {
+                        id: fade
+                        property Loader outgoing: null
+                        NumberAnimation { id: fadeIn; property: "opacity"; to: 1; duration: 120; easing.type: Easing.OutQuad }
+                        NumberAnimation { id: fadeOut; property: "opacity"; to: 0; duration: 120; easing.type: Easing.OutQuad }
+                        onFinished: finish()
+                        function finish() {
+                            const gone = outgoing
+                            outgoing = null
+                            if (!gone)
+                                return
+                            const page = gone.pageRef
+                            gone.source = ""
+                            gone.pageRef = null
+                            screen.release(page)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Over everything, sidebar and top bar included.
+    Loader {
+        objectName: "leavePromptHost"
+        anchors.fill: parent
+        z: 10
+        active: root.shell !== null && root.shell.leavePrompt !== null
+        sourceComponent: LeavePromptView {
+            m: root.shell.leavePrompt
+        }
+    }
+}

@@ -1,0 +1,547 @@
+// The shell screen offscreen against the sample server: the menu and the placeholder page, the
+// quick search driven by the keys, focus loss, the leave prompt and the connection mark. Any QML
+// warning fails the test; screenshots go to the build folder.
+
+#include "KitTest.h"
+
+#include "API.h"
+#include "AppModel.h"
+#include "Clock.h"
+#include "CustomerFileModel.h"
+#include "LeaveGuard.h"
+#include "LeavePromptModel.h"
+#include "LoginModel.h"
+#include "PageModel.h"
+#include "QuickSearch.h"
+#include "SampleServer.h"
+#include "Settings.h"
+#include "Shell/ShellScreen.h"
+#include "ShellModel.h"
+
+#include <QQmlContext>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <qcoro/qcorotimer.h>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+
+namespace {
+
+const QByteArray SceneQml = R"(
+import Teravo.UI
+import QtQuick
+import Teravo.Views
+import Teravo.UI
+
+Item {
+    width: 1440
+    height: 900
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    TextInput { objectName: "otherField"; width: 200; height: 20 }
+    ShellView { objectName: "shellView"; anchors.fill: parent; shell: testShell }
+}
+)";
+
+class GuardPage : public PageModel, public LeaveGuard
+{
+public:
+    bool keepWorks = true;
+    int keepMs = 20;
+    int discards = 0;
+
+    bool askOnLeave() const override { return true; }
+    QCoro::Task<bool> keep() override
+    {
+        auto waiting = QCoro::sleepFor(std::chrono::milliseconds(keepMs));
+        co_await waiting;
+        co_return keepWorks;
+    }
+    QCoro::Task<> discard() override
+    {
+        ++discards;
+        co_return;
+    }
+};
+
+// A signed-in shell against the sample server, shown in an offscreen window.
+struct Screen
+{
+    SampleServer server;
+    QTemporaryDir dir;
+    std::unique_ptr<AppModel> app;
+    KitTest::Scene scene;
+
+    bool start(const QString &user, const QString &password)
+    {
+        if (!server.listen())
+            return false;
+        const QStringList args{QStringLiteral("teravo")};
+        const QString settings = dir.filePath(QStringLiteral("settings.json"));
+        AppSettings{server.baseUrl(), {}, {}}.save(args, settings);
+        AppModel::Options o;
+        o.arguments = args;
+        o.settingsPath = settings;
+        o.openUrl = [](const QUrl &) {};
+        app = std::make_unique<AppModel>(o);
+        LoginModel *login = app->login().get();
+        login->setUsername(user);
+        login->setPassword(password);
+        login->login();
+        if (!QTest::qWaitFor([&] { return app->shell() != nullptr; }, 5000))
+            return false;
+        shell()->quick().delayMs = 20;
+        scene.engine.rootContext()->setContextProperty(QStringLiteral("testShell"), shell());
+        return scene.load(SceneQml, QSize(1440, 900));
+    }
+
+    ShellModel *shell() const { return app->shell().get(); }
+    QuickSearch &quick() const { return shell()->quick(); }
+    QQuickWindow *window() const { return scene.window.get(); }
+
+    // By objectName through the visual tree (Repeater delegates have no QObject parent).
+    QQuickItem *item(const QString &name) const { return findItem(scene.root, name); }
+    static QQuickItem *findItem(QQuickItem *from, const QString &name)
+    {
+        if (!from)
+            return nullptr;
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    static void collect(QQuickItem *from, const QString &prefix, int *count)
+    {
+        if (from->objectName().startsWith(prefix))
+            ++*count;
+        for (QQuickItem *child : from->childItems())
+            collect(child, prefix, count);
+    }
+    // An item that exists and is shown.
+    QQuickItem *shown(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible() ? i : nullptr;
+    }
+    ShellScreen *rules() const { return scene.find<ShellScreen>(QString()); }
+
+    void click(QQuickItem *i) const
+    {
+        QVERIFY(i);
+        const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) const { QTest::keyClick(window(), k, m); }
+    void focusSearch() const { QMetaObject::invokeMethod(item(QStringLiteral("shellView")), "focusSearch"); }
+    bool searchFocused() const { return item(QStringLiteral("quickSearchField"))->hasActiveFocus(); }
+    // The page view shown once the page area's fade has ended.
+    QQuickItem *pageView() const
+    {
+        for (const char *name : {"pageViewA", "pageViewB"}) {
+            QQuickItem *loader = item(QString::fromLatin1(name));
+            auto *view = loader->property("item").value<QQuickItem *>();
+            if (view && loader->opacity() == 1)
+                return view;
+        }
+        return nullptr;
+    }
+    void save(const QString &name) { QVERIFY(scene.grab().save(KitTest::shot(name))); }
+};
+
+// Types text as key presses (QTest's keyClicks is for widgets).
+void type(QWindow *window, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+#define NO_WARNINGS(w) QVERIFY2((w).all().isEmpty(), qPrintable((w).all().join(QLatin1Char('\n'))))
+
+} // namespace
+
+class TestShellView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void drawsTheSignedInUser();
+    void menuShowsPagesWithAFade();
+    void quickSearchWithTheKeys();
+    void keysReachTheListFromAnotherField();
+    void focusLossClosesTheListLater();
+    void leavePromptAnswers();
+    void connectionMarkFollowsTheClient();
+    void updateNoticeAndShellError();
+    void outlivesItsShell();
+};
+
+void TestShellView::drawsTheSignedInUser()
+{
+    const Clock::Pin pin(QDateTime(QDate(2031, 3, 4), QTime(10, 0)));
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY(s.start(QStringLiteral("manager"), QStringLiteral("manager123")));
+    ShellModel *shell = s.shell();
+    const J user = shell->user();
+
+    QCOMPARE(textOf(s.item(QStringLiteral("userName"))), user["fullName"].str());
+    QCOMPARE(textOf(s.item(QStringLiteral("shopChip"))), user["shopName"].str());
+    QCOMPARE(textOf(s.item(QStringLiteral("dateChip"))), QStringLiteral("2031"));
+    QVERIFY(!s.shown(QStringLiteral("updateNotice")));
+    QVERIFY(!s.shown(QStringLiteral("shellError")));
+    QVERIFY(!s.shown(QStringLiteral("quickSearchPanel")));
+    QCOMPARE(s.item(QStringLiteral("connectionMark"))->property("tip").toString(), QStringLiteral("متصل بالخادم"));
+
+    // Every item of the model's menu, and only those.
+    int items = 0;
+    for (const NavGroup &g : shell->groups()) {
+        for (const NavItem &i : g.items) {
+            QQuickItem *button = s.shown(QStringLiteral("nav_") + i.key);
+            QVERIFY2(button, qPrintable(i.key));
+            QCOMPARE(button->property("active").toBool(), i.key == shell->activeKey());
+            ++items;
+        }
+    }
+    int drawn = 0;
+    Screen::collect(s.scene.root, QStringLiteral("nav_"), &drawn);
+    QCOMPARE(drawn, items);
+
+    // The sidebar is on the right in this right-to-left window, the page column on the left.
+    QQuickItem *sidebar = s.item(QStringLiteral("sidebar"));
+    QCOMPARE(sidebar->width(), 248.0);
+    QCOMPARE(sidebar->mapToScene(QPointF(sidebar->width(), 0)).x(), 1440.0);
+
+    QTest::qWait(300);
+    s.save(QStringLiteral("shell"));
+    // The top bar at twice the size, for a closer look at the chips and the field.
+    const QImage bar = s.scene.grab().copy(0, 0, 1440 - 248, 62);
+    QVERIFY(bar.scaled(bar.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .save(KitTest::shot(QStringLiteral("shell-topbar"))));
+    NO_WARNINGS(w);
+}
+
+void TestShellView::menuShowsPagesWithAFade()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    ShellModel *shell = s.shell();
+
+    for (const QString &key : {QStringLiteral("price"), QStringLiteral("agr")}) {
+        QQuickItem *button = s.item(QStringLiteral("nav_") + key);
+        s.click(button);
+        QCOMPARE(shell->activeKey(), key);
+        QTRY_VERIFY(button->property("active").toBool());
+        // The page's identity changed: the old view fades out, the new one in, then the old goes.
+        QTRY_VERIFY(s.pageView());
+        QTRY_COMPARE(s.rules()->fadingCount(), 0);
+        QCOMPARE(textOf(s.item(QStringLiteral("placeholderTitle"))), shell->title(key));
+        QCOMPARE(s.pageView()->property("page").value<QObject *>(), shell->pageObject());
+        int loaded = 0;
+        for (const char *name : {"pageViewA", "pageViewB"})
+            loaded += s.item(QString::fromLatin1(name))->property("item").value<QQuickItem *>() ? 1 : 0;
+        QCOMPARE(loaded, 1);
+    }
+    s.save(QStringLiteral("shell-placeholder"));
+
+    // A key outside the menu: the same card under an empty title.
+    shell->navigate(QStringLiteral("no-such-key"));
+    QTRY_COMPARE(textOf(s.item(QStringLiteral("placeholderTitle"))), QString());
+    NO_WARNINGS(w);
+}
+
+void TestShellView::quickSearchWithTheKeys()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    ShellModel *shell = s.shell();
+    QuickSearch &quick = s.quick();
+
+    s.focusSearch();
+    QVERIFY(s.searchFocused());
+    type(s.window(), QStringLiteral("أمي"));
+    QCOMPARE(shell->searchText(), QStringLiteral("أمي"));
+    QTRY_VERIFY(s.shown(QStringLiteral("quickSearchPanel")));
+    QCOMPARE(quick.hits().size(), 5);
+    QVERIFY(s.item(QStringLiteral("quickRow4")));
+    QCOMPARE(textOf(s.item(QStringLiteral("quickHeader"))), quick.header());
+    QCOMPARE(textOf(s.item(QStringLiteral("quickAllText"))), QStringLiteral("كل نتائج «أمي» في قائمة العملاء"));
+    QTest::qWait(200);
+    s.save(QStringLiteral("shell-quicksearch"));
+
+    // The list hangs under the field, 60 points wider on each side.
+    QQuickItem *field = s.item(QStringLiteral("quickSearchField"));
+    QQuickItem *panel = s.item(QStringLiteral("quickSearchPanel"));
+    QCOMPARE(panel->width(), field->width() + 120);
+    QCOMPARE(panel->mapToScene(QPointF()).y(), field->mapToScene(QPointF()).y() + 50);
+
+    s.key(Qt::Key_Down);
+    QCOMPARE(quick.index(), 1);
+    s.key(Qt::Key_Up);
+    s.key(Qt::Key_Up);
+    QCOMPARE(quick.index(), 4);
+    QCOMPARE(field->property("text").toString(), QStringLiteral("أمي"));   // the caret's text untouched
+    s.key(Qt::Key_Escape);
+    QVERIFY(!quick.isOpen());
+    QTRY_VERIFY(!s.shown(QStringLiteral("quickSearchPanel")));
+    QVERIFY(s.searchFocused());
+
+    // Return with the list closed runs the full search; the text stays.
+    s.key(Qt::Key_Return);
+    QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
+    QCOMPARE(shell->searchText(), QStringLiteral("أمي"));
+
+    // The pointer highlights a row; Return then opens that customer and empties the field.
+    QTest::keyClick(s.window(), Qt::Key_Backspace);
+    type(s.window(), QStringLiteral("ي"));
+    QTRY_VERIFY(s.shown(QStringLiteral("quickRow2")));
+    QTest::qWait(50);
+    QQuickItem *row = s.item(QStringLiteral("quickRow2"));
+    QTest::mouseMove(s.window(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    QTRY_COMPARE(quick.index(), 2);
+    const QString chosen = quick.hits()[2].id();
+    s.key(Qt::Key_Return);
+    QVERIFY(shell->canGoBack());
+    auto *file = dynamic_cast<CustomerFileModel *>(shell->page().get());
+    QVERIFY(file);
+    QCOMPARE(file->customerId, chosen);
+    QCOMPARE(shell->searchText(), QString());
+    QCOMPARE(field->property("text").toString(), QString());
+    QTRY_VERIFY(!s.shown(QStringLiteral("quickSearchPanel")));
+
+    // Ctrl+Return: the full list for the typed text.
+    type(s.window(), QStringLiteral("أمي"));
+    QTRY_VERIFY(quick.isOpen());
+    s.key(Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!quick.isOpen());
+    QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
+    QVERIFY(!shell->canGoBack());
+    QCOMPARE(shell->searchText(), QStringLiteral("أمي"));
+    NO_WARNINGS(w);
+}
+
+void TestShellView::keysReachTheListFromAnotherField()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QuickSearch &quick = s.quick();
+    QQuickItem *other = s.item(QStringLiteral("otherField"));
+
+    // The focus-search command moves the caret out of another text field.
+    other->forceActiveFocus();
+    QVERIFY(!s.searchFocused());
+    s.focusSearch();
+    QVERIFY(s.searchFocused());
+    QVERIFY(!other->hasActiveFocus());
+
+    type(s.window(), QStringLiteral("أمي"));
+    QTRY_VERIFY(quick.isOpen());
+    other->forceActiveFocus();
+    s.key(Qt::Key_Down);
+    QCOMPARE(quick.index(), 1);
+    QCOMPARE(other->property("text").toString(), QString());
+    s.key(Qt::Key_Escape);
+    QVERIFY(!quick.isOpen());
+    // With the list closed the keys reach the focused field.
+    type(s.window(), QStringLiteral("xy"));
+    QCOMPARE(other->property("text").toString(), QStringLiteral("xy"));
+    NO_WARNINGS(w);
+}
+
+void TestShellView::focusLossClosesTheListLater()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QuickSearch &quick = s.quick();
+    QQuickItem *other = s.item(QStringLiteral("otherField"));
+
+    s.focusSearch();
+    type(s.window(), QStringLiteral("أمي"));
+    QTRY_VERIFY(quick.isOpen());
+
+    // Back within 0.2 s: the list stays.
+    other->forceActiveFocus();
+    QTest::qWait(80);
+    QVERIFY(quick.isOpen());
+    s.focusSearch();
+    QTest::qWait(300);
+    QVERIFY(quick.isOpen());
+
+    // Gone for good: closed 0.2 s later, not at once.
+    other->forceActiveFocus();
+    QTest::qWait(60);
+    QVERIFY(quick.isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(!quick.isOpen(), 1000);
+    QCOMPARE(s.shell()->searchText(), QStringLiteral("أمي"));
+    NO_WARNINGS(w);
+}
+
+void TestShellView::leavePromptAnswers()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    ShellModel *shell = s.shell();
+    auto guarded = PageModel::make<GuardPage>();
+    shell->show(guarded, QStringLiteral("sale"));
+    QTRY_VERIFY(s.pageView() == nullptr || s.rules()->fadingCount() == 0);
+
+    shell->navigate(QStringLiteral("price"));
+    QTRY_VERIFY(s.shown(QStringLiteral("leaveCard")));
+    // Once faded in.
+    QTRY_COMPARE(s.item(QStringLiteral("leaveCard"))->parentItem()->opacity(), 1.0);
+    s.save(QStringLiteral("shell-leaveprompt"));
+
+    // The dimmed sidebar takes no clicks.
+    s.click(s.item(QStringLiteral("nav_agr")));
+    QCOMPARE(shell->activeKey(), QStringLiteral("sale"));
+    QVERIFY(shell->leavePrompt());
+
+    // Escape stays on the page.
+    s.key(Qt::Key_Escape);
+    QVERIFY(!shell->leavePrompt());
+    QTRY_VERIFY(!s.item(QStringLiteral("leaveCard")));
+    QCOMPARE(shell->page(), std::static_pointer_cast<PageModel>(guarded));
+
+    // A keep that fails shows its error; while it runs, Escape and the buttons do nothing.
+    guarded->keepWorks = false;
+    guarded->keepMs = 300;
+    shell->navigate(QStringLiteral("price"));
+    QTRY_VERIFY(s.shown(QStringLiteral("leaveKeep")));
+    QVERIFY(!s.shown(QStringLiteral("leaveError")));
+    s.click(s.item(QStringLiteral("leaveKeep")));
+    QVERIFY(shell->leavePrompt()->busy());
+    QVERIFY(s.shown(QStringLiteral("leaveSpinner")));
+    s.key(Qt::Key_Escape);
+    s.click(s.item(QStringLiteral("leaveStay")));
+    QVERIFY(shell->leavePrompt());
+    QTRY_VERIFY(s.shown(QStringLiteral("leaveError")));
+    QVERIFY(!shell->leavePrompt()->busy());
+    QVERIFY(!s.shown(QStringLiteral("leaveSpinner")));
+    QCOMPARE(shell->activeKey(), QStringLiteral("sale"));
+
+    // Discard goes on to the page asked for.
+    s.click(s.item(QStringLiteral("leaveDiscard")));
+    QTRY_COMPARE(shell->activeKey(), QStringLiteral("price"));
+    QCOMPARE(guarded->discards, 1);
+    QTRY_VERIFY(!s.item(QStringLiteral("leaveCard")));
+    QTRY_COMPARE(textOf(s.item(QStringLiteral("placeholderTitle"))), shell->title(QStringLiteral("price")));
+    NO_WARNINGS(w);
+}
+
+void TestShellView::connectionMarkFollowsTheClient()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    s.server.fake().on("GET", "api/slow", fake::Reply::hang());
+    const auto api = s.app->api;
+    api->timeouts.json = 150;
+    QQuickItem *mark = s.item(QStringLiteral("connectionMark"));
+    QCOMPARE(mark->property("icon").toString(), QStringLiteral("wifi"));
+
+    bool done = false;
+    auto task = [](std::shared_ptr<API> api, bool *done) -> QCoro::Task<> {
+        try {
+            co_await api->get(QStringLiteral("api/slow"));
+        } catch (...) {
+        }
+        *done = true;
+    }(api, &done);
+    QTRY_VERIFY(done);
+    QCOMPARE(mark->property("icon").toString(), QStringLiteral("wifi-off"));
+    QCOMPARE(mark->property("tip").toString(), QStringLiteral("غير متصل بالخادم"));
+    // Its tooltip comes up under the pointer without a word in the log.
+    QTest::mouseMove(s.window(), mark->mapToScene(QPointF(19, 19)).toPoint());
+    QTest::qWait(700);
+
+    // The next answer brings it back.
+    s.shell()->navigate(QStringLiteral("price"));
+    s.shell()->refreshReviewCount();
+    QTRY_COMPARE(mark->property("icon").toString(), QStringLiteral("wifi"));
+    NO_WARNINGS(w);
+}
+
+void TestShellView::updateNoticeAndShellError()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    const J newer(J::Object{{"version", J("9.1.0")}, {"date", J("2031-01-02")}, {"file", J("dl/x.dmg")},
+                            {"size", J(10)}, {"sha256", J(QString(64, QLatin1Char('a')))},
+                            {"releases", J(J::Array{J(J::Object{{"version", J("9.1.0")}, {"date", J("2031-01-02")},
+                                                                 {"notes", J(J::Array{J("x")})}})})}});
+    s.server.route("GET", QStringLiteral(TERAVO_UPDATE_MANIFEST),
+                   [newer](const fake::Request &, const SampleServer::Params &) { return fake::Reply::json(newer); });
+    QQuickItem *field = s.item(QStringLiteral("quickSearchField"));
+    const qreal wide = field->width();
+
+    // A known update puts the gold notice between the field and the date chip.
+    auto checking = s.app->checkForUpdates(false);
+    QTRY_VERIFY(s.shown(QStringLiteral("updateNotice")));
+    QQuickItem *notice = s.item(QStringLiteral("updateNotice"));
+    QQuickItem *date = s.item(QStringLiteral("dateChip"));
+    QVERIFY(notice->mapToScene(QPointF()).x() < field->mapToScene(QPointF()).x());
+    QVERIFY(notice->mapToScene(QPointF()).x() > date->mapToScene(QPointF()).x());
+    QVERIFY(field->width() <= wide);
+    s.click(notice);
+    QTRY_VERIFY(s.app->updateDialog());
+
+    // A failed company switch shows in the shell's own strip.
+    QVERIFY(!s.shown(QStringLiteral("shellError")));
+    s.shell()->switchCompany(QStringLiteral("not-a-company"));
+    QTRY_VERIFY(s.shown(QStringLiteral("shellError")));
+    QVERIFY(s.shell()->hasError());
+    QQuickItem *strip = s.item(QStringLiteral("shellError"));
+    QCOMPARE(strip->childItems().first()->property("text").toString(), s.shell()->errorText());
+    QTest::qWait(300);
+    s.save(QStringLiteral("shell-update-error"));
+    NO_WARNINGS(w);
+}
+
+// The window fades the screen out after a sign-out has already dropped the shell, its pages
+// and its quick search: the screen must go quietly.
+void TestShellView::outlivesItsShell()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    s.focusSearch();
+    type(s.window(), QStringLiteral("أمي"));
+    QTRY_VERIFY(s.shown(QStringLiteral("quickSearchPanel")));
+    auto guarded = PageModel::make<GuardPage>();
+    s.shell()->show(guarded, QStringLiteral("sale"));
+    s.shell()->navigate(QStringLiteral("price"));
+    QTRY_VERIFY(s.shown(QStringLiteral("leaveCard")));
+    guarded.reset();
+
+    s.server.fake().on("POST", "api/auth/logout", fake::Reply::empty());
+    s.click(s.item(QStringLiteral("signOut")));    // under the prompt: nothing
+    QVERIFY(s.app->shell());
+    s.shell()->signOut();
+    QTRY_VERIFY(!s.app->shell());
+    QTRY_VERIFY(!s.item(QStringLiteral("leaveCard")));
+    QTRY_VERIFY(!s.item(QStringLiteral("quickSearchPanel")));
+    QTRY_VERIFY(!s.pageView());
+    s.key(Qt::Key_Down);
+    QTest::qWait(300);
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestShellView)
+#include "tst_shellview.moc"

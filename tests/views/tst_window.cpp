@@ -1,0 +1,328 @@
+// The program's window as the executable builds it (TeravoApp) against the sample server:
+// first size and limits, signing in by typing, the fades, Ctrl+K, the menu commands with the
+// update sheet and the manual check's alert, and the frame kept between runs. Any QML warning
+// fails a test. Screenshots of the sign-in page and the shell go to the build folder.
+
+#include "KitTest.h"
+#include "LoginModel.h"
+#include "SampleServer.h"
+#include "Settings.h"
+#include "ShellModel.h"
+#include "TeravoApp.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlProperty>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+
+using KitTest::Warnings;
+
+namespace {
+
+QList<QQuickItem *> allItems(QQuickItem *top)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *c : top->childItems()) {
+        out << c;
+        out << allItems(c);
+    }
+    return out;
+}
+
+void typeText(QWindow *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+// The program against the sample server, with its settings and frame in a folder of its own.
+struct Program
+{
+    SampleServer server;
+    QTemporaryDir dir;
+    std::unique_ptr<TeravoApp> program;
+
+    QString settingsPath() const { return dir.filePath(QStringLiteral("com.teravo.desktop/settings.json")); }
+    QString framePath() const { return WindowFrame::filePath(settingsPath()); }
+
+    bool start(int firstCheckMs = 3000)
+    {
+        if (!server.loadError().isEmpty() || !(server.fake().port() || server.listen()))
+            return false;
+        QDir().mkpath(dir.filePath(QStringLiteral("com.teravo.desktop")));
+        const QStringList args{QStringLiteral("teravo")};
+        AppSettings{server.baseUrl(), QStringLiteral("admin"), {}}.save(args, settingsPath());
+        AppModel::Options o;
+        o.arguments = args;
+        o.settingsPath = settingsPath();
+        o.firstCheckDelayMs = firstCheckMs;
+        o.openUrl = [](const QUrl &) {};
+        program = std::make_unique<TeravoApp>(o);
+        if (!program->open())
+            return false;
+        window()->requestActivate();
+        return QTest::qWaitForWindowExposed(window()) && QTest::qWaitForWindowActive(window());
+    }
+
+    QQuickWindow *window() const { return program->window(); }
+    AppModel *app() const { return program->app(); }
+    QQuickItem *find(const QString &name) const
+    {
+        for (QQuickItem *i : allItems(window()->contentItem())) {
+            if (i->objectName() == name)
+                return i;
+        }
+        return nullptr;
+    }
+    QObject *findObject(const QString &name) const { return window()->findChild<QObject *>(name); }
+    QPoint at(QQuickItem *i) const { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
+    void click(QQuickItem *i) { QTest::mouseClick(window(), Qt::LeftButton, {}, at(i)); }
+    QQuickItem *stage() const { return find(QStringLiteral("stage")); }
+
+    // Signs in as the README's sample user by typing, as a newcomer would.
+    bool signIn()
+    {
+        QQuickItem *password = find(QStringLiteral("passwordField"));
+        if (!password || !QTest::qWaitFor([&] { return app()->login() && app()->login()->connected(); }, 5000))
+            return false;
+        click(password);
+        typeText(window(), QStringLiteral("admin123"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        return QTest::qWaitFor([&] { return find(QStringLiteral("quickSearchField")) != nullptr; }, 10000);
+    }
+};
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TeravoApp::configure();
+        PageModel::debounceScale = 0.01;
+    }
+
+    void place_data()
+    {
+        QTest::addColumn<std::optional<QRect>>("saved");
+        QTest::addColumn<QRect>("expected");
+        const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1600, 900)};
+        Q_UNUSED(screens);
+        QTest::newRow("first run") << std::optional<QRect>() << QRect(240, 90, 1440, 900);
+        QTest::newRow("saved") << std::optional(QRect(100, 50, 1300, 800)) << QRect(100, 50, 1300, 800);
+        QTest::newRow("on the second screen") << std::optional(QRect(2000, 40, 1200, 760)) << QRect(2000, 40, 1200, 760);
+        QTest::newRow("below the minimum") << std::optional(QRect(10, 10, 900, 500)) << QRect(10, 10, 1180, 720);
+        QTest::newRow("screen gone") << std::optional(QRect(4000, 0, 1300, 800)) << QRect(240, 90, 1440, 900);
+        QTest::newRow("a sliver left") << std::optional(QRect(1850, 1000, 1300, 800)) << QRect(240, 90, 1440, 900);
+    }
+    void place()
+    {
+        QFETCH(std::optional<QRect>, saved);
+        QFETCH(QRect, expected);
+        const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1600, 900)};
+        QCOMPARE(WindowFrame::place(saved, screens, QSize(1440, 900), QSize(1180, 720)), expected);
+    }
+
+    void frameFile()
+    {
+        QTemporaryDir dir;
+        const QString path = WindowFrame::filePath(dir.filePath(QStringLiteral("settings.json")));
+        QCOMPARE(path, dir.filePath(QStringLiteral("window.ini")));
+        QVERIFY(!WindowFrame::load(path));
+        WindowFrame::save(path, {QRect(5, 6, 1300, 800), true});
+        const auto back = WindowFrame::load(path);
+        QVERIFY(back);
+        QCOMPARE(back->rect, QRect(5, 6, 1300, 800));
+        QVERIFY(back->maximized);
+        QFile junk(path);
+        QVERIFY(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write("[window]\nframe=nonsense\n");
+        junk.close();
+        QVERIFY(!WindowFrame::load(path));
+        QCOMPARE(WindowFrame::filePath(QString()), QString());
+    }
+
+    // The first run: the title, 1440 × 900 of content, the limits, right to left, the sign-in
+    // page; the update checks start once the window shows.
+    void opensReadyToSignIn()
+    {
+        Warnings warnings;
+        Program p;
+        QVERIFY(p.start(50));
+        QCOMPARE(p.window()->title(), QStringLiteral("تيرافو للتقسيط · نظام الإدارة"));
+        QCOMPARE(p.stage()->size(), QSizeF(1440, 900));
+        const int bar = p.window()->height() - 900;
+        QCOMPARE(p.window()->minimumSize(), QSize(1180, 720 + bar));
+        QCOMPARE(p.window()->color(), QColor(0xF4, 0xF6, 0xFA));
+        QVERIFY(p.find(QStringLiteral("loginView")));
+        QVERIFY(!p.find(QStringLiteral("shellView")));
+        QVERIFY(QQmlProperty::read(p.find(QStringLiteral("loginView")), QStringLiteral("LayoutMirroring.enabled"),
+                                   qmlContext(p.find(QStringLiteral("loginView")))).toBool());
+        QVERIFY(p.server.fake().waitForRequests(1));
+        QTRY_VERIFY(!p.server.fake().requests("GET", QStringLiteral(TERAVO_UPDATE_MANIFEST)).isEmpty());
+        QTRY_COMPARE(p.app()->login()->companies().size(), 2);
+        QTest::qWait(300);
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-signin"))));
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // Typing the sample user's password and Return shows the shell; the sign-in page fades out
+    // and goes. A sign-out brings a fresh sign-in page back, without a warning on the way.
+    void signInAndOut()
+    {
+        Warnings warnings;
+        Program p;
+        QVERIFY(p.start());
+        QVERIFY(p.signIn());
+        QVERIFY(p.app()->shell());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), 10000);
+        QTest::qWait(300);
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-shell"))));
+
+        p.app()->shell()->signOut();
+        QTRY_VERIFY(p.find(QStringLiteral("loginView")));
+        QTRY_VERIFY(!p.find(QStringLiteral("shellView")));
+        QTest::qWait(TeravoApp::retireMs + 100);
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // A session the server no longer accepts: the shell fades out, a fresh sign-in page shows
+    // the expiry message, and nothing on the way reads a model that is gone.
+    void sessionExpiry()
+    {
+        Warnings warnings;
+        Program p;
+        p.server.setRefreshTtl(std::chrono::milliseconds(1));
+        QVERIFY(p.start());
+        QVERIFY(p.signIn());
+        p.server.expireAccessTokens();
+        QTest::qWait(20);
+        p.app()->shell()->refreshReviewCount();
+        QTRY_VERIFY_WITH_TIMEOUT(p.find(QStringLiteral("loginView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("shellView")), 10000);
+        QTRY_VERIFY(p.find(QStringLiteral("loginError"))->isVisible());
+        QCOMPARE(p.app()->login()->errorText(), AppModel::sessionExpiredText());
+        QTest::qWait(TeravoApp::retireMs + 100);
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // Ctrl+K is the window's: on the sign-in page it does nothing (and never cuts the user
+    // name); in the shell it focuses the search, also from a text field that would take it.
+    void ctrlK()
+    {
+        Warnings warnings;
+        Program p;
+        QVERIFY(p.start());
+        QQuickItem *user = p.find(QStringLiteral("usernameField"));
+        p.click(user);
+        QTest::keyClick(p.window(), Qt::Key_Home);
+        QTest::keyClick(p.window(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(p.app()->login()->username(), QStringLiteral("admin"));
+        QVERIFY(user->hasActiveFocus());
+
+        QVERIFY(p.signIn());
+        QQuickItem *search = p.find(QStringLiteral("quickSearchField"));
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), 10000);
+        QVERIFY(!search->hasActiveFocus());
+        QTest::keyClick(p.window(), Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(search->hasActiveFocus());
+        typeText(p.window(), QStringLiteral("ab"));
+        QTest::keyClick(p.window(), Qt::Key_Home);
+        QTest::keyClick(p.window(), Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(search->hasActiveFocus());
+        QCOMPARE(p.app()->shell()->searchText(), QStringLiteral("ab"));
+        QTest::keyClick(p.window(), Qt::Key_Escape);
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // "التحقق من التحديثات…" on the sign-in page: with nothing newer the alert; with a newer
+    // version the update sheet, which its button and Escape both close.
+    void updateCommand()
+    {
+        Warnings warnings;
+        Program p;
+        QVERIFY(p.start());
+        QObject *check = p.findObject(QStringLiteral("checkUpdatesAction"));
+        QVERIFY(check);
+        QCOMPARE(check->property("text").toString(), QStringLiteral("التحقق من التحديثات…"));
+        QVERIFY(check->property("enabled").toBool());
+        QObject *find = p.findObject(QStringLiteral("findCustomerAction"));
+        QVERIFY(find);
+        QCOMPARE(find->property("text").toString(), QStringLiteral("بحث عن عميل"));
+        QCOMPARE(find->property("shortcut").toString(), QStringLiteral("Ctrl+K"));
+
+        QObject *alert = p.findObject(QStringLiteral("alertDialog"));
+        QVERIFY(alert);
+        QMetaObject::invokeMethod(check, "trigger");
+        QTRY_VERIFY(alert->property("visible").toBool());
+        QCOMPARE(alert->property("title").toString(), QStringLiteral("البرنامج محدَّث"));
+        QCOMPARE(alert->property("text").toString(), QStringLiteral("أنت على أحدث إصدار (%1).").arg(Updater::currentText()));
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-update-alert"))));
+        QMetaObject::invokeMethod(alert, "accept");
+        QTRY_VERIFY(!alert->property("visible").toBool());
+
+        const J manifest(J::Object{{"version", J("99.0.0")}, {"date", J("2026-12-01")}, {"file", J("dl/x.dmg")},
+                                   {"size", J(1048576)}, {"sha256", J("00")},
+                                   {"releases", J(J::Array{J(J::Object{{"version", J("99.0.0")}, {"date", J("2026-12-01")},
+                                                                      {"notes", J(J::Array{J("أسرع في البحث.")})}})})}});
+        p.server.route("GET", QStringLiteral(TERAVO_UPDATE_MANIFEST),
+                       [manifest](const fake::Request &, const SampleServer::Params &) { return fake::Reply::json(manifest); });
+        QObject *sheet = p.findObject(QStringLiteral("updateSheet"));
+        QVERIFY(sheet);
+        QMetaObject::invokeMethod(check, "trigger");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTRY_VERIFY(p.find(QStringLiteral("updateTitle")));
+        QCOMPARE(p.find(QStringLiteral("updateTitle"))->property("text").toString(), QStringLiteral("يتوفّر إصدار جديد"));
+        QVERIFY(p.find(QStringLiteral("updateVersion"))->property("text").toString().contains(QStringLiteral("99.0.0")));
+        QVERIFY(p.find(QStringLiteral("updateVersion"))->property("text").toString().contains(QStringLiteral("01/12/2026")));
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-update-sheet"))));
+        p.click(p.find(QStringLiteral("updateClose")));
+        QTRY_VERIFY(!p.app()->updateDialog());
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+
+        // Opened again from the top bar's notice, then dismissed with Escape.
+        p.app()->showUpdate();
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTest::keyClick(p.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!p.app()->updateDialog());
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        p.app()->showUpdate();
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTest::qWait(TeravoApp::retireMs + 100);
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // The frame the window had when the program quit is where the next run opens it.
+    void frameKeptBetweenRuns()
+    {
+        Program p;
+        QVERIFY(p.start());
+        const QRect frame(20, 30, 1250, 830);
+        p.window()->setGeometry(frame);
+        QTRY_COMPARE(p.window()->geometry().size(), frame.size());
+        p.program->saveFrame();
+        const auto saved = WindowFrame::load(p.framePath());
+        QVERIFY(saved);
+        QCOMPARE(saved->rect.size(), frame.size());
+        p.program.reset();
+
+        AppModel::Options o;
+        o.arguments = {QStringLiteral("teravo")};
+        o.settingsPath = p.settingsPath();
+        TeravoApp again(o);
+        QVERIFY(again.open());
+        QVERIFY(QTest::qWaitForWindowExposed(again.window()));
+        QCOMPARE(again.window()->geometry().size(), frame.size());
+        QCOMPARE(again.window()->geometry().topLeft(), saved->rect.topLeft());
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
