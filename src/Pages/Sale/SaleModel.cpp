@@ -1,0 +1,2083 @@
+#include "SaleModel.h"
+
+#include "API.h"
+#include "APIError.h"
+#include "AppModel.h"
+#include "Clock.h"
+#include "DocKinds.h"
+#include "Fmt.h"
+#include "ImagePrep.h"
+#include "ShellModel.h"
+#include "SnapshotHooks.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString zeroId = QStringLiteral("00000000-0000-0000-0000-000000000000");
+const QString sep = QStringLiteral(" · ");
+const QString lrm = QString(QChar(0x200E));
+
+QString savingText() { return QStringLiteral("جارٍ الحفظ…"); }
+QString saveLostText() { return QStringLiteral("لم يُحفظ بعد: تحقق من الاتصال، ويُعاد الحفظ مع التعديل التالي."); }
+QString switchFailedText() { return QStringLiteral("تعذّر حفظ البيعة الحالية. تحقق من الاتصال ثم أعد المحاولة."); }
+QString discardDeleteFailedText()
+{
+    return QStringLiteral("تعذّر حذف مسودة البيعة من الخادم، وما زالت ضمن المسودات المفتوحة.");
+}
+
+QCoro::Task<> pause(int ms)
+{
+    auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(ms));
+    co_await sleeping;
+}
+
+Body orNull(const QString &text)
+{
+    return text.isEmpty() ? Body(nullptr) : Body(text);
+}
+
+QVariantList variants(const QList<J> &list)
+{
+    QVariantList out;
+    out.reserve(list.size());
+    for (const J &j : list)
+        out.append(j.toVariant());
+    return out;
+}
+
+QVariant variant(const std::optional<J> &j)
+{
+    return j ? j->toVariant() : QVariant();
+}
+
+} // namespace
+
+// --- value types ---
+
+QVariantMap SaleCartLine::toVariant() const
+{
+    return {{QStringLiteral("id"), id()},
+            {QStringLiteral("item"), item.toVariant()},
+            {QStringLiteral("quantity"), quantity},
+            {QStringLiteral("serial"), serial}};
+}
+
+QString StatementFile::name() const
+{
+    return doc ? (*doc)["fileName"].str() : pendingName;
+}
+
+QString StatementFile::icon() const
+{
+    return name().toLower().endsWith(QLatin1String(".pdf")) ? QStringLiteral("file-text") : QStringLiteral("eye");
+}
+
+QString StatementFile::meta() const
+{
+    if (!doc)
+        return DocKinds::size(pendingData ? pendingData->size() : 0) + QStringLiteral(" · يُرفع مع الحفظ التلقائي");
+    const auto at = Fmt::isoDate((*doc)["uploadedAt"].str());
+    QString out = DocKinds::size((*doc)["size"].integer()) + sep
+                  + (at ? Fmt::out(at->toLocalTime(), QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—"));
+    const QString by = (*doc)["uploadedBy"].str();
+    if (!by.isEmpty())
+        out += sep + by;
+    return out;
+}
+
+QVariantMap StatementFile::toVariant() const
+{
+    return {{QStringLiteral("id"), id.toString(QUuid::WithoutBraces)},
+            {QStringLiteral("name"), name()},
+            {QStringLiteral("icon"), icon()},
+            {QStringLiteral("meta"), meta()},
+            {QStringLiteral("pending"), pending()}};
+}
+
+// --- creation and start-up ---
+
+SaleModel::SaleModel(ShellModel *shell, std::optional<QString> customerId, std::optional<QString> draftId)
+    : customerId(std::move(customerId)), draftId(std::move(draftId)), reopened(this->draftId.has_value()),
+      shell_(shell)
+{
+    // The send and approve controls read the busy flag through `canSave`.
+    connect(this, &PageModel::isBusyChanged, this, &SaleModel::changed);
+}
+
+SaleModel::~SaleModel()
+{
+    // Nothing may stay suspended on a lock that no longer exists: each waiter ends with
+    // Cancelled, touching nothing of this model.
+    lock_->gone = true;
+    const auto waiters = std::exchange(lock_->waiters, {});
+    for (const auto h : waiters)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+}
+
+void SaleModel::start()
+{
+    if (!SnapshotHooks::saleSetup)
+        SnapshotHooks::saleSetup = [](std::shared_ptr<PageModel> page) { return prepareHook(std::move(page)); };
+    run([this] { return startUp(); });
+}
+
+std::shared_ptr<SaleModel> SaleModel::self()
+{
+    return std::static_pointer_cast<SaleModel>(weak_from_this().lock());
+}
+
+std::shared_ptr<API> SaleModel::api() const
+{
+    // Without a shell the page is on its way out; its work ends quietly.
+    if (!shell_ || !shell_->app || !shell_->app->api)
+        throw Cancelled();
+    return shell_->app->api;
+}
+
+J SaleModel::user() const
+{
+    return shell_ ? shell_->user() : J();
+}
+
+bool SaleModel::can(const QString &permission) const
+{
+    if (!shell_ || !shell_->app || !shell_->app->api || !shell_->app->api->user)
+        return false;
+    return (*shell_->app->api->user)["permissions"].strings().contains(permission);
+}
+
+QCoro::Task<> SaleModel::startUp()
+{
+    std::exception_ptr failure;
+    try {
+        auto client = api();
+        J setup;
+        auto getting = client->get(QStringLiteral("api/setup"));
+        setup = co_await getting;
+        shops_ = setup["shops"].arr();
+        allAgreements_ = setup["agreements"].arr();
+        const J sale = setup["sale"];
+        QList<qint64> offered;
+        for (const J &d : sale["durations"].arr()) {
+            if (d.integer() > 0)
+                offered.append(d.integer());
+        }
+        if (!offered.isEmpty())
+            durations_ = offered;
+        if (sale["deductionDay"].integer() > 0)
+            deductionDay_ = sale["deductionDay"].integer();
+        discountPct_ = sale["discountPct"].num();
+        touch();
+        if (!durations_.contains(months_))
+            setMonths(durations_.contains(12) ? 12 : durations_.first());
+        const QString own = user()["shopId"].str();
+        QString choice = shops_.isEmpty() ? QString() : shops_.first().id();
+        for (const J &s : shops_) {
+            if (s.id() == own) {
+                choice = s.id();
+                break;
+            }
+        }
+        setShop(choice);
+
+        if (draftId) {
+            J draft;
+            auto fetching = client->get(QStringLiteral("api/orders/") + API::seg(*draftId));
+            draft = co_await fetching;
+            auto filling = loadDraft(draft);
+            co_await filling;
+        } else if (customerId) {
+            J record;
+            auto fetching = client->get(QStringLiteral("api/customers/") + API::seg(*customerId));
+            record = co_await fetching;
+            setCustomer(record);
+        }
+        auto searching = searchItems();
+        co_await searching;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A new order may go on and save itself; a stored draft that did not load in full must
+        // never be saved over the one on the server, so it stays unsaveable and offers a reload.
+        if (reopened)
+            loadFailed_ = true;
+        else
+            loading_ = false;
+        touch();
+        std::rethrow_exception(failure);
+    }
+    loading_ = false;
+    auto listing = loadOpenSales();
+    co_await listing;
+}
+
+QCoro::Task<> SaleModel::loadDraft(J draft)
+{
+    orderId_ = draft.id();
+    orderNo_ = draft["no"].str();
+    touch();
+    auto client = api();
+    J record;
+    auto fetching = client->get(QStringLiteral("api/customers/") + API::seg(draft["customerAccountId"].str()));
+    record = co_await fetching;
+    setCustomer(record);
+
+    const QString draftShop = draft["shopId"].str();
+    for (const J &s : shops_) {
+        if (s.id() == draftShop) {
+            setShop(draftShop);
+            break;
+        }
+    }
+    const QString plan = draft["plan"].str();
+    if (plan == QLatin1String("Cash")) {
+        setCash(true);
+    } else {
+        setCash(false);
+        setKindValue(plan == QLatin1String("General") || plan == QLatin1String("Agreement") ? plan
+                                                                                             : QStringLiteral("Ccp"));
+    }
+    if (!draft["agreementId"].str().isEmpty())
+        setAgreement(draft["agreementId"].str());
+    setReferral(draft["referral"].str());
+    setIntermediaryFirst(draft["intermediaryFirstName"].str());
+    setIntermediaryLast(draft["intermediaryLastName"].str());
+    setIntermediaryRelation(draft["intermediaryRelation"].str());
+    const double down = draft["downPayment"].num();
+    setDownPayment(!cash_ && down != 0 ? Fmt::plain(down) : QString());
+    if (draft["months"].integer() > 0)
+        setMonths(draft["months"].integer());
+
+    QList<SaleCartLine> lines;
+    const J::Array draftLines = draft["lines"].arr();
+    for (const J &line : draftLines) {
+        const QString path = QStringLiteral("api/items?shopId=") + API::q(draftShop) + QStringLiteral("&q=")
+                             + API::q(line["itemName"].str());
+        J found;
+        auto looking = client->get(path);
+        found = co_await looking;
+        const QString itemId = line["itemId"].str();
+        for (const J &item : found.arr()) {
+            if (item.id() == itemId) {
+                // A stored quantity below 1 would be sent back as it is; the cart keeps 1 or more.
+                lines.append(SaleCartLine{item, qMax<qint64>(1, line["quantity"].integer()), line["serial"].str()});
+                break;
+            }
+        }
+    }
+    setCart(lines);
+    showStatement(draft);
+    schedulePreview();
+}
+
+// --- delayed tasks ---
+
+void SaleModel::restart(Cancel &slot, int ms, Step step)
+{
+    slot.cancel();
+    slot = Cancel::make();
+    later(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), slot, ms, step);
+}
+
+QCoro::Task<> SaleModel::later(std::weak_ptr<SaleModel> page, Cancel cancel, int ms, Step step)
+{
+    try {
+        auto waiting = pause(ms);
+        co_await waiting;
+        if (cancel.isCancelled())
+            co_return;
+        const auto model = page.lock();
+        if (!model)
+            co_return;
+        auto work = ((*model).*step)(cancel);
+        co_await work;
+    } catch (...) {
+        // A detached task lets nothing escape.
+    }
+}
+
+// --- customer ---
+
+void SaleModel::setCustomerQuery(const QString &text)
+{
+    if (text == customerQuery_)
+        return;
+    customerQuery_ = text;
+    touch();
+    restart(customerTask_, delays.customer, &SaleModel::searchCustomers);
+}
+
+QCoro::Task<> SaleModel::searchCustomers(Cancel cancel)
+{
+    const QString text = trimBlanks(customerQuery_);
+    if (text.size() < 2) {
+        customerResults_.clear();
+        touch();
+        co_return;
+    }
+    J reply;
+    try {
+        auto client = api();
+        auto fetching = client->get(QStringLiteral("api/customers?pageSize=6&q=") + API::q(text), cancel);
+        reply = co_await fetching;
+    } catch (const APIError &e) {
+        if (!cancel.isCancelled())
+            setError(e.message);
+        co_return;
+    } catch (...) {
+        co_return;
+    }
+    if (cancel.isCancelled())
+        co_return;
+    customerResults_ = reply["items"].arr();
+    touch();
+}
+
+void SaleModel::pickCustomer(const QVariant &row)
+{
+    pickCustomer(J::convert(row));
+}
+
+void SaleModel::pickCustomer(const J &row)
+{
+    run([this, row] { return pickCustomerWork(row); });
+}
+
+QCoro::Task<> SaleModel::pickCustomerWork(J row)
+{
+    auto client = api();
+    J record;
+    auto fetching = client->get(QStringLiteral("api/customers/") + API::seg(row.id()));
+    record = co_await fetching;
+    setCustomer(record);
+    customerResults_.clear();
+    touch();
+    setCustomerQuery(QString());
+}
+
+void SaleModel::setCustomer(std::optional<J> value)
+{
+    const std::optional<QString> before = customer_ ? std::optional<QString>(customer_->id()) : std::nullopt;
+    customer_ = std::move(value);
+    const std::optional<QString> after = customer_ ? std::optional<QString>(customer_->id()) : std::nullopt;
+    touch();
+    if (before == after)
+        return;
+    markDirty();
+    loadLastSale();
+}
+
+void SaleModel::loadLastSale()
+{
+    lastSale_.reset();
+    touch();
+    if (!customer_)
+        return;
+    lastSaleTask(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), customer_->id());
+}
+
+QCoro::Task<> SaleModel::lastSaleTask(std::weak_ptr<SaleModel> page, QString customerId)
+{
+    const auto model = page.lock();
+    if (!model)
+        co_return;
+    std::optional<J> found;
+    try {
+        auto client = model->api();
+        J reply;
+        auto fetching = client->get(QStringLiteral("api/orders/last-sale?customerId=") + API::q(customerId));
+        reply = co_await fetching;
+        if (!reply["invoiceNo"].str().isEmpty())
+            found = reply;
+    } catch (...) {
+        // A failed lookup shows no warning and no message.
+    }
+    if (!model->customer_ || model->customer_->id() != customerId)
+        co_return;
+    model->lastSale_ = found;
+    model->touch();
+}
+
+QString SaleModel::lastSaleTitle() const
+{
+    if (!lastSale_)
+        return {};
+    return QStringLiteral("آخر عملية بيع بتاريخ ") + Fmt::date((*lastSale_)["date"]) + QStringLiteral(" (قبل ")
+           + Fmt::count((*lastSale_)["daysAgo"].num()) + QStringLiteral(" يوماً)");
+}
+
+QString SaleModel::lastSaleMeta() const
+{
+    if (!lastSale_)
+        return {};
+    const J &s = *lastSale_;
+    QString out = sep + QStringLiteral("فاتورة ") + s["invoiceNo"].str();
+    if (!s["description"].str().isEmpty())
+        out += sep + s["description"].str();
+    const qint64 m = s["months"].integer();
+    out += m >= 1 ? sep + Fmt::months(m) : sep + QStringLiteral("نقداً");
+    return out;
+}
+
+QString SaleModel::customerInitials() const
+{
+    return customer_ ? Fmt::initials((*customer_)["fullName"].str()) : QString();
+}
+
+QString SaleModel::customerMeta() const
+{
+    if (!customer_)
+        return {};
+    QStringList parts;
+    for (const char *key : {"accountNo", "employerName"}) {
+        const QString v = (*customer_)[key].str();
+        if (!v.isEmpty())
+            parts.append(v);
+    }
+    return parts.join(sep);
+}
+
+// --- items and cart ---
+
+void SaleModel::setItemQuery(const QString &text)
+{
+    if (text == itemQuery_)
+        return;
+    itemQuery_ = text;
+    selected_ = 0;
+    touch();
+    restart(itemTask_, delays.item, &SaleModel::searchItems);
+}
+
+QCoro::Task<> SaleModel::searchItems(Cancel cancel)
+{
+    J reply;
+    try {
+        auto client = api();
+        const QString path = QStringLiteral("api/items?shopId=") + API::q(shop_) + QStringLiteral("&q=") + API::q(itemQuery_);
+        auto fetching = client->get(path, cancel);
+        reply = co_await fetching;
+    } catch (const APIError &e) {
+        if (!cancel.isCancelled())
+            setError(e.message);
+        co_return;
+    } catch (...) {
+        co_return;
+    }
+    if (cancel.isCancelled())
+        co_return;
+    itemResults_ = reply.arr().mid(0, 40);
+    selected_ = itemResults_.isEmpty() ? 0 : qMin(selected_, int(itemResults_.size()) - 1);
+    touch();
+}
+
+void SaleModel::moveSelection(int step)
+{
+    if (itemResults_.isEmpty())
+        return;
+    selected_ = qBound(0, selected_ + step, int(itemResults_.size()) - 1);
+    touch();
+}
+
+void SaleModel::addSelected()
+{
+    if (!showResults() || selected_ < 0 || selected_ >= itemResults_.size())
+        return;
+    addItem(itemResults_.at(selected_));
+    setItemQuery(QString());
+}
+
+void SaleModel::addItem(const QVariant &item)
+{
+    addItem(J::convert(item));
+}
+
+void SaleModel::addItem(const J &item)
+{
+    const QString id = item.id();
+    bool found = false;
+    for (SaleCartLine &line : cart_) {
+        if (line.id() == id) {
+            ++line.quantity;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        cart_.append(SaleCartLine{item, 1, QString()});
+    touch();
+    markDirty();
+    schedulePreview();
+}
+
+void SaleModel::remove(const QString &lineId)
+{
+    cart_.removeIf([&](const SaleCartLine &l) { return l.id() == lineId; });
+    touch();
+    markDirty();
+    schedulePreview();
+}
+
+void SaleModel::changeQuantity(const QString &lineId, int step)
+{
+    for (SaleCartLine &line : cart_) {
+        if (line.id() == lineId) {
+            line.quantity = qMax<qint64>(1, line.quantity + step);
+            touch();
+            markDirty();
+            schedulePreview();
+            return;
+        }
+    }
+}
+
+QString SaleModel::serial(const QString &lineId) const
+{
+    for (const SaleCartLine &line : cart_) {
+        if (line.id() == lineId)
+            return line.serial;
+    }
+    return {};
+}
+
+void SaleModel::setSerial(const QString &lineId, const QString &text)
+{
+    for (SaleCartLine &line : cart_) {
+        if (line.id() == lineId) {
+            line.serial = text;
+            touch();
+            markDirty();
+            return;
+        }
+    }
+}
+
+void SaleModel::setCart(QList<SaleCartLine> lines)
+{
+    cart_ = std::move(lines);
+    touch();
+}
+
+void SaleModel::loadStock()
+{
+    if (!can(QStringLiteral("inventory.manage")) || shop_.isEmpty() || shop_ == stockFor_)
+        return;
+    stockFor_ = shop_;
+    stockTask(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), shop_, shopName());
+}
+
+QCoro::Task<> SaleModel::stockTask(std::weak_ptr<SaleModel> page, QString shop, QString name)
+{
+    const auto model = page.lock();
+    if (!model)
+        co_return;
+    try {
+        auto client = model->api();
+        J list;
+        auto listing = client->get(QStringLiteral("api/stock?page=1&pageSize=0"));
+        list = co_await listing;
+        // A warehouse names its shop by id where the server sends one; a name is matched only
+        // when it is not empty, so an unnamed warehouse never stands for an unknown shop.
+        std::optional<J> warehouse;
+        for (const J &w : list["warehouses"].arr()) {
+            const QString shopId = w["shopId"].str();
+            if (!shopId.isEmpty() ? shopId == shop : (!name.isEmpty() && w["shopName"].str() == name)) {
+                warehouse = w;
+                break;
+            }
+        }
+        if (!warehouse || (*warehouse)["units"].integer() <= 0) {
+            model->stock_.reset();
+            model->touch();
+            co_return;
+        }
+        J items;
+        auto loading = client->get(QStringLiteral("api/stock?warehouseId=") + API::q(warehouse->id()));
+        items = co_await loading;
+        if (model->stockFor_ != model->shop_ || model->shop_ != shop)
+            co_return;
+        QHash<QString, qint64> map;
+        for (const J &e : items["items"].arr())
+            map.insert(e["itemId"].str(), e["inStock"].integer());
+        model->stock_ = map;
+        model->touch();
+    } catch (...) {
+        // Stock figures are a convenience: a failure keeps what was shown.
+    }
+}
+
+std::optional<double> SaleModel::unitPrice(const J &item) const
+{
+    if (cash_) {
+        const double p = item["cashPrice"].num();
+        return p > 0 ? std::optional<double>(p) : std::nullopt;
+    }
+    for (const J &entry : item["prices"].arr()) {
+        if (entry["months"].integer() == months_)
+            return entry["price"].num();
+    }
+    return std::nullopt;
+}
+
+QVariant SaleModel::unitPrice(const QVariant &item) const
+{
+    const auto p = unitPrice(J::convert(item));
+    return p ? QVariant(*p) : QVariant();
+}
+
+qint64 SaleModel::pieces() const
+{
+    qint64 n = 0;
+    for (const SaleCartLine &line : cart_)
+        n += line.quantity;
+    return n;
+}
+
+QString SaleModel::piecesText() const
+{
+    const qint64 n = pieces();
+    if (n == 1)
+        return QStringLiteral("قطعة واحدة");
+    if (n == 2)
+        return QStringLiteral("قطعتان");
+    if (n >= 3 && n <= 10)
+        return QString::number(n) + QStringLiteral(" قطع");
+    return QString::number(n) + QStringLiteral(" قطعة");
+}
+
+QString SaleModel::priceHeader() const
+{
+    return cash_ ? QStringLiteral("سعر الوحدة · نقداً") : QStringLiteral("سعر الوحدة · ") + Fmt::months(months_);
+}
+
+QString SaleModel::priceNote() const
+{
+    const QString first = cash_ ? QStringLiteral("أسعار نقداً") : QStringLiteral("أسعار ") + Fmt::months(months_);
+    return first + QStringLiteral(" · تسعيرة محل ") + shopName();
+}
+
+QString SaleModel::cartTotal() const
+{
+    if (preview_)
+        return Fmt::money((*preview_)["total"]);
+    double sum = 0;
+    for (const SaleCartLine &line : cart_)
+        sum += unitPrice(line.item).value_or(0) * double(line.quantity);
+    return lrm + Fmt::amount(sum) + QStringLiteral(" DA");
+}
+
+bool SaleModel::showResults() const
+{
+    return !trimBlanks(itemQuery_).isEmpty();
+}
+
+QString SaleModel::resultsCount() const
+{
+    const qsizetype n = itemResults_.size();
+    if (n == 0)
+        return QStringLiteral("لا نتائج");
+    if (n == 1)
+        return QStringLiteral("نتيجة واحدة");
+    if (n == 2)
+        return QStringLiteral("نتيجتان");
+    if (n <= 10)
+        return QString::number(n) + QStringLiteral(" نتائج");
+    return QString::number(n) + QStringLiteral(" نتيجة");
+}
+
+QString SaleModel::resultsPriceHeader() const
+{
+    return cash_ ? QStringLiteral("السعر نقداً") : QStringLiteral("سعر ") + Fmt::months(months_);
+}
+
+// --- plan, referral, shop, agreement ---
+
+void SaleModel::setCash(bool value)
+{
+    if (value == cash_)
+        return;
+    cash_ = value;
+    touch();
+    schedulePreview();
+    markDirty();
+}
+
+void SaleModel::setKindValue(const QString &value)
+{
+    if (value == kind_)
+        return;
+    kind_ = value;
+    touch();
+    schedulePreview();
+    markDirty();
+}
+
+void SaleModel::setKind(const QString &kind)
+{
+    setKindValue(kind);
+    if (kind == QLatin1String("Agreement") && agreement_.isEmpty() && !agreementOpen_) {
+        agreementOpen_ = true;
+        touch();
+    }
+}
+
+void SaleModel::setDownPayment(const QString &value)
+{
+    if (value == downPayment_)
+        return;
+    downPayment_ = value;
+    touch();
+    schedulePreview();
+    markDirty();
+}
+
+void SaleModel::setMonths(qint64 value)
+{
+    if (value == months_)
+        return;
+    months_ = value;
+    touch();
+    markDirty();
+}
+
+#define SALE_DIRTY_SETTER(Name, field)            \
+    void SaleModel::Name(const QString &value)    \
+    {                                             \
+        if (value == field)                       \
+            return;                               \
+        field = value;                            \
+        touch();                                  \
+        markDirty();                              \
+    }
+SALE_DIRTY_SETTER(setReferral, referral_)
+SALE_DIRTY_SETTER(setIntermediaryFirst, intermediaryFirst_)
+SALE_DIRTY_SETTER(setIntermediaryLast, intermediaryLast_)
+SALE_DIRTY_SETTER(setIntermediaryRelation, intermediaryRelation_)
+#undef SALE_DIRTY_SETTER
+
+void SaleModel::setAgreement(const QString &id)
+{
+    if (id == agreement_)
+        return;
+    agreement_ = id;
+    agreementOpen_ = id.isEmpty();
+    touch();
+    markDirty();
+}
+
+void SaleModel::setAgreementOpen(bool open)
+{
+    if (open == agreementOpen_)
+        return;
+    agreementOpen_ = open;
+    touch();
+}
+
+void SaleModel::pickAgreement(const QVariant &agreement)
+{
+    pickAgreement(J::convert(agreement));
+}
+
+void SaleModel::pickAgreement(const J &agreement)
+{
+    setAgreement(agreement.id());
+    setAgreementOpen(false);
+}
+
+void SaleModel::setShop(const QString &id)
+{
+    if (id == shop_)
+        return;
+    shop_ = id;
+    touch();
+    if (!agreement_.isEmpty()) {
+        bool offered = false;
+        for (const J &a : agreements())
+            offered = offered || a.id() == agreement_;
+        if (!offered)
+            setAgreement(QString());
+    }
+    restart(itemTask_, delays.item, &SaleModel::searchItems);
+    refreshCartPrices();
+    loadStock();
+    schedulePreview();
+    markDirty();
+}
+
+QList<J> SaleModel::agreements() const
+{
+    QList<J> out;
+    for (const J &a : allAgreements_) {
+        const QStringList ids = a["shopIds"].strings();
+        if (ids.isEmpty() || ids.contains(shop_))
+            out.append(a);
+    }
+    return out;
+}
+
+QString SaleModel::agreementShops(const J &agreement) const
+{
+    const QStringList ids = agreement["shopIds"].strings();
+    if (ids.isEmpty())
+        return QStringLiteral("كل المحلات");
+    QStringList names;
+    for (const QString &id : ids) {
+        for (const J &s : shops_) {
+            if (s.id() == id) {
+                names.append(s["name"].str());
+                break;
+            }
+        }
+    }
+    if (names.size() == 1)
+        return QStringLiteral("محل ") + names.first();
+    return QStringLiteral("محلات ") + names.join(QStringLiteral("، "));
+}
+
+QString SaleModel::agreementShops(const QVariant &agreement) const
+{
+    return agreementShops(J::convert(agreement));
+}
+
+bool SaleModel::shopLocked() const
+{
+    if (can(QStringLiteral("scope.all_shops")))
+        return false;
+    return !user()["shopId"].str().isEmpty();
+}
+
+std::optional<J> SaleModel::shopObj() const
+{
+    for (const J &s : shops_) {
+        if (s.id() == shop_)
+            return s;
+    }
+    return std::nullopt;
+}
+
+QString SaleModel::shopName() const
+{
+    const auto s = shopObj();
+    return s ? (*s)["name"].str() : QString();
+}
+
+QStringList SaleModel::relations()
+{
+    return {QStringLiteral("قريب"), QStringLiteral("زميل في العمل"), QStringLiteral("جار"),
+            QStringLiteral("صديق"), QStringLiteral("زبون قديم"), QStringLiteral("صاحب المحل المجاور")};
+}
+
+QString SaleModel::plan() const
+{
+    return cash_ ? QStringLiteral("Cash") : kind_;
+}
+
+// --- preview and body ---
+
+Body SaleModel::request(bool draft) const
+{
+    Body lines = Body::array();
+    for (const SaleCartLine &line : cart_) {
+        lines.append(Body::object({{QStringLiteral("itemId"), Body(line.id())},
+                                   {QStringLiteral("quantity"), Body(line.quantity)},
+                                   {QStringLiteral("serial"), orNull(trimBlanks(line.serial))}}));
+    }
+    const bool viaIntermediary = !cash_ && referral_ == QLatin1String("Intermediary");
+    const auto named = [&](const QString &text) { return viaIntermediary ? orNull(trimBlanks(text)) : Body(nullptr); };
+    const bool agreementPlan = plan() == QLatin1String("Agreement") && !agreement_.isEmpty();
+    return Body::object({
+        {QStringLiteral("draft"), Body(draft)},
+        {QStringLiteral("plan"), Body(plan())},
+        {QStringLiteral("customerAccountId"), Body(customer_ ? customer_->id() : zeroId)},
+        {QStringLiteral("shopId"), Body(shop_.isEmpty() ? zeroId : shop_)},
+        {QStringLiteral("months"), Body(cash_ ? qint64(0) : months_)},
+        {QStringLiteral("downPayment"), Body(cash_ ? 0.0 : Fmt::number(downPayment_).value_or(0.0))},
+        {QStringLiteral("agreementId"), agreementPlan ? Body(agreement_) : Body(nullptr)},
+        {QStringLiteral("referral"), cash_ || referral_.isEmpty() ? Body(nullptr) : Body(referral_)},
+        {QStringLiteral("intermediaryFirstName"), named(intermediaryFirst_)},
+        {QStringLiteral("intermediaryLastName"), named(intermediaryLast_)},
+        {QStringLiteral("intermediaryRelation"), named(intermediaryRelation_)},
+        {QStringLiteral("lines"), lines},
+    });
+}
+
+void SaleModel::schedulePreview()
+{
+    restart(previewTask_, delays.preview, &SaleModel::previewStep);
+}
+
+void SaleModel::setPreview(std::optional<J> value)
+{
+    preview_ = std::move(value);
+    touch();
+}
+
+QCoro::Task<> SaleModel::previewNow(Cancel cancel)
+{
+    for (int round = 0; round < 2; ++round) {
+        if (cart_.isEmpty() || shop_.isEmpty()) {
+            priced_.clear();
+            setPreview(std::nullopt);
+            co_return;
+        }
+        setError(std::nullopt);
+        const Body body = request(false);
+        J reply;
+        std::optional<APIError> failure;
+        try {
+            auto client = api();
+            auto posting = client->post(QStringLiteral("api/orders/preview"), body, cancel);
+            reply = co_await posting;
+        } catch (const APIError &e) {
+            failure = e;
+        } catch (...) {
+            // Superseded (Cancelled) or anything else: the figures stay as they were.
+            co_return;
+        }
+        if (cancel.isCancelled())
+            co_return;
+        if (!failure) {
+            QSet<qint64> months;
+            for (const J &t : reply["totalsByMonths"].arr())
+                months.insert(t["months"].integer());
+            priced_ = months;
+            setPreview(reply);
+            if (dirty_)
+                markDirty();
+            co_return;
+        }
+        if (failure->code == QLatin1String("no_price") && round == 0 && !cash_ && months_ != 12 && durations_.contains(12)) {
+            setMonths(12);
+            continue;
+        }
+        setPreview(std::nullopt);
+        setError(failure->message);
+        co_return;
+    }
+}
+
+void SaleModel::refreshCartPrices()
+{
+    if (cart_.isEmpty() || shop_.isEmpty() || loading_)
+        return;
+    repriceTask(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), cart_, shop_);
+}
+
+QCoro::Task<> SaleModel::repriceTask(std::weak_ptr<SaleModel> page, QList<SaleCartLine> lines, QString shop)
+{
+    const auto model = page.lock();
+    if (!model)
+        co_return;
+    QHash<QString, J> fresh;
+    for (const SaleCartLine &line : lines) {
+        try {
+            auto client = model->api();
+            const QString path = QStringLiteral("api/items?shopId=") + API::q(shop) + QStringLiteral("&q=")
+                                 + API::q(line.item["code"].str());
+            J reply;
+            auto fetching = client->get(path);
+            reply = co_await fetching;
+            const QString id = line.id();
+            for (const J &item : reply.arr()) {
+                if (item.id() == id) {
+                    fresh.insert(id, item);
+                    break;
+                }
+            }
+        } catch (...) {
+            // That line keeps its old record.
+        }
+    }
+    if (model->shop_ != shop)
+        co_return;
+    // The new records go into the cart as it is now, line by line, so that lines added,
+    // removed or changed while the prices were fetched stay as the seller left them.
+    for (SaleCartLine &line : model->cart_) {
+        const auto it = fresh.constFind(line.id());
+        if (it != fresh.constEnd())
+            line.item = *it;
+    }
+    model->touch();
+    model->markDirty();
+}
+
+double SaleModel::discount() const
+{
+    if (!preview_ || cash_)
+        return 0;
+    return (*preview_)["proposedDiscount"].num();
+}
+
+double SaleModel::monthlyValue() const
+{
+    if (!preview_)
+        return 0;
+    return discount() > 0 ? (*preview_)["monthlyAfterDiscount"].num() : (*preview_)["monthly"].num();
+}
+
+QString SaleModel::heroLabel() const
+{
+    return cash_ ? QStringLiteral("المبلغ الإجمالي · نقداً") : QStringLiteral("القسط الشهري · ") + Fmt::months(months_);
+}
+
+QString SaleModel::heroAmount() const
+{
+    if (!preview_)
+        return QStringLiteral("—");
+    return cash_ ? Fmt::amount((*preview_)["total"].num()) : Fmt::amount(monthlyValue());
+}
+
+SaleModel::Tag SaleModel::heroTag() const
+{
+    const QString p = plan();
+    if (p == QLatin1String("Cash"))
+        return {QStringLiteral("banknote"), QStringLiteral("يُدفع كاملاً في المحل")};
+    if (p == QLatin1String("General"))
+        return {QStringLiteral("store"), QStringLiteral("تقسيط عام · يدفع الأقساط في المحل")};
+    if (p == QLatin1String("Agreement")) {
+        for (const J &a : allAgreements_) {
+            if (a.id() == agreement_)
+                return {QStringLiteral("handshake"), QStringLiteral("اتفاقية ") + a["name"].str()};
+        }
+        return {QStringLiteral("handshake"), QStringLiteral("اتفاقية · اختر الاتفاقية")};
+    }
+    return {QStringLiteral("landmark"), QStringLiteral("تقسيط CCP · اقتطاع يوم ") + QString::number(deductionDay_)};
+}
+
+QString SaleModel::total() const
+{
+    return preview_ ? Fmt::money((*preview_)["total"]) : QStringLiteral("—");
+}
+
+QString SaleModel::financed() const
+{
+    if (!preview_)
+        return QStringLiteral("—");
+    const double v = discount() > 0 ? (*preview_)["financedAfterDiscount"].num() : (*preview_)["financed"].num();
+    return lrm + Fmt::amount(v) + QStringLiteral(" DA");
+}
+
+std::pair<QString, QString> SaleModel::ifRejected() const
+{
+    if (!preview_)
+        return {};
+    return {Fmt::money((*preview_)["financed"]), Fmt::money((*preview_)["monthly"])};
+}
+
+QString SaleModel::discountNote() const
+{
+    const double pct = preview_ ? (*preview_)["discountPct"].num() : discountPct_;
+    return QString(QChar(0x2066)) + Fmt::oneOpt(pct) + QString(QChar(0x2069))
+           + QStringLiteral("% من الدفعة الأولى · يُحسب تلقائياً ولا يُعدَّل هنا · ");
+}
+
+// --- autosave and the lock ---
+
+bool SaleModel::LockAwaiter::await_ready() const noexcept
+{
+    if (state->held)
+        return false;
+    state->held = true;
+    return true;
+}
+
+void SaleModel::LockAwaiter::await_suspend(std::coroutine_handle<> h)
+{
+    state->waiters.append(h);
+}
+
+void SaleModel::LockAwaiter::await_resume() const
+{
+    if (state->gone)
+        throw Cancelled();
+}
+
+void SaleModel::unlock()
+{
+    if (lock_->waiters.isEmpty()) {
+        lock_->held = false;
+        return;
+    }
+    // The lock passes straight to the longest waiter, resumed from the event loop rather
+    // than inside the releasing operation.
+    const auto next = lock_->waiters.takeFirst();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
+}
+
+void SaleModel::markDirty()
+{
+    if (loading_ || created_ || discarded_)
+        return;
+    dirty_ = true;
+    autoTask_.cancel();
+    autoTask_ = Cancel::make();
+    autoLater(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), autoTask_, delays.autosave);
+}
+
+QCoro::Task<> SaleModel::autoLater(std::weak_ptr<SaleModel> page, Cancel cancel, int ms)
+{
+    try {
+        // Only this wait is cancelled; a save that has begun always runs to its end, since an
+        // aborted POST could leave a draft on the server that the page does not know.
+        auto waiting = pause(ms);
+        co_await waiting;
+        if (cancel.isCancelled())
+            co_return;
+        const auto model = page.lock();
+        if (!model)
+            co_return;
+        model->autoTask_ = Cancel();
+        auto saving = model->autoSave();
+        co_await saving;
+    } catch (...) {
+    }
+}
+
+bool SaleModel::canAutoSave() const
+{
+    return customer_ && !cart_.isEmpty() && preview_ && !created_ && !discarded_ && !loadFailed_;
+}
+
+QCoro::Task<bool> SaleModel::autoSave()
+{
+    autoTask_.cancel();
+    autoTask_ = Cancel();
+    auto waiting = lock();
+    co_await waiting;
+    Hold hold(this);
+    bool pendingFiles = false;
+    for (const StatementFile &f : statement_)
+        pendingFiles = pendingFiles || f.pending();
+    const bool needs = dirty_ || pendingFiles;
+    if (!needs || !canAutoSave()) {
+        const bool answer = needs ? false : (canAutoSave() ? orderId_.has_value() : true);
+        hold.release();
+        setToast(std::nullopt);
+        co_return answer;
+    }
+    dirty_ = false;
+    saveFailed_ = false;
+    saving_ = true;
+    saveState_ = savingText();
+    touch();
+    std::optional<QString> failure;
+    try {
+        auto work = saveDraftCore();
+        co_await work;
+    } catch (const APIError &e) {
+        failure = QStringLiteral("لم يُحفظ: ") + e.message;
+    } catch (...) {
+        failure = saveLostText();
+    }
+    if (failure) {
+        dirty_ = true;
+        saveFailed_ = true;
+        saveState_ = failure;
+    } else {
+        saveState_ = QStringLiteral("محفوظ كمسودة ") + orderNo_ + sep + Fmt::out(Clock::now(), QStringLiteral("HH:mm"));
+    }
+    saving_ = false;
+    touch();
+    hold.release();
+    setToast(std::nullopt);
+    co_return !failure;
+}
+
+QCoro::Task<J> SaleModel::saveDraftCore()
+{
+    const bool had = orderId_.has_value();
+    const Body body = request(true);
+    auto client = api();
+    J reply;
+    if (had) {
+        auto putting = client->put(QStringLiteral("api/orders/") + API::seg(*orderId_), body);
+        reply = co_await putting;
+    } else {
+        auto posting = client->post(QStringLiteral("api/orders"), body);
+        reply = co_await posting;
+    }
+    orderId_ = reply.id();
+    orderNo_ = reply["no"].str();
+    touch();
+
+    QList<StatementFile> pending;
+    for (const StatementFile &f : statement_) {
+        if (f.pending())
+            pending.append(f);
+    }
+    const qsizetype n = pending.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const StatementFile &f = pending.at(i);
+        saveState_ = n >= 2 ? QStringLiteral("جارٍ رفع كشف الحساب (%1 من %2)…").arg(i + 1).arg(n)
+                            : QStringLiteral("جارٍ رفع كشف الحساب…");
+        touch();
+        const auto [name, bytes] = ImagePrep::fit(f.pendingName, *f.pendingData);
+        const API::FormFile file{QStringLiteral("file"), name, bytes};
+        auto uploading = client->postForm(QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/statement"),
+                                          {}, file);
+        reply = co_await uploading;
+        const QUuid id = f.id;
+        statement_.removeIf([&](const StatementFile &s) { return s.id == id; });
+        touch();
+    }
+    showStatement(reply);
+    if (!had) {
+        auto listing = loadOpenSales();
+        co_await listing;
+    }
+    co_return reply;
+}
+
+QString SaleModel::title() const
+{
+    if (reopened && !orderNo_.isEmpty())
+        return QStringLiteral("مسودة طلب بيع ") + orderNo_;
+    return QStringLiteral("طلب بيع جديد");
+}
+
+bool SaleModel::hasSaveState() const
+{
+    return saveState_.has_value() && !created_;
+}
+
+QString SaleModel::saveIcon() const
+{
+    if (saveFailed_)
+        return QStringLiteral("triangle-alert");
+    return saving_ ? QStringLiteral("refresh-cw") : QStringLiteral("circle-check");
+}
+
+// --- open drafts and leaving ---
+
+QCoro::Task<> SaleModel::loadOpenSales()
+{
+    const QString name = user()["fullName"].str();
+    const qint64 token = latest->next();
+    J reply;
+    try {
+        auto client = api();
+        auto fetching = client->get(QStringLiteral("api/orders?status=Draft"));
+        reply = co_await fetching;
+    } catch (...) {
+        co_return;
+    }
+    if (!latest->isCurrent(token))
+        co_return;
+    QList<J> mine;
+    for (const J &row : reply.arr()) {
+        if (row["createdBy"].str() == name)
+            mine.append(row);
+    }
+    openSales_ = mine;
+    touch();
+}
+
+bool SaleModel::currentUnsaved() const
+{
+    if (!orderId_)
+        return true;
+    for (const J &row : openSales_) {
+        if (row.id() == *orderId_)
+            return false;
+    }
+    return true;
+}
+
+QString SaleModel::currentName() const
+{
+    return customer_ ? (*customer_)["fullName"].str() : QStringLiteral("بيعة دون عميل");
+}
+
+QString SaleModel::currentMeta() const
+{
+    const QString lines = cart_.isEmpty() ? QStringLiteral("دون أصناف") : linesText(cart_.size());
+    return lines + sep + (orderId_ ? QStringLiteral("محفوظة") : QStringLiteral("لم تُحفظ بعد"));
+}
+
+QString SaleModel::openMeta(const J &row)
+{
+    const QString at = row["createdAt"].str();
+    return linesText(row["lines"].arr().size()) + sep + ago(at.isEmpty() ? std::nullopt : std::optional<QString>(at));
+}
+
+QString SaleModel::openMeta(const QVariant &row)
+{
+    return openMeta(J::convert(row));
+}
+
+QString SaleModel::linesText(qint64 n)
+{
+    if (n == 1)
+        return QStringLiteral("صنف واحد");
+    if (n == 2)
+        return QStringLiteral("صنفان");
+    if (n >= 3 && n <= 10)
+        return QString::number(n) + QStringLiteral(" أصناف");
+    return QString::number(n) + QStringLiteral(" صنفاً");
+}
+
+QString SaleModel::ago(const std::optional<QString> &timestamp)
+{
+    if (!timestamp)
+        return {};
+    const auto at = Fmt::isoDate(*timestamp);
+    if (!at)
+        return {};
+    const qint64 m = at->secsTo(Clock::now()) / 60;
+    if (m < 1)
+        return QStringLiteral("الآن");
+    if (m < 60)
+        return QStringLiteral("قبل ") + QString::number(m) + QStringLiteral(" د");
+    if (m < 1440)
+        return QStringLiteral("قبل ") + QString::number(m / 60) + QStringLiteral(" س");
+    return Fmt::out(at->toLocalTime(), QStringLiteral("dd/MM"));
+}
+
+void SaleModel::openSale(const QVariant &row)
+{
+    openSale(J::convert(row));
+}
+
+void SaleModel::openSale(const J &row)
+{
+    if (orderId_ && *orderId_ == row.id())
+        return;
+    switchTo(std::optional<QString>(row.id()));
+}
+
+QString SaleModel::missingDataText() const
+{
+    if (customer_ && !cart_.isEmpty())
+        return QStringLiteral("انتظر حساب الأسعار ثم أعد المحاولة.");
+    return QStringLiteral("اختر العميل وأضف صنفاً ليُحفظ الطلب كمسودة.");
+}
+
+void SaleModel::saveAndNew()
+{
+    if ((!customer_ && cart_.isEmpty()) || canAutoSave()) {
+        switchTo(std::optional<QString>());
+        return;
+    }
+    setError(missingDataText());
+}
+
+void SaleModel::switchTo(const QString &draftId)
+{
+    switchTo(draftId.isEmpty() ? std::nullopt : std::optional<QString>(draftId));
+}
+
+void SaleModel::switchTo(std::optional<QString> draftId)
+{
+    if (const auto page = self())
+        switching(page, std::move(draftId));
+}
+
+QCoro::Task<> SaleModel::switching(std::shared_ptr<SaleModel> page, std::optional<QString> draftId)
+{
+    try {
+        if (!page->created_ && !page->discarded_) {
+            bool saved = false;
+            auto saving = page->autoSave();
+            saved = co_await saving;
+            if (!saved) {
+                // An order that cannot be saved yet is missing data, not a connection.
+                const bool unsaveable = !page->loadFailed_ && !page->canAutoSave() && !page->saveFailed_;
+                page->setError(unsaveable ? page->missingDataText() : switchFailedText());
+                co_return;
+            }
+        }
+        ShellModel *shell = page->shell_;
+        if (!shell)
+            co_return;
+        shell->show(PageModel::make<SaleModel>(shell, std::nullopt, draftId), QStringLiteral("sale"));
+    } catch (...) {
+    }
+}
+
+void SaleModel::closeSale()
+{
+    if (!confirmClose_)
+        return;
+    const J row = *confirmClose_;
+    confirmClose_.reset();
+    touch();
+    if (orderId_ && *orderId_ == row.id()) {
+        discardNow();
+        return;
+    }
+    run([this, row] { return closeWork(row); });
+}
+
+QCoro::Task<> SaleModel::closeWork(J row)
+{
+    auto client = api();
+    auto deleting = client->post(QStringLiteral("api/orders/") + API::seg(row.id()) + QStringLiteral("/delete"));
+    co_await deleting;
+    auto listing = loadOpenSales();
+    co_await listing;
+    setToast(QStringLiteral("حُذفت مسودة ") + row["customerName"].str());
+}
+
+void SaleModel::discardNow()
+{
+    setConfirmingDiscard(false);
+    if (const auto page = self())
+        discarding(page);
+}
+
+QCoro::Task<> SaleModel::discarding(std::shared_ptr<SaleModel> page)
+{
+    try {
+        auto dropping = page->discard();
+        co_await dropping;
+        page->leaveAfterDiscard();
+    } catch (...) {
+    }
+}
+
+void SaleModel::leaveAfterDiscard()
+{
+    ShellModel *shell = shell_;
+    if (!shell)
+        return;
+    if (!reopened)
+        shell->navigate(QStringLiteral("sale"));
+    else if (shell->history().isEmpty())
+        shell->show(PageModel::make<SaleModel>(shell, std::nullopt, std::nullopt), QStringLiteral("sale"));
+    else
+        shell->navigate(QStringLiteral("orders"));
+}
+
+bool SaleModel::askOnLeave() const
+{
+    if (reopened || created_ || discarded_)
+        return false;
+    if (orderId_)
+        return true;
+    return customer_ && !cart_.isEmpty();
+}
+
+QCoro::Task<bool> SaleModel::keep()
+{
+    if (created_ || discarded_)
+        co_return true;
+    bool saved = false;
+    auto saving = autoSave();
+    saved = co_await saving;
+    co_return saved;
+}
+
+QCoro::Task<> SaleModel::discard()
+{
+    discarded_ = true;
+    autoTask_.cancel();
+    autoTask_ = Cancel();
+    touch();
+    try {
+        auto waiting = lock();
+        co_await waiting;
+    } catch (...) {
+        co_return;
+    }
+    Hold hold(this);
+    if (!orderId_)
+        co_return;
+    bool failed = false;
+    try {
+        auto client = api();
+        auto deleting = client->post(QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/delete"));
+        co_await deleting;
+    } catch (...) {
+        failed = true;
+    }
+    // The seller believes the draft is gone: when it is not, the shell says so over whatever
+    // page follows.
+    if (failed && shell_)
+        shell_->setError(discardDeleteFailedText());
+}
+
+void SaleModel::reload()
+{
+    if (ShellModel *shell = shell_)
+        shell->show(PageModel::make<SaleModel>(shell, customerId, draftId), QStringLiteral("sale"));
+}
+
+void SaleModel::startNew()
+{
+    if (ShellModel *shell = shell_)
+        shell->show(PageModel::make<SaleModel>(shell, std::nullopt, std::nullopt), QStringLiteral("sale"));
+}
+
+// --- statement files ---
+
+bool SaleModel::statementShown() const
+{
+    return !cash_ && kind_ == QLatin1String("Ccp");
+}
+
+bool SaleModel::statementRequired() const
+{
+    if (!statementShown())
+        return false;
+    const auto s = shopObj();
+    if (!s)
+        return true;
+    return !(*s)["allowOrderWithoutStatement"].boolean();
+}
+
+QString SaleModel::statementState() const
+{
+    const qsizetype n = statement_.size();
+    if (n == 0)
+        return statementRequired() ? QStringLiteral("مطلوب للإرسال") : QStringLiteral("غير مرفق");
+    const QString word = n == 1 ? QStringLiteral("ملف") : n == 2 ? QStringLiteral("ملفان") : QStringLiteral("ملفات");
+    return QString::number(n) + QLatin1Char(' ') + word;
+}
+
+void SaleModel::showStatement(const J &order)
+{
+    QList<StatementFile> rebuilt;
+    for (const J &doc : order["statement"].arr()) {
+        StatementFile f;
+        f.doc = doc;
+        rebuilt.append(f);
+    }
+    for (const StatementFile &f : statement_) {
+        if (f.pending())
+            rebuilt.append(f);
+    }
+    statement_ = rebuilt;
+    touch();
+}
+
+SaleModel::FilePick SaleModel::statementPick()
+{
+    FilePick pick;
+    pick.message = QStringLiteral("اختر كشف الحساب البريدي لآخر 3 أشهر: ملف PDF أو صور الأشهر الثلاثة");
+    QStringList patterns;
+    for (const char *ext : {"jpg", "jpeg", "png", "pdf", "webp", "heic"}) {
+        patterns.append(QStringLiteral("*.") + QLatin1String(ext));
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(ext).toUpper());
+    }
+    pick.nameFilters = {pick.message + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')')};
+    pick.multiple = true;
+    return pick;
+}
+
+void SaleModel::addStatement()
+{
+    if (const auto page = self())
+        pickingFiles(page);
+}
+
+QCoro::Task<> SaleModel::pickingFiles(std::shared_ptr<SaleModel> page)
+{
+    if (!pickFiles)
+        co_return;
+    try {
+        QList<QUrl> urls;
+        auto picking = pickFiles(statementPick());
+        urls = co_await picking;
+        if (!urls.isEmpty())
+            page->addStatementFiles(urls);
+    } catch (...) {
+    }
+}
+
+void SaleModel::addStatementFiles(const QList<QUrl> &urls)
+{
+    bool added = false;
+    for (const QUrl &url : urls) {
+        QFile file(url.isLocalFile() ? url.toLocalFile() : url.toString());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        StatementFile f;
+        f.pendingName = QFileInfo(file.fileName()).fileName();
+        f.pendingData = file.readAll();
+        statement_.append(f);
+        added = true;
+    }
+    if (!added)
+        return;
+    touch();
+    if (canAutoSave()) {
+        dirty_ = true;
+        if (const auto page = self())
+            autoSaveNow(page);
+    } else {
+        setToast(QStringLiteral("أُضيف الكشف، ويُرفع تلقائياً بعد اختيار العميل والأصناف."));
+    }
+}
+
+QCoro::Task<> SaleModel::autoSaveNow(std::shared_ptr<SaleModel> page)
+{
+    try {
+        auto saving = page->autoSave();
+        co_await saving;
+    } catch (...) {
+    }
+}
+
+const StatementFile *SaleModel::findStatement(const QString &fileId) const
+{
+    const QUuid id = QUuid::fromString(fileId);
+    for (const StatementFile &f : statement_) {
+        if (f.id == id)
+            return &f;
+    }
+    return nullptr;
+}
+
+void SaleModel::removeStatement(const QString &fileId)
+{
+    const StatementFile *found = findStatement(fileId);
+    if (!found)
+        return;
+    if (!found->doc) {
+        const QUuid id = found->id;
+        statement_.removeIf([&](const StatementFile &f) { return f.id == id; });
+        touch();
+        return;
+    }
+    const StatementFile file = *found;
+    run([this, file] { return removeWork(file); });
+}
+
+QCoro::Task<> SaleModel::removeWork(StatementFile file)
+{
+    auto client = api();
+    const QString path = QStringLiteral("api/orders/") + API::seg(orderId_.value_or(QString())) + QStringLiteral("/statement/")
+                         + API::seg(file.doc->id()) + QStringLiteral("/remove");
+    J order;
+    auto removing = client->post(path);
+    order = co_await removing;
+    showStatement(order);
+    setToast(QStringLiteral("حُذف «") + (*file.doc)["fileName"].str() + QStringLiteral("» من الطلب"));
+}
+
+void SaleModel::openStatement(const QString &fileId)
+{
+    const StatementFile *found = findStatement(fileId);
+    if (!found)
+        return;
+    const StatementFile file = *found;
+    run([this, file] { return openWork(file); });
+}
+
+QCoro::Task<> SaleModel::openWork(StatementFile file)
+{
+    if (file.pending()) {
+        openTemp(*file.pendingData, file.name());
+        co_return;
+    }
+    if (!customer_ || !file.doc)
+        co_return;
+    auto client = api();
+    const QString path = QStringLiteral("api/customers/") + API::seg(customer_->id()) + QStringLiteral("/documents/")
+                         + API::seg(file.doc->id()) + QStringLiteral("/file");
+    QByteArray bytes;
+    auto fetching = client->getBytes(path);
+    bytes = co_await fetching;
+    openTemp(bytes, file.name());
+}
+
+QString SaleModel::tempFolder()
+{
+    QString name = QStringLiteral("Teravo-Docs");
+#ifdef Q_OS_UNIX
+    // One folder per user: a shared temporary directory must not let another account own it.
+    name += QLatin1Char('-') + QString::number(::getuid());
+#endif
+    return QDir(QDir::tempPath()).filePath(name);
+}
+
+void SaleModel::openTemp(const QByteArray &data, const QString &name)
+{
+    const QString folder = tempFolder();
+    const QFileInfo info(folder);
+    if (info.isSymLink())
+        throw std::runtime_error("the documents folder is a link");
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot create the documents folder");
+#ifdef Q_OS_UNIX
+    if (QFileInfo(folder).ownerId() != ::getuid())
+        throw std::runtime_error("the documents folder belongs to another user");
+#endif
+    if (!QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        throw std::runtime_error("cannot protect the documents folder");
+
+    // A server-given name never becomes a path: only a known extension is kept, case and all.
+    static const QStringList allowed = {QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                        QStringLiteral("png"), QStringLiteral("webp"), QStringLiteral("heic")};
+    const QString ext = ImagePrep::extension(name);
+    QString fileName = QUuid::createUuid().toString(QUuid::Id128).toUpper();
+    if (allowed.contains(ext.toLower()))
+        fileName += QLatin1Char('.') + ext;
+    const QString path = QDir(folder).filePath(fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (file.write(data) != data.size())
+        throw std::runtime_error(file.errorString().toStdString());
+    file.close();
+    if (openFile)
+        openFile(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// --- validation, submission, approval ---
+
+bool SaleModel::typeOk() const
+{
+    if (cash_)
+        return true;
+    if (months_ < 1)
+        return false;
+    return kind_ != QLatin1String("Agreement") || !agreement_.isEmpty();
+}
+
+bool SaleModel::itemsOk() const
+{
+    return customer_ && !cart_.isEmpty() && preview_;
+}
+
+bool SaleModel::intermediaryOk() const
+{
+    if (referral_ == QLatin1String("Direct"))
+        return true;
+    if (referral_ != QLatin1String("Intermediary"))
+        return false;
+    return !trimBlanks(intermediaryFirst_).isEmpty() && !trimBlanks(intermediaryLast_).isEmpty()
+           && !trimBlanks(intermediaryRelation_).isEmpty();
+}
+
+QList<SaleModel::Check> SaleModel::checklist() const
+{
+    QList<Check> rows;
+    rows.append({cash_ ? QStringLiteral("نوع البيع") : QStringLiteral("نوع البيع والمدة"), typeOk()});
+    rows.append({QStringLiteral("العميل والأصناف"), itemsOk()});
+    if (!cash_)
+        rows.append({QStringLiteral("كيف جاء العميل"), intermediaryOk()});
+    if (statementRequired())
+        rows.append({QStringLiteral("كشف الحساب البريدي"), !statement_.isEmpty()});
+    return rows;
+}
+
+bool SaleModel::canSave() const
+{
+    return customer_ && preview_ && !isBusy() && !sending_;
+}
+
+std::optional<QString> SaleModel::missing() const
+{
+    if (!customer_)
+        return QStringLiteral("اختر العميل.");
+    if (cart_.isEmpty())
+        return QStringLiteral("أضف صنفاً واحداً على الأقل.");
+    if (!typeOk())
+        return kind_ == QLatin1String("Agreement") ? QStringLiteral("اختر الاتفاقية.") : QStringLiteral("اختر مدة التقسيط.");
+    if (!cash_ && referral_.isEmpty())
+        return QStringLiteral("حدّد كيف جاء العميل: مباشر أو عن طريق وسيط.");
+    if (!cash_ && !intermediaryOk())
+        return QStringLiteral("اكتب اسم الوسيط ولقبه وصفته.");
+    if (statementRequired() && statement_.isEmpty())
+        return QStringLiteral("أرفق كشف الحساب البريدي لآخر 3 أشهر قبل الإرسال. الطلب محفوظ كمسودة حتى ذلك.");
+    return std::nullopt;
+}
+
+void SaleModel::submit()
+{
+    // Send is held from the click to the end, also while the lock is awaited.
+    if (sending_ || created_)
+        return;
+    if (const auto message = missing()) {
+        setError(message);
+        return;
+    }
+    autoTask_.cancel();
+    autoTask_ = Cancel();
+    const auto page = self();
+    if (!page)
+        return;
+    sending_ = true;
+    touch();
+    submitting(page);
+}
+
+QCoro::Task<> SaleModel::submitting(std::shared_ptr<SaleModel> page)
+{
+    try {
+        auto waiting = page->lock();
+        co_await waiting;
+    } catch (...) {
+        co_return;
+    }
+    {
+        Hold hold(page.get());
+        SaleModel *model = page.get();
+        auto work = page->runAsync([model] { return model->submitWork(); });
+        co_await work;
+    }
+    auto listing = page->loadOpenSales();
+    co_await listing;
+    page->sending_ = false;
+    page->touch();
+}
+
+QCoro::Task<> SaleModel::submitWork()
+{
+    // A submission that waited for the lock behind another one finds the order sent already.
+    if (created_ || discarded_)
+        co_return;
+    auto client = api();
+    J submitted;
+    if (!orderId_ && statement_.isEmpty()) {
+        auto posting = client->post(QStringLiteral("api/orders"), request(false));
+        submitted = co_await posting;
+    } else {
+        J saved;
+        auto saving = saveDraftCore();
+        saved = co_await saving;
+        auto sending = client->post(QStringLiteral("api/orders/") + API::seg(saved.id()) + QStringLiteral("/submit"));
+        submitted = co_await sending;
+    }
+    created_ = submitted;
+    toast_.reset();
+    saveState_.reset();
+    dirty_ = false;
+    touch();
+}
+
+bool SaleModel::canApproveNow() const
+{
+    return created_ && (*created_)["status"].str() == QLatin1String("Pending") && can(QStringLiteral("orders.approve"))
+           && (*created_)["proposedDiscount"].num() == 0 && !approving_;
+}
+
+void SaleModel::approveNow()
+{
+    // One approval at a time: a second click while the first runs sends nothing.
+    if (!created_ || approving_)
+        return;
+    approving_ = true;
+    touch();
+    const QString id = created_->id();
+    run([this, id] { return approveWork(id); });
+}
+
+QCoro::Task<> SaleModel::approveWork(QString id)
+{
+    J approved;
+    try {
+        auto client = api();
+        auto posting = client->post(QStringLiteral("api/orders/") + API::seg(id) + QStringLiteral("/approve"), Body::object());
+        approved = co_await posting;
+    } catch (...) {
+        approving_ = false;
+        touch();
+        throw;
+    }
+    created_ = approved;
+    approving_ = false;
+    touch();
+}
+
+QString SaleModel::doneText() const
+{
+    if (!created_)
+        return {};
+    const J &c = *created_;
+    if (c["status"].str() == QLatin1String("Approved"))
+        return QStringLiteral("تم اعتماد الطلب ") + c["no"].str() + QStringLiteral(" وإصدار الفاتورة ") + c["invoiceNo"].str();
+    return QStringLiteral("تم حفظ الطلب ") + c["no"].str() + QStringLiteral(" وإرساله لمدير المحل للاعتماد");
+}
+
+// --- the tour ---
+
+QCoro::Task<> SaleModel::prepareHook(std::shared_ptr<PageModel> page)
+{
+    auto sale = std::dynamic_pointer_cast<SaleModel>(page);
+    if (!sale)
+        co_return;
+    auto preparing = snapshotPrepare(sale);
+    co_await preparing;
+}
+
+QCoro::Task<> SaleModel::snapshotPrepare(std::shared_ptr<SaleModel> page)
+{
+    try {
+        QDeadlineTimer limit(15'000);
+        while (!(page->customer_ && !page->itemResults_.isEmpty()) && !limit.hasExpired()) {
+            auto sleeping = pause(50);
+            co_await sleeping;
+        }
+        if (page->itemResults_.isEmpty())
+            co_return;
+        QList<J> pool;
+        for (const J &item : page->itemResults_) {
+            for (const J &p : item["prices"].arr()) {
+                if (p["months"].integer() == 12) {
+                    pool.append(item);
+                    break;
+                }
+            }
+        }
+        if (pool.isEmpty())
+            pool = page->itemResults_;
+        page->addItem(pool.first());
+        limit = QDeadlineTimer(15'000);
+        while (!page->preview_ && !limit.hasExpired()) {
+            auto sleeping = pause(50);
+            co_await sleeping;
+        }
+        page->addItem(pool.at(qMin<qsizetype>(pool.size(), 11) - 1));
+        auto settling = pause(300);
+        co_await settling;
+        limit = QDeadlineTimer(15'000);
+        while (!page->preview_ && !limit.hasExpired()) {
+            auto sleeping = pause(50);
+            co_await sleeping;
+        }
+        auto last = pause(600);
+        co_await last;
+    } catch (...) {
+    }
+}
+
+// --- QML views ---
+
+QVariant SaleModel::customerVariant() const { return variant(customer_); }
+QVariant SaleModel::previewVariant() const { return variant(preview_); }
+QVariant SaleModel::createdVariant() const { return variant(created_); }
+QVariant SaleModel::lastSaleVariant() const { return variant(lastSale_); }
+QVariant SaleModel::confirmCloseVariant() const { return variant(confirmClose_); }
+QVariantList SaleModel::openSalesList() const { return variants(openSales_); }
+QVariantList SaleModel::customerResultsList() const { return variants(customerResults_); }
+QVariantList SaleModel::itemResultsList() const { return variants(itemResults_); }
+QVariantList SaleModel::shopsList() const { return variants(shops_); }
+QVariantList SaleModel::agreementsList() const { return variants(agreements()); }
+QVariantList SaleModel::allAgreementsList() const { return variants(allAgreements_); }
+
+void SaleModel::setConfirmClose(std::optional<J> row)
+{
+    confirmClose_ = std::move(row);
+    touch();
+}
+
+void SaleModel::setConfirmCloseVariant(const QVariant &row)
+{
+    setConfirmClose(row.isValid() && !row.isNull() ? std::optional<J>(J::convert(row)) : std::nullopt);
+}
+
+void SaleModel::setToast(std::optional<QString> text)
+{
+    if (toast_ == text)
+        return;
+    toast_ = std::move(text);
+    touch();
+}
+
+void SaleModel::setConfirmingDiscard(bool value)
+{
+    if (confirmingDiscard_ == value)
+        return;
+    confirmingDiscard_ = value;
+    touch();
+}
+
+void SaleModel::setRevealStatement(int value)
+{
+    if (revealStatement_ == value)
+        return;
+    revealStatement_ = value;
+    touch();
+}
+
+void SaleModel::setRevealSection(const QString &value)
+{
+    if (revealSection_ == value)
+        return;
+    revealSection_ = value;
+    touch();
+}
+
+QVariantList SaleModel::statementList() const
+{
+    QVariantList out;
+    for (const StatementFile &f : statement_)
+        out.append(f.toVariant());
+    return out;
+}
+
+QVariant SaleModel::stockVariant() const
+{
+    if (!stock_)
+        return {};
+    QVariantMap map;
+    for (auto it = stock_->cbegin(); it != stock_->cend(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
+
+QVariantList SaleModel::cartList() const
+{
+    QVariantList out;
+    for (const SaleCartLine &line : cart_)
+        out.append(line.toVariant());
+    return out;
+}
+
+QVariantList SaleModel::pricedList() const
+{
+    QVariantList out;
+    for (qint64 m : priced_)
+        out.append(m);
+    return out;
+}
+
+QVariantList SaleModel::durationsList() const
+{
+    QVariantList out;
+    for (qint64 m : durations_)
+        out.append(m);
+    return out;
+}
+
+QVariantMap SaleModel::heroTagMap() const
+{
+    const Tag t = heroTag();
+    return {{QStringLiteral("icon"), t.icon}, {QStringLiteral("text"), t.text}};
+}
+
+QStringList SaleModel::ifRejectedList() const
+{
+    const auto [a, b] = ifRejected();
+    return {a, b};
+}
+
+QVariantList SaleModel::checklistList() const
+{
+    QVariantList out;
+    for (const Check &c : checklist())
+        out.append(QVariantMap{{QStringLiteral("label"), c.label}, {QStringLiteral("done"), c.done}});
+    return out;
+}

@@ -1,0 +1,527 @@
+#pragma once
+
+#include "Body.h"
+#include "Cancel.h"
+#include "JSON.h"
+#include "LeaveGuard.h"
+#include "PageModel.h"
+#include "SaleLines.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class API;
+class ShellModel;
+
+struct SaleDelays
+{
+    int customer = 250;
+    int item = 220;
+    int preview = 200;
+    int autosave = 1200;
+};
+
+// What the file dialog of the statement card shows.
+struct SaleFilePick
+{
+    QString message;
+    QStringList nameFilters;   // lower- and upper-case patterns
+    bool multiple = true;
+};
+
+// The sale order being composed: customer, cart, plan, referral, statement files, the server's
+// price preview, the draft that saves itself, the seller's other open drafts, validation and
+// submission. The client computes no money: every figure comes from the server.
+//
+// Made by PageModel::make (its start-up work begins in start()). Held by std::shared_ptr; its
+// delayed tasks hold it weakly, its requests strongly. The shell is reached through a QPointer,
+// which may be null after any await.
+//
+// One `changed` signal serves every property: most texts depend on several fields at once.
+class SaleModel : public PageModel, public LeaveGuard
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariant customer READ customerVariant NOTIFY changed)
+    Q_PROPERTY(QString customerQuery READ customerQuery WRITE setCustomerQuery NOTIFY changed)
+    Q_PROPERTY(QString itemQuery READ itemQuery WRITE setItemQuery NOTIFY changed)
+    Q_PROPERTY(QString shop READ shop WRITE setShop NOTIFY changed)
+    Q_PROPERTY(bool cash READ cash WRITE setCash NOTIFY changed)
+    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    Q_PROPERTY(QString agreement READ agreement NOTIFY changed)
+    Q_PROPERTY(bool agreementOpen READ agreementOpen WRITE setAgreementOpen NOTIFY changed)
+    Q_PROPERTY(QString referral READ referral WRITE setReferral NOTIFY changed)
+    Q_PROPERTY(QString intermediaryFirst READ intermediaryFirst WRITE setIntermediaryFirst NOTIFY changed)
+    Q_PROPERTY(QString intermediaryLast READ intermediaryLast WRITE setIntermediaryLast NOTIFY changed)
+    Q_PROPERTY(QString intermediaryRelation READ intermediaryRelation WRITE setIntermediaryRelation NOTIFY changed)
+    Q_PROPERTY(QString downPayment READ downPayment WRITE setDownPayment NOTIFY changed)
+    Q_PROPERTY(int months READ monthsInt WRITE setMonthsInt NOTIFY changed)
+    Q_PROPERTY(QVariant preview READ previewVariant NOTIFY changed)
+    Q_PROPERTY(QVariant created READ createdVariant NOTIFY changed)
+    Q_PROPERTY(QString toast READ toastText WRITE setToastText NOTIFY changed)
+    Q_PROPERTY(QVariantList statement READ statementList NOTIFY changed)
+    Q_PROPERTY(QString orderId READ orderIdText NOTIFY changed)
+    Q_PROPERTY(QString orderNo READ orderNo NOTIFY changed)
+    Q_PROPERTY(QVariant lastSale READ lastSaleVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList openSales READ openSalesList NOTIFY changed)
+    Q_PROPERTY(QVariant confirmClose READ confirmCloseVariant WRITE setConfirmCloseVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList customerResults READ customerResultsList NOTIFY changed)
+    Q_PROPERTY(QVariantList itemResults READ itemResultsList NOTIFY changed)
+    Q_PROPERTY(int selected READ selected NOTIFY changed)
+    Q_PROPERTY(QVariant stock READ stockVariant NOTIFY changed)
+    Q_PROPERTY(QVariantList cart READ cartList NOTIFY changed)
+    Q_PROPERTY(QVariantList priced READ pricedList NOTIFY changed)
+    Q_PROPERTY(QVariantList shops READ shopsList NOTIFY changed)
+    Q_PROPERTY(QVariantList durations READ durationsList NOTIFY changed)
+    Q_PROPERTY(int deductionDay READ deductionDay NOTIFY changed)
+    Q_PROPERTY(double discountPct READ discountPct NOTIFY changed)
+    Q_PROPERTY(QString saveState READ saveStateText NOTIFY changed)
+    Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY changed)
+    Q_PROPERTY(bool saving READ saving NOTIFY changed)
+    Q_PROPERTY(bool confirmingDiscard READ confirmingDiscard WRITE setConfirmingDiscard NOTIFY changed)
+    Q_PROPERTY(int revealStatement READ revealStatement WRITE setRevealStatement NOTIFY changed)
+    Q_PROPERTY(QString revealSection READ revealSection WRITE setRevealSection NOTIFY changed)
+    // computed
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(bool hasSaveState READ hasSaveState NOTIFY changed)
+    Q_PROPERTY(QString saveIcon READ saveIcon NOTIFY changed)
+    Q_PROPERTY(QString lastSaleTitle READ lastSaleTitle NOTIFY changed)
+    Q_PROPERTY(QString lastSaleMeta READ lastSaleMeta NOTIFY changed)
+    Q_PROPERTY(QString customerInitials READ customerInitials NOTIFY changed)
+    Q_PROPERTY(QString customerMeta READ customerMeta NOTIFY changed)
+    Q_PROPERTY(QString piecesText READ piecesText NOTIFY changed)
+    Q_PROPERTY(QString priceHeader READ priceHeader NOTIFY changed)
+    Q_PROPERTY(QString priceNote READ priceNote NOTIFY changed)
+    Q_PROPERTY(QString cartTotal READ cartTotal NOTIFY changed)
+    Q_PROPERTY(bool showResults READ showResults NOTIFY changed)
+    Q_PROPERTY(QString resultsCount READ resultsCount NOTIFY changed)
+    Q_PROPERTY(QString resultsPriceHeader READ resultsPriceHeader NOTIFY changed)
+    Q_PROPERTY(QVariantList agreements READ agreementsList NOTIFY changed)
+    Q_PROPERTY(bool shopLocked READ shopLocked NOTIFY changed)
+    Q_PROPERTY(QString shopName READ shopName NOTIFY changed)
+    Q_PROPERTY(QStringList relations READ relations CONSTANT)
+    Q_PROPERTY(QString heroLabel READ heroLabel NOTIFY changed)
+    Q_PROPERTY(QString heroAmount READ heroAmount NOTIFY changed)
+    Q_PROPERTY(QVariantMap heroTag READ heroTagMap NOTIFY changed)
+    Q_PROPERTY(QString total READ total NOTIFY changed)
+    Q_PROPERTY(QString financed READ financed NOTIFY changed)
+    Q_PROPERTY(QStringList ifRejected READ ifRejectedList NOTIFY changed)
+    Q_PROPERTY(QString discountNote READ discountNote NOTIFY changed)
+    Q_PROPERTY(bool currentUnsaved READ currentUnsaved NOTIFY changed)
+    Q_PROPERTY(QString currentName READ currentName NOTIFY changed)
+    Q_PROPERTY(QString currentMeta READ currentMeta NOTIFY changed)
+    Q_PROPERTY(bool statementShown READ statementShown NOTIFY changed)
+    Q_PROPERTY(bool statementRequired READ statementRequired NOTIFY changed)
+    Q_PROPERTY(QString statementState READ statementState NOTIFY changed)
+    Q_PROPERTY(QVariantList checklist READ checklistList NOTIFY changed)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    Q_PROPERTY(bool sending READ sending NOTIFY changed)
+    Q_PROPERTY(bool canApproveNow READ canApproveNow NOTIFY changed)
+    Q_PROPERTY(bool approving READ approving NOTIFY changed)
+    Q_PROPERTY(QString doneText READ doneText NOTIFY changed)
+    Q_PROPERTY(bool reloadOffered READ reloadOffered NOTIFY changed)
+    Q_PROPERTY(QVariantList allAgreements READ allAgreementsList NOTIFY changed)
+    Q_PROPERTY(bool canAutoSave READ canAutoSave NOTIFY changed)
+    Q_PROPERTY(double discount READ discount NOTIFY changed)
+    Q_PROPERTY(double monthlyValue READ monthlyValue NOTIFY changed)
+    Q_PROPERTY(bool typeOk READ typeOk NOTIFY changed)
+    Q_PROPERTY(bool itemsOk READ itemsOk NOTIFY changed)
+    Q_PROPERTY(bool intermediaryOk READ intermediaryOk NOTIFY changed)
+    Q_PROPERTY(bool reopened READ isReopened CONSTANT)
+
+public:
+    SaleModel(ShellModel *shell, std::optional<QString> customerId = std::nullopt,
+              std::optional<QString> draftId = std::nullopt);
+    ~SaleModel() override;
+
+    const std::optional<QString> customerId;
+    const std::optional<QString> draftId;
+    const bool reopened;
+    bool isReopened() const { return reopened; }
+
+    // Waits of the delayed tasks, in milliseconds; tests shorten them.
+    using Delays = SaleDelays;
+    static inline Delays delays;
+
+    // The file dialog of `addStatement`: shown with this request, answers the chosen files
+    // (none when cancelled). Installed by the screen; tests replace it.
+    using FilePick = SaleFilePick;
+    static inline std::function<QCoro::Task<QList<QUrl>>(FilePick)> pickFiles;
+    static FilePick statementPick();
+    // Opens a written file in its default application; tests replace it.
+    static inline std::function<void(const QString &path)> openFile;
+
+    // --- state (the fields of the order) ---
+    const std::optional<J> &customer() const { return customer_; }
+    void setCustomer(std::optional<J> value);
+    QString customerQuery() const { return customerQuery_; }
+    void setCustomerQuery(const QString &text);
+    QString itemQuery() const { return itemQuery_; }
+    void setItemQuery(const QString &text);
+    QString shop() const { return shop_; }
+    void setShop(const QString &id);
+    bool cash() const { return cash_; }
+    void setCash(bool value);
+    QString kind() const { return kind_; }
+    void setKindValue(const QString &value);
+    QString agreement() const { return agreement_; }
+    void setAgreement(const QString &id);
+    bool agreementOpen() const { return agreementOpen_; }
+    void setAgreementOpen(bool open);
+    QString referral() const { return referral_; }
+    void setReferral(const QString &value);
+    QString intermediaryFirst() const { return intermediaryFirst_; }
+    void setIntermediaryFirst(const QString &value);
+    QString intermediaryLast() const { return intermediaryLast_; }
+    void setIntermediaryLast(const QString &value);
+    QString intermediaryRelation() const { return intermediaryRelation_; }
+    void setIntermediaryRelation(const QString &value);
+    QString downPayment() const { return downPayment_; }
+    void setDownPayment(const QString &value);
+    qint64 months() const { return months_; }
+    void setMonths(qint64 value);
+    const std::optional<J> &preview() const { return preview_; }
+    const std::optional<J> &created() const { return created_; }
+    const std::optional<QString> &toast() const { return toast_; }
+    void setToast(std::optional<QString> text);
+    const QList<StatementFile> &statement() const { return statement_; }
+    const std::optional<QString> &orderId() const { return orderId_; }
+    QString orderNo() const { return orderNo_; }
+    const std::optional<J> &lastSale() const { return lastSale_; }
+    const QList<J> &openSales() const { return openSales_; }
+    const std::optional<J> &confirmClose() const { return confirmClose_; }
+    void setConfirmClose(std::optional<J> row);
+    const QList<J> &customerResults() const { return customerResults_; }
+    const QList<J> &itemResults() const { return itemResults_; }
+    int selected() const { return selected_; }
+    const std::optional<QHash<QString, qint64>> &stock() const { return stock_; }
+    const QList<SaleCartLine> &cart() const { return cart_; }
+    const QSet<qint64> &priced() const { return priced_; }
+    const QList<J> &shops() const { return shops_; }
+    const QList<J> &allAgreements() const { return allAgreements_; }
+    const QList<qint64> &durations() const { return durations_; }
+    int deductionDay() const { return int(deductionDay_); }
+    double discountPct() const { return discountPct_; }
+    const std::optional<QString> &saveState() const { return saveState_; }
+    bool saveFailed() const { return saveFailed_; }
+    bool saving() const { return saving_; }
+    bool confirmingDiscard() const { return confirmingDiscard_; }
+    void setConfirmingDiscard(bool value);
+    int revealStatement() const { return revealStatement_; }
+    void setRevealStatement(int value);
+    QString revealSection() const { return revealSection_; }
+    void setRevealSection(const QString &value);
+    bool loading() const { return loading_; }
+    bool dirty() const { return dirty_; }
+    bool discarded() const { return discarded_; }
+    bool lockHeld() const { return lock_->held; }
+    int waiting() const { return int(lock_->waiters.size()); }
+
+    // --- customer ---
+    Q_INVOKABLE void pickCustomer(const QVariant &row);
+    void pickCustomer(const J &row);
+    Q_INVOKABLE void clearCustomer() { setCustomer(std::nullopt); }
+    QString lastSaleTitle() const;
+    QString lastSaleMeta() const;
+    QString customerInitials() const;
+    QString customerMeta() const;
+
+    // --- items and cart ---
+    Q_INVOKABLE void moveSelection(int step);
+    Q_INVOKABLE void addSelected();
+    Q_INVOKABLE void addItem(const QVariant &item);
+    void addItem(const J &item);
+    Q_INVOKABLE void remove(const QString &lineId);
+    Q_INVOKABLE void changeQuantity(const QString &lineId, int step);
+    Q_INVOKABLE QString serial(const QString &lineId) const;
+    Q_INVOKABLE void setSerial(const QString &lineId, const QString &text);
+    std::optional<double> unitPrice(const J &item) const;
+    Q_INVOKABLE QVariant unitPrice(const QVariant &item) const;
+    qint64 pieces() const;
+    QString piecesText() const;
+    QString priceHeader() const;
+    QString priceNote() const;
+    QString cartTotal() const;
+    bool showResults() const;
+    QString resultsCount() const;
+    QString resultsPriceHeader() const;
+
+    // --- plan, referral, shop, agreement ---
+    Q_INVOKABLE void setKind(const QString &kind);
+    Q_INVOKABLE void pickAgreement(const QVariant &agreement);
+    void pickAgreement(const J &agreement);
+    QList<J> agreements() const;
+    QString agreementShops(const J &agreement) const;
+    Q_INVOKABLE QString agreementShops(const QVariant &agreement) const;
+    bool shopLocked() const;
+    std::optional<J> shopObj() const;
+    QString shopName() const;
+    static QStringList relations();
+    QString plan() const;
+
+    // --- preview and body ---
+    Body request(bool draft) const;
+    Q_INVOKABLE void schedulePreview();
+    QCoro::Task<> previewNow(Cancel cancel = {});
+    void refreshCartPrices();
+    double discount() const;
+    double monthlyValue() const;
+    QString heroLabel() const;
+    QString heroAmount() const;
+    struct Tag
+    {
+        QString icon;
+        QString text;
+    };
+    Tag heroTag() const;
+    QString total() const;
+    QString financed() const;
+    std::pair<QString, QString> ifRejected() const;
+    QString discountNote() const;
+
+    // --- autosave and the lock ---
+    void markDirty();
+    bool canAutoSave() const;
+    QCoro::Task<bool> autoSave();
+    QCoro::Task<J> saveDraftCore();
+    QString title() const;
+    bool hasSaveState() const;
+    QString saveIcon() const;
+
+    // The save lock, first come first served. Await `lock()`; every holder calls `unlock()`
+    // exactly once (use Hold, which does it on every path).
+    // When the model goes, each waiter still queued is resumed with Cancelled, so none is left
+    // suspended for ever.
+    struct LockState
+    {
+        bool held = false;
+        bool gone = false;
+        QList<std::coroutine_handle<>> waiters;
+    };
+    struct LockAwaiter
+    {
+        std::shared_ptr<LockState> state;
+        bool await_ready() const noexcept;
+        void await_suspend(std::coroutine_handle<> h);
+        void await_resume() const;
+    };
+    LockAwaiter lock() { return LockAwaiter{lock_}; }
+    void unlock();
+    class Hold
+    {
+    public:
+        explicit Hold(SaleModel *m) : m_(m) {}
+        ~Hold() { release(); }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+        void release()
+        {
+            if (m_)
+                std::exchange(m_, nullptr)->unlock();
+        }
+
+    private:
+        SaleModel *m_;
+    };
+
+    // --- open drafts and leaving ---
+    QCoro::Task<> loadOpenSales();
+    bool currentUnsaved() const;
+    QString currentName() const;
+    QString currentMeta() const;
+    static QString openMeta(const J &row);
+    Q_INVOKABLE static QString openMeta(const QVariant &row);
+    static QString linesText(qint64 n);
+    static QString ago(const std::optional<QString> &timestamp);
+    Q_INVOKABLE void openSale(const QVariant &row);
+    void openSale(const J &row);
+    Q_INVOKABLE void saveAndNew();
+    Q_INVOKABLE void switchTo(const QString &draftId = {});
+    void switchTo(std::optional<QString> draftId);
+    Q_INVOKABLE void closeSale();
+    Q_INVOKABLE void discardNow();
+    bool askOnLeave() const override;
+    QCoro::Task<bool> keep() override;
+    QCoro::Task<> discard() override;
+    // The stored draft could not be read in full: it is never saved over; the page offers this.
+    bool reloadOffered() const { return loadFailed_ && reopened; }
+    Q_INVOKABLE void reload();
+    // The done view's new sale: a fresh editor in this one's place.
+    Q_INVOKABLE void startNew();
+
+    // --- statement files ---
+    bool statementShown() const;
+    bool statementRequired() const;
+    QString statementState() const;
+    Q_INVOKABLE void addStatement();
+    Q_INVOKABLE void addStatementFiles(const QList<QUrl> &urls);
+    Q_INVOKABLE void removeStatement(const QString &fileId);
+    Q_INVOKABLE void openStatement(const QString &fileId);
+    static void openTemp(const QByteArray &data, const QString &name);
+    // Where openTemp writes: a private folder of this user under the temporary directory.
+    static QString tempFolder();
+
+    // --- validation, submission, approval ---
+    bool typeOk() const;
+    bool itemsOk() const;
+    bool intermediaryOk() const;
+    struct Check
+    {
+        QString label;
+        bool done = false;
+    };
+    QList<Check> checklist() const;
+    bool canSave() const;
+    std::optional<QString> missing() const;
+    Q_INVOKABLE void submit();
+    bool sending() const { return sending_; }
+    bool canApproveNow() const;
+    Q_INVOKABLE void approveNow();
+    bool approving() const { return approving_; }
+    QString doneText() const;
+
+    // --- the tour ---
+    static QCoro::Task<> snapshotPrepare(std::shared_ptr<SaleModel> page);
+
+    // QML views of the state.
+    QVariant customerVariant() const;
+    int monthsInt() const { return int(months_); }
+    void setMonthsInt(int value) { setMonths(value); }
+    QVariant previewVariant() const;
+    QVariant createdVariant() const;
+    QString toastText() const { return toast_.value_or(QString()); }
+    void setToastText(const QString &text) { setToast(text.isEmpty() ? std::nullopt : std::optional<QString>(text)); }
+    QVariantList statementList() const;
+    QString orderIdText() const { return orderId_.value_or(QString()); }
+    QVariant lastSaleVariant() const;
+    QVariantList openSalesList() const;
+    QVariant confirmCloseVariant() const;
+    void setConfirmCloseVariant(const QVariant &row);
+    QVariantList customerResultsList() const;
+    QVariantList itemResultsList() const;
+    QVariant stockVariant() const;
+    QVariantList cartList() const;
+    QVariantList pricedList() const;
+    QVariantList shopsList() const;
+    QVariantList durationsList() const;
+    QString saveStateText() const { return saveState_.value_or(QString()); }
+    QVariantList agreementsList() const;
+    QVariantList allAgreementsList() const;
+    QVariantMap heroTagMap() const;
+    QStringList ifRejectedList() const;
+    QVariantList checklistList() const;
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void start() override;
+
+private:
+    using Step = QCoro::Task<> (SaleModel::*)(Cancel);
+
+    std::shared_ptr<SaleModel> self();
+    std::shared_ptr<API> api() const;   // throws Cancelled once the shell or its client is gone
+    J user() const;                     // the shell's user record
+    bool can(const QString &permission) const;
+    void touch() { Q_EMIT changed(); }
+
+    QCoro::Task<> startUp();
+    QCoro::Task<> loadDraft(J draft);
+    QCoro::Task<> searchCustomers(Cancel cancel);
+    QCoro::Task<> searchItems(Cancel cancel = {});
+    QCoro::Task<> previewStep(Cancel cancel) { return previewNow(cancel); }
+    QCoro::Task<> pickCustomerWork(J row);
+    void loadLastSale();
+    void loadStock();
+    void showStatement(const J &order);
+    void restart(Cancel &slot, int ms, Step step);
+    static QCoro::Task<> later(std::weak_ptr<SaleModel> page, Cancel cancel, int ms, Step step);
+    static QCoro::Task<> autoLater(std::weak_ptr<SaleModel> page, Cancel cancel, int ms);
+    static QCoro::Task<> lastSaleTask(std::weak_ptr<SaleModel> page, QString customerId);
+    static QCoro::Task<> stockTask(std::weak_ptr<SaleModel> page, QString shop, QString shopName);
+    static QCoro::Task<> repriceTask(std::weak_ptr<SaleModel> page, QList<SaleCartLine> lines, QString shop);
+    static QCoro::Task<> switching(std::shared_ptr<SaleModel> page, std::optional<QString> draftId);
+    static QCoro::Task<> discarding(std::shared_ptr<SaleModel> page);
+    static QCoro::Task<> submitting(std::shared_ptr<SaleModel> page);
+    static QCoro::Task<> autoSaveNow(std::shared_ptr<SaleModel> page);
+    QCoro::Task<> submitWork();
+    QCoro::Task<> approveWork(QString id);
+    QCoro::Task<> closeWork(J row);
+    QCoro::Task<> removeWork(StatementFile file);
+    QCoro::Task<> openWork(StatementFile file);
+    static QCoro::Task<> prepareHook(std::shared_ptr<PageModel> page);
+    static QCoro::Task<> pickingFiles(std::shared_ptr<SaleModel> page);
+    void leaveAfterDiscard();
+    void setPreview(std::optional<J> value);
+    void setCart(QList<SaleCartLine> lines);
+    QString missingDataText() const;
+    const StatementFile *findStatement(const QString &fileId) const;
+
+    QPointer<ShellModel> shell_;
+    std::optional<J> customer_;
+    QString customerQuery_;
+    QString itemQuery_;
+    QString shop_;
+    bool cash_ = false;
+    QString kind_ = QStringLiteral("Ccp");
+    QString agreement_;
+    bool agreementOpen_ = true;
+    QString referral_;
+    QString intermediaryFirst_;
+    QString intermediaryLast_;
+    QString intermediaryRelation_;
+    QString downPayment_;
+    qint64 months_ = 12;
+    std::optional<J> preview_;
+    std::optional<J> created_;
+    std::optional<QString> toast_;
+    QList<StatementFile> statement_;
+    std::optional<QString> orderId_;
+    QString orderNo_;
+    std::optional<J> lastSale_;
+    QList<J> openSales_;
+    std::optional<J> confirmClose_;
+    QList<J> customerResults_;
+    QList<J> itemResults_;
+    int selected_ = 0;
+    std::optional<QHash<QString, qint64>> stock_;
+    QList<SaleCartLine> cart_;
+    QSet<qint64> priced_;
+    QList<J> shops_;
+    QList<J> allAgreements_;
+    QList<qint64> durations_{6, 9, 12, 15, 18, 24};
+    qint64 deductionDay_ = 30;
+    double discountPct_ = 0;
+    Cancel customerTask_;
+    Cancel itemTask_;
+    Cancel previewTask_;
+    QString stockFor_;
+    std::optional<QString> saveState_;
+    bool saveFailed_ = false;
+    bool saving_ = false;
+    bool confirmingDiscard_ = false;
+    int revealStatement_ = 0;
+    QString revealSection_;
+    Cancel autoTask_;
+    bool loading_ = true;
+    bool loadFailed_ = false;   // the start-up ended early: a stored draft is not saved over
+    bool dirty_ = false;
+    bool discarded_ = false;
+    const std::shared_ptr<LockState> lock_ = std::make_shared<LockState>();
+    bool sending_ = false;      // from the click on send until the submission ends
+    bool approving_ = false;
+    quint64 repriceGen_ = 0;
+};

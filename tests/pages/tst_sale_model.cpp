@@ -1,0 +1,519 @@
+// The sale page before any save: opening, searches, cart, plan, preview and the order body.
+#include "SaleFixture.h"
+
+#include "Clock.h"
+#include "SnapshotHooks.h"
+
+#include <QtTest>
+
+using namespace sale;
+
+class TestSaleModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void settingsDurations_data();
+    void settingsDurations();
+    void shopChoice_data();
+    void shopChoice();
+    void loadsStoredDraft();
+    void failedStartUp();
+    void customerSearchDebouncesAndDropsStale();
+    void lastSaleFollowsCustomer();
+    void itemSearchKeepsFortyAndClampsSelection();
+    void cartRules();
+    void stockMatchesWarehouseById();
+    void planSettersAndAgreements();
+    void body_data();
+    void body();
+    void previewFallsBackToTwelveMonths();
+    void supersededPreviewKeepsFigures();
+    void repricingMergesIntoCurrentCart();
+    void texts();
+    void tourPreparesThePage();
+    void lockWaitersEndWithTheModel();
+};
+
+void TestSaleModel::settingsDurations_data()
+{
+    QTest::addColumn<QByteArray>("durations");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::addColumn<qint64>("months");
+    QTest::newRow("none above 0") << QByteArray("[0,-3,\"x\"]") << QList<qint64>{6, 9, 12, 15, 18, 24} << qint64(12);
+    QTest::newRow("no 12: first") << QByteArray("[3,6]") << QList<qint64>{3, 6} << qint64(3);
+    QTest::newRow("12 offered") << QByteArray("[6,12,24]") << QList<qint64>{6, 12, 24} << qint64(12);
+    QTest::newRow("rounded") << QByteArray("[6.5]") << QList<qint64>{7} << qint64(7);
+}
+
+void TestSaleModel::settingsDurations()
+{
+    QFETCH(QByteArray, durations);
+    QFETCH(QList<qint64>, expected);
+    QFETCH(qint64, months);
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("GET", "api/setup", fake::Reply::json(setup(*J::parse(durations))));
+    auto m = f.open();
+    QCOMPARE(m->durations(), expected);
+    QCOMPARE(m->months(), months);
+    QCOMPARE(m->deductionDay(), 25);
+    QCOMPARE(m->discountPct(), 10.0);
+    QVERIFY(!m->loading());
+    QVERIFY(!m->dirty());
+}
+
+void TestSaleModel::shopChoice_data()
+{
+    QTest::addColumn<QString>("userShop");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("own shop") << shopB << shopB;
+    QTest::newRow("no shop") << QString() << shopA;
+    QTest::newRow("unknown shop") << QStringLiteral("elsewhere") << shopA;
+}
+
+void TestSaleModel::shopChoice()
+{
+    QFETCH(QString, userShop);
+    QFETCH(QString, chosen);
+    Fixture f;
+    f.shopId = userShop;
+    QVERIFY(f.start());
+    auto m = f.open();
+    QCOMPARE(m->shop(), chosen);
+    QCOMPARE(m->shopLocked(), !userShop.isEmpty());
+    // The start-up always ends with one item search at the chosen shop for an empty text.
+    const auto items = f.server().requests("GET", "api/items");
+    QVERIFY(!items.isEmpty());
+    QCOMPARE(items.last().query.queryItemValue("shopId"), chosen);
+    QCOMPARE(items.last().query.queryItemValue("q"), QString());
+}
+
+void TestSaleModel::loadsStoredDraft()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    const J draft = *J::parse(R"({"id":"o1","no":"S-7","customerAccountId":"c2","shopId":"elsewhere","plan":"General",
+        "agreementId":"","referral":"Intermediary","intermediaryFirstName":"علي","intermediaryLastName":"ب",
+        "intermediaryRelation":"جار","downPayment":2500.5,"months":18,
+        "lines":[{"itemId":"i1","itemName":"a","quantity":0,"serial":"S1"},{"itemId":"gone","itemName":"b","quantity":2},
+                 {"itemId":"i2","itemName":"c","quantity":3}],
+        "statement":[{"id":"d1","fileName":"march.pdf","size":2048}]})");
+    f.server().on("GET", "api/orders/o1", fake::Reply::json(draft));
+    f.server().on("GET", "api/customers/c2", fake::Reply::json(customer("c2")));
+    auto m = f.open(QStringLiteral("ignored"), QStringLiteral("o1"));
+    QVERIFY(!m->hasError());
+    QCOMPARE(m->orderId(), std::optional<QString>("o1"));
+    QCOMPARE(m->title(), QStringLiteral("مسودة طلب بيع S-7"));
+    QCOMPARE(m->customer()->id(), QStringLiteral("c2"));
+    QCOMPARE(f.count("GET", "api/customers/ignored"), 0);
+    QCOMPARE(m->shop(), shopA);          // the draft's shop is not offered: the start-up's stays
+    QCOMPARE(m->kind(), QStringLiteral("General"));
+    QCOMPARE(m->downPayment(), QStringLiteral("2500.5"));
+    QCOMPARE(m->months(), 18);
+    QCOMPARE(m->intermediaryRelation(), QStringLiteral("جار"));
+    // The lines are looked up at the draft's own shop; the one no longer found is dropped and a
+    // stored quantity below 1 comes in as 1.
+    const auto lookups = f.server().requests("GET", "api/items");
+    const auto line = std::find_if(lookups.begin(), lookups.end(),
+                                   [](const fake::Request &r) { return r.query.queryItemValue("q") == QLatin1String("a"); });
+    QVERIFY(line != lookups.end());
+    QCOMPARE(line->query.queryItemValue("shopId"), QStringLiteral("elsewhere"));
+    QCOMPARE(m->cart().size(), 2);
+    QCOMPARE(m->cart().at(0).id(), QStringLiteral("i1"));
+    QCOMPARE(m->cart().at(0).quantity, 1);
+    QCOMPARE(m->cart().at(0).serial, QStringLiteral("S1"));
+    QCOMPARE(m->cart().at(1).quantity, 3);
+    QCOMPARE(m->statement().size(), 1);
+    QCOMPARE(m->statementState(), QStringLiteral("1 ملف"));
+    QVERIFY(!m->dirty());
+    QVERIFY(!m->askOnLeave());           // a stored draft never prompts
+}
+
+void TestSaleModel::failedStartUp()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    // A new order whose settings failed goes on with the defaults and may still be saved.
+    f.server().on("GET", "api/setup", fake::Reply::json(obj({{"message", J("عطل")}}), 500));
+    auto fresh = f.open();
+    QCOMPARE(fresh->errorText(), QStringLiteral("عطل"));
+    QVERIFY(!fresh->loading());
+    QCOMPARE(fresh->durations(), (QList<qint64>{6, 9, 12, 15, 18, 24}));
+    QVERIFY(!fresh->reloadOffered());
+
+    // A stored draft that did not load in full is never saved over the stored one.
+    f.server().on("GET", "api/setup", fake::Reply::json(setup()));
+    f.server().on("GET", "api/orders/o9", fake::Reply::json(obj({{"id", J("o9")}, {"customerAccountId", J("c9")}})));
+    f.server().on("GET", "api/customers/c9", fake::Reply::json(obj({{"message", J("لا")}}), 503));
+    auto draft = f.open(std::nullopt, QStringLiteral("o9"));
+    QVERIFY(draft->reloadOffered());
+    QVERIFY(draft->loading());
+    draft->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(!draft->dirty());
+    QVERIFY(!draft->canAutoSave());
+    auto kept = fake::await(draft->keep());
+    QVERIFY(kept.ok());
+    QCOMPARE(f.count("PUT", "api/orders/o9"), 0);
+}
+
+void TestSaleModel::customerSearchDebouncesAndDropsStale()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("GET", "api/customers", [](const fake::Request &r) {
+        const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded);
+        return fake::Reply::json(obj({{"items", arr({customer(q)})}})).delayed(q == QLatin1String("am") ? 150 : 0);
+    });
+    auto m = f.open();
+    m->setCustomerQuery(QStringLiteral(" a "));
+    QTest::qWait(80);
+    QCOMPARE(f.count("GET", "api/customers"), 0);       // one character: nothing sent
+    QVERIFY(m->customerResults().isEmpty());
+
+    m->setCustomerQuery(QStringLiteral("a"));
+    m->setCustomerQuery(QStringLiteral("am"));
+    QVERIFY(QTest::qWaitFor([&] { return f.count("GET", "api/customers") == 1; }, 2000));
+    m->setCustomerQuery(QStringLiteral("ami"));            // the slow "am" reply is now stale
+    QVERIFY(QTest::qWaitFor([&] { return !m->customerResults().isEmpty(); }, 2000));
+    QTest::qWait(250);
+    QCOMPARE(m->customerResults().first().id(), QStringLiteral("ami"));
+    QVERIFY(!m->hasError());                               // the cancelled search says nothing
+}
+
+void TestSaleModel::lastSaleFollowsCustomer()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
+    f.server().on("GET", "api/customers/c2", fake::Reply::json(customer("c2")));
+    f.server().on("GET", "api/orders/last-sale", [](const fake::Request &r) {
+        const bool first = r.query.queryItemValue("customerId") == QLatin1String("c1");
+        return fake::Reply::json(obj({{"invoiceNo", J(first ? "F-1" : "F-2")}, {"date", J("2026-03-05")},
+                                      {"daysAgo", J(1234)}, {"months", J(first ? 12 : 0)}}))
+            .delayed(first ? 200 : 0);
+    });
+    auto m = f.open();
+    m->pickCustomer(customer("c1"));
+    QVERIFY(QTest::qWaitFor([&] { return m->customer().has_value(); }, 2000));
+    m->pickCustomer(customer("c2"));
+    QVERIFY(QTest::qWaitFor([&] { return m->lastSale().has_value(); }, 2000));
+    QTest::qWait(300);                                     // c1's late reply is dropped
+    QCOMPARE(m->lastSaleTitle(), QStringLiteral("آخر عملية بيع بتاريخ 05/03/2026 (قبل 1,234 يوماً)"));
+    QCOMPARE(m->lastSaleMeta(), QStringLiteral(" · فاتورة F-2 · نقداً"));
+    QVERIFY(m->dirty());
+    QVERIFY(m->customerQuery().isEmpty());
+
+    m->setCustomer(std::nullopt);
+    QVERIFY(!m->lastSale().has_value());
+    QCOMPARE(m->lastSaleTitle(), QString());
+}
+
+void TestSaleModel::itemSearchKeepsFortyAndClampsSelection()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    auto m = f.open();
+    J::Array many;
+    for (int i = 0; i < 55; ++i)
+        many.append(item(QString::number(i), 10, {}));
+    f.server().on("GET", "api/items", fake::Reply::json(J(many)));
+    const int before = f.count("GET", "api/items");
+    m->setItemQuery(QStringLiteral("t"));
+    m->setItemQuery(QStringLiteral("tv"));
+    QVERIFY(QTest::qWaitFor([&] { return m->itemResults().size() == 40; }, 2000));
+    QCOMPARE(f.count("GET", "api/items") - before, 1);
+    QCOMPARE(m->resultsCount(), QStringLiteral("40 نتيجة"));
+    for (int i = 0; i < 10; ++i)
+        m->moveSelection(+1);
+    QCOMPARE(m->selected(), 10);
+
+    f.server().on("GET", "api/items", fake::Reply::json(arr({item("a", 1, {}), item("b", 1, {}), item("c", 1, {})})));
+    m->setItemQuery(QStringLiteral("tv "));                // resets the highlight to 0 ...
+    m->moveSelection(+1);
+    m->moveSelection(+1);
+    m->moveSelection(+1);                                  // ... moves within the old 40 ...
+    QVERIFY(QTest::qWaitFor([&] { return m->itemResults().size() == 3; }, 2000));
+    QCOMPARE(m->selected(), 2);                            // ... and is clamped by the reply
+    m->moveSelection(+1);
+    QCOMPARE(m->selected(), 2);
+    QCOMPARE(m->resultsCount(), QStringLiteral("3 نتائج"));
+
+    m->addSelected();
+    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->cart().first().id(), QStringLiteral("c"));
+    QCOMPARE(m->itemQuery(), QString());
+    m->addSelected();                                      // blank text: nothing is added
+    QCOMPARE(m->cart().size(), 1);
+}
+
+void TestSaleModel::cartRules()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    auto m = f.open();
+    const J a = item("a", 1250.5, {{12, 0}});
+    m->addItem(a);
+    m->setSerial(QStringLiteral("a"), QStringLiteral("SN"));
+    m->addItem(a);
+    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->cart().first().quantity, 2);
+    QCOMPARE(m->serial(QStringLiteral("a")), QStringLiteral("SN"));
+    QCOMPARE(m->piecesText(), QStringLiteral("قطعتان"));
+    m->changeQuantity(QStringLiteral("a"), +1);
+    QCOMPARE(m->unitPrice(a), std::optional<double>(0));   // an instalment price of 0 is a price
+    m->setCash(true);
+    QCOMPARE(m->unitPrice(a), std::optional<double>(1250.5));
+    QCOMPARE(m->unitPrice(item("b", 0, {})), std::nullopt);
+    m->changeQuantity(QStringLiteral("a"), -5);
+    QCOMPARE(m->cart().first().quantity, 1);
+    m->changeQuantity(QStringLiteral("a"), +2);
+    QCOMPARE(m->piecesText(), QStringLiteral("3 قطع"));
+    QCOMPARE(m->priceHeader(), QStringLiteral("سعر الوحدة · نقداً"));
+    m->remove(QStringLiteral("a"));
+    QCOMPARE(m->piecesText(), QStringLiteral("0 قطعة"));
+}
+
+void TestSaleModel::stockMatchesWarehouseById()
+{
+    Fixture f;
+    f.permissions << QStringLiteral("inventory.manage");
+    QVERIFY(f.start());
+    // The first warehouse carries the shop's name but another shop's id; an unnamed one has no
+    // id either. Only the id match counts.
+    f.server().on("GET", "api/stock", [](const fake::Request &r) {
+        if (r.query.hasQueryItem("warehouseId")) {
+            return fake::Reply::json(obj({{"items", arr({obj({{"itemId", J("i1")}, {"inStock", J("4")}}),
+                                                         obj({{"itemId", J("i2")}, {"inStock", J(true)}})})},
+                                          {"w", J(r.query.queryItemValue("warehouseId"))}}));
+        }
+        return fake::Reply::json(obj({{"warehouses", arr({obj({{"id", J("w-other")}, {"shopId", J("x")}, {"shopName", J("باب الزوار")}, {"units", J(5)}}),
+                                                          obj({{"id", J("w-a")}, {"shopId", J(shopA)}, {"shopName", J("")}, {"units", J(5)}})})}}));
+    });
+    auto m = f.open();
+    QVERIFY(QTest::qWaitFor([&] { return m->stock().has_value(); }, 2000));
+    QCOMPARE(f.server().requests("GET", "api/stock").last().query.queryItemValue("warehouseId"), QStringLiteral("w-a"));
+    QCOMPARE(m->stock()->value("i1"), 4);
+    QCOMPARE(m->stock()->value("i2"), 1);
+}
+
+void TestSaleModel::planSettersAndAgreements()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    auto m = f.open();
+    QVERIFY(!m->dirty());
+    m->setKind(QStringLiteral("Agreement"));
+    QVERIFY(m->agreementOpen());
+    QCOMPARE(m->heroTag().text, QStringLiteral("اتفاقية · اختر الاتفاقية"));
+    QCOMPARE(m->agreements().size(), 1);                  // shop A: only the one offered everywhere
+    m->setShop(shopB);
+    QCOMPARE(m->agreements().size(), 2);
+    m->pickAgreement(m->agreements().at(1));
+    QCOMPARE(m->agreement(), QStringLiteral("ag-b"));
+    QVERIFY(!m->agreementOpen());
+    QCOMPARE(m->agreementShops(m->agreements().at(1)), QStringLiteral("محل القبة"));
+    QCOMPARE(m->agreementShops(m->agreements().at(0)), QStringLiteral("كل المحلات"));
+    QCOMPARE(m->heroTag().text, QStringLiteral("اتفاقية سونلغاز"));
+    m->setKind(QStringLiteral("Ccp"));
+    QCOMPARE(m->agreement(), QStringLiteral("ag-b"));     // kept while another kind is chosen
+    m->setShop(shopA);                                     // not offered here: dropped, picker opens
+    QCOMPARE(m->agreement(), QString());
+    QVERIFY(m->agreementOpen());
+    QCOMPARE(m->heroTag().text, QStringLiteral("تقسيط CCP · اقتطاع يوم 25"));
+    QVERIFY(m->dirty());
+}
+
+void TestSaleModel::body_data()
+{
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("cash keeps nothing of the plan")
+        << "cash"
+        << QByteArray(R"({"draft":false,"plan":"Cash","customerAccountId":"00000000-0000-0000-0000-000000000000","shopId":"shop-a","months":0,"downPayment":0,"agreementId":null,"referral":null,"intermediaryFirstName":null,"intermediaryLastName":null,"intermediaryRelation":null,"lines":[{"itemId":"i1","quantity":2,"serial":null}]})");
+    QTest::newRow("agreement through an intermediary")
+        << "agreement"
+        << QByteArray(R"({"draft":true,"plan":"Agreement","customerAccountId":"c1","shopId":"shop-a","months":18,"downPayment":1500,"agreementId":"ag-all","referral":"Intermediary","intermediaryFirstName":"علي","intermediaryLastName":null,"intermediaryRelation":"جار","lines":[{"itemId":"i1","quantity":2,"serial":"A 1"}]})");
+    QTest::newRow("general, direct")
+        << "general"
+        << QByteArray(R"({"draft":false,"plan":"General","customerAccountId":"c1","shopId":"shop-a","months":12,"downPayment":0,"agreementId":null,"referral":"Direct","intermediaryFirstName":null,"intermediaryLastName":null,"intermediaryRelation":null,"lines":[{"itemId":"i1","quantity":2,"serial":"A 1"}]})");
+}
+
+void TestSaleModel::body()
+{
+    QFETCH(QString, plan);
+    QFETCH(QByteArray, expected);
+    Fixture f;
+    QVERIFY(f.start());
+    auto m = f.open();
+    m->addItem(item("i1", 1000, {{12, 1200}}));
+    m->addItem(item("i1", 1000, {{12, 1200}}));
+    m->setIntermediaryFirst(QStringLiteral("  علي\t"));
+    m->setIntermediaryLast(QStringLiteral("   "));
+    m->setIntermediaryRelation(QStringLiteral("جار"));
+    m->setAgreement(QStringLiteral("ag-all"));
+    m->setDownPayment(QStringLiteral("١٥٠٠ دج"));
+    bool draft = false;
+    if (plan == QLatin1String("cash")) {
+        m->setReferral(QStringLiteral("Intermediary"));
+        m->setSerial(QStringLiteral("i1"), QStringLiteral("  "));
+        m->setCash(true);
+    } else {
+        m->setCustomer(customer("c1"));
+        m->setSerial(QStringLiteral("i1"), QStringLiteral(" A 1 "));
+        if (plan == QLatin1String("agreement")) {
+            draft = true;
+            m->setKind(QStringLiteral("Agreement"));
+            m->setMonths(18);
+            m->setReferral(QStringLiteral("Intermediary"));
+        } else {
+            m->setKind(QStringLiteral("General"));
+            m->setDownPayment(QStringLiteral("not a number"));
+            m->setReferral(QStringLiteral("Direct"));
+        }
+    }
+    QCOMPARE(m->request(draft).toJson(), expected);
+}
+
+void TestSaleModel::previewFallsBackToTwelveMonths()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders/preview", [](const fake::Request &r) {
+        if (r.json()["months"].integer() != 12)
+            return fake::Reply::json(obj({{"message", J("لا سعر")}, {"code", J("no_price")}}), 422);
+        return fake::Reply::json(preview(900, {6, 12, 24}));
+    });
+    auto m = f.open();
+    m->setMonths(18);
+    m->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 2000));
+    QCOMPARE(m->months(), 12);
+    QCOMPARE(f.count("POST", "api/orders/preview"), 2);
+    QCOMPARE(m->priced(), (QSet<qint64>{6, 12, 24}));
+    QCOMPARE(m->total(), QString(QChar(0x200E)) + QStringLiteral("900.00 DA"));
+
+    // At 12 months already (or for cash) the message shows and the preview goes.
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(obj({{"message", J("لا سعر")}, {"code", J("no_price")}}), 422));
+    m->setCash(true);
+    QVERIFY(QTest::qWaitFor([&] { return !m->preview().has_value(); }, 2000));
+    QCOMPARE(m->errorText(), QStringLiteral("لا سعر"));
+    QCOMPARE(m->priced(), (QSet<qint64>{6, 12, 24}));      // a failed preview keeps what was priced
+    QCOMPARE(m->heroAmount(), QStringLiteral("—"));
+}
+
+void TestSaleModel::supersededPreviewKeepsFigures()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    auto m = f.open();
+    m->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 2000));
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(5000)).delayed(300));
+    m->setDownPayment(QStringLiteral("1"));
+    QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/preview") == 2; }, 2000));
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(7000)));
+    m->setDownPayment(QStringLiteral("2"));                // aborts the slow request
+    QVERIFY(QTest::qWaitFor([&] { return (*m->preview())["total"].num() == 7000; }, 2000));
+    QTest::qWait(400);
+    QCOMPARE((*m->preview())["total"].num(), 7000.0);
+    QVERIFY(!m->hasError());
+}
+
+void TestSaleModel::repricingMergesIntoCurrentCart()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    auto m = f.open();
+    m->addItem(item("i1", 1000, {{12, 1200}}, "C1"));
+    m->addItem(item("i2", 500, {{12, 600}}, "C2"));
+    f.server().on("GET", "api/items", [](const fake::Request &r) {
+        const QString q = r.query.queryItemValue("q");
+        if (q == QLatin1String("C2"))
+            return fake::Reply::json(obj({{"message", J("x")}}), 500);
+        return fake::Reply::json(arr({item("i1", 2000, {{12, 2400}}, "C1")})).delayed(150);
+    });
+    m->setShop(shopB);
+    QTest::qWait(30);
+    m->changeQuantity(QStringLiteral("i2"), +4);            // edits made while prices are fetched stay
+    m->addItem(item("i3", 10, {{12, 12}}));
+    QVERIFY(QTest::qWaitFor([&] { return m->cart().first().item["cashPrice"].num() == 2000; }, 3000));
+    QCOMPARE(m->cart().size(), 3);
+    QCOMPARE(m->cart().at(1).quantity, 5);
+    QCOMPARE(m->cart().at(1).item["cashPrice"].num(), 500.0);   // its request failed: old record
+    const auto asked = f.server().requests("GET", "api/items");
+    QVERIFY(std::any_of(asked.begin(), asked.end(), [](const fake::Request &r) {
+        return r.query.queryItemValue("q") == QLatin1String("C1") && r.query.queryItemValue("shopId") == shopB;
+    }));
+}
+
+void TestSaleModel::texts()
+{
+    QCOMPARE(SaleModel::linesText(1), QStringLiteral("صنف واحد"));
+    QCOMPARE(SaleModel::linesText(2), QStringLiteral("صنفان"));
+    QCOMPARE(SaleModel::linesText(10), QStringLiteral("10 أصناف"));
+    QCOMPARE(SaleModel::linesText(11), QStringLiteral("11 صنفاً"));
+    QCOMPARE(SaleModel::linesText(0), QStringLiteral("0 صنفاً"));
+    const Clock::Pin pin(QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC));
+    const auto before = [](int seconds) {
+        return std::optional<QString>(QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC).addSecs(-seconds).toString(Qt::ISODate));
+    };
+    QCOMPARE(SaleModel::ago(before(30)), QStringLiteral("الآن"));
+    QCOMPARE(SaleModel::ago(before(-600)), QStringLiteral("الآن"));
+    QCOMPARE(SaleModel::ago(before(5 * 60)), QStringLiteral("قبل 5 د"));
+    QCOMPARE(SaleModel::ago(before(61 * 60)), QStringLiteral("قبل 1 س"));
+    QCOMPARE(SaleModel::ago(before(1439 * 60)), QStringLiteral("قبل 23 س"));
+    QCOMPARE(SaleModel::ago(before(5 * 86400)), QStringLiteral("05/03"));
+    QCOMPARE(SaleModel::openMeta(obj({{"lines", arr({J(1), J(2), J(3)})}})), QStringLiteral("3 أصناف · "));
+}
+
+void TestSaleModel::tourPreparesThePage()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    // Twelve results; the ones with a 12-month price ("12" as text, 11.5 and 12.4 round to 12)
+    // make the pool, 12.5 rounds to 13 and does not.
+    J::Array results;
+    for (int i = 0; i < 14; ++i) {
+        const J months = i == 0 ? J(12.5) : i == 1 ? J("12") : i == 2 ? J(11.5) : i == 3 ? J(12.4) : J(i % 2 ? 12 : 6);
+        results.append(obj({{"id", J(QStringLiteral("r%1").arg(i))}, {"prices", arr({obj({{"months", months}, {"price", J(1)}})})}}));
+    }
+    f.server().on("GET", "api/items", fake::Reply::json(J(results)));
+    f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
+    auto m = f.open(QStringLiteral("c1"));
+    QVERIFY(SnapshotHooks::saleSetup);
+    auto other = fake::await(SnapshotHooks::saleSetup(std::make_shared<PageModel>()));
+    QVERIFY(other.ok());                                    // not a sale page: nothing happens
+    auto prepared = fake::await(SnapshotHooks::saleSetup(m));
+    QVERIFY(prepared.ok());
+    // Pool: r1, r2, r3, r5, r7, r9, r11, r13 — fewer than eleven, so the second is the last.
+    QCOMPARE(m->cart().size(), 2);
+    QCOMPARE(m->cart().at(0).id(), QStringLiteral("r1"));
+    QCOMPARE(m->cart().at(1).id(), QStringLiteral("r13"));
+}
+
+void TestSaleModel::lockWaitersEndWithTheModel()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    auto m = f.open();
+    auto held = m->lock();
+    QVERIFY(held.await_ready());
+    bool cancelled = false;
+    const auto wait = [](SaleModel::LockAwaiter awaiter, bool *flag) -> QCoro::Task<> {
+        try {
+            co_await awaiter;
+        } catch (const Cancelled &) {
+            *flag = true;
+        }
+    };
+    auto waiting = wait(m->lock(), &cancelled);
+    QCOMPARE(m->waiting(), 1);
+    std::weak_ptr<SaleModel> gone = m;
+    m.reset();
+    QVERIFY(gone.expired());
+    QVERIFY(QTest::qWaitFor([&] { return cancelled; }, 2000));
+}
+
+QTEST_MAIN(TestSaleModel)
+#include "tst_sale_model.moc"

@@ -1,0 +1,539 @@
+// The sale page's saves: autosave and the save lock, statement files, leaving, validation,
+// submission and approval.
+#include "SaleFixture.h"
+
+#include "Clock.h"
+#include "SampleServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sale;
+
+namespace {
+
+J order(const QString &id, const QString &no, J statement = arr({}))
+{
+    return obj({{"id", J(id)}, {"no", J(no)}, {"status", J("Draft")}, {"statement", statement}});
+}
+
+QUrl writeFile(QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile f(dir.filePath(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return QUrl::fromLocalFile(f.fileName());
+}
+
+} // namespace
+
+class TestSaleSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void autosavePostsThenPuts();
+    void saveFailureTexts();
+    void lockIsFirstComeFirstServed();
+    void statementUploadsInOrder();
+    void statementFilesBeforeSaveable();
+    void openTempIsPrivate();
+    void leaveGuard();
+    void switchAndSaveAndNewTexts();
+    void discardDeletesAfterSaveAndReportsFailure();
+    void validation_data();
+    void validation();
+    void submitNewOrderInOnePost();
+    void submitStoredDraftSavesThenSubmits();
+    void doubleClickOnSendSendsOnce();
+    void approveNow();
+    void sampleServerRoundTrip();
+    void closeOtherDraftAndUploadedFiles();
+};
+
+void TestSaleSave::autosavePostsThenPuts()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")).delayed(200));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
+    const Clock::Pin pin(QDateTime(QDate(2026, 3, 10), QTime(9, 5), Qt::LocalTime));
+    auto m = f.ready();
+    QVERIFY(m->dirty());
+    QVERIFY(QTest::qWaitFor([&] { return m->saving(); }, 2000));
+    QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("جارٍ الحفظ…")));
+    QCOMPARE(m->saveIcon(), QStringLiteral("refresh-cw"));
+    m->changeQuantity(QStringLiteral("i1"), +1);            // a change while the POST runs
+    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1; }, 3000));
+    QCOMPARE(f.count("POST", "api/orders"), 1);              // never a second POST
+    QVERIFY(QTest::qWaitFor([&] { return !m->saving(); }, 2000));
+    QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("محفوظ كمسودة S-1 · 09:05")));
+    QCOMPARE(m->saveIcon(), QStringLiteral("circle-check"));
+    QCOMPARE(m->title(), QStringLiteral("طلب بيع جديد"));  // a new order keeps its title
+    QCOMPARE(f.server().requests("PUT", "api/orders/o1").first().json()["draft"], J(true));
+    QCOMPARE(f.server().requests("PUT", "api/orders/o1").first().json()["lines"].arr().first()["quantity"].integer(), 2);
+}
+
+void TestSaleSave::saveFailureTexts()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders", fake::Reply::json(obj({{"message", J("مرفوض")}}), 400));
+    auto m = f.ready();
+    QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
+    QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: مرفوض")));
+    QCOMPARE(m->saveIcon(), QStringLiteral("triangle-alert"));
+    QVERIFY(m->dirty());
+    QVERIFY(!m->orderId());
+    // Nothing is retried on its own.
+    QTest::qWait(300);
+    QCOMPARE(f.count("POST", "api/orders"), 1);
+    // With nothing to save, autoSave answers without a request.
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    auto saved = fake::await(m->autoSave());
+    QCOMPARE(saved.value, std::optional<bool>(true));
+    auto again = fake::await(m->autoSave());
+    QCOMPARE(again.value, std::optional<bool>(true));
+    QCOMPARE(f.count("POST", "api/orders"), 2);
+}
+
+void TestSaleSave::lockIsFirstComeFirstServed()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    auto m = f.open();
+    QList<int> order;
+    const auto take = [](SaleModel *model, QList<int> *log, int n) -> QCoro::Task<> {
+        auto waiting = model->lock();
+        co_await waiting;
+        log->append(n);
+        SaleModel::Hold hold(model);
+    };
+    auto first = m->lock();
+    QVERIFY(first.await_ready());                           // free: held at once
+    auto a = take(m.get(), &order, 1);
+    auto b = take(m.get(), &order, 2);
+    auto c = take(m.get(), &order, 3);
+    QCOMPARE(m->waiting(), 3);
+    m->unlock();
+    QVERIFY(QTest::qWaitFor([&] { return order.size() == 3; }, 2000));
+    QCOMPARE(order, (QList<int>{1, 2, 3}));
+    QVERIFY(!m->lockHeld());
+}
+
+void TestSaleSave::statementUploadsInOrder()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    QTemporaryDir dir;
+    QStringList states;
+    int uploads = 0;
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
+    f.server().on("POST", "api/orders/o1/statement", [&uploads](const fake::Request &) {
+        ++uploads;
+        if (uploads == 2)
+            return fake::Reply::json(obj({{"message", J("كبير")}}), 413);
+        return fake::Reply::json(order("o1", "S-1", arr({obj({{"id", J("d1")}, {"fileName", J("1.pdf")}})}))).delayed(30);
+    });
+    auto m = f.ready();
+    QObject::connect(m.get(), &SaleModel::changed, m.get(), [&] {
+        const QString s = m->saveStateText();
+        if (states.isEmpty() || states.last() != s)
+            states.append(s);
+    });
+    m->addStatementFiles({writeFile(dir, "1.pdf", "a"), writeFile(dir, "2.PNG", "bb"), writeFile(dir, "3.jpg", "ccc"),
+                          QUrl::fromLocalFile(dir.filePath("missing.pdf"))});
+    QCOMPARE(m->statement().size(), 3);                     // the unreadable file is skipped
+    QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
+    QVERIFY(states.contains(QStringLiteral("جارٍ رفع كشف الحساب (1 من 3)…")));
+    QVERIFY(states.contains(QStringLiteral("جارٍ رفع كشف الحساب (2 من 3)…")));
+    QVERIFY(!states.contains(QStringLiteral("جارٍ رفع كشف الحساب (3 من 3)…")));
+    QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: كبير")));
+    QCOMPARE(m->statement().size(), 2);                     // the second and third stay pending
+    QVERIFY(m->statement().at(0).pending());
+    QCOMPARE(m->statement().at(0).name(), QStringLiteral("2.PNG"));
+    QVERIFY(f.server().requests("POST", "api/orders/o1/statement").first().body.contains("filename=\"1.pdf\""));
+
+    // The next save uploads the two that are left, and the list comes back from the server.
+    auto saved = fake::await(m->autoSave());
+    QCOMPARE(saved.value, std::optional<bool>(true));
+    QCOMPARE(uploads, 4);
+    QCOMPARE(m->statement().size(), 1);
+    QVERIFY(!m->statement().first().pending());
+    QCOMPARE(m->statement().first().icon(), QStringLiteral("file-text"));
+}
+
+void TestSaleSave::statementFilesBeforeSaveable()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    QTemporaryDir dir;
+    auto m = f.open();
+    QVERIFY(m->statementShown());
+    QVERIFY(m->statementRequired());
+    QCOMPARE(m->statementState(), QStringLiteral("مطلوب للإرسال"));
+    m->addStatementFiles({writeFile(dir, "scan.pdf.jpg", QByteArray(3000, 'x'))});
+    QCOMPARE(m->toast(), std::optional<QString>(QStringLiteral("أُضيف الكشف، ويُرفع تلقائياً بعد اختيار العميل والأصناف.")));
+    QCOMPARE(m->statement().first().icon(), QStringLiteral("eye"));
+    QCOMPARE(m->statement().first().meta(), QStringLiteral("2 ك.ب · يُرفع مع الحفظ التلقائي"));
+    QCOMPARE(m->statementState(), QStringLiteral("1 ملف"));
+    // Removing a pending file sends nothing.
+    m->removeStatement(m->statement().first().id.toString());
+    QVERIFY(m->statement().isEmpty());
+    for (const fake::Request &r : f.server().log())
+        QVERIFY(!r.path.contains("statement"));
+    m->setShop(shopB);                                       // a shop that allows orders without it
+    QVERIFY(!m->statementRequired());
+    QCOMPARE(m->statementState(), QStringLiteral("غير مرفق"));
+
+    // The file dialog: several files, upper-case extensions too.
+    const auto pick = SaleModel::statementPick();
+    QCOMPARE(pick.message, QStringLiteral("اختر كشف الحساب البريدي لآخر 3 أشهر: ملف PDF أو صور الأشهر الثلاثة"));
+    QVERIFY(pick.multiple);
+    QVERIFY(pick.nameFilters.join(' ').contains("*.HEIC"));
+    QVERIFY(pick.nameFilters.join(' ').contains("*.webp"));
+    const QUrl chosen = writeFile(dir, "march.PDF", "pdf");
+    SaleModel::pickFiles = [chosen](SaleFilePick) -> QCoro::Task<QList<QUrl>> { co_return QList<QUrl>{chosen}; };
+    m->addStatement();
+    QVERIFY(QTest::qWaitFor([&] { return m->statement().size() == 1; }, 2000));
+    QCOMPARE(m->statement().first().name(), QStringLiteral("march.PDF"));
+    SaleModel::pickFiles = nullptr;
+}
+
+void TestSaleSave::openTempIsPrivate()
+{
+    QStringList opened;
+    SaleModel::openFile = [&](const QString &path) { opened.append(path); };
+    SaleModel::openTemp("one", QStringLiteral("statement.PDF"));
+    SaleModel::openTemp("two", QStringLiteral("statement.PDF"));
+    SaleModel::openTemp("three", QStringLiteral("../../etc/passwd"));
+    SaleModel::openTemp("four", QStringLiteral("noext"));
+    SaleModel::openFile = nullptr;
+    QCOMPARE(opened.size(), 4);
+    QVERIFY(opened[0] != opened[1]);
+    const QRegularExpression uuidName(QStringLiteral("^[0-9A-F]{32}(\\.PDF)?$"));
+    QVERIFY(uuidName.match(QFileInfo(opened[0]).fileName()).hasMatch());
+    QVERIFY(QFileInfo(opened[0]).fileName().endsWith(".PDF"));
+    QVERIFY(!QFileInfo(opened[2]).fileName().contains('.'));   // not on the allow-list: no extension
+    QVERIFY(!QFileInfo(opened[3]).fileName().contains('.'));
+    QCOMPARE(QFileInfo(opened[2]).absolutePath(), SaleModel::tempFolder());
+    QCOMPARE(QFile::permissions(SaleModel::tempFolder()) & 0x0077, QFile::Permissions());
+    QFile f(opened[1]);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("two"));
+}
+
+void TestSaleSave::leaveGuard()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
+    auto m = f.open();
+    QVERIFY(!m->askOnLeave());                              // nothing chosen
+    m->setCustomer(customer("c1"));
+    QVERIFY(!m->askOnLeave());                              // a customer without items
+    m->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(m->askOnLeave());
+    // keep(): not saveable yet (no preview) is a refusal; once priced it saves.
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1)).delayed(400));
+    m->schedulePreview();
+    auto early = fake::await(m->keep());
+    QCOMPARE(early.value, std::optional<bool>(false));
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000));
+    auto kept = fake::await(m->keep());
+    QCOMPARE(kept.value, std::optional<bool>(true));
+    m->setCustomer(std::nullopt);
+    QVERIFY(m->askOnLeave());                               // a saved new order always asks
+    auto discarded = fake::await(m->discard());
+    QVERIFY(discarded.ok());
+    QVERIFY(!m->askOnLeave());
+    auto after = fake::await(m->keep());
+    QCOMPARE(after.value, std::optional<bool>(true));
+}
+
+void TestSaleSave::switchAndSaveAndNewTexts()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
+    auto m = f.open();
+    f.shell()->show(m, QStringLiteral("sale"));
+    m->setCustomer(customer("c1"));
+    // A customer and no items: missing data, not a connection problem.
+    m->switchTo(QString());
+    QVERIFY(QTest::qWaitFor([&] { return m->hasError(); }, 2000));
+    QCOMPARE(m->errorText(), QStringLiteral("اختر العميل وأضف صنفاً ليُحفظ الطلب كمسودة."));
+    m->saveAndNew();
+    QCOMPARE(m->errorText(), QStringLiteral("اختر العميل وأضف صنفاً ليُحفظ الطلب كمسودة."));
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1)).delayed(500));
+    m->addItem(item("i1", 1000, {{12, 1200}}));
+    m->saveAndNew();
+    QCOMPARE(m->errorText(), QStringLiteral("انتظر حساب الأسعار ثم أعد المحاولة."));
+    QCOMPARE(f.shell()->page().get(), m.get());
+
+    // Picking the tab of the order itself does nothing; another tab saves, then opens it.
+    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000));
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    f.server().on("GET", "api/orders/o2", fake::Reply::json(order("o2", "S-2")));
+    m->openSale(obj({{"id", J("o2")}}));
+    QVERIFY(QTest::qWaitFor([&] { return f.shell()->page().get() != m.get(); }, 3000));
+    QCOMPARE(f.count("POST", "api/orders"), 1);
+    auto next = std::dynamic_pointer_cast<SaleModel>(f.shell()->page());
+    QVERIFY(next);
+    QCOMPARE(next->draftId, std::optional<QString>("o2"));
+    QCOMPARE(f.shell()->activeKey(), QStringLiteral("sale"));
+}
+
+void TestSaleSave::discardDeletesAfterSaveAndReportsFailure()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")).delayed(300));
+    f.server().on("POST", "api/orders/o1/delete", fake::Reply::json(obj({{"message", J("x")}}), 500));
+    auto m = f.ready();
+    f.shell()->show(m, QStringLiteral("sale"));
+    QVERIFY(QTest::qWaitFor([&] { return m->saving(); }, 3000));
+    m->setConfirmingDiscard(true);
+    m->discardNow();                                        // waits for the save under way
+    QVERIFY(!m->confirmingDiscard());
+    QVERIFY(QTest::qWaitFor([&] { return f.shell()->page().get() != m.get(); }, 3000));
+    const auto log = f.server().log();
+    qsizetype posted = -1, deleted = -1;
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        if (log[i].method == "POST" && log[i].path == QLatin1String("api/orders"))
+            posted = i;
+        if (log[i].path == QLatin1String("api/orders/o1/delete"))
+            deleted = i;
+    }
+    QVERIFY(posted >= 0 && deleted > posted);
+    QCOMPARE(f.shell()->activeKey(), QStringLiteral("sale"));
+    // The seller is told that the draft is still there.
+    QCOMPARE(f.shell()->errorText(), QStringLiteral("تعذّر حذف مسودة البيعة من الخادم، وما زالت ضمن المسودات المفتوحة."));
+    QVERIFY(!m->canAutoSave());
+    m->addItem(item("i2", 1, {{12, 1}}));
+    QVERIFY(!m->dirty());
+}
+
+void TestSaleSave::validation_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("customer") << "" << "اختر العميل.";
+    QTest::newRow("items") << "customer" << "أضف صنفاً واحداً على الأقل.";
+    QTest::newRow("agreement") << "customer,item,agreement" << "اختر الاتفاقية.";
+    QTest::newRow("duration") << "customer,item,general,months0" << "اختر مدة التقسيط.";
+    QTest::newRow("referral") << "customer,item" << "حدّد كيف جاء العميل: مباشر أو عن طريق وسيط.";
+    QTest::newRow("intermediary") << "customer,item,intermediary" << "اكتب اسم الوسيط ولقبه وصفته.";
+    QTest::newRow("statement") << "customer,item,direct"
+                               << "أرفق كشف الحساب البريدي لآخر 3 أشهر قبل الإرسال. الطلب محفوظ كمسودة حتى ذلك.";
+    QTest::newRow("cash needs none of the plan") << "customer,item,cash" << "";
+}
+
+void TestSaleSave::validation()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, message);
+    Fixture f;
+    QVERIFY(f.start());
+    auto m = f.open();
+    const QStringList steps = setup.split(',', Qt::SkipEmptyParts);
+    if (steps.contains("customer"))
+        m->setCustomer(customer("c1"));
+    if (steps.contains("item"))
+        m->addItem(item("i1", 1000, {{12, 1200}}));
+    if (steps.contains("agreement"))
+        m->setKind("Agreement");
+    if (steps.contains("general"))
+        m->setKind("General");
+    if (steps.contains("months0"))
+        m->setMonths(0);
+    if (steps.contains("intermediary")) {
+        m->setReferral("Intermediary");
+        m->setIntermediaryFirst("a");
+        m->setIntermediaryLast("b");
+        m->setIntermediaryRelation(" \t ");
+    }
+    if (steps.contains("direct"))
+        m->setReferral("Direct");
+    if (steps.contains("cash"))
+        m->setCash(true);
+    QCOMPARE(m->missing().value_or(QString()), message);
+    if (!message.isEmpty()) {
+        m->submit();
+        QCOMPARE(m->errorText(), message);
+        QTest::qWait(50);
+        QCOMPARE(f.count("POST", "api/orders"), 0);
+    }
+    if (steps.contains("intermediary"))
+        QVERIFY(!m->checklist().at(2).done);
+    if (steps.contains("cash")) {
+        QCOMPARE(m->checklist().size(), 2);
+        QCOMPARE(m->checklist().first().label, QStringLiteral("نوع البيع"));
+        QVERIFY(m->checklist().first().done);
+    }
+}
+
+void TestSaleSave::submitNewOrderInOnePost()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders", fake::Reply::json(obj({{"id", J("o5")}, {"no", J("S-5")}, {"status", J("Pending")}})));
+    auto m = f.ready();
+    m->setCash(true);
+    m->submit();
+    QVERIFY(QTest::qWaitFor([&] { return m->created().has_value(); }, 3000));
+    const auto posts = f.server().requests("POST", "api/orders");
+    QCOMPARE(posts.size(), 1);
+    QCOMPARE(posts.first().json()["draft"], J(false));
+    QCOMPARE(f.count("POST", "api/orders/o5/submit"), 0);
+    QVERIFY(!m->orderId());
+    QCOMPARE(m->doneText(), QStringLiteral("تم حفظ الطلب S-5 وإرساله لمدير المحل للاعتماد"));
+    QVERIFY(!m->hasSaveState());
+    QVERIFY(!m->askOnLeave());
+    // The autosave that the change had scheduled was cancelled; nothing else is sent later.
+    QTest::qWait(300);
+    QCOMPARE(f.count("POST", "api/orders"), 1);
+}
+
+void TestSaleSave::submitStoredDraftSavesThenSubmits()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    QTemporaryDir dir;
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
+    f.server().on("POST", "api/orders/o1/statement", fake::Reply::json(order("o1", "S-1", arr({obj({{"id", J("d1")}})}))));
+    f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J("Pending")}})));
+    auto m = f.ready();
+    m->setReferral("Direct");
+    m->addStatementFiles({writeFile(dir, "march.pdf", "pdf")});
+    QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return !m->lockHeld(); }, 3000));
+    m->submit();
+    QVERIFY(QTest::qWaitFor([&] { return m->created().has_value(); }, 3000));
+    QCOMPARE(f.count("POST", "api/orders"), 1);
+    QVERIFY(f.count("PUT", "api/orders/o1") >= 1);
+    QCOMPARE(f.count("POST", "api/orders/o1/submit"), 1);
+    // The file went up with the save that came before the submit call.
+    QVERIFY(f.count("POST", "api/orders/o1/statement") == 1);
+}
+
+void TestSaleSave::doubleClickOnSendSendsOnce()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders", [](const fake::Request &r) {
+        const bool draft = r.json()["draft"].boolean();
+        return fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J(draft ? "Draft" : "Pending")}})).delayed(200);
+    });
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
+    f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J("Pending")}})));
+    auto m = f.ready();
+    m->setCash(true);
+    QVERIFY(QTest::qWaitFor([&] { return m->saving(); }, 3000)); // an autosave holds the lock
+    m->submit();
+    QVERIFY(m->sending());
+    QVERIFY(!m->canSave());                                       // send is off while it waits
+    m->submit();
+    QVERIFY(QTest::qWaitFor([&] { return m->created().has_value() && !m->sending(); }, 3000));
+    QTest::qWait(300);
+    QCOMPARE(f.count("POST", "api/orders/o1/submit"), 1);
+    QCOMPARE(f.count("POST", "api/orders"), 1);                   // the autosave's draft, then submit
+    QCOMPARE(f.count("PUT", "api/orders/o1"), 1);
+}
+
+void TestSaleSave::approveNow()
+{
+    Fixture f;
+    f.permissions << QStringLiteral("orders.approve");
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders", fake::Reply::json(obj({{"id", J("o5")}, {"no", J("S-5")}, {"status", J("Pending")}, {"proposedDiscount", J(0)}})));
+    f.server().on("POST", "api/orders/o5/approve",
+                  fake::Reply::json(obj({{"id", J("o5")}, {"no", J("S-5")}, {"status", J("Approved")}, {"invoiceNo", J("F-9")}})).delayed(150));
+    auto m = f.ready();
+    m->setCash(true);
+    m->submit();
+    QVERIFY(QTest::qWaitFor([&] { return m->created().has_value(); }, 3000));
+    QVERIFY(m->canApproveNow());
+    m->approveNow();
+    QVERIFY(!m->canApproveNow());                           // the action is off while it runs
+    m->approveNow();
+    QVERIFY(QTest::qWaitFor([&] { return m->doneText().contains("F-9"); }, 3000));
+    QCOMPARE(m->doneText(), QStringLiteral("تم اعتماد الطلب S-5 وإصدار الفاتورة F-9"));
+    QCOMPARE(f.count("POST", "api/orders/o5/approve"), 1);
+    QCOMPARE(f.server().requests("POST", "api/orders/o5/approve").first().body, QByteArray("{}"));
+    QVERIFY(!m->canApproveNow());
+}
+
+void TestSaleSave::sampleServerRoundTrip()
+{
+    SampleServer server;
+    QVERIFY2(server.loadError().isEmpty(), qPrintable(server.loadError()));
+    QVERIFY(server.listen());
+    Harness h;
+    h.start(server.baseUrl());
+    QVERIFY(h.signIn("admin", "admin123"));
+    SaleModel::delays = {25, 22, 20, 120};
+    auto m = PageModel::make<SaleModel>(h.shell(), std::nullopt, QStringLiteral("d0000000-0000-4000-8000-000000000001"));
+    QVERIFY(QTest::qWaitFor([&] { return !m->isBusy(); }, 5000));
+    QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
+    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->kind(), QStringLiteral("General"));
+    QCOMPARE(m->openSales().size(), 1);                      // only this seller's drafts
+    QCOMPARE(m->title(), QStringLiteral("مسودة طلب بيع S-1001"));
+    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000));
+    m->submit();
+    QVERIFY(QTest::qWaitFor([&] { return m->created().has_value(); }, 5000));
+    QCOMPARE((*m->created())["status"].str(), QStringLiteral("Pending"));
+    QVERIFY(m->canApproveNow());
+    m->approveNow();
+    QVERIFY(QTest::qWaitFor([&] { return (*m->created())["status"].str() == QLatin1String("Approved"); }, 5000));
+    QVERIFY(m->doneText().startsWith(QStringLiteral("تم اعتماد الطلب S-1001")));
+    QVERIFY(QTest::qWaitFor([&] { return m->openSales().isEmpty(); }, 3000));
+}
+
+void TestSaleSave::closeOtherDraftAndUploadedFiles()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    const J mine = obj({{"id", J("o2")}, {"createdBy", J(seller)}, {"customerName", J("أمينة")}, {"lines", arr({J(1)})}});
+    const J theirs = obj({{"id", J("o3")}, {"createdBy", J("غيري")}});
+    f.server().on("GET", "api/orders", QList<fake::Reply>{fake::Reply::json(arr({mine, theirs})), fake::Reply::json(arr({theirs}))});
+    const J doc = obj({{"id", J("d1")}, {"fileName", J("march.pdf")}, {"size", J(2048)}, {"uploadedBy", J("")}});
+    f.server().on("GET", "api/orders/o1", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"customerAccountId", J("c1")},
+                                                                 {"statement", arr({doc})}})));
+    f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
+    f.server().on("POST", "api/orders/o2/delete", fake::Reply::json(obj({})));
+    f.server().on("POST", "api/orders/o1/statement/d1/remove", fake::Reply::json(obj({{"id", J("o1")}, {"statement", arr({})}})));
+    f.server().on("GET", "api/customers/c1/documents/d1/file", fake::Reply::raw("%PDF"));
+    auto m = f.open(std::nullopt, QStringLiteral("o1"));
+    QCOMPARE(m->openSales().size(), 1);                      // another seller's draft is not shown
+    QVERIFY(m->currentUnsaved());
+    QCOMPARE(m->currentMeta(), QStringLiteral("دون أصناف · محفوظة"));
+    QCOMPARE(m->statement().first().meta(), QStringLiteral("2 ك.ب · —"));
+
+    m->setConfirmClose(mine);
+    m->closeSale();
+    QVERIFY(!m->confirmClose());
+    QVERIFY(QTest::qWaitFor([&] { return m->toast().has_value(); }, 3000));
+    QCOMPARE(*m->toast(), QStringLiteral("حُذفت مسودة أمينة"));
+    QVERIFY(m->openSales().isEmpty());
+
+    QStringList opened;
+    SaleModel::openFile = [&](const QString &path) { opened.append(path); };
+    m->openStatement(m->statement().first().id.toString());
+    QVERIFY(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 3000));
+    SaleModel::openFile = nullptr;
+    QVERIFY(opened.first().endsWith(".pdf"));
+    m->removeStatement(m->statement().first().id.toString());
+    QCOMPARE(m->statement().size(), 1);                      // nothing changes before the reply
+    QVERIFY(QTest::qWaitFor([&] { return m->statement().isEmpty(); }, 3000));
+    QCOMPARE(*m->toast(), QStringLiteral("حُذف «march.pdf» من الطلب"));
+}
+
+QTEST_MAIN(TestSaleSave)
+#include "tst_sale_save.moc"
