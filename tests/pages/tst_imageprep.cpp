@@ -1,6 +1,7 @@
 // Preparing statement and document files for upload, and their size texts.
 #include "DocKinds.h"
 #include "ImagePrep.h"
+#include "Theme/Theme.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -46,6 +47,8 @@ private slots:
     void sizes_data();
     void sizes();
     void labels();
+    void reviewColors_data();
+    void reviewColors();
 };
 
 void TestImagePrep::untouched_data()
@@ -131,6 +134,31 @@ void TestImagePrep::labels()
     QCOMPARE(DocKinds::label(QStringLiteral("nationalid")), QStringLiteral("nationalid"));
     QCOMPARE(DocKinds::icon(QStringLiteral("id")), QStringLiteral("user"));
     QCOMPARE(DocKinds::icon(QString()), QStringLiteral("file-text"));
+}
+
+void TestImagePrep::reviewColors_data()
+{
+    // Compared with the kit's own palette, so a changed palette entry shows here.
+    QTest::addColumn<QString>("review");
+    QTest::addColumn<QColor>("fg");
+    QTest::addColumn<QColor>("bg");
+    QTest::newRow("none") << QString() << Palette::ok() << Palette::okBg();
+    QTest::newRow("empty") << QStringLiteral("") << Palette::ok() << Palette::okBg();
+    QTest::newRow("approved") << QStringLiteral("Approved") << Palette::ok() << Palette::okBg();
+    QTest::newRow("pending") << QStringLiteral("Pending") << Palette::part() << Palette::partBg();
+    QTest::newRow("needsinfo") << QStringLiteral("NeedsInfo") << Palette::violet() << Palette::violetBg();
+    QTest::newRow("rejected") << QStringLiteral("Rejected") << Palette::late() << Palette::lateBg();
+    QTest::newRow("exact case") << QStringLiteral("rejected") << Palette::ok() << Palette::okBg();
+}
+
+void TestImagePrep::reviewColors()
+{
+    QFETCH(QString, review);
+    QFETCH(QColor, fg);
+    QFETCH(QColor, bg);
+    const DocKinds::ReviewColors c = DocKinds::reviewColors(review);
+    QCOMPARE(c.fg, fg);
+    QCOMPARE(c.bg, bg);
 }
 
 QTEST_MAIN(TestImagePrep)

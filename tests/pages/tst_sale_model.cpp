@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <atomic>
+
 using namespace sale;
 
 class TestSaleModel : public QObject
@@ -22,8 +24,10 @@ private slots:
     void customerSearchDebouncesAndDropsStale();
     void lastSaleFollowsCustomer();
     void itemSearchKeepsFortyAndClampsSelection();
+    void typedSearchSupersedesStartUpList();
     void cartRules();
     void stockMatchesWarehouseById();
+    void staleStockReplyKeepsNewShop();
     void planSettersAndAgreements();
     void body_data();
     void body();
@@ -247,6 +251,28 @@ void TestSaleModel::itemSearchKeepsFortyAndClampsSelection()
     QCOMPARE(m->cart().size(), 1);
 }
 
+void TestSaleModel::typedSearchSupersedesStartUpList()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    // The start-up list comes late; the seller's own search must not be overwritten by it.
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    f.server().on("GET", "api/items", [calls](const fake::Request &) {
+        if (calls->fetch_add(1) == 0)
+            return fake::Reply::json(arr({item("old", 1, {})})).delayed(400);
+        return fake::Reply::json(arr({item("typed", 1, {})}));
+    });
+    auto m = PageModel::make<SaleModel>(f.shell(), std::nullopt, std::nullopt);
+    QVERIFY(QTest::qWaitFor([&] { return f.count("GET", "api/items") >= 1; }, 3000));
+    m->setItemQuery(QStringLiteral("typed"));
+    QVERIFY(QTest::qWaitFor([&] { return !m->itemResults().isEmpty(); }, 2000));
+    QTest::qWaitFor([&] { return !m->isBusy(); }, 3000);
+    QTest::qWait(150);
+    QCOMPARE(m->itemResults().size(), 1);
+    QCOMPARE(m->itemResults().first().id(), QStringLiteral("typed"));
+    QVERIFY(!m->loading());
+}
+
 void TestSaleModel::cartRules()
 {
     Fixture f;
@@ -295,6 +321,30 @@ void TestSaleModel::stockMatchesWarehouseById()
     QCOMPARE(f.server().requests("GET", "api/stock").last().query.queryItemValue("warehouseId"), QStringLiteral("w-a"));
     QCOMPARE(m->stock()->value("i1"), 4);
     QCOMPARE(m->stock()->value("i2"), 1);
+}
+
+void TestSaleModel::staleStockReplyKeepsNewShop()
+{
+    Fixture f;
+    f.permissions << QStringLiteral("inventory.manage");
+    QVERIFY(f.start());
+    // The first warehouse list (asked for shop A) comes late and names no warehouse of A; the
+    // list asked for shop B comes at once. The late reply must leave B's figures alone.
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    f.server().on("GET", "api/stock", [calls](const fake::Request &r) {
+        if (r.query.hasQueryItem("warehouseId"))
+            return fake::Reply::json(obj({{"items", arr({obj({{"itemId", J("i1")}, {"inStock", J(7)}})})}}));
+        const fake::Reply list = fake::Reply::json(
+            obj({{"warehouses", arr({obj({{"id", J("w-b")}, {"shopId", J(shopB)}, {"units", J(5)}})})}}));
+        return calls->fetch_add(1) == 0 ? list.delayed(300) : list;
+    });
+    auto m = PageModel::make<SaleModel>(f.shell(), std::nullopt, std::nullopt);
+    QVERIFY(QTest::qWaitFor([&] { return f.count("GET", "api/stock") >= 1; }, 3000));
+    m->setShop(shopB);
+    QVERIFY(QTest::qWaitFor([&] { return m->stock().has_value(); }, 2000));
+    QTest::qWait(450);
+    QVERIFY(m->stock().has_value());
+    QCOMPARE(m->stock()->value("i1"), 7);
 }
 
 void TestSaleModel::planSettersAndAgreements()

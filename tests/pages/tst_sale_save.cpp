@@ -39,6 +39,7 @@ private slots:
     void lockIsFirstComeFirstServed();
     void statementUploadsInOrder();
     void statementFilesBeforeSaveable();
+    void fileRemovedDuringUploadIsNotSent();
     void openTempIsPrivate();
     void leaveGuard();
     void switchAndSaveAndNewTexts();
@@ -152,9 +153,11 @@ void TestSaleSave::statementUploadsInOrder()
     QVERIFY(states.contains(QStringLiteral("جارٍ رفع كشف الحساب (2 من 3)…")));
     QVERIFY(!states.contains(QStringLiteral("جارٍ رفع كشف الحساب (3 من 3)…")));
     QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: كبير")));
-    QCOMPARE(m->statement().size(), 2);                     // the second and third stay pending
-    QVERIFY(m->statement().at(0).pending());
-    QCOMPARE(m->statement().at(0).name(), QStringLiteral("2.PNG"));
+    QCOMPARE(m->statement().size(), 3);                     // the second and third stay pending
+    QVERIFY(!m->statement().at(0).pending());               // the first is shown as uploaded
+    QVERIFY(m->statement().at(1).pending());
+    QCOMPARE(m->statement().at(1).name(), QStringLiteral("2.PNG"));
+    QVERIFY(m->statement().at(2).pending());
     QVERIFY(f.server().requests("POST", "api/orders/o1/statement").first().body.contains("filename=\"1.pdf\""));
 
     // The next save uploads the two that are left, and the list comes back from the server.
@@ -164,6 +167,25 @@ void TestSaleSave::statementUploadsInOrder()
     QCOMPARE(m->statement().size(), 1);
     QVERIFY(!m->statement().first().pending());
     QCOMPARE(m->statement().first().icon(), QStringLiteral("file-text"));
+}
+
+void TestSaleSave::fileRemovedDuringUploadIsNotSent()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    QTemporaryDir dir;
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    f.server().on("POST", "api/orders/o1/statement",
+                  fake::Reply::json(order("o1", "S-1", arr({obj({{"id", J("d1")}, {"fileName", J("1.pdf")}})}))).delayed(200));
+    auto m = f.ready();
+    m->addStatementFiles({writeFile(dir, "1.pdf", "a"), writeFile(dir, "2.pdf", "bb")});
+    QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/o1/statement") == 1; }, 3000));
+    m->removeStatement(m->statement().at(1).id.toString());
+    QVERIFY(QTest::qWaitFor([&] { return !m->saving(); }, 3000));
+    QTest::qWait(100);
+    QCOMPARE(f.count("POST", "api/orders/o1/statement"), 1);
+    QCOMPARE(m->statement().size(), 1);
+    QVERIFY(!m->statement().first().pending());
 }
 
 void TestSaleSave::statementFilesBeforeSaveable()

@@ -36,6 +36,21 @@ QString DocKinds::icon(const QString &key)
     return QStringLiteral("file-text");
 }
 
+DocKinds::ReviewColors DocKinds::reviewColors(const QString &review)
+{
+    // state, then the palette's fg and bg (ok, part, violet, late).
+    static const std::pair<const char *, ReviewColors> colors[] = {
+        {"Pending", {QColor(0xB8, 0x74, 0x0B), QColor(0xFB, 0xF1, 0xDE)}},
+        {"NeedsInfo", {QColor(0x7C, 0x3A, 0xED), QColor(0xF0, 0xE9, 0xFE)}},
+        {"Rejected", {QColor(0xCF, 0x3A, 0x2C), QColor(0xFC, 0xEA, 0xE7)}},
+    };
+    for (const auto &[state, pair] : colors) {
+        if (review == QLatin1String(state))
+            return pair;
+    }
+    return {QColor(0x15, 0x80, 0x3D), QColor(0xE5, 0xF4, 0xEA)};
+}
+
 QString DocKinds::size(qint64 bytes)
 {
     if (bytes >= 1'048'576)

@@ -20,6 +20,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -208,7 +209,11 @@ QCoro::Task<> SaleModel::startUp()
             record = co_await fetching;
             setCustomer(record);
         }
-        auto searching = searchItems();
+        // The first item list goes through the item slot, so that a search the seller types
+        // meanwhile supersedes it instead of being overwritten by its late reply.
+        itemTask_.cancel();
+        itemTask_ = Cancel::make();
+        auto searching = searchItems(itemTask_);
         co_await searching;
     } catch (...) {
         failure = std::current_exception();
@@ -603,6 +608,9 @@ QCoro::Task<> SaleModel::stockTask(std::weak_ptr<SaleModel> page, QString shop, 
                 break;
             }
         }
+        // A reply for a shop the seller has left must not wipe the figures of the one now shown.
+        if (model->stockFor_ != model->shop_ || model->shop_ != shop)
+            co_return;
         if (!warehouse || (*warehouse)["units"].integer() <= 0) {
             model->stock_.reset();
             model->touch();
@@ -1225,6 +1233,11 @@ QCoro::Task<J> SaleModel::saveDraftCore()
     const qsizetype n = pending.size();
     for (qsizetype i = 0; i < n; ++i) {
         const StatementFile &f = pending.at(i);
+        // A file the seller removed while an earlier one was going up is not sent.
+        const bool kept = std::any_of(statement_.cbegin(), statement_.cend(),
+                                      [&](const StatementFile &s) { return s.id == f.id; });
+        if (!kept)
+            continue;
         saveState_ = n >= 2 ? QStringLiteral("جارٍ رفع كشف الحساب (%1 من %2)…").arg(i + 1).arg(n)
                             : QStringLiteral("جارٍ رفع كشف الحساب…");
         touch();
@@ -1235,7 +1248,9 @@ QCoro::Task<J> SaleModel::saveDraftCore()
         reply = co_await uploading;
         const QUuid id = f.id;
         statement_.removeIf([&](const StatementFile &s) { return s.id == id; });
-        touch();
+        // Shown at once: should a later upload fail, the files already on the server stay in
+        // the list rather than vanish and be attached a second time.
+        showStatement(reply);
     }
     showStatement(reply);
     if (!had) {
@@ -1837,8 +1852,12 @@ QCoro::Task<> SaleModel::submitting(std::shared_ptr<SaleModel> page)
         auto work = page->runAsync([model] { return model->submitWork(); });
         co_await work;
     }
-    auto listing = page->loadOpenSales();
-    co_await listing;
+    try {
+        auto listing = page->loadOpenSales();
+        co_await listing;
+    } catch (...) {
+        // A detached task lets nothing escape, and send must come back in any case.
+    }
     page->sending_ = false;
     page->touch();
 }
