@@ -92,7 +92,7 @@ struct Screen
         login->login();
         if (!QTest::qWaitFor([&] { return app->shell() != nullptr; }, 5000))
             return false;
-        shell()->quick().delayMs = 20;
+        shell()->quick().delayMs = 150; // longer than a burst of typed keys takes, even on a busy machine
         scene.engine.rootContext()->setContextProperty(QStringLiteral("testShell"), shell());
         return scene.load(SceneQml, QSize(1440, 900));
     }
