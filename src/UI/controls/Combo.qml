@@ -72,7 +72,7 @@ Item {
 
     T.Popup {
         id: popup
-        y: root.height + 4
+        y: root.height + 9
         x: root.LayoutMirroring.enabled ? root.width - width : 0
         width: Math.max(implicitWidth, root.minWidth, 160)
         padding: 6
@@ -96,6 +96,27 @@ Item {
                 fill: C.surface
                 stroke: C.line
                 strokeWidth: 1
+            }
+            // The popover's arrow, on the control's bottom edge: the upper half of a turned
+            // square, covering the panel's border where it joins.
+            Item {
+                objectName: "comboArrow"
+                clip: true
+                width: 16
+                height: 8
+                y: -7
+                // The popup is placed in the control's own coordinates.
+                x: Math.max(12, Math.min(parent.width - 28, root.width / 2 - popup.x - width / 2))
+                Rectangle {
+                    width: 11
+                    height: 11
+                    x: (parent.width - width) / 2
+                    y: 2.5
+                    rotation: 45
+                    color: C.surface
+                    border.color: C.line
+                    border.width: 1
+                }
             }
         }
         contentItem: ColumnLayout {
