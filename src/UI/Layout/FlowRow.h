@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QQuickItem>
+#include <QRectF>
+#include <QSizeF>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// A row that wraps its visible children onto further lines, like words in a paragraph. Every
+// child keeps its ideal (implicit) size; a line breaks only when the next child would pass the
+// width, and the first child of a line never breaks. The first child sits at the leading edge:
+// the right-hand one in a right-to-left window.
+class FlowRow : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
+    Q_PROPERTY(qreal lineSpacing READ lineSpacing WRITE setLineSpacing NOTIFY lineSpacingChanged)
+public:
+    explicit FlowRow(QQuickItem *parent = nullptr);
+
+    qreal spacing() const { return m_spacing; }
+    void setSpacing(qreal v);
+    qreal lineSpacing() const { return m_lineSpacing; }
+    void setLineSpacing(qreal v);
+
+    // The size the row wants for children of the given ideal sizes. Without a width everything
+    // goes on one line; with one, the answer's width is that width, whatever its value.
+    static QSizeF sizeThatFits(std::optional<qreal> width, const QList<QSizeF> &sizes,
+                               qreal spacing, qreal lineSpacing);
+    // The top-left corner of each child in `bounds`, laid out from its left edge. Breaks
+    // fall where sizeThatFits puts them for the same width.
+    static QList<QPointF> placeSubviews(const QRectF &bounds, const QList<QSizeF> &sizes,
+                                        qreal spacing, qreal lineSpacing);
+
+Q_SIGNALS:
+    void spacingChanged();
+    void lineSpacingChanged();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void updatePolish() override;
+
+private Q_SLOTS:
+    void relayout() { polish(); }
+
+private:
+    QList<QQuickItem *> cells() const;
+    bool mirrored() const;
+    void watch(QQuickItem *child);
+
+    qreal m_spacing = 0;
+    qreal m_lineSpacing = 0;
+    QObject *m_mirror = nullptr;
+    bool m_laying = false;
+};
