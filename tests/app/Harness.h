@@ -90,8 +90,13 @@ struct Signed
         server.on("POST", "api/auth/login",
                   fake::Reply::json(J(J::Object{{"accessToken", J("a")}, {"refreshToken", J("r")}, {"user", u}})));
         server.on("GET", "api/customers/review/count", fake::Reply::json(J(reviewCount)));
+        // The customer list, where a user without the dashboard lands, loads at once.
+        server.on("GET", "api/customers", fake::Reply::json(J(J::Object{{"items", J(J::Array{})}, {"total", J(0)}})));
         h.start(AppSettings{server.baseUrl(), {}, {}}, std::move(arguments));
-        return h.signIn("u", "p");
+        if (!h.signIn("u", "p"))
+            return false;
+        // The landing page's first load ends before the test goes on.
+        return QTest::qWaitFor([&] { return !h.shell()->page() || !h.shell()->page()->isBusy(); }, 5000);
     }
     ShellModel *shell() const { return h.shell(); }
 };

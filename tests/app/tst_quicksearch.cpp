@@ -29,9 +29,13 @@ Reply hits(int n, qint64 total, int delayMs = 0)
     return Reply::json(J(J::Object{{"items", J(items)}, {"total", J(total)}})).delayed(delayMs);
 }
 
+// The quick search's requests only: the landing customer list asks for pages of 30.
 int searches(const FakeServer &server)
 {
-    return server.count("GET", "api/customers");
+    int n = 0;
+    for (const auto &r : server.requests("GET", "api/customers"))
+        n += r.query.queryItemValue("pageSize") == QLatin1String("30") ? 0 : 1;
+    return n;
 }
 
 } // namespace
@@ -225,7 +229,7 @@ void TestQuickSearch::returnOpensTheHighlightedCustomer()
     auto *file = dynamic_cast<CustomerFileModel *>(shell->page().get());
     QVERIFY(file);
     QCOMPARE(file->customerId, id);
-    QCOMPARE(file->tab, QStringLiteral("schedule"));
+    QCOMPARE(file->tab(), QStringLiteral("schedule"));
     QCOMPARE(shell->searchText(), QString());
     QVERIFY(!quick.isOpen());
     shell->back();
@@ -235,7 +239,7 @@ void TestQuickSearch::returnOpensTheHighlightedCustomer()
     shell->setSearchText(QStringLiteral(" أمين "));
     QTRY_VERIFY(quick.isOpen());
     quick.showAll();
-    QCOMPARE(dynamic_cast<CustomersModel *>(shell->page().get())->query, QStringLiteral("أمين"));
+    QCOMPARE(dynamic_cast<CustomersModel *>(shell->page().get())->query(), QStringLiteral("أمين"));
     QCOMPARE(shell->searchText(), QStringLiteral(" أمين "));
     QVERIFY(!quick.isOpen());
 }
@@ -250,7 +254,7 @@ void TestQuickSearch::returnOnAnEmptyListOpensTheFullList()
     s.shell()->setSearchText("zz");
     QTRY_VERIFY(quick.isOpen());
     quick.openSelected();
-    QCOMPARE(dynamic_cast<CustomersModel *>(s.shell()->page().get())->query, QStringLiteral("zz"));
+    QCOMPARE(dynamic_cast<CustomersModel *>(s.shell()->page().get())->query(), QStringLiteral("zz"));
     QVERIFY(!quick.isOpen());
 }
 

@@ -288,7 +288,7 @@ void TestShell::searchOpensTheTrimmedList()
 
     shell->setSearchText(QStringLiteral("  أمين \t"));
     shell->search();
-    QCOMPARE(pageAs<CustomersModel>(shell)->query, QStringLiteral("أمين"));
+    QCOMPARE(pageAs<CustomersModel>(shell)->query(), QStringLiteral("أمين"));
     QVERIFY(shell->history().isEmpty());
     QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
     QCOMPARE(shell->searchText(), QStringLiteral("  أمين \t"));

@@ -64,7 +64,8 @@ inline J preview(double total, std::initializer_list<int> months = {6, 12, 24})
 struct Fixture
 {
     Signed s;
-    QStringList permissions{QStringLiteral("orders.create"), QStringLiteral("customers.view")};
+    // With the dashboard the shell lands on a page that sends nothing, so the counts below are the sale page's own.
+    QStringList permissions{QStringLiteral("orders.create"), QStringLiteral("customers.view"), QStringLiteral("dashboard.view")};
     QString shopId = shopA;
 
     fake::FakeServer &server() { return s.server; }

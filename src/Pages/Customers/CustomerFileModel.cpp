@@ -1,0 +1,490 @@
+#include "CustomerFileModel.h"
+
+#include "API.h"
+#include "AppModel.h"
+#include "Body.h"
+#include "Cancel.h"
+#include "Clock.h"
+#include "Fmt.h"
+#include "ShellModel.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+namespace {
+
+const QString cancelledStatus = QStringLiteral("Cancelled");
+const QString approved = QStringLiteral("Approved");
+
+bool isCancelled(const J &invoice)
+{
+    return invoice["status"].str() == cancelledStatus;
+}
+
+std::optional<QString> nonEmpty(const QString &text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+// Prints are posted by the shell, which reports their failures on the page it shows.
+QCoro::Task<> printing(QPointer<ShellModel> shell, QString kind, QString id)
+{
+    try {
+        if (!shell)
+            co_return;
+        auto task = shell->print(std::move(kind), std::move(id));
+        co_await task;
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+CustomerFileModel::CustomerFileModel(ShellModel *shell, QString id, std::optional<QString> tab)
+    : customerId(std::move(id)), shell_(shell)
+{
+    docs = std::make_unique<CustomerDocsModel>(shell, customerId);
+    if (can(QStringLiteral("videos.view")))
+        videos = std::make_unique<CustomerVideosModel>(shell, customerId);
+    deductions = std::make_unique<CustomerDeductionsModel>(shell, customerId);
+    if (tab)
+        tab_ = *tab;
+}
+
+void CustomerFileModel::start()
+{
+    deductions->load();
+    const std::weak_ptr<PageModel> weak = weak_from_this();
+    if (videos) {
+        videos->openInvoice = [weak](const QString &invoiceId) {
+            if (auto page = weak.lock())
+                static_cast<CustomerFileModel &>(*page).openInvoice(invoiceId);
+        };
+    }
+    docs->onChanged = [weak](const J &bundle) {
+        if (auto page = weak.lock())
+            static_cast<CustomerFileModel &>(*page).reviewChanged(bundle);
+    };
+    run([this] { return loadFile(); });
+}
+
+QVariantList CustomerFileModel::variants(const J::Array &list)
+{
+    QVariantList out;
+    out.reserve(list.size());
+    for (const J &item : list)
+        out.append(item.toVariant());
+    return out;
+}
+
+// --- plain setters -------------------------------------------------------------------------
+
+void CustomerFileModel::setTab(const QString &key)
+{
+    if (key == tab_)
+        return;
+    tab_ = key;
+    Q_EMIT changed();
+}
+
+void CustomerFileModel::setPaying(bool on)
+{
+    if (on == paying_)
+        return;
+    paying_ = on;
+    Q_EMIT changed();
+}
+
+void CustomerFileModel::setPayAmount(const QString &text)
+{
+    if (text == payAmount_)
+        return;
+    payAmount_ = text;
+    Q_EMIT changed();
+}
+
+void CustomerFileModel::setPaySource(const QString &code)
+{
+    if (code == paySource_)
+        return;
+    paySource_ = code;
+    Q_EMIT changed();
+}
+
+void CustomerFileModel::setPayReference(const QString &text)
+{
+    if (text == payReference_)
+        return;
+    payReference_ = text;
+    Q_EMIT changed();
+}
+
+void CustomerFileModel::selectInvoice(const QString &invoiceId)
+{
+    for (const J &invoice : invoices()) {
+        if (invoice.id() == invoiceId) {
+            selected_ = invoice;
+            Q_EMIT changed();
+            return;
+        }
+    }
+}
+
+// --- loading -------------------------------------------------------------------------------
+
+std::shared_ptr<API> CustomerFileModel::api() const
+{
+    // Without a shell the page is on its way out; its work ends quietly.
+    if (!shell_ || !shell_->app || !shell_->app->api)
+        throw Cancelled();
+    return shell_->app->api;
+}
+
+bool CustomerFileModel::can(const QString &permission) const
+{
+    if (!shell_ || !shell_->app || !shell_->app->api || !shell_->app->api->user)
+        return false;
+    return (*shell_->app->api->user)["permissions"].strings().contains(permission);
+}
+
+QCoro::Task<> CustomerFileModel::loadFile()
+{
+    auto client = api();
+    auto getting = client->get(QStringLiteral("api/customers/") + customerId);
+    J reply = co_await getting;
+    apply(reply);
+    if (!canAfterSale())
+        co_return;
+    auto again = api();
+    auto listing = again->get(QStringLiteral("api/aftersale?customerId=") + customerId);
+    J requests = co_await listing;
+    settlements_ = requests["items"].arr();
+    Q_EMIT changed();
+}
+
+// A cancelled invoice is never selected: nothing may be paid, printed or settled against it.
+void CustomerFileModel::apply(const J &file)
+{
+    const std::optional<QString> previous = selected_ ? std::optional<QString>(selected_->id()) : std::nullopt;
+    file_ = file;
+    const J::Array open = invoices();
+    std::optional<J> choice;
+    if (previous) {
+        for (const J &invoice : open) {
+            if (invoice.id() == *previous) {
+                choice = invoice;
+                break;
+            }
+        }
+    }
+    if (!choice) {
+        for (const J &invoice : open) {
+            if (invoice["status"].str() != QLatin1String("Completed")) {
+                choice = invoice;
+                break;
+            }
+        }
+    }
+    if (!choice && !open.isEmpty())
+        choice = open.first();
+    selected_ = choice;
+    Q_EMIT changed();
+}
+
+void CustomerFileModel::openInvoice(const QString &invoiceId)
+{
+    if (file_) {
+        for (const J &invoice : invoices()) {
+            if (invoice.id() == invoiceId) {
+                selected_ = invoice;
+                break;
+            }
+        }
+    }
+    tab_ = QStringLiteral("schedule");
+    Q_EMIT changed();
+}
+
+void CustomerFileModel::reviewChanged(const J &bundle)
+{
+    const QString code = bundle["review"].str();
+    if (file_ && code != review())
+        reviewState_ = ReviewState{code, bundle["reviewLabel"].str(), nonEmpty(bundle["reviewNote"].str())};
+    Q_EMIT changed();
+}
+
+// --- payment and printing ------------------------------------------------------------------
+
+QString CustomerFileModel::badAmountText()
+{
+    return QStringLiteral("أدخل مبلغاً صحيحاً.");
+}
+
+void CustomerFileModel::startPayment()
+{
+    QString amount;
+    for (const J &step : installments()) {
+        if (step.kind() == J::Kind::Obj && step["remaining"].num() > 0) {
+            amount = Fmt::plain(step["remaining"].num());
+            break;
+        }
+    }
+    payAmount_ = amount;
+    paying_ = true;
+    Q_EMIT changed();
+}
+
+void CustomerFileModel::savePayment()
+{
+    run([this] { return sendPayment(); });
+}
+
+QCoro::Task<> CustomerFileModel::sendPayment()
+{
+    const std::optional<double> amount = Fmt::number(payAmount_);
+    if (!amount || !(*amount > 0)) {
+        setError(badAmountText());
+        co_return;
+    }
+    const QString today = QLocale::c().toString(Clock::now().toLocalTime().date(), QStringLiteral("yyyy-MM-dd"));
+    const Body body{{QStringLiteral("customerAccountId"), customerId},
+                    {QStringLiteral("amount"), *amount},
+                    {QStringLiteral("date"), today},
+                    {QStringLiteral("source"), paySource_},
+                    {QStringLiteral("reference"), payReference_.isEmpty() ? Body(nullptr) : Body(payReference_)},
+                    {QStringLiteral("invoiceId"), selected_ ? Body(selected_->id()) : Body(nullptr)}};
+    auto client = api();
+    auto posting = client->post(QStringLiteral("api/payments"), body);
+    J reply = co_await posting;
+    paying_ = false;
+    apply(reply);
+    toast_ = QStringLiteral("تم تسجيل دفعة ") + Fmt::money(J(*amount)) + QStringLiteral(" وتوزيعها على الأقساط");
+    Q_EMIT changed();
+}
+
+void CustomerFileModel::printDoc(const QString &kind, const QString &id)
+{
+    if (id.isEmpty())
+        return;
+    printing(shell_, kind, id);
+}
+
+// --- derived values ------------------------------------------------------------------------
+
+QString CustomerFileModel::review() const
+{
+    if (reviewState_)
+        return reviewState_->review;
+    const QString own = file_ ? (*file_)["review"].str() : QString();
+    return own.isEmpty() ? approved : own;
+}
+
+std::optional<QString> CustomerFileModel::reviewNote() const
+{
+    if (reviewState_)
+        return reviewState_->note;
+    return file_ ? nonEmpty((*file_)["reviewNote"].str()) : std::nullopt;
+}
+
+QString CustomerFileModel::reviewBannerTitle() const
+{
+    const QString code = review();
+    if (code == QLatin1String("Pending"))
+        return QStringLiteral("ملف جديد في انتظار اعتماد الإدارة");
+    if (code == QLatin1String("NeedsInfo"))
+        return QStringLiteral("أعادت الإدارة الملف لاستكمال الوثائق");
+    if (code == QLatin1String("Rejected"))
+        return QStringLiteral("رفضت الإدارة هذا الملف");
+    return {};
+}
+
+// The review decides together with the permission: the banner's verdict (the documents panel's
+// override included) and the offer to sell never disagree.
+bool CustomerFileModel::canSell() const
+{
+    return can(QStringLiteral("orders.create")) && review() == approved;
+}
+
+bool CustomerFileModel::canAfterSale() const
+{
+    if (!can(QStringLiteral("aftersale.request")))
+        return false;
+    return shell_ && shell_->app && shell_->app->api && !shell_->app->api->isSoon(QStringLiteral("aftersale"));
+}
+
+bool CustomerFileModel::canPay() const
+{
+    return can(QStringLiteral("payments.create"));
+}
+
+bool CustomerFileModel::canFollowUp() const
+{
+    return can(QStringLiteral("followup.manage"));
+}
+
+bool CustomerFileModel::canPrint() const
+{
+    return shell_ && shell_->app && shell_->app->api && !shell_->app->api->isSoon(QStringLiteral("print"));
+}
+
+// Balance, overdue, the amount waiting for the post (only while there is one) and the next due day.
+QList<FileFigure> CustomerFileModel::figures() const
+{
+    const J f = file_.value_or(J());
+    const double overdue = f["overdue"].num();
+    const QString da = QStringLiteral("DA");
+    QList<FileFigure> list;
+    list.append({QStringLiteral("الرصيد المتبقي"), Fmt::amount(f["balance"].num()), da, QStringLiteral("ink"), {}, {}});
+    list.append({QStringLiteral("المتأخر"), Fmt::amount(overdue), da,
+                 overdue > 0 ? QStringLiteral("part") : QStringLiteral("muted"), {},
+                 overdue > 0 ? QString() : QStringLiteral("لا تأخر معروف")});
+    if (awaiting() > 0)
+        list.append({QStringLiteral("بانتظار البريد"), Fmt::amount(awaiting()), da, QStringLiteral("due"),
+                     QStringLiteral("hourglass"), awaitingResult()});
+    list.append({QStringLiteral("القسط القادم"), nextDue(), {}, QStringLiteral("ink"), {}, {}});
+    return list;
+}
+
+QList<FileTab> CustomerFileModel::accountTabs() const
+{
+    const qsizetype payments = file_ ? (*file_)["recentPayments"].arr().size() : 0;
+    QList<FileTab> list{{QStringLiteral("schedule"), QStringLiteral("جدول الأقساط"), {}},
+                        {QStringLiteral("payments"), QStringLiteral("الدفعات (%1)").arg(payments), {}},
+                        {QStringLiteral("deductions"), QStringLiteral("الاقتطاع البريدي"), QStringLiteral("جديد")},
+                        {QStringLiteral("history"), QStringLiteral("سجل الحالة"), {}}};
+    if (canAfterSale())
+        list.append({QStringLiteral("settle"), QStringLiteral("التسويات"), {}});
+    return list;
+}
+
+QList<FileTab> CustomerFileModel::followUpTabs() const
+{
+    QList<FileTab> list{{QStringLiteral("docs"), docsTabText(), {}}};
+    if (videos) {
+        QString title = QStringLiteral("الفيديوهات");
+        if (videos->loaded)
+            title += QStringLiteral(" (%1)").arg(videos->clips.size());
+        list.append({QStringLiteral("videos"), title, {}});
+    }
+    return list;
+}
+
+QString CustomerFileModel::docsTabText() const
+{
+    qint64 n = 0;
+    if (docs && docs->bundle)
+        n = (*docs->bundle)["documents"].arr().size();
+    else if (file_)
+        n = (*file_)["documentsCount"].integer();
+    return QStringLiteral("الوثائق (%1)").arg(n);
+}
+
+std::optional<J> CustomerFileModel::score() const
+{
+    if (!file_ || file_->kind() != J::Kind::Obj || !file_->has(QStringLiteral("score")))
+        return std::nullopt;
+    const J s = (*file_)["score"];
+    if (s.isNull())
+        return std::nullopt;
+    return s;
+}
+
+J::Array CustomerFileModel::invoices() const
+{
+    J::Array list;
+    if (!file_)
+        return list;
+    for (const J &invoice : (*file_)["invoices"].arr()) {
+        if (!isCancelled(invoice))
+            list.append(invoice);
+    }
+    return list;
+}
+
+J::Array CustomerFileModel::installments() const
+{
+    return selected_ ? (*selected_)["installments"].arr() : J::Array();
+}
+
+QString CustomerFileModel::nextDue() const
+{
+    const QString when = file_ ? (*file_)["nextDueDate"].str() : QString();
+    if (when.isEmpty() || (*file_)["nextDueDate"].kind() != J::Kind::Str)
+        return QStringLiteral("—");
+    return Fmt::date(when).left(5);
+}
+
+QString CustomerFileModel::invoiceHeader() const
+{
+    if (!selected_)
+        return {};
+    return QStringLiteral("· ") + (*selected_)["description"].str() + QStringLiteral(" · ")
+        + Fmt::months((*selected_)["months"].integer());
+}
+
+double CustomerFileModel::awaiting() const
+{
+    return file_ ? (*file_)["awaitingPost"].num() : 0;
+}
+
+QString CustomerFileModel::awaitingResult() const
+{
+    const QString when = file_ ? (*file_)["awaitingResultDate"].str() : QString();
+    if (when.isEmpty() || (*file_)["awaitingResultDate"].kind() != J::Kind::Str)
+        return {};
+    return QStringLiteral("النتيجة ~") + Fmt::date(when);
+}
+
+std::optional<J> CustomerFileModel::awaitingInstallment() const
+{
+    for (const J &step : installments()) {
+        if (step["status"].str() == QLatin1String("AwaitingPost"))
+            return step;
+    }
+    return std::nullopt;
+}
+
+QString CustomerFileModel::awaitingTitle() const
+{
+    const std::optional<J> step = awaitingInstallment();
+    if (!step)
+        return {};
+    return QStringLiteral("القسط ") + QString::number((*step)["seq"].integer()) + QStringLiteral(" قُدِّم للبريد يوم ")
+        + Fmt::date((*step)["presentedOn"]) + QStringLiteral(" ولم يُقتطع في اليوم الأول");
+}
+
+QString CustomerFileModel::awaitingText() const
+{
+    const std::optional<J> step = awaitingInstallment();
+    if (!step)
+        return {};
+    const QString expected = (*step)["resultExpected"].str();
+    const std::optional<QDateTime> parsed = Fmt::isoDate(expected);
+    if (!parsed)
+        return {};
+    const QDate result = parsed->toLocalTime().date();
+    QDate first = result.addDays(-2);
+    if (!first.isValid())
+        first = result;
+    const int month = qBound(1, first.month(), 12);
+    const QString firstText = Fmt::date(first.toString(QStringLiteral("yyyy-MM-dd"))).left(5);
+    return QStringLiteral("البريد يعيد المحاولة كل يوم حتى ") + firstText + QStringLiteral("، ونعرف النتيجة مع ملف ")
+        + Fmt::monthNames[std::size_t(month - 1)].toString() + QStringLiteral(" (حوالي ") + Fmt::date(expected)
+        + QStringLiteral("). ")
+        + QStringLiteral("لا يُحسب متأخراً قبل ذلك: إن اقتُطع خلال المحاولات يُسجَّل مسدداً في موعده، وإن رُفض يصبح متأخراً منذ ")
+        + Fmt::date((*step)["dueDate"]).left(5) + QStringLiteral(".");
+}
+
+J CustomerFileModel::asLateRow() const
+{
+    const J f = file_.value_or(J());
+    J::Object row;
+    row.insert(QStringLiteral("customerAccountId"), J(customerId));
+    row.insert(QStringLiteral("fullName"), J(f["fullName"].str()));
+    row.insert(QStringLiteral("accountNo"), J(f["accountNo"].str()));
+    row.insert(QStringLiteral("phone"), J(f["phone"].str()));
+    row.insert(QStringLiteral("overdue"), J(f["overdue"].num()));
+    row.insert(QStringLiteral("balance"), J(f["balance"].num()));
+    row.insert(QStringLiteral("employerName"), J(f["employerName"].str()));
+    return J(row);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The least of the panels that the customer file hosts until their own subsystems build them:
+// the members the file reads, and nothing more.
+
+#include "JSON.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ShellModel;
+
+class CustomerDocsModel
+{
+public:
+    CustomerDocsModel(ShellModel *shell, QString customerId) : customerId(std::move(customerId)), shell_(shell) {}
+    const QString customerId;
+    std::optional<J> bundle;                    // the last documents bundle from the server
+    std::function<void(const J &)> onChanged;   // called with each bundle stored
+
+private:
+    QPointer<ShellModel> shell_;
+};
+
+class CustomerVideosModel
+{
+public:
+    CustomerVideosModel(ShellModel *shell, QString customerId) : customerId(std::move(customerId)), shell_(shell) {}
+    const QString customerId;
+    bool loaded = false;
+    J::Array clips;
+    std::optional<J> player;
+    std::function<void(const QString &)> openInvoice;   // shows the invoice a clip belongs to
+
+private:
+    QPointer<ShellModel> shell_;
+};
+
+class CustomerDeductionsModel
+{
+public:
+    CustomerDeductionsModel(ShellModel *shell, QString customerId) : customerId(std::move(customerId)), shell_(shell) {}
+    const QString customerId;
+    void load() {}
+
+private:
+    QPointer<ShellModel> shell_;
+};

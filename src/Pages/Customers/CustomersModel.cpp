@@ -1,0 +1,99 @@
+#include "CustomersModel.h"
+
+#include "API.h"
+#include "AppModel.h"
+#include "Cancel.h"
+#include "Fmt.h"
+#include "ShellModel.h"
+
+#include <algorithm>
+
+CustomersModel::CustomersModel(ShellModel *shell, std::optional<QString> query)
+    : shell_(shell), query_(std::move(query).value_or(QString()))
+{
+}
+
+void CustomersModel::start()
+{
+    load(page_);
+}
+
+QVariantList CustomersModel::itemList() const
+{
+    QVariantList list;
+    list.reserve(items_.size());
+    for (const J &row : items_)
+        list.append(row.toVariant());
+    return list;
+}
+
+void CustomersModel::setQuery(const QString &text)
+{
+    if (text == query_)
+        return;
+    query_ = text;
+    Q_EMIT changed();
+    debounce(searchDelayMs, [this] { load(1); });
+}
+
+void CustomersModel::next()
+{
+    if (qint64(page_) * pageSize >= total_)
+        return;
+    load(page_ + 1);
+}
+
+void CustomersModel::prev()
+{
+    if (page_ <= 1)
+        return;
+    load(page_ - 1);
+}
+
+// The page number changes only with a reply for it: a failed request leaves the pager on the
+// rows it still shows.
+// A newer load calls off the one still in flight: only the newest reply could be shown anyway.
+void CustomersModel::load(int target)
+{
+    request_.cancel();
+    request_ = Cancel::make();
+    run([this, target, cancel = request_] { return fetch(target, cancel); });
+}
+
+QCoro::Task<> CustomersModel::fetch(int target, Cancel cancel)
+{
+    const qint64 token = latest->next();
+    if (!shell_ || !shell_->app || !shell_->app->api)
+        throw Cancelled();
+    auto client = shell_->app->api;
+    const QString path = QStringLiteral("api/customers?page=%1&pageSize=%2&q=%3")
+                             .arg(target).arg(pageSize).arg(API::q(query_));
+    auto getting = client->get(path, cancel);
+    J reply = co_await getting;
+    if (!latest->isCurrent(token))
+        co_return;
+    page_ = target;
+    if (reply.kind() == J::Kind::Obj) {
+        items_ = reply["items"].arr();
+        total_ = int(reply["total"].integer());
+    } else {
+        items_.clear();
+        total_ = 0;
+    }
+    Q_EMIT changed();
+}
+
+QString CustomersModel::summary() const
+{
+    QString text = Fmt::count(total_) + QStringLiteral(" عميل");
+    if (!query_.trimmed().isEmpty())
+        text += QStringLiteral(" يطابق «") + query_ + QStringLiteral("»");
+    return text;
+}
+
+QString CustomersModel::pageText() const
+{
+    const qint64 first = total_ == 0 ? 0 : qint64(page_ - 1) * pageSize + 1;
+    const qint64 last = std::min<qint64>(total_, qint64(page_) * pageSize);
+    return QStringLiteral("%1 – %2 من ").arg(first).arg(last) + Fmt::count(total_);
+}

@@ -1,0 +1,450 @@
+// The customer file model: loading, invoice selection, review, permissions, payment, the
+// awaiting-post texts and the late-instalments row.
+#include "../app/Harness.h"
+#include "Clock.h"
+#include "CustomerFileModel.h"
+
+#include <QTest>
+
+namespace {
+
+J obj(std::initializer_list<std::pair<QString, J>> members)
+{
+    J::Object o;
+    for (const auto &[k, v] : members)
+        o.insert(k, v);
+    return J(o);
+}
+
+J invoice(const QString &id, const QString &status, J::Array steps = {})
+{
+    return obj({{"id", J(id)}, {"status", J(status)}, {"description", J(QStringLiteral("ثلاجة"))},
+                {"months", J(12)}, {"installments", J(steps)}});
+}
+
+J step(int seq, const QString &status, double remaining)
+{
+    return obj({{"seq", J(seq)}, {"status", J(status)}, {"remaining", J(remaining)}, {"dueDate", J("2026-03-25")},
+                {"presentedOn", J("2026-03-25")}, {"resultExpected", J("2026-04-02")}});
+}
+
+// A file with an invoice in every state: the first unfinished one is cancelled.
+J sampleFile()
+{
+    return obj({{"id", J("c1")}, {"fullName", J("أمين سعدي")}, {"accountNo", J("A-17")}, {"phone", J("0661")},
+                {"employerName", J("البريد")}, {"overdue", J(1500)}, {"balance", J("24000.5")},
+                {"documentsCount", J(4)}, {"nextDueDate", J("2026-05-25T00:00:00")}, {"awaitingPost", J(3000)},
+                {"awaitingResultDate", J("2026-04-02")}, {"score", obj({{"grade", J("B")}})},
+                {"invoices", J(J::Array{invoice("done", "Completed"), invoice("gone", "Cancelled"),
+                                        invoice("open", "Active", {step(1, "Paid", 0), step(2, "AwaitingPost", 2500.5),
+                                                                   step(3, "Due", 2500)})})}});
+}
+
+struct File
+{
+    Signed s;
+    std::shared_ptr<CustomerFileModel> m;
+
+    bool open(const QStringList &permissions, J file = sampleFile(), std::optional<QString> tab = std::nullopt,
+              const QStringList &soon = {})
+    {
+        QStringList all = permissions;
+        all << QStringLiteral("dashboard.view");
+        if (!s.start(user(all, soon)))
+            return false;
+        s.server.on("GET", "api/customers/c1", fake::Reply::json(file));
+        s.server.on("GET", "api/aftersale", fake::Reply::json(obj({{"items", J(J::Array{obj({{"id", J("s1")}})})}})));
+        m = PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1"), tab);
+        return QTest::qWaitFor([&] { return !m->isBusy(); }, 5000);
+    }
+    QString selected() const { return m->selectedInvoice() ? m->selectedInvoice()->id() : QString(); }
+};
+
+J::Array invoiceList(const QStringList &statuses)
+{
+    J::Array list;
+    for (int i = 0; i < statuses.size(); ++i)
+        list.append(invoice(QStringLiteral("i%1").arg(i), statuses[i]));
+    return list;
+}
+
+} // namespace
+
+class TestCustomerFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void loads();
+    void selection_data();
+    void selection();
+    void afterSale_data();
+    void afterSale();
+    void afterSaleFailureKeepsTheFile();
+    void fileFailure();
+    void canSell_data();
+    void canSell();
+    void reviewHookOverrides();
+    void docsTabCount();
+    void invoiceHookAndTabs();
+    void paymentPrefillAndSave();
+    void badAmounts_data();
+    void badAmounts();
+    void paymentWithoutInvoiceOrReference();
+    void paymentFailureKeepsTheForm();
+    void awaitingTexts();
+    void figures();
+    void prints();
+    void tabs();
+};
+
+void TestCustomerFile::loads()
+{
+    File f;
+    QVERIFY(f.open({"customers.view"}));
+    QCOMPARE(f.s.server.count("GET", "api/customers/c1"), 1);
+    QVERIFY(f.m->file());
+    QVERIFY(!f.m->hasError());
+    QCOMPARE(f.m->tab(), QStringLiteral("schedule"));
+    QCOMPARE(f.m->paySource(), QStringLiteral("Cash"));
+    QVERIFY(!f.m->videos);
+    QVERIFY(f.m->docs && f.m->deductions);
+    QCOMPARE(f.m->invoiceHeader(), QStringLiteral("· ثلاجة · 12 شهراً"));
+    QCOMPARE(f.m->installments().size(), 3);
+}
+
+void TestCustomerFile::selection_data()
+{
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("first unfinished") << QStringList{"Completed", "Active", "Active"} << "i1" << 3;
+    QTest::newRow("all completed: the first") << QStringList{"Completed", "Completed"} << "i0" << 2;
+    QTest::newRow("no invoices") << QStringList{} << "" << 0;
+    QTest::newRow("cancelled is passed over") << QStringList{"Completed", "Cancelled", "Active"} << "i2" << 2;
+    QTest::newRow("cancelled first, rest completed") << QStringList{"Cancelled", "Completed"} << "i1" << 1;
+    QTest::newRow("only cancelled: none") << QStringList{"Cancelled"} << "" << 0;
+}
+
+void TestCustomerFile::selection()
+{
+    QFETCH(QStringList, statuses);
+    File f;
+    QVERIFY(f.open({"customers.view"}, obj({{"invoices", J(invoiceList(statuses))}})));
+    QTEST(f.selected(), "selected");
+    QTEST(int(f.m->invoices().size()), "listed");
+    if (f.selected().isEmpty()) {
+        QVERIFY(f.m->installments().isEmpty());
+        QVERIFY(f.m->invoiceHeader().isEmpty());
+        QVERIFY(f.m->awaitingTitle().isEmpty());
+        QVERIFY(f.m->awaitingText().isEmpty());
+    }
+}
+
+void TestCustomerFile::afterSale_data()
+{
+    QTest::addColumn<QStringList>("permissions");
+    QTest::addColumn<QStringList>("soon");
+    QTest::addColumn<int>("settlements");
+    QTest::newRow("allowed") << QStringList{"aftersale.request"} << QStringList{} << 1;
+    QTest::newRow("no permission") << QStringList{} << QStringList{} << 0;
+    QTest::newRow("coming soon") << QStringList{"aftersale.request"} << QStringList{"aftersale"} << 0;
+}
+
+void TestCustomerFile::afterSale()
+{
+    QFETCH(QStringList, permissions);
+    QFETCH(QStringList, soon);
+    QFETCH(int, settlements);
+    File f;
+    QVERIFY(f.open(permissions, sampleFile(), std::nullopt, soon));
+    QCOMPARE(f.s.server.count("GET", "api/aftersale"), settlements);
+    QCOMPARE(int(f.m->settlements().size()), settlements);
+    if (settlements)
+        QCOMPARE(f.s.server.requests("GET", "api/aftersale").first().query.queryItemValue("customerId"), QStringLiteral("c1"));
+}
+
+void TestCustomerFile::afterSaleFailureKeepsTheFile()
+{
+    File f;
+    QVERIFY(f.s.start(user({"aftersale.request", "dashboard.view"})));
+    f.s.server.on("GET", "api/customers/c1", fake::Reply::json(sampleFile()));
+    f.s.server.on("GET", "api/aftersale", fake::Reply::json(obj({{"message", J("معطل")}}), 500));
+    f.m = PageModel::make<CustomerFileModel>(f.s.shell(), QStringLiteral("c1"), std::nullopt);
+    QTRY_VERIFY(!f.m->isBusy());
+    QVERIFY(f.m->file());
+    QCOMPARE(f.selected(), QStringLiteral("open"));
+    QVERIFY(f.m->settlements().isEmpty());
+    QCOMPARE(f.m->errorText(), QStringLiteral("معطل"));
+}
+
+void TestCustomerFile::fileFailure()
+{
+    File f;
+    QVERIFY(f.s.start(user({"aftersale.request", "dashboard.view"})));
+    f.s.server.on("GET", "api/customers/c1", fake::Reply::json(obj({{"message", J("غير موجود")}}), 404));
+    f.m = PageModel::make<CustomerFileModel>(f.s.shell(), QStringLiteral("c1"), std::nullopt);
+    QTRY_VERIFY(!f.m->isBusy());
+    QVERIFY(!f.m->file());
+    QVERIFY(f.m->hasError());
+    QCOMPARE(f.s.server.count("GET", "api/aftersale"), 0);
+    QCOMPARE(f.m->docsTabText(), QStringLiteral("الوثائق (0)"));
+    QCOMPARE(f.m->nextDue(), QStringLiteral("—"));
+    QCOMPARE(f.m->awaiting(), 0.0);
+}
+
+void TestCustomerFile::canSell_data()
+{
+    QTest::addColumn<QStringList>("permissions");
+    QTest::addColumn<J>("review");
+    QTest::addColumn<bool>("can");
+    QTest::addColumn<QString>("title");
+    const QStringList sell{"orders.create"};
+    QTest::newRow("no review") << sell << J() << true << "";
+    QTest::newRow("empty review") << sell << J("") << true << "";
+    QTest::newRow("approved") << sell << J("Approved") << true << "";
+    QTest::newRow("pending") << sell << J("Pending") << false << "ملف جديد في انتظار اعتماد الإدارة";
+    QTest::newRow("needs info") << sell << J("NeedsInfo") << false << "أعادت الإدارة الملف لاستكمال الوثائق";
+    QTest::newRow("rejected") << sell << J("Rejected") << false << "رفضت الإدارة هذا الملف";
+    QTest::newRow("unknown code") << sell << J("Frozen") << false << "";
+    QTest::newRow("approved without the permission") << QStringList{} << J("Approved") << false << "";
+}
+
+void TestCustomerFile::canSell()
+{
+    QFETCH(QStringList, permissions);
+    QFETCH(J, review);
+    File f;
+    QVERIFY(f.open(permissions, obj({{"review", review}, {"reviewNote", J("")}})));
+    QTEST(f.m->canSell(), "can");
+    QTEST(f.m->reviewBannerTitle(), "title");
+    QVERIFY(!f.m->reviewNote());
+}
+
+void TestCustomerFile::reviewHookOverrides()
+{
+    File f;
+    QVERIFY(f.open({"orders.create"}, obj({{"review", J("Pending")}, {"reviewNote", J("ناقص")}})));
+    QCOMPARE(f.m->reviewNote(), std::optional<QString>("ناقص"));
+    f.m->docs->onChanged(obj({{"review", J("Approved")}, {"reviewLabel", J("معتمد")}}));
+    QCOMPARE(f.m->review(), QStringLiteral("Approved"));
+    QVERIFY(f.m->canSell());
+    QVERIFY(!f.m->reviewNote());
+    // A file approved on its own but rejected by the documents panel: the sale is not offered.
+    f.m->docs->onChanged(obj({{"review", J("Rejected")}, {"reviewNote", J("مزور")}}));
+    QVERIFY(!f.m->canSell());
+    QCOMPARE(f.m->reviewNote(), std::optional<QString>("مزور"));
+}
+
+void TestCustomerFile::docsTabCount()
+{
+    File f;
+    QVERIFY(f.open({}));
+    QCOMPARE(f.m->docsTabText(), QStringLiteral("الوثائق (4)"));
+    f.m->docs->bundle = obj({{"documents", J(J::Array{J(1), J(2)})}});
+    QCOMPARE(f.m->docsTabText(), QStringLiteral("الوثائق (2)"));
+}
+
+void TestCustomerFile::invoiceHookAndTabs()
+{
+    File f;
+    QVERIFY(f.open({"videos.view"}, sampleFile(), QStringLiteral("videos")));
+    QVERIFY(f.m->videos);
+    QCOMPARE(f.m->tab(), QStringLiteral("videos"));
+    f.m->videos->openInvoice(QStringLiteral("done"));
+    QCOMPARE(f.selected(), QStringLiteral("done"));
+    QCOMPARE(f.m->tab(), QStringLiteral("schedule"));
+    f.m->setTab(QStringLiteral("docs"));
+    f.m->videos->openInvoice(QStringLiteral("nowhere"));
+    QCOMPARE(f.selected(), QStringLiteral("done"));
+    QCOMPARE(f.m->tab(), QStringLiteral("schedule"));
+    f.m->videos->openInvoice(QStringLiteral("gone"));     // cancelled: never selected
+    QCOMPARE(f.selected(), QStringLiteral("done"));
+
+    File plain;
+    QVERIFY(plain.open({}, sampleFile(), QStringLiteral("videos")));
+    QVERIFY(!plain.m->videos);
+    QCOMPARE(plain.m->tab(), QStringLiteral("videos"));
+}
+
+void TestCustomerFile::paymentPrefillAndSave()
+{
+    Clock::Pin pin(QDateTime(QDate(2026, 3, 31), QTime(23, 30)));
+    File f;
+    QVERIFY(f.open({"payments.create"}));
+    QVERIFY(f.m->canPay());
+    f.m->setPaySource(QStringLiteral("BankTransfer"));
+    f.m->setPayReference(QStringLiteral("VR-9"));
+    f.m->startPayment();
+    QVERIFY(f.m->paying());
+    QCOMPARE(f.m->payAmount(), QStringLiteral("2500.5"));
+
+    // The reply lists the selected invoice, now completed, after another one still open.
+    J::Array after{invoice("later", "Active"), invoice("open", "Completed")};
+    f.s.server.on("POST", "api/payments", fake::Reply::json(obj({{"invoices", J(after)}})));
+    f.m->setPayAmount(QStringLiteral("١,٢٥٠٫٥ دج"));
+    f.m->savePayment();
+    QTRY_VERIFY(!f.m->isBusy());
+    QCOMPARE(f.m->errorText(), QString());
+    QVERIFY(!f.m->paying());
+    const J body = f.s.server.requests("POST", "api/payments").value(0).json();
+    QCOMPARE(body["customerAccountId"].str(), QStringLiteral("c1"));
+    QCOMPARE(body["amount"].num(), 1250.5);
+    QCOMPARE(body["date"].str(), QStringLiteral("2026-03-31"));
+    QCOMPARE(body["source"].str(), QStringLiteral("BankTransfer"));
+    QCOMPARE(body["reference"].str(), QStringLiteral("VR-9"));
+    QCOMPARE(body["invoiceId"].str(), QStringLiteral("open"));
+    QCOMPARE(f.selected(), QStringLiteral("open"));
+    QCOMPARE(f.m->toast(), std::optional<QString>(QStringLiteral("تم تسجيل دفعة \u200E1,250.50 DA وتوزيعها على الأقساط")));
+    // Kept for the next payment on purpose.
+    QCOMPARE(f.m->payReference(), QStringLiteral("VR-9"));
+    QCOMPARE(f.m->paySource(), QStringLiteral("BankTransfer"));
+}
+
+void TestCustomerFile::badAmounts_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("empty") << "";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("negative") << "-5";
+    QTest::newRow("not a number") << "abc";
+}
+
+void TestCustomerFile::badAmounts()
+{
+    QFETCH(QString, amount);
+    File f;
+    QVERIFY(f.open({"payments.create"}));
+    f.m->startPayment();
+    f.m->setPayAmount(amount);
+    f.m->savePayment();
+    QTRY_VERIFY(!f.m->isBusy());
+    QCOMPARE(f.m->errorText(), QStringLiteral("أدخل مبلغاً صحيحاً."));
+    QVERIFY(f.m->paying());
+    QTest::qWait(30);
+    QCOMPARE(f.s.server.count("POST", "api/payments"), 0);
+}
+
+void TestCustomerFile::paymentWithoutInvoiceOrReference()
+{
+    File f;
+    QVERIFY(f.open({"payments.create"}, obj({{"invoices", J(J::Array{})}})));
+    f.m->startPayment();
+    QCOMPARE(f.m->payAmount(), QString());
+    f.s.server.on("POST", "api/payments", fake::Reply::json(obj({})));
+    f.m->setPayAmount(QStringLiteral("100"));
+    f.m->savePayment();
+    QTRY_COMPARE(f.s.server.count("POST", "api/payments"), 1);
+    const J body = f.s.server.requests("POST", "api/payments").first().json();
+    QVERIFY(body.has("reference") && body["reference"].isNull());
+    QVERIFY(body.has("invoiceId") && body["invoiceId"].isNull());
+}
+
+void TestCustomerFile::paymentFailureKeepsTheForm()
+{
+    File f;
+    QVERIFY(f.open({"payments.create"}));
+    f.s.server.on("POST", "api/payments", fake::Reply::json(obj({{"message", J("مرفوض")}}), 400));
+    f.m->startPayment();
+    f.m->savePayment();
+    QTRY_COMPARE(f.m->errorText(), QStringLiteral("مرفوض"));
+    QVERIFY(f.m->paying());
+    QCOMPARE(f.m->payAmount(), QStringLiteral("2500.5"));
+    QVERIFY(!f.m->toast());
+    QCOMPARE(f.m->invoices().size(), 2);
+}
+
+void TestCustomerFile::awaitingTexts()
+{
+    File f;
+    QVERIFY(f.open({}));
+    QVERIFY(f.m->awaitingInstallment());
+    QCOMPARE(f.m->awaitingTitle(), QStringLiteral("القسط 2 قُدِّم للبريد يوم 25/03/2026 ولم يُقتطع في اليوم الأول"));
+    // The result on the 2nd: retries end on the 31st of the month before, which names the file.
+    QCOMPARE(f.m->awaitingText(),
+             QStringLiteral("البريد يعيد المحاولة كل يوم حتى 31/03، ونعرف النتيجة مع ملف مارس (حوالي 02/04/2026). "
+                            "لا يُحسب متأخراً قبل ذلك: إن اقتُطع خلال المحاولات يُسجَّل مسدداً في موعده، وإن رُفض يصبح متأخراً منذ 25/03."));
+    QCOMPARE(f.m->awaiting(), 3000.0);
+    QCOMPARE(f.m->awaitingResult(), QStringLiteral("النتيجة ~02/04/2026"));
+}
+
+void TestCustomerFile::figures()
+{
+    File f;
+    QVERIFY(f.open({"followup.manage"}));
+    QVERIFY(f.m->canFollowUp());
+    QVERIFY(!f.m->canPay());
+    QCOMPARE(f.m->nextDue(), QStringLiteral("25/05"));
+    QCOMPARE(f.m->score().value_or(J())["grade"].str(), QStringLiteral("B"));
+    const J row = f.m->asLateRow();
+    QCOMPARE(row.rawObj().size(), 7);
+    QCOMPARE(row["customerAccountId"].str(), QStringLiteral("c1"));
+    QCOMPARE(row["accountNo"].str(), QStringLiteral("A-17"));
+    QCOMPARE(row["balance"].kind(), J::Kind::Num);
+    QCOMPARE(row["balance"].num(), 24000.5);
+    QCOMPARE(row["overdue"].num(), 1500.0);
+
+    const auto shown = f.m->figures();
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown[0].value, QStringLiteral("24,000.50"));
+    QCOMPARE(shown[1].tone, QStringLiteral("part"));
+    QCOMPARE(shown[2].label, QStringLiteral("بانتظار البريد"));
+    QCOMPARE(shown[2].note, QStringLiteral("النتيجة ~02/04/2026"));
+    QCOMPARE(shown[3].value, QStringLiteral("25/05"));
+    QVERIFY(f.m->canPrint());
+
+    File bare;
+    QVERIFY(bare.open({}, obj({{"nextDueDate", J("")}, {"score", J()}})));
+    QCOMPARE(bare.m->nextDue(), QStringLiteral("—"));
+    QVERIFY(!bare.m->score());
+    QCOMPARE(bare.m->awaitingResult(), QString());
+    const auto few = bare.m->figures();                 // nothing waiting: three figures
+    QCOMPARE(few.size(), 3);
+    QCOMPARE(few[1].tone, QStringLiteral("muted"));
+    QCOMPARE(few[1].note, QStringLiteral("لا تأخر معروف"));
+    QCOMPARE(few[0].value, QStringLiteral("0.00"));
+
+    File soon;
+    QVERIFY(soon.open({}, sampleFile(), std::nullopt, {"print"}));
+    QVERIFY(!soon.m->canPrint());
+}
+
+void TestCustomerFile::prints()
+{
+    File f;
+    QVERIFY(f.open({}));
+    f.s.server.on("POST", "api/print/link", fake::Reply::json(obj({{"url", J("http://127.0.0.1/p/1")}})));
+    f.m->printDoc(QStringLiteral("schedule"), QString());          // no invoice selected: nothing
+    f.m->printDoc(QStringLiteral("invoice"), f.selected());
+    QTRY_COMPARE(f.s.server.count("POST", "api/print/link"), 1);
+    const J body = f.s.server.requests("POST", "api/print/link").first().json();
+    QCOMPARE(body["kind"].str(), QStringLiteral("invoice"));
+    QCOMPARE(body["id"].str(), QStringLiteral("open"));
+    QVERIFY(!body.has("query"));
+}
+
+void TestCustomerFile::tabs()
+{
+    File f;
+    QVERIFY(f.open({"aftersale.request", "videos.view"},
+                   obj({{"recentPayments", J(J::Array{J(1), J(2), J(3)})}, {"documentsCount", J(2)}})));
+    auto titles = [](const QList<FileTab> &tabs) {
+        QStringList out;
+        for (const FileTab &t : tabs)
+            out << t.key + "=" + t.title + (t.tag.isEmpty() ? QString() : "+" + t.tag);
+        return out;
+    };
+    QCOMPARE(titles(f.m->accountTabs()), QStringList({"schedule=جدول الأقساط", "payments=الدفعات (3)",
+                                                       "deductions=الاقتطاع البريدي+جديد", "history=سجل الحالة",
+                                                       "settle=التسويات"}));
+    QCOMPARE(titles(f.m->followUpTabs()), QStringList({"docs=الوثائق (2)", "videos=الفيديوهات"}));
+    f.m->videos->loaded = true;
+    QCOMPARE(f.m->followUpTabs().last().title, QStringLiteral("الفيديوهات (0)"));
+
+    File plain;
+    QVERIFY(plain.open({}));
+    QCOMPARE(plain.m->accountTabs().size(), 4);
+    QCOMPARE(plain.m->followUpTabs().size(), 1);
+}
+
+QTEST_MAIN(TestCustomerFile)
+#include "tst_customer_file.moc"
