@@ -1,7 +1,5 @@
 #include "FlowRow.h"
 
-#include <QQmlContext>
-#include <QQmlProperty>
 
 #include <algorithm>
 #include <limits>
@@ -43,10 +41,7 @@ QList<QPointF> FlowRow::placeSubviews(const QRectF &bounds, const QList<QSizeF> 
     return out;
 }
 
-FlowRow::FlowRow(QQuickItem *parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents, false);
-}
+FlowRow::FlowRow(QQuickItem *parent) : ChildLayout(parent) {}
 
 void FlowRow::setSpacing(qreal v)
 {
@@ -64,54 +59,6 @@ void FlowRow::setLineSpacing(qreal v)
     m_lineSpacing = v;
     polish();
     Q_EMIT lineSpacingChanged();
-}
-
-QList<QQuickItem *> FlowRow::cells() const
-{
-    QList<QQuickItem *> out;
-    for (QQuickItem *c : childItems()) {
-        // A Repeater sits among the items it makes but takes no place itself.
-        if (c->isVisible() && !c->inherits("QQuickRepeater"))
-            out.append(c);
-    }
-    return out;
-}
-
-bool FlowRow::mirrored() const
-{
-    // The window's inherited LayoutMirroring decides which edge leads; the attached property
-    // is the only public way to read it.
-    return m_mirror && m_mirror->property("enabled").toBool();
-}
-
-void FlowRow::componentComplete()
-{
-    QQuickItem::componentComplete();
-    QQmlProperty p(this, u"LayoutMirroring.enabled"_qs, qmlContext(this));
-    if (p.isValid()) {
-        m_mirror = p.object();
-        p.connectNotifySignal(this, SLOT(relayout()));
-    }
-    polish();
-}
-
-void FlowRow::watch(QQuickItem *child)
-{
-    connect(child, &QQuickItem::implicitWidthChanged, this, &QQuickItem::polish);
-    connect(child, &QQuickItem::implicitHeightChanged, this, &QQuickItem::polish);
-    connect(child, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
-}
-
-void FlowRow::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    if (change == ItemChildAddedChange) {
-        watch(value.item);
-        polish();
-    } else if (change == ItemChildRemovedChange) {
-        disconnect(value.item, nullptr, this, nullptr);
-        polish();
-    }
-    QQuickItem::itemChange(change, value);
 }
 
 void FlowRow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

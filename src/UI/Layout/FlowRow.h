@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QPointF>
+#include "Layout/ChildLayout.h"
+
 #include <QQuickItem>
 #include <QRectF>
 #include <QSizeF>
@@ -13,7 +15,7 @@
 // child keeps its ideal (implicit) size; a line breaks only when the next child would pass the
 // width, and the first child of a line never breaks. The first child sits at the leading edge:
 // the right-hand one in a right-to-left window.
-class FlowRow : public QQuickItem {
+class FlowRow : public ChildLayout {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
@@ -40,21 +42,12 @@ Q_SIGNALS:
     void lineSpacingChanged();
 
 protected:
-    void componentComplete() override;
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void updatePolish() override;
 
-private Q_SLOTS:
-    void relayout() { polish(); }
-
 private:
-    QList<QQuickItem *> cells() const;
-    bool mirrored() const;
-    void watch(QQuickItem *child);
 
     qreal m_spacing = 0;
     qreal m_lineSpacing = 0;
-    QObject *m_mirror = nullptr;
     bool m_laying = false;
 };

@@ -2,8 +2,6 @@
 
 #include "JSON.h"
 
-#include <QQmlContext>
-#include <QQmlProperty>
 
 namespace {
 
@@ -84,10 +82,7 @@ QVariantList ColSpec::parse(const QString &spec) const
     return out;
 }
 
-Cols::Cols(QQuickItem *parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents, false);
-}
+Cols::Cols(QQuickItem *parent) : ChildLayout(parent) {}
 
 void Cols::setSpec(const QString &spec)
 {
@@ -108,60 +103,10 @@ void Cols::setAlignment(Qt::Alignment a)
     Q_EMIT alignmentChanged();
 }
 
-QList<QQuickItem *> Cols::cells() const
-{
-    QList<QQuickItem *> out;
-    for (QQuickItem *c : childItems()) {
-        // A Repeater sits among the cells it makes but is no column itself.
-        if (c->isVisible() && !c->inherits("QQuickRepeater"))
-            out.append(c);
-    }
-    return out;
-}
-
 QList<qreal> Cols::columnWidths() const
 {
     const QList<QQuickItem *> c = cells();
     return Col::widths(width(), m_rules, c.size(), [&](qsizetype i) { return c[i]->implicitWidth(); });
-}
-
-bool Cols::mirrored() const
-{
-    // The inherited LayoutMirroring of the window decides which edge leads; read through the
-    // attached property, the only public way to see it.
-    if (!m_mirror)
-        return false;
-    return m_mirror->property("enabled").toBool();
-}
-
-void Cols::componentComplete()
-{
-    QQuickItem::componentComplete();
-    QQmlProperty p(this, u"LayoutMirroring.enabled"_qs, qmlContext(this));
-    if (p.isValid()) {
-        m_mirror = p.object();
-        p.connectNotifySignal(this, SLOT(relayout()));
-    }
-    polish();
-}
-
-void Cols::watch(QQuickItem *child)
-{
-    connect(child, &QQuickItem::implicitWidthChanged, this, &QQuickItem::polish);
-    connect(child, &QQuickItem::implicitHeightChanged, this, &QQuickItem::polish);
-    connect(child, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
-}
-
-void Cols::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    if (change == ItemChildAddedChange) {
-        watch(value.item);
-        polish();
-    } else if (change == ItemChildRemovedChange) {
-        disconnect(value.item, nullptr, this, nullptr);
-        polish();
-    }
-    QQuickItem::itemChange(change, value);
 }
 
 void Cols::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QObject>
+#include "Layout/ChildLayout.h"
+
 #include <QQuickItem>
 #include <QString>
 #include <QVariantList>
@@ -42,7 +44,7 @@ public:
 
 // A table row: shares its width among its visible children by a column spec, first column
 // at the leading edge (the right-hand one in a right-to-left window), no gaps.
-class Cols : public QQuickItem {
+class Cols : public ChildLayout {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString spec READ spec WRITE setSpec NOTIFY specChanged)
@@ -63,22 +65,13 @@ Q_SIGNALS:
     void alignmentChanged();
 
 protected:
-    void componentComplete() override;
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void updatePolish() override;
 
-private Q_SLOTS:
-    void relayout() { polish(); }
-
 private:
-    QList<QQuickItem *> cells() const;
-    bool mirrored() const;
-    void watch(QQuickItem *child);
 
     QString m_spec;
     QList<Col> m_rules;
     Qt::Alignment m_alignment = Qt::AlignVCenter;
-    QObject *m_mirror = nullptr;
     bool m_laying = false;
 };

@@ -1,0 +1,56 @@
+#include "ChildLayout.h"
+
+#include <QQmlContext>
+#include <QQmlProperty>
+
+ChildLayout::ChildLayout(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, false);
+}
+
+QList<QQuickItem *> ChildLayout::cells() const
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *c : childItems()) {
+        if (c->isVisible() && !c->inherits("QQuickRepeater"))
+            out.append(c);
+    }
+    return out;
+}
+
+bool ChildLayout::mirrored() const
+{
+    // The window's inherited LayoutMirroring decides which edge leads; the attached property
+    // is the only public way to read it.
+    return m_mirror && m_mirror->property("enabled").toBool();
+}
+
+void ChildLayout::componentComplete()
+{
+    QQuickItem::componentComplete();
+    QQmlProperty p(this, u"LayoutMirroring.enabled"_qs, qmlContext(this));
+    if (p.isValid()) {
+        m_mirror = p.object();
+        p.connectNotifySignal(this, SLOT(relayout()));
+    }
+    polish();
+}
+
+void ChildLayout::watch(QQuickItem *child)
+{
+    connect(child, &QQuickItem::implicitWidthChanged, this, &QQuickItem::polish);
+    connect(child, &QQuickItem::implicitHeightChanged, this, &QQuickItem::polish);
+    connect(child, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
+}
+
+void ChildLayout::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemChildAddedChange) {
+        watch(value.item);
+        polish();
+    } else if (change == ItemChildRemovedChange) {
+        disconnect(value.item, nullptr, this, nullptr);
+        polish();
+    }
+    QQuickItem::itemChange(change, value);
+}
