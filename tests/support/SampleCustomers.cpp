@@ -1,7 +1,82 @@
-// Sample area: the customer search of the top bar and the count of files awaiting review.
+// Sample area: the customer list and search, the count of files awaiting review, and customer
+// files with their invoices, after-sale requests and payments (customer_files.json adds the
+// file's own members to a customer's row).
 #include "SampleServer.h"
 
+#include <QDate>
+
+#include <memory>
+
 namespace {
+
+using Params = SampleServer::Params;
+
+struct Files
+{
+    QHash<QString, J> byId;     // the full file of every customer, payments applied
+};
+
+J merged(const J &row, const J &extra)
+{
+    J::Object o = row.rawObj();
+    if (extra.kind() == J::Kind::Obj) {
+        for (const auto &[key, value] : extra.rawObj().asKeyValueRange())
+            o.insert(key, value);
+    }
+    for (const char *list : {"invoices", "recentPayments", "statusHistory"}) {
+        if (!o.contains(QString::fromLatin1(list)))
+            o.insert(QString::fromLatin1(list), J(J::Array{}));
+    }
+    return J(o);
+}
+
+// Spreads a payment over the open instalments, the given invoice first, then the oldest due.
+J pay(const J &file, double amount, const QString &invoiceId, const J &body)
+{
+    J::Object f = file.rawObj();
+    J::Array invoices = file["invoices"].arr();
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < invoices.size(); ++i) {
+        if (invoices[i].id() == invoiceId)
+            order.prepend(i);
+        else if (invoices[i]["status"].str() != QLatin1String("Cancelled"))
+            order.append(i);
+    }
+    double left = amount;
+    for (qsizetype i : order) {
+        J::Object inv = invoices[i].rawObj();
+        J::Array steps = invoices[i]["installments"].arr();
+        double paidTotal = 0;
+        qint64 paidCount = 0;
+        for (J &step : steps) {
+            J::Object st = step.rawObj();
+            const double remaining = step["remaining"].num();
+            if (left > 0 && remaining > 0) {
+                const double part = std::min(left, remaining);
+                left -= part;
+                st.insert(QStringLiteral("paid"), J(step["paid"].num() + part));
+                st.insert(QStringLiteral("remaining"), J(remaining - part));
+                st.insert(QStringLiteral("status"), J(remaining - part > 0 ? "PartiallyPaid" : "Paid"));
+                st.insert(QStringLiteral("lastPaymentDate"), body["date"]);
+                st.insert(QStringLiteral("lastPaymentSource"), J(body["source"].str() == QLatin1String("Cash") ? "نقداً" : body["source"].str()));
+                step = J(st);
+            }
+            paidTotal += step["paid"].num();
+            paidCount += step["status"].str() == QLatin1String("Paid") ? 1 : 0;
+        }
+        inv.insert(QStringLiteral("installments"), J(steps));
+        inv.insert(QStringLiteral("paid"), J(paidTotal));
+        inv.insert(QStringLiteral("paidCount"), J(paidCount));
+        invoices[i] = J(inv);
+    }
+    f.insert(QStringLiteral("invoices"), J(invoices));
+    f.insert(QStringLiteral("balance"), J(std::max(0.0, file["balance"].num() - amount)));
+    J::Array payments = file["recentPayments"].arr();
+    payments.prepend(J(J::Object{{QStringLiteral("date"), body["date"]}, {QStringLiteral("amount"), J(amount)},
+                                 {QStringLiteral("sourceLabel"), body["source"]}, {QStringLiteral("reference"), body["reference"]}}));
+    f.insert(QStringLiteral("recentPayments"), J(payments));
+    return J(f);
+}
 
 bool matchesQuery(const J &customer, const QString &q)
 {
@@ -17,6 +92,11 @@ bool matchesQuery(const J &customer, const QString &q)
 void install(SampleServer &s)
 {
     const J rows = s.data(QStringLiteral("customers"));
+    const J extras = s.data(QStringLiteral("customer_files"));
+    auto files = std::make_shared<Files>();
+    for (const J &c : rows.arr())
+        files->byId.insert(c.id(), merged(c, extras["files"][c.id()]));
+    const J settlements = extras["settlements"];
 
     s.route("GET", QStringLiteral("api/customers"), [&s, rows](const fake::Request &r, const SampleServer::Params &) {
         const auto caller = s.requireUser(r, QStringLiteral("customers.view"));
@@ -43,6 +123,40 @@ void install(SampleServer &s)
         for (const J &c : rows.arr())
             n += c["status"].str() == QLatin1String("review") ? 1 : 0;
         return fake::Reply::json(J(n));
+    });
+
+    s.route("GET", QStringLiteral("api/customers/{id}"), [&s, files](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r, QStringLiteral("customers.view"));
+        if (!caller.ok())
+            return *caller.refusal;
+        const auto found = files->byId.constFind(p[QStringLiteral("id")]);
+        if (found == files->byId.constEnd())
+            return SampleServer::error(404, QStringLiteral("العميل غير موجود."), QStringLiteral("not_found"));
+        return fake::Reply::json(*found);
+    });
+
+    s.route("GET", QStringLiteral("api/aftersale"), [&s, settlements](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r, QStringLiteral("aftersale.request"));
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString id = r.query.queryItemValue(QStringLiteral("customerId"), QUrl::FullyDecoded);
+        return fake::Reply::json(J(J::Object{{QStringLiteral("items"), J(settlements[id].arr())}}));
+    });
+
+    s.route("POST", QStringLiteral("api/payments"), [&s, files](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r, QStringLiteral("payments.create"));
+        if (!caller.ok())
+            return *caller.refusal;
+        const J body = r.json();
+        const QString id = body["customerAccountId"].str();
+        const double amount = body["amount"].num();
+        if (!files->byId.contains(id))
+            return SampleServer::error(404, QStringLiteral("العميل غير موجود."), QStringLiteral("not_found"));
+        if (!(amount > 0))
+            return SampleServer::error(422, QStringLiteral("المبلغ غير صحيح."), QStringLiteral("bad_amount"));
+        const J updated = pay(files->byId.value(id), amount, body["invoiceId"].str(), body);
+        files->byId.insert(id, updated);
+        return fake::Reply::json(updated);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "Cancel.h"
 #include "Clock.h"
 #include "Fmt.h"
+#include "LateModel.h"
 #include "ShellModel.h"
 
 #include <QLocale>
@@ -25,6 +26,20 @@ std::optional<QString> nonEmpty(const QString &text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
+
+QString orDash(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("—") : text;
+}
+
+// A server timestamp in a pattern, "—" when it is missing or unreadable.
+QString stamp(const J &value, const QString &pattern)
+{
+    const std::optional<QDateTime> when = Fmt::isoDate(value.str());
+    return when ? Fmt::out(*when, pattern) : QStringLiteral("—");
+}
+
+const QString dot = QStringLiteral(" · ");
 
 // Prints are posted by the shell, which reports their failures on the page it shows.
 QCoro::Task<> printing(QPointer<ShellModel> shell, QString kind, QString id)
@@ -298,6 +313,13 @@ QString CustomerFileModel::reviewBannerTitle() const
     return {};
 }
 
+QString CustomerFileModel::reviewBannerNote() const
+{
+    if (review() == QLatin1String("Pending"))
+        return QStringLiteral("لا يمكن البيع لهذا العميل قبل الاعتماد. تأكد من رفع كل الوثائق المطلوبة.");
+    return reviewNote().value_or(QString());
+}
+
 // The review decides together with the permission: the banner's verdict (the documents panel's
 // override included) and the offer to sell never disagree.
 bool CustomerFileModel::canSell() const
@@ -487,4 +509,287 @@ J CustomerFileModel::asLateRow() const
     row.insert(QStringLiteral("balance"), J(f["balance"].num()));
     row.insert(QStringLiteral("employerName"), J(f["employerName"].str()));
     return J(row);
+}
+
+// --- the header's ways out -----------------------------------------------------------------
+
+void CustomerFileModel::newSale()
+{
+    if (shell_ && canSell())
+        shell_->newSale(customerId);
+}
+
+void CustomerFileModel::openAfterSale()
+{
+    if (shell_ && canAfterSale())
+        shell_->openAfterSale(customerId, selected_ ? std::optional<QString>(selected_->id()) : std::nullopt);
+}
+
+void CustomerFileModel::followUp(bool openCase)
+{
+    if (shell_ && canFollowUp())
+        shell_->push(PageModel::make<LateModel>(shell_.data(), asLateRow(), openCase, QStringLiteral("call")));
+}
+
+// --- what the screen draws -----------------------------------------------------------------
+
+QObject *CustomerFileModel::shellObject() const
+{
+    return shell_.data();
+}
+
+QString CustomerFileModel::awaitingCell(const J &installment)
+{
+    return QStringLiteral("قُدِّم ") + Fmt::date(installment["presentedOn"]).left(5) + QStringLiteral(" · النتيجة ~")
+        + Fmt::date(installment["resultExpected"]).left(5);
+}
+
+std::pair<QString, QString> CustomerFileModel::pill(const QString &status)
+{
+    if (status == QLatin1String("Paid"))
+        return {QStringLiteral("ok"), QStringLiteral("okBg")};
+    if (status == QLatin1String("PartiallyPaid"))
+        return {QStringLiteral("part"), QStringLiteral("partBg")};
+    if (status == QLatin1String("Due") || status == QLatin1String("AwaitingPost"))
+        return {QStringLiteral("due"), QStringLiteral("dueBg")};
+    if (status == QLatin1String("Late"))
+        return {QStringLiteral("late"), QStringLiteral("lateBg")};
+    return {QStringLiteral("idle"), QStringLiteral("idleBg")};
+}
+
+QString CustomerFileModel::scoreGrade() const
+{
+    const std::optional<J> s = score();
+    return s ? (*s)["grade"].str() : QString();
+}
+
+QVariantList CustomerFileModel::figureList() const
+{
+    QVariantList list;
+    for (const FileFigure &f : figures()) {
+        list.append(QVariantMap{{QStringLiteral("label"), f.label}, {QStringLiteral("value"), f.value},
+                                {QStringLiteral("unit"), f.unit}, {QStringLiteral("tone"), f.tone},
+                                {QStringLiteral("icon"), f.icon}, {QStringLiteral("note"), f.note},
+                                {QStringLiteral("waiting"), !f.icon.isEmpty()}});
+    }
+    return list;
+}
+
+QVariantList CustomerFileModel::tabItems(const QList<FileTab> &tabs)
+{
+    QVariantList list;
+    for (const FileTab &t : tabs)
+        list.append(QVariant(QVariantList{t.key, t.title}));
+    return list;
+}
+
+QVariantList CustomerFileModel::accountTabItems() const
+{
+    return tabItems(accountTabs());
+}
+
+QVariantMap CustomerFileModel::accountTags() const
+{
+    QVariantMap tags;
+    for (const FileTab &t : accountTabs()) {
+        if (!t.tag.isEmpty())
+            tags.insert(t.key, t.tag);
+    }
+    return tags;
+}
+
+QVariantList CustomerFileModel::followUpTabItems() const
+{
+    return tabItems(followUpTabs());
+}
+
+QString CustomerFileModel::scheduleTitle() const
+{
+    return QStringLiteral("الفاتورة ") + (selected_ ? (*selected_)["no"].str() : QString());
+}
+
+QVariantList CustomerFileModel::scheduleRows() const
+{
+    QVariantList list;
+    for (const J &step : installments()) {
+        const QString status = step["status"].str();
+        const bool waiting = status == QLatin1String("AwaitingPost");
+        const auto [fg, bg] = pill(status);
+        QString paidOn = Fmt::date(step["lastPaymentDate"]);
+        list.append(QVariantMap{
+            {QStringLiteral("seq"), QString::number(step["seq"].integer())},
+            {QStringLiteral("month"), Fmt::monthYear(step["dueDate"].str())},
+            {QStringLiteral("due"), Fmt::date(step["dueDate"])},
+            {QStringLiteral("amount"), Fmt::money(step["amount"])},
+            {QStringLiteral("paid"), Fmt::money(step["paid"])},
+            {QStringLiteral("remaining"), Fmt::money(step["remaining"])},
+            {QStringLiteral("status"), status},
+            {QStringLiteral("waiting"), waiting},
+            {QStringLiteral("solid"), status == QLatin1String("Due")},
+            {QStringLiteral("fg"), fg},
+            {QStringLiteral("bg"), bg},
+            {QStringLiteral("dateCell"), waiting ? awaitingCell(step) : paidOn},
+            {QStringLiteral("source"), orDash(step["lastPaymentSource"].str())},
+        });
+    }
+    return list;
+}
+
+bool CustomerFileModel::showLegend() const
+{
+    return awaitingInstallment().has_value();
+}
+
+QVariantList CustomerFileModel::paymentRows() const
+{
+    QVariantList list;
+    if (!file_)
+        return list;
+    for (const J &p : (*file_)["recentPayments"].arr()) {
+        list.append(QVariantMap{{QStringLiteral("date"), Fmt::date(p["date"])},
+                                {QStringLiteral("amount"), Fmt::money(p["amount"])},
+                                {QStringLiteral("source"), p["sourceLabel"].str()},
+                                {QStringLiteral("reference"), orDash(p["reference"].str())}});
+    }
+    return list;
+}
+
+QVariantList CustomerFileModel::historyRows() const
+{
+    QVariantList list;
+    if (!file_)
+        return list;
+    for (const J &h : (*file_)["statusHistory"].arr()) {
+        list.append(QVariantMap{{QStringLiteral("title"), h["statusLabel"].str()},
+                                {QStringLiteral("line"), stamp(h["changedAt"], QStringLiteral("MM/yyyy")) + dot
+                                                             + h["reason"].str() + dot + h["changedBy"].str()}});
+    }
+    return list;
+}
+
+QVariantList CustomerFileModel::settlementRows() const
+{
+    QVariantList list;
+    for (const J &r : settlements_) {
+        list.append(QVariantMap{{QStringLiteral("id"), r.id()},
+                                {QStringLiteral("kind"), r["kindLabel"].str()},
+                                {QStringLiteral("status"), r["status"].str()},
+                                {QStringLiteral("effect"), r["effect"].str()},
+                                {QStringLiteral("line"), r["no"].str() + dot + r["reason"].str() + dot
+                                                             + stamp(r["createdAt"], QStringLiteral("dd/MM/yyyy"))},
+                                {QStringLiteral("amount"), Fmt::money(r["amount"])}});
+    }
+    return list;
+}
+
+// The score as a ring only once the server has scored the customer; a null score shows its
+// label alone. Figures read "—" while no instalment has fallen due.
+QVariantMap CustomerFileModel::scoreCard() const
+{
+    const J f = file_.value_or(J());
+    const std::optional<J> s = score();
+    const J sc = s.value_or(J());
+    const bool ring = s && sc.kind() == J::Kind::Obj && sc.has(QStringLiteral("score")) && !sc["score"].isNull();
+    const QString grade = sc["grade"].str();
+    const qint64 due = sc["dueCount"].integer();
+    const bool counted = s && due >= 1;
+    const double delay = sc["avgDelay"].num();
+
+    QVariantList rows;
+    const auto row = [&rows](const QString &title, const QString &value, const QString &tone) {
+        rows.append(QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("value"), value},
+                                {QStringLiteral("tone"), tone}});
+    };
+    row(QStringLiteral("أقساط سُددت في وقتها"),
+        counted ? QStringLiteral("%1/%2").arg(sc["onTimeCount"].integer()).arg(due) : QStringLiteral("—"),
+        QStringLiteral("ink"));
+    const qint64 waiting = f["awaitingPostCount"].integer();
+    if (waiting >= 1)
+        row(QStringLiteral("بانتظار نتيجة البريد"), QString::number(waiting), QStringLiteral("due"));
+    row(QStringLiteral("متوسط التأخر"),
+        !counted ? QStringLiteral("—") : delay >= 1 ? Fmt::whole(delay) + QStringLiteral(" يوماً") : QStringLiteral("لا تأخر"),
+        QStringLiteral("ink"));
+    row(QStringLiteral("مجموع ما سدّده"),
+        s ? QStringLiteral("\u200E") + Fmt::compact(sc["totalPaid"].num()) + QStringLiteral(" DA") : QStringLiteral("—"),
+        QStringLiteral("ink"));
+
+    const qint64 since = f["customerSinceYear"].integer();
+    return QVariantMap{
+        {QStringLiteral("since"), since > 0 ? QStringLiteral("عميل منذ ") + QString::number(since) : QString()},
+        {QStringLiteral("ring"), ring},
+        {QStringLiteral("value"), ring ? sc["score"].num() : 0.0},
+        {QStringLiteral("number"), ring ? QString::number(sc["score"].integer()) : QString()},
+        {QStringLiteral("label"), sc["label"].str()},
+        {QStringLiteral("grade"), grade},
+        {QStringLiteral("showGrade"), !grade.isEmpty() && grade != QLatin1String("new")},
+        {QStringLiteral("rows"), rows},
+        {QStringLiteral("notes"), s ? QVariant(sc["notes"].strings()) : QVariant(QStringList())},
+    };
+}
+
+QVariantList CustomerFileModel::invoiceCards() const
+{
+    QVariantList list;
+    const QString chosen = selectedId();
+    for (const J &inv : invoices()) {
+        const QString status = inv["status"].str();
+        QString key = QStringLiteral("Regular");
+        QString label = QStringLiteral("منتظمة");
+        if (status == QLatin1String("Late")) {
+            key = status;
+            label = QStringLiteral("قسط متأخر");
+        } else if (status == QLatin1String("Completed")) {
+            key = status;
+            label = QStringLiteral("مكتملة");
+        }
+        const double total = inv["total"].num();
+        list.append(QVariantMap{
+            {QStringLiteral("id"), inv.id()},
+            {QStringLiteral("no"), inv["no"].str()},
+            {QStringLiteral("selected"), selected_.has_value() && inv.id() == chosen},
+            {QStringLiteral("waiting"), status == QLatin1String("AwaitingPost")},
+            {QStringLiteral("badge"), key},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("caption"), inv["shopName"].str() + dot + Fmt::date(inv["date"])},
+            {QStringLiteral("progress"), total == 0 ? 0.0 : inv["paid"].num() / total * 100},
+            {QStringLiteral("paidText"), QStringLiteral("مسدد ") + Fmt::money(inv["paid"]) + QStringLiteral(" من ")
+                                              + Fmt::money(inv["total"])},
+            {QStringLiteral("countText"), QStringLiteral("%1 / %2").arg(inv["paidCount"].integer()).arg(inv["installmentCount"].integer())},
+        });
+    }
+    return list;
+}
+
+int CustomerFileModel::invoiceCount() const
+{
+    return file_ ? int((*file_)["invoices"].arr().size()) : 0;
+}
+
+QVariantMap CustomerFileModel::header() const
+{
+    const J f = file_.value_or(J());
+    const QString phone = f["phone"].str();
+    const QString postal = f["postalAccountName"].str();
+    const auto meta = [](const QString &icon, const QString &text, bool bold) {
+        return QVariant(QVariantMap{{QStringLiteral("icon"), icon}, {QStringLiteral("text"), text},
+                                    {QStringLiteral("bold"), bold}});
+    };
+    return QVariantMap{
+        {QStringLiteral("name"), f["fullName"].str()},
+        {QStringLiteral("initials"), Fmt::initials(f["fullName"].str())},
+        {QStringLiteral("status"), f["status"].str()},
+        {QStringLiteral("statusLabel"), f["statusLabel"].str()},
+        {QStringLiteral("group"), f["groupName"].str()},
+        {QStringLiteral("meta"),
+         QVariantList{meta(QStringLiteral("hash"), f["accountNo"].str(), true),
+                      meta(QStringLiteral("building-2"), orDash(f["employerName"].str()), false),
+                      meta(QStringLiteral("map-pin"), orDash(f["areaName"].str()), false),
+                      meta(QStringLiteral("phone"), Fmt::phone(nonEmpty(phone)), false),
+                      meta(QStringLiteral("landmark"), QStringLiteral("اقتطاع عبر حساب ") + orDash(postal), false)}},
+    };
+}
+
+QUrl CustomerFileModel::view() const
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Views/Customers/CustomerFileView.qml"));
 }

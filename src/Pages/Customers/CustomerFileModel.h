@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -63,6 +64,7 @@ class CustomerFileModel : public PageModel
     Q_PROPERTY(QString review READ review NOTIFY changed)
     Q_PROPERTY(QString reviewNote READ reviewNoteText NOTIFY changed)
     Q_PROPERTY(QString reviewBannerTitle READ reviewBannerTitle NOTIFY changed)
+    Q_PROPERTY(QString reviewBannerNote READ reviewBannerNote NOTIFY changed)
     Q_PROPERTY(bool canSell READ canSell NOTIFY changed)
     Q_PROPERTY(bool canAfterSale READ canAfterSale NOTIFY changed)
     Q_PROPERTY(bool canPay READ canPay NOTIFY changed)
@@ -75,6 +77,24 @@ class CustomerFileModel : public PageModel
     Q_PROPERTY(QString awaitingResult READ awaitingResult NOTIFY changed)
     Q_PROPERTY(QString awaitingTitle READ awaitingTitle NOTIFY changed)
     Q_PROPERTY(QString awaitingText READ awaitingText NOTIFY changed)
+    Q_PROPERTY(QString customerId READ id CONSTANT)
+    Q_PROPERTY(QObject *shell READ shellObject CONSTANT)
+    Q_PROPERTY(QString selectedId READ selectedId NOTIFY changed)
+    Q_PROPERTY(QString scoreGrade READ scoreGrade NOTIFY changed)
+    Q_PROPERTY(QVariantList figureList READ figureList NOTIFY changed)
+    Q_PROPERTY(QVariantList accountTabItems READ accountTabItems NOTIFY changed)
+    Q_PROPERTY(QVariantMap accountTags READ accountTags NOTIFY changed)
+    Q_PROPERTY(QVariantList followUpTabItems READ followUpTabItems NOTIFY changed)
+    Q_PROPERTY(QVariantList scheduleRows READ scheduleRows NOTIFY changed)
+    Q_PROPERTY(bool showLegend READ showLegend NOTIFY changed)
+    Q_PROPERTY(QString scheduleTitle READ scheduleTitle NOTIFY changed)
+    Q_PROPERTY(QVariantList paymentRows READ paymentRows NOTIFY changed)
+    Q_PROPERTY(QVariantList historyRows READ historyRows NOTIFY changed)
+    Q_PROPERTY(QVariantList settlementRows READ settlementRows NOTIFY changed)
+    Q_PROPERTY(QVariantMap scoreCard READ scoreCard NOTIFY changed)
+    Q_PROPERTY(QVariantList invoiceCards READ invoiceCards NOTIFY changed)
+    Q_PROPERTY(int invoiceCount READ invoiceCount NOTIFY changed)
+    Q_PROPERTY(QVariantMap header READ header NOTIFY changed)
 
 public:
     CustomerFileModel(ShellModel *shell, QString id, std::optional<QString> tab);
@@ -86,7 +106,7 @@ public:
 
     const std::optional<J> &file() const { return file_; }
     const std::optional<J> &selectedInvoice() const { return selected_; }
-    void selectInvoice(const QString &invoiceId);
+    Q_INVOKABLE void selectInvoice(const QString &invoiceId);
     QString tab() const { return tab_; }
     void setTab(const QString &key);
     bool paying() const { return paying_; }
@@ -101,14 +121,24 @@ public:
     const J::Array &settlements() const { return settlements_; }
     const std::optional<ReviewState> &reviewState() const { return reviewState_; }
 
+    QUrl view() const override;
+
     void apply(const J &file);
     Q_INVOKABLE void startPayment();
     Q_INVOKABLE void savePayment();
     Q_INVOKABLE void printDoc(const QString &kind, const QString &id);
 
+    // The header's ways out: a sale for this customer, an after-sale request on the selected
+    // invoice (or the customer alone), and the late-instalments page focused on the customer.
+    Q_INVOKABLE void newSale();
+    Q_INVOKABLE void openAfterSale();
+    Q_INVOKABLE void followUp(bool openCase);
+
     QString review() const;
     std::optional<QString> reviewNote() const;
     QString reviewBannerTitle() const;
+    // A pending file always gets the fixed sentence; the others show management's note, if any.
+    QString reviewBannerNote() const;
     bool canSell() const;
     bool canAfterSale() const;
     bool canPay() const;
@@ -131,6 +161,30 @@ public:
     J asLateRow() const;
 
     static QString badAmountText();
+    // The deduction-date cell of an instalment awaiting the post: "قُدِّم dd/MM · النتيجة ~dd/MM".
+    static QString awaitingCell(const J &installment);
+
+    // What the file screen draws, one map per row or card; texts formatted, colours by kit name.
+    QString id() const { return customerId; }
+    QObject *shellObject() const;
+    QString selectedId() const { return selected_ ? selected_->id() : QString(); }
+    QString scoreGrade() const;
+    QVariantList figureList() const;
+    QVariantList accountTabItems() const;
+    QVariantMap accountTags() const;
+    QVariantList followUpTabItems() const;
+    QString scheduleTitle() const;
+    QVariantList scheduleRows() const;
+    bool showLegend() const;
+    QVariantList paymentRows() const;
+    QVariantList historyRows() const;
+    QVariantList settlementRows() const;
+    QVariantMap scoreCard() const;
+    QVariantList invoiceCards() const;
+    int invoiceCount() const;
+    QVariantMap header() const;
+    // The kit colour names (foreground, background) of an instalment status.
+    static std::pair<QString, QString> pill(const QString &status);
 
     // For the screen: JSON as QVariant, optional texts as empty ones.
     QVariant fileVariant() const { return file_ ? file_->toVariant() : QVariant(); }
@@ -149,6 +203,7 @@ protected:
 
 private:
     static QVariantList variants(const J::Array &list);
+    static QVariantList tabItems(const QList<FileTab> &tabs);
     bool can(const QString &permission) const;
     std::shared_ptr<API> api() const;
     QCoro::Task<> loadFile();

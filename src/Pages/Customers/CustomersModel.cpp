@@ -3,7 +3,9 @@
 #include "API.h"
 #include "AppModel.h"
 #include "Cancel.h"
+#include "CustomerFileModel.h"
 #include "Fmt.h"
+#include "NewCustomerModel.h"
 #include "ShellModel.h"
 
 #include <algorithm>
@@ -24,6 +26,25 @@ QVariantList CustomersModel::itemList() const
     list.reserve(items_.size());
     for (const J &row : items_)
         list.append(row.toVariant());
+    return list;
+}
+
+QVariantList CustomersModel::rows() const
+{
+    QVariantList list;
+    list.reserve(items_.size());
+    for (const J &c : items_) {
+        const QString phone = c["phone"].str();
+        list.append(QVariantMap{{QStringLiteral("id"), c.id()},
+                                {QStringLiteral("fullName"), c["fullName"].str()},
+                                {QStringLiteral("accountNo"), c["accountNo"].str()},
+                                {QStringLiteral("phone"), phone.isEmpty() ? QStringLiteral("—") : phone},
+                                {QStringLiteral("employerName"), c["employerName"].str()},
+                                {QStringLiteral("status"), c["status"].str()},
+                                {QStringLiteral("statusLabel"), c["statusLabel"].str()},
+                                {QStringLiteral("balance"), Fmt::money(c["balance"])},
+                                {QStringLiteral("overdue"), Fmt::money(c["overdue"])}});
+    }
     return list;
 }
 
@@ -96,4 +117,26 @@ QString CustomersModel::pageText() const
     const qint64 first = total_ == 0 ? 0 : qint64(page_ - 1) * pageSize + 1;
     const qint64 last = std::min<qint64>(total_, qint64(page_) * pageSize);
     return QStringLiteral("%1 – %2 من ").arg(first).arg(last) + Fmt::count(total_);
+}
+
+bool CustomersModel::canCreate() const
+{
+    return shell_ && shell_->can(QStringLiteral("customers.edit"));
+}
+
+void CustomersModel::open(const QString &customerId)
+{
+    if (shell_)
+        shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), customerId, std::nullopt));
+}
+
+void CustomersModel::newCustomer()
+{
+    if (shell_)
+        shell_->push(PageModel::make<NewCustomerModel>(shell_.data()));
+}
+
+QUrl CustomersModel::view() const
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Views/Customers/CustomersView.qml"));
 }

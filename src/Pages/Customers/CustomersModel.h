@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -23,6 +24,8 @@ class CustomersModel : public PageModel
     Q_PROPERTY(QVariantList items READ itemList NOTIFY changed)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(QString pageText READ pageText NOTIFY changed)
+    Q_PROPERTY(bool canCreate READ canCreate NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
 
 public:
     static constexpr int pageSize = 30;
@@ -36,12 +39,22 @@ public:
     int total() const { return total_; }
     const J::Array &items() const { return items_; }
     QVariantList itemList() const;
+    // The table's rows as they show: texts read tolerantly, amounts formatted, "—" for no phone.
+    QVariantList rows() const;
 
     QString summary() const;
     QString pageText() const;
 
     Q_INVOKABLE void next();
     Q_INVOKABLE void prev();
+
+    // The signed-in user may start a new customer ("customers.edit").
+    bool canCreate() const;
+    // A row's customer file, and the new-customer form; both come back to this list.
+    Q_INVOKABLE void open(const QString &customerId);
+    Q_INVOKABLE void newCustomer();
+
+    QUrl view() const override;
 
 Q_SIGNALS:
     void changed();

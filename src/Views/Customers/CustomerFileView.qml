@@ -1,0 +1,97 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QC
+import Teravo.Views
+import Teravo.UI
+
+// One customer's file: breadcrumb, toast and error, then (once loaded) the header, the review
+// banner, the payment form, and the tab card beside the rail of score and invoices.
+Item {
+    id: root
+
+    required property var page
+    readonly property var m: page
+    readonly property bool loaded: m ? m.file !== undefined && m.file !== null : false
+
+    Flickable {
+        id: scroller
+        objectName: "fileScroll"
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 36
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AsNeeded }
+
+        ColumnLayout {
+            id: column
+            x: 24
+            y: 16
+            width: scroller.width - 48
+            spacing: 14
+
+            RowLayout {
+                spacing: 6
+                QButton {
+                    objectName: "backButton"
+                    visible: root.m.shell ? root.m.shell.canGoBack : false
+                    kind: "link"
+                    topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
+                    spacing: 4
+                    onClicked: root.m.shell.back()
+                    Icon { anchors.verticalCenter: parent.verticalCenter; kind: "chevron-right"; size: 13; color: C.muted; stroke: 1.8 }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: "رجوع"; color: C.muted; font: Font.plex(12, Font.Regular) }
+                }
+                Small { text: "العملاء ‹ ملف العميل" }
+            }
+
+            Toast { objectName: "fileToast"; Layout.fillWidth: true; text: root.m.toast }
+            ErrorBanner { objectName: "fileError"; inline: true; text: root.m.error }
+
+            Busy { objectName: "fileBusy"; Layout.fillWidth: true; visible: !root.loaded && root.m.isBusy }
+
+            FileHeader { objectName: "fileHeader"; visible: root.loaded; Layout.fillWidth: true; m: root.m }
+            ReviewBanner {
+                objectName: "reviewBanner"
+                visible: root.loaded && root.m.review !== "Approved"
+                Layout.fillWidth: true
+                m: root.m
+            }
+            // Made afresh each time it opens, so it never shows a state from before the load.
+            Loader {
+                Layout.fillWidth: true
+                active: root.loaded && root.m.paying
+                visible: active
+                sourceComponent: PaymentForm { objectName: "paymentForm"; m: root.m }
+            }
+
+            // The tab card, and beside it the rail; the videos tab takes the whole width.
+            Cols {
+                objectName: "fileBody"
+                visible: root.loaded
+                Layout.fillWidth: true
+                spec: root.m.tab === "videos" ? "*" : "*,330"
+                alignment: Qt.AlignTop
+
+                Item {
+                    implicitHeight: details.implicitHeight
+                    FileDetails {
+                        id: details
+                        objectName: "fileDetails"
+                        anchors { left: parent.left; right: parent.right; rightMargin: root.m.tab === "videos" ? 0 : 14 }
+                        m: root.m
+                    }
+                }
+                ColumnLayout {
+                    objectName: "fileRail"
+                    visible: root.m.tab !== "videos"
+                    spacing: 14
+                    ScoreCard { objectName: "scoreCard"; Layout.fillWidth: true; m: root.m }
+                    // The deduction tips arrive with the deductions page; nothing shows until then.
+                    Item { objectName: "deductionRailExtras"; visible: false }
+                    InvoicesCard { objectName: "invoicesCard"; Layout.fillWidth: true; m: root.m }
+                }
+            }
+        }
+    }
+}

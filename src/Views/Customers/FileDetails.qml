@@ -1,0 +1,77 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.Views
+import Teravo.UI
+
+// The file's tab card: two tab strips over one key, and the content of the chosen tab. The
+// content follows the key alone, so a key no strip offers still shows its content.
+Card {
+    id: root
+
+    required property var m
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: bar.implicitHeight
+            RowLayout {
+                id: bar
+                anchors { left: parent.left; right: parent.right; leftMargin: 14; rightMargin: 14 }
+                spacing: 0
+                TabStrip {
+                    objectName: "accountTabs"
+                    items: root.m.accountTabItems
+                    tags: root.m.accountTags
+                    selection: root.m.tab
+                    onEdited: (key) => root.m.tab = key
+                }
+                Text {
+                    padding: 12
+                    text: "المتابعة"
+                    color: Qt.rgba(C.muted.r, C.muted.g, C.muted.b, 0.5)
+                    font: Font.plex(13, Font.Regular)
+                }
+                TabStrip {
+                    objectName: "followUpTabs"
+                    items: root.m.followUpTabItems
+                    selection: root.m.tab
+                    onEdited: (key) => root.m.tab = key
+                }
+                Item { Layout.fillWidth: true }
+            }
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: 1
+                color: C.line
+            }
+        }
+
+        Loader {
+            objectName: "tabContent"
+            Layout.fillWidth: true
+            sourceComponent: {
+                switch (root.m.tab) {
+                case "payments": return payments
+                case "history": return history
+                case "settle": return settle
+                case "deductions": return hosted
+                case "docs": return hosted
+                case "videos": return hosted
+                default: return schedule
+                }
+            }
+        }
+    }
+
+    Component { id: schedule; ScheduleTab { m: root.m } }
+    Component { id: payments; PaymentsTab { m: root.m } }
+    Component { id: history; HistoryTab { m: root.m } }
+    Component { id: settle; SettleTab { m: root.m } }
+    // The documents, deductions and videos panels arrive with their own pages; until then the
+    // area under the bar stays empty.
+    Component { id: hosted; Item { objectName: "hostedPanel"; implicitHeight: 0 } }
+}

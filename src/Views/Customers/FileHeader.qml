@@ -1,0 +1,183 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.Views
+import Teravo.UI
+
+// The file's header card: avatar, name and badges, the contact facts, the actions the user may
+// take, the account figures at the trailing edge, and the post's refusal-reason banner under it.
+Card {
+    id: root
+
+    required property var m
+    readonly property var h: m.header
+
+    leadingPadding: 20; trailingPadding: 20; topPadding: 18; bottomPadding: 18
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 16
+
+        RowLayout {
+            objectName: "headerTop"
+            Layout.fillWidth: true
+            spacing: 0
+
+            Rectangle {
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 62; implicitHeight: 62
+                radius: 18
+                gradient: Gradient {
+                    GradientStop { position: 0; color: C.blue500 }
+                    GradientStop { position: 1; color: C.navy800 }
+                }
+                Text {
+                    objectName: "fileInitials"
+                    anchors.centerIn: parent
+                    text: root.h.initials
+                    color: "white"
+                    font: Font.plex(22, Font.Bold)
+                }
+            }
+
+            ColumnLayout {
+                Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: true
+                Layout.leftMargin: 18; Layout.rightMargin: 18
+                spacing: 0
+
+                RowLayout {
+                    spacing: 10
+                    Text {
+                        objectName: "fileName"
+                        text: root.h.name
+                        color: C.ink
+                        font: Font.plex(20, Font.Bold)
+                    }
+                    StatusBadge {
+                        objectName: "fileStatus"
+                        status: root.h.status
+                        text: root.h.statusLabel.length > 0 ? root.h.statusLabel : undefined
+                        dot: true
+                    }
+                    AwaitBadge {
+                        objectName: "fileAwaitBadge"
+                        visible: root.m.awaiting > 0
+                        text: "بانتظار نتيجة البريد"
+                        size: 11.5
+                    }
+                    StatusBadge {
+                        objectName: "fileGroup"
+                        visible: root.h.group.length > 0
+                        status: "blue"
+                        text: root.h.group
+                    }
+                }
+
+                FlowRow {
+                    objectName: "fileMeta"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    spacing: 16
+                    lineSpacing: 4
+                    Repeater {
+                        model: root.h.meta
+                        Row {
+                            required property var modelData
+                            required property int index
+                            objectName: "fileMeta" + index
+                            spacing: 6
+                            Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                kind: parent.modelData.icon; size: 14; color: C.muted; stroke: 1.8
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: parent.modelData.text
+                                color: parent.modelData.bold ? C.ink : C.ink2
+                                font: Font.plex(13, parent.modelData.bold ? Font.Bold : Font.Regular)
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    Layout.topMargin: 12
+                    spacing: 8
+                    IconButton {
+                        objectName: "newSaleButton"
+                        visible: root.m.canSell
+                        kind: "primary"; icon: "plus"; iconSize: 16; title: "بيع جديد"
+                        onClicked: root.m.newSale()
+                    }
+                    IconButton {
+                        objectName: "payButton"
+                        visible: root.m.canPay
+                        icon: "hand-coins"; iconSize: 16; title: "تسجيل دفعة"
+                        onClicked: root.m.startPayment()
+                    }
+                    IconButton {
+                        objectName: "statementButton"
+                        visible: root.m.canPrint
+                        icon: "printer"; iconSize: 16; title: "كشف حساب"
+                        onClicked: root.m.printDoc("statement", root.m.customerId)
+                    }
+                    IconButton {
+                        objectName: "afterSaleButton"
+                        visible: root.m.canAfterSale
+                        icon: "refresh-cw"; iconSize: 16; title: "عملية ما بعد البيع"
+                        onClicked: root.m.openAfterSale()
+                    }
+                }
+            }
+
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 0 }
+
+            // The figures, each a column; their lines run the panel's full height.
+            Item {
+                objectName: "figures"
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: figureRow.implicitWidth
+                implicitHeight: figureRow.implicitHeight
+                RowLayout {
+                    id: figureRow
+                    anchors.fill: parent
+                    spacing: 0
+                    Repeater {
+                        model: root.m.figureList
+                        RowLayout {
+                            required property var modelData
+                            required property int index
+                            Layout.fillHeight: true
+                            spacing: 0
+                            Rectangle {
+                                visible: parent.index > 0
+                                Layout.fillHeight: true
+                                implicitWidth: 1
+                                color: C.line
+                            }
+                            FileFigure {
+                                objectName: "figure" + parent.index
+                                Layout.fillHeight: true
+                                f: parent.modelData
+                            }
+                        }
+                    }
+                }
+                Box {
+                    anchors.fill: parent
+                    radius: 12
+                    stroke: C.line
+                    strokeWidth: 1
+                }
+            }
+        }
+
+        // The post's refusal reason: its panel arrives with the deductions; until then it takes no room.
+        Item {
+            objectName: "reasonBanner"
+            Layout.fillWidth: true
+            visible: false
+        }
+    }
+}

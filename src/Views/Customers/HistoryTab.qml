@@ -1,0 +1,36 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.Views
+import Teravo.UI
+
+// The account's status changes as a timeline, in the server's order.
+Margin {
+    id: root
+
+    required property var m
+
+    topMargin: 18; bottomMargin: 18; leadingMargin: 18; trailingMargin: 18
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 12
+        Repeater {
+            model: root.m.historyRows
+            TimelineEntry {
+                id: entry
+                required property var modelData
+                required property int index
+                objectName: "historyRow" + index
+                Layout.fillWidth: true
+                color: C.blue500
+                Text {
+                    text: entry.modelData.title
+                    color: C.ink
+                    font: Font.plex(13, Font.Bold)
+                }
+                Small { objectName: "historyLine"; text: entry.modelData.line }
+            }
+        }
+    }
+}

@@ -1,0 +1,92 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.Views
+import Teravo.UI
+
+// The payment form: amount, source and reference bound to the model; saving is the model's.
+Card {
+    id: root
+
+    required property var m
+
+    // A label over one control, 10 points clear of the next column.
+    component Labelled: Item {
+        id: cell
+        property string label
+        default property alias control: slot.data
+        implicitHeight: caption.implicitHeight + 5 + slot.implicitHeight
+        Small { id: caption; anchors { left: parent.left; top: parent.top } text: cell.label }
+        Item {
+            id: slot
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; rightMargin: 10 }
+            implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
+            height: implicitHeight
+        }
+    }
+
+    leadingPadding: 18; trailingPadding: 18; topPadding: 14; bottomPadding: 14
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 10
+
+        Text { text: "تسجيل دفعة"; color: C.ink; font: Font.plex(14.5, Font.Bold) }
+        Small { text: "تُوزَّع الدفعة على الأقساط المفتوحة: الفاتورة المحددة أولاً ثم الأقدم استحقاقاً." }
+
+        Cols {
+            Layout.fillWidth: true
+            spec: "*,*,*,Auto"
+            alignment: Qt.AlignBottom
+
+            Labelled {
+                label: "المبلغ (DA)"
+                Field {
+                    objectName: "payAmount"
+                    width: parent.width
+                    ltr: true
+                    text: root.m.payAmount
+                    onEdited: (t) => root.m.payAmount = t
+                }
+            }
+            Labelled {
+                label: "المصدر"
+                Combo {
+                    objectName: "paySource"
+                    width: parent.width
+                    minWidth: 120
+                    stretch: true
+                    options: [["Cash", "نقداً"], ["BankTransfer", "تحويل بنكي/بريدي"], ["Deduction", "اقتطاع"]]
+                    selection: root.m.paySource
+                    onEdited: (v) => root.m.paySource = v
+                }
+            }
+            Labelled {
+                label: "المرجع (اختياري)"
+                Field {
+                    objectName: "payReference"
+                    width: parent.width
+                    text: root.m.payReference
+                    onEdited: (t) => root.m.payReference = t
+                }
+            }
+            Row {
+                spacing: 8
+                QButton {
+                    id: cancelButton
+                    objectName: "payCancel"
+                    onClicked: root.m.paying = false
+                    Text { text: "إلغاء"; color: cancelButton.fg; font: cancelButton.font }
+                }
+                QButton {
+                    id: saveButton
+                    objectName: "paySave"
+                    kind: "primary"
+                    enabled: !root.m.isBusy
+                    onClicked: root.m.savePayment()
+                    Text { text: "حفظ الدفعة"; color: saveButton.fg; font: saveButton.font }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,36 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.Views
+import Teravo.UI
+
+// The customer's recent payments, one row each, in the server's order.
+ColumnLayout {
+    id: root
+
+    required property var m
+
+    spacing: 0
+
+    Item { implicitHeight: 6 }
+    Repeater {
+        model: root.m.paymentRows
+        TR {
+            id: row
+            required property var modelData
+            required property int index
+            objectName: "paymentRow" + index
+            Layout.fillWidth: true
+            implicitHeight: 42
+            Cols {
+                anchors.fill: parent
+                spec: "*,*,*,2*"
+                TD { text: row.modelData.date; trailing: true }
+                TN { text: row.modelData.amount; weight: Font.SemiBold }
+                TD { text: row.modelData.source }
+                TD { text: row.modelData.reference; color: C.muted; size: 11.5 }
+            }
+        }
+    }
+    Item { implicitHeight: 6 }
+}

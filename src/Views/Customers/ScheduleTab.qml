@@ -1,0 +1,218 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Teravo.Views
+import Teravo.UI
+
+// The selected invoice's instalments: title and prints, the strip of instalment boxes, the
+// awaiting-post callout, the table and, when an instalment waits for the post, the legend.
+ColumnLayout {
+    id: root
+
+    required property var m
+    readonly property string spec: "34,1.15*,1.25*,1.25*,1.25*,1.25*,1.55*,0.75*"
+
+    spacing: 0
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 16
+        spacing: 6
+        Text {
+            objectName: "scheduleTitle"
+            text: root.m.scheduleTitle
+            color: C.ink
+            font: Font.plex(13, Font.Bold)
+        }
+        Text {
+            objectName: "invoiceHeader"
+            Layout.maximumWidth: 460
+            text: root.m.invoiceHeader
+            color: C.muted
+            font: Font.plex(12.5, Font.Regular)
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
+        Item { Layout.fillWidth: true }
+        IconButton {
+            objectName: "printInvoice"
+            visible: root.m.canPrint
+            small: true; icon: "printer"; iconSize: 13; title: "الفاتورة"
+            onClicked: root.m.printDoc("invoice", root.m.selectedId)
+        }
+        IconButton {
+            objectName: "printSchedule"
+            visible: root.m.canPrint
+            small: true; icon: "printer"; iconSize: 13; title: "جدول الأقساط"
+            onClicked: root.m.printDoc("schedule", root.m.selectedId)
+        }
+    }
+
+    RowLayout {
+        objectName: "strip"
+        Layout.fillWidth: true
+        Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 14
+        spacing: 6
+        Repeater {
+            model: root.m.scheduleRows
+            ColumnLayout {
+                id: cell
+                required property var modelData
+                required property int index
+                objectName: "stripCell" + index
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                spacing: 5
+                Item {
+                    id: box
+                    Layout.fillWidth: true
+                    implicitHeight: 30
+                    Box {
+                        anchors.fill: parent
+                        radius: 8
+                        fill: C[cell.modelData.bg]
+                        stroke: cell.modelData.solid ? C[cell.modelData.fg] : "transparent"
+                        strokeWidth: 2
+                    }
+                    Shape {
+                        visible: cell.modelData.waiting
+                        anchors.fill: parent
+                        ShapePath {
+                            strokeColor: C.due
+                            strokeWidth: 1.4
+                            fillColor: "transparent"
+                            strokeStyle: ShapePath.DashLine
+                            dashPattern: [4 / 1.4, 3 / 1.4]
+                            // A rounded rectangle inset by half the line.
+                            PathSvg {
+                                readonly property real w: box.width - 0.7
+                                readonly property real h: box.height - 0.7
+                                path: "M 8.7 0.7 L " + (w - 8) + " 0.7 A 8 8 0 0 1 " + w + " 8.7 L " + w + " " + (h - 8)
+                                      + " A 8 8 0 0 1 " + (w - 8) + " " + h + " L 8.7 " + h + " A 8 8 0 0 1 0.7 " + (h - 8)
+                                      + " L 0.7 8.7 A 8 8 0 0 1 8.7 0.7 Z"
+                            }
+                        }
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        text: cell.modelData.seq
+                        color: C[cell.modelData.fg]
+                        font: Font.plex(12, Font.Bold)
+                    }
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: cell.modelData.month
+                    color: C.muted
+                    font: Font.plex(10.5, Font.Regular)
+                }
+            }
+        }
+    }
+
+    AwaitingCallout {
+        visible: root.m.awaitingTitle.length > 0
+        Layout.fillWidth: true
+        Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 14
+        m: root.m
+    }
+
+    TableHead {
+        Layout.fillWidth: true
+        Layout.topMargin: 14
+        spec: root.spec
+        titles: ["#", "الاستحقاق", "القسط", "المسدد", "المتبقي", "الحالة", "تاريخ الاقتطاع", "المصدر"]
+    }
+    Repeater {
+        model: root.m.scheduleRows
+        TR {
+            id: row
+            required property var modelData
+            required property int index
+            objectName: "scheduleRow" + index
+            Layout.fillWidth: true
+            implicitHeight: 42
+            color: modelData.waiting ? Qt.rgba(C.dueBg.r, C.dueBg.g, C.dueBg.b, 0.35) : "transparent"
+            Cols {
+                anchors.fill: parent
+                spec: root.spec
+                // Two digits fit the narrow first column only without the trailing inset.
+                Item {
+                    implicitHeight: 42
+                    Text {
+                        anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                        text: row.modelData.seq
+                        color: C.ink
+                        font: Font.plex(13, Font.SemiBold)
+                    }
+                }
+                TD { text: row.modelData.due; trailing: true }
+                TN { text: row.modelData.amount; weight: Font.SemiBold }
+                TN { text: row.modelData.paid; weight: Font.SemiBold }
+                TN { text: row.modelData.remaining; weight: Font.SemiBold }
+                Item {
+                    implicitHeight: 42
+                    AwaitBadge {
+                        visible: row.modelData.waiting
+                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                        text: "بانتظار البريد"; size: 11.5
+                    }
+                    StatusBadge {
+                        visible: !row.modelData.waiting
+                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                        status: row.modelData.status
+                        dot: true
+                    }
+                }
+                Item {
+                    implicitHeight: 42
+                    clip: true
+                    Text {
+                        objectName: "dateCell"
+                        anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+                        visible: row.modelData.waiting
+                        text: row.modelData.dateCell
+                        color: C.due
+                        font: Font.plex(12, Font.Regular)
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 9
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                        horizontalAlignment: Text.AlignRight
+                    }
+                    TD {
+                        anchors.fill: parent
+                        visible: !row.modelData.waiting
+                        text: row.modelData.dateCell
+                        color: C.ink2
+                        trailing: true
+                    }
+                }
+                TD { text: row.modelData.source; color: C.ink2 }
+            }
+        }
+    }
+
+    RowLayout {
+        objectName: "legend"
+        visible: root.m.showLegend
+        Layout.fillWidth: true
+        Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 12
+        spacing: 14
+        StatusBadge { status: "Paid"; dot: true }
+        RowLayout {
+            spacing: 6
+            AwaitBadge { text: "بانتظار البريد"; size: 11.5 }
+            Small { text: "قُدِّم للبريد والنتيجة لم تصل بعد" }
+        }
+        RowLayout {
+            spacing: 6
+            StatusBadge { status: "Late"; dot: true }
+            Small { text: "وصلت النتيجة ولم يُسدَّد" }
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    Item { implicitHeight: 14 }
+}

@@ -1,0 +1,135 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.Views
+import Teravo.UI
+
+// How reliably the customer pays: the server's score as a ring (or its label alone while the
+// customer is not scored), four figures, the postal-deduction summary and the server's notes.
+Card {
+    id: root
+
+    required property var m
+    readonly property var s: m.scoreCard
+    readonly property color tone: CustomerScreen.scoreColor(m.scoreGrade)
+
+    leadingPadding: 18; trailingPadding: 18; topPadding: 16; bottomPadding: 16
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            Text { text: "بطاقة العميل"; color: C.ink; font: Font.plex(14.5, Font.Bold) }
+            Item { Layout.fillWidth: true }
+            Small { objectName: "customerSince"; visible: text.length > 0; text: root.s.since }
+        }
+
+        RowLayout {
+            objectName: "scoreRing"
+            visible: root.s.ring
+            spacing: 14
+            Item {
+                implicitWidth: 86; implicitHeight: 86
+                ScoreRing { anchors.fill: parent; value: root.s.value; color: root.tone }
+                Column {
+                    anchors.centerIn: parent
+                    Text {
+                        objectName: "scoreNumber"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: root.s.number
+                        color: root.tone
+                        font: Font.plex(24, Font.Bold)
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "من 100"
+                        color: C.muted
+                        font: Font.plex(10, Font.Regular)
+                    }
+                }
+            }
+            ColumnLayout {
+                spacing: 2
+                Small { text: "الالتزام بالدفع" }
+                RowLayout {
+                    spacing: 8
+                    Text { objectName: "scoreLabel"; text: root.s.label; color: root.tone; font: Font.plex(19, Font.Bold) }
+                    Box {
+                        objectName: "gradeBadge"
+                        visible: root.s.showGrade
+                        implicitWidth: grade.implicitWidth + 14
+                        implicitHeight: grade.implicitHeight + 2
+                        radius: 6
+                        fill: root.tone
+                        Text { id: grade; anchors.centerIn: parent; text: root.s.grade; color: "white"; font: Font.plex(12, Font.Bold) }
+                    }
+                }
+            }
+        }
+        Text {
+            objectName: "scoreOnlyLabel"
+            visible: !root.s.ring
+            text: root.s.label
+            color: C.muted
+            font: Font.plex(16, Font.Bold)
+        }
+
+        Box {
+            Layout.fillWidth: true
+            implicitHeight: rows.implicitHeight + 20
+            radius: 10
+            fill: C.surface2
+            ColumnLayout {
+                id: rows
+                anchors { left: parent.left; right: parent.right; top: parent.top
+                          leftMargin: 12; rightMargin: 12; topMargin: 10 }
+                spacing: 8
+                Repeater {
+                    model: root.s.rows
+                    RowLayout {
+                        required property var modelData
+                        required property int index
+                        objectName: "scoreRow" + index
+                        Layout.fillWidth: true
+                        Small { text: parent.modelData.title }
+                        Item { Layout.fillWidth: true }
+                        Text {
+                            objectName: "scoreValue"
+                            text: parent.modelData.value
+                            color: C[parent.modelData.tone]
+                            font: Font.plex(13, Font.Bold)
+                        }
+                    }
+                }
+            }
+        }
+
+        // The postal-deduction summary arrives with the deductions page; it draws nothing until then.
+        Item { objectName: "deductionStats"; visible: false }
+
+        Repeater {
+            model: root.s.notes
+            RowLayout {
+                required property var modelData
+                Layout.fillWidth: true
+                spacing: 8
+                Rectangle {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: 7
+                    implicitWidth: 5; implicitHeight: 5; radius: 2.5
+                    color: C.muted
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: parent.modelData
+                    color: C.ink2
+                    font: Font.plex(12, Font.Regular)
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                }
+            }
+        }
+    }
+}

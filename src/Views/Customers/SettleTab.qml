@@ -1,0 +1,61 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.Views
+import Teravo.UI
+
+// The after-sale settlements requested on the customer's invoices, as a timeline.
+Margin {
+    id: root
+
+    required property var m
+
+    topMargin: 18; bottomMargin: 18; leadingMargin: 18; trailingMargin: 18
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 12
+        Muted {
+            objectName: "noSettlements"
+            visible: root.m.settlementRows.length === 0
+            size: 12.5
+            text: "لا توجد عمليات ما بعد البيع لهذا العميل."
+        }
+        Repeater {
+            model: root.m.settlementRows
+            RowLayout {
+                id: entry
+                required property var modelData
+                required property int index
+                objectName: "settleRow" + index
+                Layout.fillWidth: true
+                spacing: 0
+                TimelineEntry {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    color: C.gold600
+                    RowLayout {
+                        spacing: 8
+                        Text { text: entry.modelData.kind; color: C.ink; font: Font.plex(13, Font.Bold) }
+                        StatusBadge { status: entry.modelData.status; dot: true }
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: entry.modelData.effect
+                        color: C.ink2
+                        font: Font.plex(13, Font.Regular)
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Small { text: entry.modelData.line }
+                }
+                Text {
+                    Layout.alignment: Qt.AlignTop
+                    text: entry.modelData.amount
+                    color: C.ink
+                    font: Font.plex(13, Font.Bold)
+                }
+            }
+        }
+    }
+}

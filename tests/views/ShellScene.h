@@ -1,0 +1,144 @@
+#pragma once
+
+// A signed-in shell against the sample server, drawn by the shell screen in an offscreen
+// window: the screen tests of the shell and of the pages it shows share it.
+
+#include "KitTest.h"
+
+#include "AppModel.h"
+#include "LoginModel.h"
+#include "QuickSearch.h"
+#include "SampleServer.h"
+#include "Settings.h"
+#include "Shell/ShellScreen.h"
+#include "ShellModel.h"
+
+#include <QQmlContext>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QByteArray SceneQml = R"(
+import Teravo.UI
+import QtQuick
+import Teravo.Views
+import Teravo.UI
+
+Item {
+    width: testSize.width
+    height: testSize.height
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    TextInput { objectName: "otherField"; width: 200; height: 20 }
+    ShellView { objectName: "shellView"; anchors.fill: parent; shell: testShell }
+}
+)";
+
+// A signed-in shell against the sample server, shown in an offscreen window.
+struct Screen
+{
+    QSize size = QSize(1440, 900);
+    SampleServer server;
+    QTemporaryDir dir;
+    std::unique_ptr<AppModel> app;
+    KitTest::Scene scene;
+
+    bool start(const QString &user, const QString &password)
+    {
+        if (!server.listen())
+            return false;
+        const QStringList args{QStringLiteral("teravo")};
+        const QString settings = dir.filePath(QStringLiteral("settings.json"));
+        AppSettings{server.baseUrl(), {}, {}}.save(args, settings);
+        AppModel::Options o;
+        o.arguments = args;
+        o.settingsPath = settings;
+        o.openUrl = [](const QUrl &) {};
+        app = std::make_unique<AppModel>(o);
+        LoginModel *login = app->login().get();
+        login->setUsername(user);
+        login->setPassword(password);
+        login->login();
+        if (!QTest::qWaitFor([&] { return app->shell() != nullptr; }, 5000))
+            return false;
+        shell()->quick().delayMs = 150; // longer than a burst of typed keys takes, even on a busy machine
+        scene.engine.rootContext()->setContextProperty(QStringLiteral("testShell"), shell());
+        scene.engine.rootContext()->setContextProperty(QStringLiteral("testSize"), size);
+        return scene.load(SceneQml, size);
+    }
+
+    ShellModel *shell() const { return app->shell().get(); }
+    QuickSearch &quick() const { return shell()->quick(); }
+    QQuickWindow *window() const { return scene.window.get(); }
+
+    // By objectName through the visual tree (Repeater delegates have no QObject parent).
+    QQuickItem *item(const QString &name) const { return findItem(scene.root, name); }
+    static QQuickItem *findItem(QQuickItem *from, const QString &name)
+    {
+        if (!from)
+            return nullptr;
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    static void collect(QQuickItem *from, const QString &prefix, int *count)
+    {
+        if (from->objectName().startsWith(prefix))
+            ++*count;
+        for (QQuickItem *child : from->childItems())
+            collect(child, prefix, count);
+    }
+    // An item that exists and is shown.
+    QQuickItem *shown(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible() ? i : nullptr;
+    }
+    ShellScreen *rules() const { return scene.find<ShellScreen>(QString()); }
+
+    void click(QQuickItem *i) const
+    {
+        QVERIFY(i);
+        const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) const { QTest::keyClick(window(), k, m); }
+    void focusSearch() const { QMetaObject::invokeMethod(item(QStringLiteral("shellView")), "focusSearch"); }
+    bool searchFocused() const { return item(QStringLiteral("quickSearchField"))->hasActiveFocus(); }
+    // The page view shown once the page area's fade has ended.
+    QQuickItem *pageView() const
+    {
+        for (const char *name : {"pageViewA", "pageViewB"}) {
+            QQuickItem *loader = item(QString::fromLatin1(name));
+            auto *view = loader->property("item").value<QQuickItem *>();
+            if (view && loader->opacity() == 1)
+                return view;
+        }
+        return nullptr;
+    }
+    void save(const QString &name) { QVERIFY(scene.grab().save(KitTest::shot(name))); }
+};
+
+// Types text as key presses (QTest's keyClicks is for widgets).
+void type(QWindow *window, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+#define NO_WARNINGS(w) QVERIFY2((w).all().isEmpty(), qPrintable((w).all().join(QLatin1Char('\n'))))
+
+} // namespace

@@ -1,0 +1,297 @@
+// The customer list and the customer file as the shell shows them, offscreen against the sample
+// server: reached from the menu and the quick search, searched and paged, a file on each of its
+// tabs, the payment form, the review banner and what a seller may not do. Any QML warning fails
+// the test; screenshots of the list and of every tab go to the build folder.
+
+#include "ShellScene.h"
+
+#include "CustomerFileModel.h"
+#include "CustomersModel.h"
+#include "NewCustomerModel.h"
+
+#include <QQuickItem>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+
+namespace {
+
+const QString rich = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02");      // every state
+const QString pending = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e04");   // not approved yet
+
+// The clickable tabs of a strip, in reading order.
+QList<QQuickItem *> tabsOf(QQuickItem *strip)
+{
+    QList<QQuickItem *> tabs;
+    for (QQuickItem *child : strip->childItems()) {
+        if (child->width() > 0 && child->height() > 0)
+            tabs.append(child);
+    }
+    return tabs;
+}
+
+int count(QQuickItem *root, const QString &prefix)
+{
+    int n = 0;
+    Screen::collect(root, prefix, &n);
+    return n;
+}
+
+struct FileScreen : Screen
+{
+    CustomerFileModel *file() const { return dynamic_cast<CustomerFileModel *>(shell()->page().get()); }
+
+    // Opens a customer's file over the current page, as a list row does, and waits for it.
+    bool open(const QString &id)
+    {
+        shell()->push(PageModel::make<CustomerFileModel>(shell(), id, std::nullopt));
+        return QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && pageView(); }, 5000)
+            && QTest::qWaitFor([&] { return shown(QStringLiteral("fileHeader")) != nullptr; }, 2000);
+    }
+    // Signs in as a sample user (whose password is the name and "123") and opens a file.
+    bool openAs(const QString &user, const QString &id)
+    {
+        return start(user, user + QStringLiteral("123")) && open(id);
+    }
+};
+
+} // namespace
+
+class TestCustomersView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listFromTheMenu();
+    void quickSearchLandsInAFile();
+    void fileOnEveryTab();
+    void paymentThroughTheForm();
+    void reviewBannerAndSellerLimits();
+};
+
+void TestCustomersView::listFromTheMenu()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY(s.start(QStringLiteral("manager"), QStringLiteral("manager123")));
+    ShellModel *shell = s.shell();
+    s.click(s.item(QStringLiteral("nav_cust")));
+    QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
+    auto *list = dynamic_cast<CustomersModel *>(shell->page().get());
+    QVERIFY(list);
+    QTRY_VERIFY(s.pageView() && !list->isBusy() && list->total() > 30);
+
+    QTRY_COMPARE(count(s.scene.root, QStringLiteral("customerRow")) > 0, true);
+    QCOMPARE(textOf(s.item(QStringLiteral("customersPageText"))),
+             QStringLiteral("1 – 30 من ") + QString::number(list->total()));
+    QCOMPARE(textOf(s.item(QStringLiteral("customersSummary"))), QString::number(list->total()) + QStringLiteral(" عميل"));
+    QVERIFY(s.shown(QStringLiteral("newCustomerButton")));
+    QTest::qWait(300);
+    s.save(QStringLiteral("customers"));
+
+    // The pager moves once the next page has arrived; back again with the other chevron.
+    s.click(s.item(QStringLiteral("nextPage")));
+    QTRY_COMPARE(list->page(), 2);
+    QTRY_VERIFY(textOf(s.item(QStringLiteral("customersPageText"))).startsWith(QStringLiteral("31 – ")));
+    s.click(s.item(QStringLiteral("prevPage")));
+    QTRY_COMPARE(list->page(), 1);
+
+    // Typing searches after the pause; the summary names the text.
+    QQuickItem *field = s.item(QStringLiteral("customersSearch"));
+    s.click(field);
+    type(s.window(), QStringLiteral("سعدي"));
+    QTRY_COMPARE(list->query(), QStringLiteral("سعدي"));
+    QTRY_COMPARE(list->total(), 1);
+    QTRY_COMPARE(textOf(s.item(QStringLiteral("customersSummary"))), QStringLiteral("1 عميل يطابق «سعدي»"));
+    QTRY_COMPARE(textOf(s.item(QStringLiteral("customersPageText"))), QStringLiteral("1 – 1 من 1"));
+    s.save(QStringLiteral("customers-search"));
+
+    // A row opens the file; back returns to the list as it was left.
+    QTRY_VERIFY(s.shown(QStringLiteral("customerRow0")));
+    s.click(s.item(QStringLiteral("customerRow0")));
+    auto *file = dynamic_cast<CustomerFileModel *>(shell->page().get());
+    QVERIFY(file);
+    QCOMPARE(file->customerId, rich);
+    QCOMPARE(file->tab(), QStringLiteral("schedule"));
+    QTRY_VERIFY(s.shown(QStringLiteral("backButton")));
+    s.click(s.item(QStringLiteral("backButton")));
+    QTRY_COMPARE(shell->page().get(), list);
+    QCOMPARE(list->query(), QStringLiteral("سعدي"));
+
+    // The new-customer button pushes the form (a placeholder page for now).
+    QTRY_VERIFY(s.shown(QStringLiteral("newCustomerButton")));
+    s.click(s.item(QStringLiteral("newCustomerButton")));
+    QTRY_VERIFY(dynamic_cast<NewCustomerModel *>(shell->page().get()));
+    QVERIFY(shell->canGoBack());
+    NO_WARNINGS(w);
+}
+
+void TestCustomersView::quickSearchLandsInAFile()
+{
+    KitTest::Warnings w;
+    FileScreen s;
+    QVERIFY(s.start(QStringLiteral("manager"), QStringLiteral("manager123")));
+    s.focusSearch();
+    type(s.window(), QStringLiteral("سعدي"));
+    QTRY_VERIFY(s.quick().isOpen() && s.shown(QStringLiteral("quickRow0")));
+    s.key(Qt::Key_Down);
+    s.key(Qt::Key_Up);
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(s.file());
+    QCOMPARE(s.file()->customerId, rich);
+    QTRY_VERIFY(s.shown(QStringLiteral("fileHeader")));
+    QCOMPARE(textOf(s.item(QStringLiteral("fileName"))), QStringLiteral("أمين سعدي"));
+    NO_WARNINGS(w);
+}
+
+void TestCustomersView::fileOnEveryTab()
+{
+    KitTest::Warnings w;
+    FileScreen s;
+    s.size = QSize(1440, 1500);
+    QVERIFY(s.openAs(QStringLiteral("manager"), rich));
+    CustomerFileModel *m = s.file();
+
+    // Header: badges, the facts, the actions this user may take, and the four figures.
+    QVERIFY(s.shown(QStringLiteral("fileAwaitBadge")));
+    QCOMPARE(textOf(s.item(QStringLiteral("fileGroup"))), QStringLiteral("موظفو البريد"));
+    QVERIFY(s.shown(QStringLiteral("newSaleButton")));
+    QVERIFY(s.shown(QStringLiteral("payButton")));
+    QVERIFY(s.shown(QStringLiteral("statementButton")));
+    QVERIFY(s.shown(QStringLiteral("afterSaleButton")));
+    QCOMPARE(count(s.item(QStringLiteral("fileMeta")), QStringLiteral("fileMeta")), 1 + 5);
+    QQuickItem *meta0 = s.item(QStringLiteral("fileMeta0"));
+    QQuickItem *meta1 = s.item(QStringLiteral("fileMeta1"));
+    QVERIFY2(meta0->mapToScene({}).x() > meta1->mapToScene({}).x(), "the first fact stands at the right");
+    QVERIFY(s.shown(QStringLiteral("figure3")) && !s.item(QStringLiteral("figure4")));
+    QCOMPARE(s.item(QStringLiteral("figure2"))->property("f").toMap()[QStringLiteral("label")].toString(),
+             QStringLiteral("بانتظار البريد"));
+    // The amount reads before its unit, left to right, in this right-to-left window.
+    QQuickItem *value = s.item(QStringLiteral("figure0"))->findChild<QQuickItem *>(QStringLiteral("figureValue"));
+    QVERIFY(value);
+    const QList<QQuickItem *> parts = value->childItems();
+    QVERIFY(parts.size() >= 2);
+    QVERIFY(parts[0]->mapToScene({}).x() < parts[1]->mapToScene({}).x());
+
+    // Schedule: the selected invoice (the cancelled one never listed), the strip, the callout
+    // and the legend.
+    QCOMPARE(textOf(s.item(QStringLiteral("invoiceCount"))), QStringLiteral("3"));
+    QCOMPARE(count(s.scene.root, QStringLiteral("invoiceCard")), 2);
+    QCOMPARE(textOf(s.item(QStringLiteral("scheduleTitle"))), QStringLiteral("الفاتورة F-2026-0412"));
+    QCOMPARE(count(s.scene.root, QStringLiteral("stripCell")), 12);
+    QCOMPARE(count(s.scene.root, QStringLiteral("scheduleRow")), 12);
+    QVERIFY(s.shown(QStringLiteral("awaitingCallout")));
+    QVERIFY(s.shown(QStringLiteral("legend")));
+    QVERIFY(textOf(s.item(QStringLiteral("awaitingTitle"))).startsWith(QStringLiteral("القسط 8 قُدِّم للبريد يوم 25/12/2026")));
+    QVERIFY(s.shown(QStringLiteral("scoreRing")));
+    QCOMPARE(textOf(s.item(QStringLiteral("scoreNumber"))), QStringLiteral("72"));
+    QCOMPARE(s.item(QStringLiteral("scoreNumber"))->property("color").value<QColor>(), QColor(QStringLiteral("#2A5FA8")));
+    QVERIFY(s.shown(QStringLiteral("gradeBadge")));
+    QTest::qWait(200);
+    s.save(QStringLiteral("file-schedule"));
+
+    // A click on the other invoice card selects it; its schedule replaces the first.
+    s.click(s.item(QStringLiteral("invoiceCard1")));
+    QCOMPARE(m->selectedId(), QStringLiteral("inv-2-b"));
+    QTRY_COMPARE(count(s.scene.root, QStringLiteral("scheduleRow")), 6);
+    QTRY_VERIFY(!s.shown(QStringLiteral("legend")));
+    s.click(s.item(QStringLiteral("invoiceCard0")));
+    QCOMPARE(m->selectedId(), QStringLiteral("inv-2-a"));
+
+    // The two strips share the key: a click in either selects exactly one tab.
+    const QList<QQuickItem *> account = tabsOf(s.item(QStringLiteral("accountTabs")));
+    const QList<QQuickItem *> follow = tabsOf(s.item(QStringLiteral("followUpTabs")));
+    QCOMPARE(account.size(), 5);      // schedule, payments, deductions, history, settle
+    QCOMPARE(follow.size(), 2);       // docs, videos
+    const QStringList keys{"schedule", "payments", "deductions", "history", "settle", "docs", "videos"};
+    for (int i = 1; i < keys.size(); ++i) {
+        s.click(i < account.size() ? account[i] : follow[i - account.size()]);
+        QCOMPARE(m->tab(), keys[i]);
+        int selected = 0;
+        for (QQuickItem *t : account + follow)
+            selected += t->property("selected").toBool() ? 1 : 0;
+        QCOMPARE(selected, 1);
+        QTest::qWait(150);
+        s.save(QStringLiteral("file-") + keys[i]);
+    }
+    // Videos take the full width: no rail.
+    QVERIFY(!s.shown(QStringLiteral("fileRail")));
+
+    m->setTab(QStringLiteral("payments"));
+    QTRY_COMPARE(count(s.scene.root, QStringLiteral("paymentRow")), 4);
+    m->setTab(QStringLiteral("history"));
+    QTRY_COMPARE(count(s.scene.root, QStringLiteral("historyRow")), 3);
+    m->setTab(QStringLiteral("settle"));
+    QTRY_COMPARE(count(s.scene.root, QStringLiteral("settleRow")), 1);
+    QVERIFY(!s.shown(QStringLiteral("noSettlements")));
+    QVERIFY(s.shown(QStringLiteral("fileRail")));
+    NO_WARNINGS(w);
+}
+
+void TestCustomersView::paymentThroughTheForm()
+{
+    KitTest::Warnings w;
+    FileScreen s;
+    s.size = QSize(1440, 1300);
+    QVERIFY(s.openAs(QStringLiteral("manager"), rich));
+    CustomerFileModel *m = s.file();
+    s.click(s.item(QStringLiteral("payButton")));
+    QTRY_VERIFY(s.shown(QStringLiteral("paymentForm")));
+    QCOMPARE(m->payAmount(), QStringLiteral("2500"));        // the first instalment still due
+    QCOMPARE(s.item(QStringLiteral("payAmount"))->property("text").toString(), QStringLiteral("2500"));
+    QVERIFY(s.item(QStringLiteral("paySave"))->isEnabled());
+    QTest::qWait(150);
+    s.save(QStringLiteral("file-payment"));
+
+    // Cancel closes the form and keeps what was typed.
+    s.click(s.item(QStringLiteral("payReference")));
+    type(s.window(), QStringLiteral("R-77"));
+    QTRY_COMPARE(m->payReference(), QStringLiteral("R-77"));
+    s.click(s.item(QStringLiteral("payCancel")));
+    QTRY_VERIFY(!s.shown(QStringLiteral("paymentForm")));
+    QCOMPARE(m->payReference(), QStringLiteral("R-77"));
+
+    // Save: the file comes back with the payment spread, the toast confirms it.
+    s.click(s.item(QStringLiteral("payButton")));
+    QTRY_VERIFY(s.shown(QStringLiteral("paymentForm")));
+    s.click(s.item(QStringLiteral("paySave")));
+    QTRY_VERIFY(s.shown(QStringLiteral("fileToast")));
+    QVERIFY(!m->paying());
+    QCOMPARE(m->toastText(), QStringLiteral("تم تسجيل دفعة \u200E2,500.00 DA وتوزيعها على الأقساط"));
+    QCOMPARE(m->selectedId(), QStringLiteral("inv-2-a"));
+    QCOMPARE(m->file().value()["recentPayments"].arr().first()["reference"].str(), QStringLiteral("R-77"));
+    NO_WARNINGS(w);
+}
+
+void TestCustomersView::reviewBannerAndSellerLimits()
+{
+    KitTest::Warnings w;
+    {
+        FileScreen s;
+        QVERIFY(s.openAs(QStringLiteral("manager"), pending));
+        QVERIFY(s.shown(QStringLiteral("reviewBanner")));
+        QCOMPARE(textOf(s.item(QStringLiteral("reviewTitle"))), QStringLiteral("ملف جديد في انتظار اعتماد الإدارة"));
+        QCOMPARE(textOf(s.item(QStringLiteral("reviewNote"))),
+                 QStringLiteral("لا يمكن البيع لهذا العميل قبل الاعتماد. تأكد من رفع كل الوثائق المطلوبة."));
+        QVERIFY(!s.shown(QStringLiteral("newSaleButton")));      // the banner forbids the sale
+        QVERIFY(s.shown(QStringLiteral("scoreOnlyLabel")));       // not scored yet: the label alone
+        QVERIFY(!s.shown(QStringLiteral("scoreRing")));
+        QTest::qWait(150);
+        s.save(QStringLiteral("file-pending"));
+        s.click(s.item(QStringLiteral("reviewDocsButton")));
+        QCOMPARE(s.file()->tab(), QStringLiteral("docs"));
+    }
+    {
+        // A seller: after-sale is coming soon and there are no videos for this user.
+        FileScreen s;
+        QVERIFY(s.openAs(QStringLiteral("seller"), rich));
+        QVERIFY(s.shown(QStringLiteral("newSaleButton")));
+        QVERIFY(!s.shown(QStringLiteral("afterSaleButton")));
+        QCOMPARE(tabsOf(s.item(QStringLiteral("accountTabs"))).size(), 4);
+        QCOMPARE(tabsOf(s.item(QStringLiteral("followUpTabs"))).size(), 1);
+        QVERIFY(s.file()->settlements().isEmpty());
+    }
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestCustomersView)
+#include "tst_customersview.moc"
