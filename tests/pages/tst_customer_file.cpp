@@ -2,7 +2,10 @@
 // awaiting-post texts and the late-instalments row.
 #include "../app/Harness.h"
 #include "Clock.h"
+#include "AfterSaleModel.h"
 #include "CustomerFileModel.h"
+#include "LateModel.h"
+#include "SaleModel.h"
 
 #include <QTest>
 
@@ -95,6 +98,15 @@ private Q_SLOTS:
     void figures();
     void prints();
     void tabs();
+    void awaitingCell_data();
+    void awaitingCell();
+    void scheduleRows();
+    void scoreCard_data();
+    void scoreCard();
+    void invoiceCards();
+    void historyAndSettlementRows();
+    void reviewBannerNote();
+    void headerActions();
 };
 
 void TestCustomerFile::loads()
@@ -444,6 +456,196 @@ void TestCustomerFile::tabs()
     QVERIFY(plain.open({}));
     QCOMPARE(plain.m->accountTabs().size(), 4);
     QCOMPARE(plain.m->followUpTabs().size(), 1);
+}
+
+void TestCustomerFile::awaitingCell_data()
+{
+    QTest::addColumn<J>("step");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("both dates") << obj({{"presentedOn", J("2026-03-25")}, {"resultExpected", J("2026-04-02T00:00:00")}})
+                                << QStringLiteral("قُدِّم 25/03 · النتيجة ~02/04");
+    QTest::newRow("not presented") << obj({{"resultExpected", J("2026-04-02")}}) << QStringLiteral("قُدِّم — · النتيجة ~02/04");
+    QTest::newRow("unreadable result") << obj({{"presentedOn", J("2026-03-25")}, {"resultExpected", J("soon")}})
+                                       << QStringLiteral("قُدِّم 25/03 · النتيجة ~—");
+}
+
+void TestCustomerFile::awaitingCell()
+{
+    QFETCH(J, step);
+    QTEST(CustomerFileModel::awaitingCell(step), "text");
+}
+
+// The rows of the selected invoice: colours by status, the awaiting row's note, dashes for gaps.
+void TestCustomerFile::scheduleRows()
+{
+    File f;
+    QVERIFY(f.open({}));
+    const QVariantList rows = f.m->scheduleRows();
+    QCOMPARE(rows.size(), 3);
+    const QVariantMap paid = rows[0].toMap(), waiting = rows[1].toMap(), due = rows[2].toMap();
+    QCOMPARE(paid[QStringLiteral("fg")].toString(), QStringLiteral("ok"));
+    QCOMPARE(paid[QStringLiteral("dateCell")].toString(), QStringLiteral("—"));
+    QCOMPARE(paid[QStringLiteral("source")].toString(), QStringLiteral("—"));
+    QVERIFY(waiting[QStringLiteral("waiting")].toBool());
+    QVERIFY(!waiting[QStringLiteral("solid")].toBool());
+    QCOMPARE(waiting[QStringLiteral("dateCell")].toString(), QStringLiteral("قُدِّم 25/03 · النتيجة ~02/04"));
+    QCOMPARE(waiting[QStringLiteral("month")].toString(), QStringLiteral("03/26"));
+    QVERIFY(due[QStringLiteral("solid")].toBool());
+    QCOMPARE(due[QStringLiteral("bg")].toString(), QStringLiteral("dueBg"));
+    QCOMPARE(due[QStringLiteral("remaining")].toString(), QStringLiteral("\u200E2,500.00 DA"));
+    QVERIFY(f.m->showLegend());
+    QCOMPARE(f.m->scheduleTitle(), QStringLiteral("الفاتورة "));   // the sample invoice has no "no"
+
+    QCOMPARE(CustomerFileModel::pill(QStringLiteral("PartiallyPaid")).first, QStringLiteral("part"));
+    QCOMPARE(CustomerFileModel::pill(QStringLiteral("Late")).second, QStringLiteral("lateBg"));
+    QCOMPARE(CustomerFileModel::pill(QString()).first, QStringLiteral("idle"));
+    QCOMPARE(CustomerFileModel::pill(QStringLiteral("paid")).first, QStringLiteral("idle"));   // exact codes only
+}
+
+void TestCustomerFile::scoreCard_data()
+{
+    QTest::addColumn<J>("score");
+    QTest::addColumn<qint64>("waiting");
+    QTest::addColumn<bool>("ring");
+    QTest::addColumn<bool>("grade");
+    QTest::addColumn<QStringList>("values");
+    const auto score = [](J value, const char *grade, int due, double delay) {
+        return obj({{"score", value}, {"label", J("جيد")}, {"grade", J(grade)}, {"dueCount", J(due)},
+                    {"onTimeCount", J(7)}, {"avgDelay", J(delay)}, {"totalPaid", J(58500)}});
+    };
+    QTest::newRow("scored, half to even down") << score(J(72.5), "B", 9, 2.5) << qint64(1) << true << true
+                                               << QStringList{"7/9", "1", "2 يوماً", "\u200E58.5K DA"};
+    QTest::newRow("half to even up") << score(J(72), "A", 9, 3.5) << qint64(0) << true << true
+                                     << QStringList{"7/9", "4 يوماً", "\u200E58.5K DA"};
+    QTest::newRow("under a day") << score(J(90), "A", 9, 0.5) << qint64(0) << true << true
+                                 << QStringList{"7/9", "لا تأخر", "\u200E58.5K DA"};
+    QTest::newRow("nothing due yet") << score(J(50), "new", 0, 3) << qint64(0) << true << false
+                                     << QStringList{"—", "—", "\u200E58.5K DA"};
+    QTest::newRow("not scored") << score(J(), "new", 0, 0) << qint64(0) << false << false
+                                << QStringList{"—", "—", "\u200E58.5K DA"};
+    QTest::newRow("no score") << J() << qint64(2) << false << false << QStringList{"—", "2", "—", "—"};
+}
+
+void TestCustomerFile::scoreCard()
+{
+    QFETCH(J, score);
+    QFETCH(qint64, waiting);
+    QFETCH(QStringList, values);
+    File f;
+    QVERIFY(f.open({}, obj({{"score", score}, {"awaitingPostCount", J(waiting)}, {"customerSinceYear", J(2021)}})));
+    const QVariantMap card = f.m->scoreCard();
+    QTEST(card[QStringLiteral("ring")].toBool(), "ring");
+    QTEST(card[QStringLiteral("showGrade")].toBool(), "grade");
+    QStringList shown;
+    for (const QVariant &row : card[QStringLiteral("rows")].toList())
+        shown << row.toMap()[QStringLiteral("value")].toString();
+    QCOMPARE(shown, values);
+    QCOMPARE(card[QStringLiteral("since")].toString(), QStringLiteral("عميل منذ 2021"));
+    if (card[QStringLiteral("ring")].toBool()) {
+        QCOMPARE(card[QStringLiteral("value")].toDouble(), score["score"].num());          // the arc unrounded
+        QCOMPARE(card[QStringLiteral("number")].toString(), QString::number(score["score"].integer()));
+    }
+    QCOMPARE(f.m->scoreGrade(), score["grade"].str());
+}
+
+// Cancelled invoices are counted but get no card; a cancelled selection marks no card.
+void TestCustomerFile::invoiceCards()
+{
+    const auto inv = [](const char *id, const char *status, double total, double paid, J shop) {
+        return obj({{"id", J(id)}, {"no", J(id)}, {"status", J(status)}, {"total", J(total)}, {"paid", J(paid)},
+                    {"shopName", shop}, {"paidCount", J(2)}, {"installmentCount", J(12)}});
+    };
+    File f;
+    QVERIFY(f.open({}, obj({{"invoices", J(J::Array{inv("a", "Late", 1000, 250, J("البليدة")), inv("x", "Cancelled", 1, 0, J()),
+                                                   inv("b", "AwaitingPost", 0, 0, J()), inv("c", "Odd", 100, 150, J()),
+                                                   inv("d", "Completed", 100, 100, J())})}})));
+    QCOMPARE(f.m->invoiceCount(), 5);
+    const QVariantList cards = f.m->invoiceCards();
+    QCOMPARE(cards.size(), 4);
+    const auto at = [&cards](int i, const char *key) { return cards[i].toMap()[QString::fromLatin1(key)]; };
+    QVERIFY(at(0, "selected").toBool());
+    QCOMPARE(at(0, "label").toString(), QStringLiteral("قسط متأخر"));
+    QCOMPARE(at(0, "progress").toDouble(), 25.0);
+    QCOMPARE(at(0, "paidText").toString(), QStringLiteral("مسدد \u200E250.00 DA من \u200E1,000.00 DA"));
+    QCOMPARE(at(0, "countText").toString(), QStringLiteral("2 / 12"));
+    QVERIFY(at(1, "waiting").toBool());
+    QCOMPARE(at(1, "progress").toDouble(), 0.0);                       // no total: empty bar
+    QCOMPARE(at(1, "caption").toString(), QStringLiteral(" · —"));
+    QCOMPARE(at(2, "badge").toString(), QStringLiteral("Regular"));
+    QCOMPARE(at(2, "label").toString(), QStringLiteral("منتظمة"));
+    QCOMPARE(at(2, "progress").toDouble(), 150.0);                     // the bar clamps it
+    QCOMPARE(at(3, "badge").toString(), QStringLiteral("Completed"));
+    f.m->selectInvoice(QStringLiteral("x"));                             // cancelled: not selectable
+    QCOMPARE(f.selected(), QStringLiteral("a"));
+    f.m->selectInvoice(QStringLiteral("c"));
+    QVERIFY(f.m->invoiceCards()[2].toMap()[QStringLiteral("selected")].toBool());
+}
+
+void TestCustomerFile::historyAndSettlementRows()
+{
+    File f;
+    QVERIFY(f.open({"aftersale.request"},
+                   obj({{"recentPayments", J(J::Array{obj({{"amount", J(100)}}), obj({{"amount", J(100)}})})},
+                        {"statusHistory", J(J::Array{obj({{"statusLabel", J("متأخر")}, {"changedAt", J("2026-11-26T08:00:00Z")},
+                                                          {"reason", J("قسط")}, {"changedBy", J("النظام")}}),
+                                                     obj({{"changedAt", J("later")}})})}})));
+    const QVariantList payments = f.m->paymentRows();
+    QCOMPARE(payments.size(), 2);                                      // equal entries both shown
+    QCOMPARE(payments[0].toMap()[QStringLiteral("date")].toString(), QStringLiteral("—"));
+    QCOMPARE(payments[0].toMap()[QStringLiteral("reference")].toString(), QStringLiteral("—"));
+    const QVariantList history = f.m->historyRows();
+    QCOMPARE(history[0].toMap()[QStringLiteral("line")].toString(), QStringLiteral("11/2026 · قسط · النظام"));
+    QCOMPARE(history[1].toMap()[QStringLiteral("line")].toString(), QStringLiteral("— ·  · "));
+    const QVariantList settle = f.m->settlementRows();
+    QCOMPARE(settle.size(), 1);
+    QCOMPARE(settle[0].toMap()[QStringLiteral("line")].toString(), QStringLiteral(" ·  · —"));
+
+    File none;
+    QVERIFY(none.open({}, J(5)));                                       // not an object: nothing to list
+    QVERIFY(none.m->paymentRows().isEmpty() && none.m->historyRows().isEmpty() && none.m->invoiceCards().isEmpty());
+}
+
+void TestCustomerFile::reviewBannerNote()
+{
+    File pendingFile;
+    QVERIFY(pendingFile.open({}, obj({{"review", J("Pending")}, {"reviewNote", J("ملاحظة")}})));
+    QCOMPARE(pendingFile.m->reviewBannerNote(),
+             QStringLiteral("لا يمكن البيع لهذا العميل قبل الاعتماد. تأكد من رفع كل الوثائق المطلوبة."));
+    File returned;
+    QVERIFY(returned.open({}, obj({{"review", J("NeedsInfo")}, {"reviewNote", J("ملاحظة")}})));
+    QCOMPARE(returned.m->reviewBannerNote(), QStringLiteral("ملاحظة"));
+    File rejected;
+    QVERIFY(rejected.open({}, obj({{"review", J("Rejected")}})));
+    QCOMPARE(rejected.m->reviewBannerNote(), QString());
+}
+
+// The header's actions go through the shell, each only where the user may take it.
+void TestCustomerFile::headerActions()
+{
+    File f;
+    QVERIFY(f.open({"aftersale.request", "followup.manage"}));
+    f.m->openAfterSale();
+    auto *after = dynamic_cast<AfterSaleModel *>(f.s.shell()->page().get());
+    QVERIFY(after);
+    QCOMPARE(after->customerId.value_or(QString()), QStringLiteral("c1"));
+    QCOMPARE(after->invoiceId.value_or(QString()), QStringLiteral("open"));   // never the cancelled one
+    f.s.shell()->show(f.m, QStringLiteral("cust"));
+    f.m->followUp(true);
+    auto *late = dynamic_cast<LateModel *>(f.s.shell()->page().get());
+    QVERIFY(late);
+    QVERIFY(late->openCase);
+    QCOMPARE(late->noteKind, QStringLiteral("call"));
+    QCOMPARE(late->focus.value()["accountNo"].str(), QStringLiteral("A-17"));
+    f.s.shell()->show(f.m, QStringLiteral("cust"));
+    f.m->newSale();                                     // no "orders.create": stays
+    QCOMPARE(f.s.shell()->page(), std::static_pointer_cast<PageModel>(f.m));
+
+    File none;
+    QVERIFY(none.open({}));
+    const auto before = none.s.shell()->page();
+    none.m->openAfterSale();
+    none.m->followUp(false);
+    QCOMPARE(none.s.shell()->page(), before);
 }
 
 QTEST_MAIN(TestCustomerFile)

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void replyNotAnObjectEmptiesTheTable();
     void texts_data();
     void texts();
+    void rowsAsShown();
 };
 
 void TestCustomers::firstLoadAndRequest()
@@ -184,6 +185,28 @@ void TestCustomers::texts()
     QVERIFY(l.open(listing(total), query));
     QTEST(l.m->summary(), "summary");
     QTEST(l.m->pageText(), "pageText");
+}
+
+// Texts read tolerantly, amounts formatted whatever their JSON type, "—" for no phone; the
+// new-customer button needs "customers.edit".
+void TestCustomers::rowsAsShown()
+{
+    const J one(J::Object{{"id", J("c9")}, {"phone", J()}, {"balance", J("1200.5")}, {"overdue", J(true)},
+                          {"statusLabel", J(7)}});
+    List l;
+    QVERIFY(l.open([one](const fake::Request &) {
+        return fake::Reply::json(J(J::Object{{"items", J(J::Array{one, J(J::Object{{"phone", J("0550")}})})}, {"total", J(2)}}));
+    }));
+    const QVariantList rows = l.m->rows();
+    QCOMPARE(rows.size(), 2);
+    const QVariantMap first = rows[0].toMap();
+    QCOMPARE(first[QStringLiteral("id")].toString(), QStringLiteral("c9"));
+    QCOMPARE(first[QStringLiteral("phone")].toString(), QStringLiteral("—"));
+    QCOMPARE(first[QStringLiteral("balance")].toString(), QStringLiteral("\u200E1,200.50 DA"));
+    QCOMPARE(first[QStringLiteral("overdue")].toString(), QStringLiteral("\u200E1.00 DA"));
+    QCOMPARE(first[QStringLiteral("fullName")].toString(), QString());
+    QCOMPARE(rows[1].toMap()[QStringLiteral("phone")].toString(), QStringLiteral("0550"));
+    QVERIFY(!l.m->canCreate());
 }
 
 QTEST_MAIN(TestCustomers)
