@@ -107,6 +107,7 @@ private Q_SLOTS:
     void historyAndSettlementRows();
     void reviewBannerNote();
     void headerActions();
+    void idIsEncoded();
 };
 
 void TestCustomerFile::loads()
@@ -646,6 +647,23 @@ void TestCustomerFile::headerActions()
     none.m->openAfterSale();
     none.m->followUp(false);
     QCOMPARE(none.s.shell()->page(), before);
+}
+
+// An id with reserved characters stays one path segment and one query value.
+void TestCustomerFile::idIsEncoded()
+{
+    Signed s;
+    QVERIFY(s.start(user({"aftersale.request", "dashboard.view"})));
+    s.server.on("GET", "api/customers/a/b?c&d=1", fake::Reply::json(sampleFile()));
+    s.server.on("GET", "api/aftersale", fake::Reply::json(obj({{"items", J(J::Array{})}})));
+    auto m = PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("a/b?c&d=1"), std::nullopt);
+    QTRY_VERIFY(!m->isBusy());
+    QVERIFY(m->file());                         // the whole id reached the server as one segment
+    QList<QByteArray> targets;
+    for (const fake::Request &r : s.server.log())
+        targets << r.rawTarget;
+    QVERIFY2(targets.contains("/api/customers/a%2Fb%3Fc%26d%3D1"), targets.join(' ').constData());
+    QVERIFY2(targets.contains("/api/aftersale?customerId=a%2Fb%3Fc%26d%3D1"), targets.join(' ').constData());
 }
 
 QTEST_MAIN(TestCustomerFile)

@@ -165,13 +165,14 @@ bool CustomerFileModel::can(const QString &permission) const
 QCoro::Task<> CustomerFileModel::loadFile()
 {
     auto client = api();
-    auto getting = client->get(QStringLiteral("api/customers/") + customerId);
+    // The id is encoded like every id and query value: whatever it holds, it names one customer.
+    auto getting = client->get(QStringLiteral("api/customers/") + API::seg(customerId));
     J reply = co_await getting;
     apply(reply);
     if (!canAfterSale())
         co_return;
     auto again = api();
-    auto listing = again->get(QStringLiteral("api/aftersale?customerId=") + customerId);
+    auto listing = again->get(QStringLiteral("api/aftersale?customerId=") + API::q(customerId));
     J requests = co_await listing;
     settlements_ = requests["items"].arr();
     Q_EMIT changed();
