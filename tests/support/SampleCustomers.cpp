@@ -30,6 +30,17 @@ J merged(const J &row, const J &extra)
     return J(o);
 }
 
+QString sourceLabel(const QString &code)
+{
+    if (code == QLatin1String("Cash"))
+        return QStringLiteral("نقداً");
+    if (code == QLatin1String("BankTransfer"))
+        return QStringLiteral("تحويل بنكي/بريدي");
+    if (code == QLatin1String("Deduction"))
+        return QStringLiteral("اقتطاع");
+    return code;
+}
+
 // Spreads a payment over the open instalments, the given invoice first, then the oldest due.
 J pay(const J &file, double amount, const QString &invoiceId, const J &body)
 {
@@ -58,7 +69,7 @@ J pay(const J &file, double amount, const QString &invoiceId, const J &body)
                 st.insert(QStringLiteral("remaining"), J(remaining - part));
                 st.insert(QStringLiteral("status"), J(remaining - part > 0 ? "PartiallyPaid" : "Paid"));
                 st.insert(QStringLiteral("lastPaymentDate"), body["date"]);
-                st.insert(QStringLiteral("lastPaymentSource"), J(body["source"].str() == QLatin1String("Cash") ? "نقداً" : body["source"].str()));
+                st.insert(QStringLiteral("lastPaymentSource"), J(sourceLabel(body["source"].str())));
                 step = J(st);
             }
             paidTotal += step["paid"].num();
@@ -73,7 +84,7 @@ J pay(const J &file, double amount, const QString &invoiceId, const J &body)
     f.insert(QStringLiteral("balance"), J(std::max(0.0, file["balance"].num() - amount)));
     J::Array payments = file["recentPayments"].arr();
     payments.prepend(J(J::Object{{QStringLiteral("date"), body["date"]}, {QStringLiteral("amount"), J(amount)},
-                                 {QStringLiteral("sourceLabel"), body["source"]}, {QStringLiteral("reference"), body["reference"]}}));
+                                 {QStringLiteral("sourceLabel"), J(sourceLabel(body["source"].str()))}, {QStringLiteral("reference"), body["reference"]}}));
     f.insert(QStringLiteral("recentPayments"), J(payments));
     return J(f);
 }

@@ -188,6 +188,14 @@ void TestCustomersView::fileOnEveryTab()
     QVERIFY(s.shown(QStringLiteral("gradeBadge")));
     QTest::qWait(200);
     s.save(QStringLiteral("file-schedule"));
+    // The header and the instalment strip at twice the size, for a closer look.
+    for (const char *name : {"fileHeader", "strip"}) {
+        QQuickItem *part = s.item(QString::fromLatin1(name));
+        const QRect area = part->mapRectToScene(QRectF(0, 0, part->width(), part->height())).toAlignedRect();
+        const QImage image = s.scene.grab().copy(area);
+        QVERIFY(image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .save(KitTest::shot(QStringLiteral("file-schedule-") + QString::fromLatin1(name))));
+    }
 
     // A click on the other invoice card selects it; its schedule replaces the first.
     s.click(s.item(QStringLiteral("invoiceCard1")));
@@ -213,8 +221,10 @@ void TestCustomersView::fileOnEveryTab()
         QTest::qWait(150);
         s.save(QStringLiteral("file-") + keys[i]);
     }
-    // Videos take the full width: no rail.
+    // Videos take the full width: no rail. Its panel draws nothing yet, and the card gives back
+    // the room the taller tabs before it took.
     QVERIFY(!s.shown(QStringLiteral("fileRail")));
+    QTRY_COMPARE(s.item(QStringLiteral("tabContent"))->height(), 0.0);
 
     m->setTab(QStringLiteral("payments"));
     QTRY_COMPARE(count(s.scene.root, QStringLiteral("paymentRow")), 4);

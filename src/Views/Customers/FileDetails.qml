@@ -51,8 +51,11 @@ Card {
         }
 
         Loader {
+            id: content
             objectName: "tabContent"
             Layout.fillWidth: true
+            // As tall as the tab shown: a shorter tab after a taller one gives the room back.
+            Layout.preferredHeight: content.item ? content.item.implicitHeight : 0
             sourceComponent: {
                 switch (root.m.tab) {
                 case "payments": return payments

@@ -1,6 +1,7 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Shapes
 import Teravo.Views
 import Teravo.UI
 
@@ -23,11 +24,13 @@ Card {
             Layout.fillWidth: true
             spacing: 0
 
-            Rectangle {
+            // From the top leading corner (the right one here) to the bottom trailing one.
+            RoundRect {
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 62; implicitHeight: 62
                 radius: 18
-                gradient: Gradient {
+                fillGradient: LinearGradient {
+                    x1: 62; y1: 0; x2: 0; y2: 62
                     GradientStop { position: 0; color: C.blue500 }
                     GradientStop { position: 1; color: C.navy800 }
                 }

@@ -1,7 +1,6 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Teravo.Views
 import Teravo.UI
 
@@ -75,24 +74,13 @@ ColumnLayout {
                         stroke: cell.modelData.solid ? C[cell.modelData.fg] : "transparent"
                         strokeWidth: 2
                     }
-                    Shape {
+                    RoundRect {
                         visible: cell.modelData.waiting
                         anchors.fill: parent
-                        ShapePath {
-                            strokeColor: C.due
-                            strokeWidth: 1.4
-                            fillColor: "transparent"
-                            strokeStyle: ShapePath.DashLine
-                            dashPattern: [4 / 1.4, 3 / 1.4]
-                            // A rounded rectangle inset by half the line.
-                            PathSvg {
-                                readonly property real w: box.width - 0.7
-                                readonly property real h: box.height - 0.7
-                                path: "M 8.7 0.7 L " + (w - 8) + " 0.7 A 8 8 0 0 1 " + w + " 8.7 L " + w + " " + (h - 8)
-                                      + " A 8 8 0 0 1 " + (w - 8) + " " + h + " L 8.7 " + h + " A 8 8 0 0 1 0.7 " + (h - 8)
-                                      + " L 0.7 8.7 A 8 8 0 0 1 8.7 0.7 Z"
-                            }
-                        }
+                        radius: 8
+                        lineWidth: 1.4
+                        lineColor: C[cell.modelData.fg]
+                        dashed: true
                     }
                     Text {
                         anchors.centerIn: parent
