@@ -107,7 +107,7 @@ void CustomerFileModel::setPaying(bool on)
     if (on == paying_)
         return;
     paying_ = on;
-    Q_EMIT changed();
+    Q_EMIT formChanged();
 }
 
 void CustomerFileModel::setPayAmount(const QString &text)
@@ -115,7 +115,7 @@ void CustomerFileModel::setPayAmount(const QString &text)
     if (text == payAmount_)
         return;
     payAmount_ = text;
-    Q_EMIT changed();
+    Q_EMIT formChanged();
 }
 
 void CustomerFileModel::setPaySource(const QString &code)
@@ -123,7 +123,7 @@ void CustomerFileModel::setPaySource(const QString &code)
     if (code == paySource_)
         return;
     paySource_ = code;
-    Q_EMIT changed();
+    Q_EMIT formChanged();
 }
 
 void CustomerFileModel::setPayReference(const QString &text)
@@ -131,7 +131,7 @@ void CustomerFileModel::setPayReference(const QString &text)
     if (text == payReference_)
         return;
     payReference_ = text;
-    Q_EMIT changed();
+    Q_EMIT formChanged();
 }
 
 void CustomerFileModel::selectInvoice(const QString &invoiceId)
@@ -247,7 +247,7 @@ void CustomerFileModel::startPayment()
     }
     payAmount_ = amount;
     paying_ = true;
-    Q_EMIT changed();
+    Q_EMIT formChanged();
 }
 
 void CustomerFileModel::savePayment()
@@ -273,6 +273,7 @@ QCoro::Task<> CustomerFileModel::sendPayment()
     auto posting = client->post(QStringLiteral("api/payments"), body);
     J reply = co_await posting;
     paying_ = false;
+    Q_EMIT formChanged();
     apply(reply);
     toast_ = QStringLiteral("تم تسجيل دفعة ") + Fmt::money(J(*amount)) + QStringLiteral(" وتوزيعها على الأقساط");
     Q_EMIT changed();

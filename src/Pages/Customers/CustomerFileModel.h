@@ -51,10 +51,10 @@ class CustomerFileModel : public PageModel
 {
     Q_OBJECT
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY changed)
-    Q_PROPERTY(bool paying READ paying WRITE setPaying NOTIFY changed)
-    Q_PROPERTY(QString payAmount READ payAmount WRITE setPayAmount NOTIFY changed)
-    Q_PROPERTY(QString paySource READ paySource WRITE setPaySource NOTIFY changed)
-    Q_PROPERTY(QString payReference READ payReference WRITE setPayReference NOTIFY changed)
+    Q_PROPERTY(bool paying READ paying WRITE setPaying NOTIFY formChanged)
+    Q_PROPERTY(QString payAmount READ payAmount WRITE setPayAmount NOTIFY formChanged)
+    Q_PROPERTY(QString paySource READ paySource WRITE setPaySource NOTIFY formChanged)
+    Q_PROPERTY(QString payReference READ payReference WRITE setPayReference NOTIFY formChanged)
     Q_PROPERTY(QVariant file READ fileVariant NOTIFY changed)
     Q_PROPERTY(QVariant selectedInvoice READ selectedVariant NOTIFY changed)
     Q_PROPERTY(QString toast READ toastText NOTIFY changed)
@@ -197,6 +197,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The payment form's own values: typing in it leaves the rest of the screen alone.
+    void formChanged();
 
 protected:
     void start() override;

@@ -143,12 +143,12 @@ ColumnLayout {
                     implicitHeight: 42
                     AwaitBadge {
                         visible: row.modelData.waiting
-                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                        anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                         text: "بانتظار البريد"; size: 11.5
                     }
                     StatusBadge {
                         visible: !row.modelData.waiting
-                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                        anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                         status: row.modelData.status
                         dot: true
                     }
