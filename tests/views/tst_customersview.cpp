@@ -8,6 +8,7 @@
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
 #include "NewCustomerModel.h"
+#include "Theme/Theme.h"
 
 #include <QQuickItem>
 
@@ -282,6 +283,7 @@ void TestCustomersView::reviewBannerAndSellerLimits()
         QCOMPARE(textOf(s.item(QStringLiteral("reviewTitle"))), QStringLiteral("ملف جديد في انتظار اعتماد الإدارة"));
         QCOMPARE(textOf(s.item(QStringLiteral("reviewNote"))),
                  QStringLiteral("لا يمكن البيع لهذا العميل قبل الاعتماد. تأكد من رفع كل الوثائق المطلوبة."));
+        QCOMPARE(s.item(QStringLiteral("reviewTitle"))->property("color").value<QColor>(), Palette::part());
         QVERIFY(!s.shown(QStringLiteral("newSaleButton")));      // the banner forbids the sale
         QVERIFY(s.shown(QStringLiteral("scoreOnlyLabel")));       // not scored yet: the label alone
         QVERIFY(!s.shown(QStringLiteral("scoreRing")));
