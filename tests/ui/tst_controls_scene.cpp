@@ -1,7 +1,8 @@
 // The kit's controls in a live scene: the gallery rendered to PNG (any QML warning fails),
 // the key monitor ahead of the focused field, the pager's typed jump, the column layout in
-// both directions, and the drop area's switches.
+// both directions, the drop area's switches, and a button enabled while hidden.
 
+#include "ButtonLook.h"
 #include "FileDrop.h"
 #include "KeyMonitor.h"
 #include "KitTest.h"
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void dropArea();
     void comboAndSwitches();
     void shapes();
+    void buttonEnabledLater();
 };
 
 void TestControlsScene::gallery()
@@ -442,6 +444,50 @@ Item {
     // A switch keeps its own size.
     QQuickItem *seg = item(s, "seg");
     QCOMPARE(seg->width(), seg->implicitWidth());
+
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+// A button enabled while it is out of sight shows its enabled colours the moment it appears,
+// not a fade that starts from the disabled ones.
+void TestControlsScene::buttonEnabledLater()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Item {
+    width: 300; height: 100
+    property bool busy: true
+    property bool open: false
+    Item {
+        visible: parent.open
+        QButton {
+            id: button
+            objectName: "button"
+            kind: "primary"
+            enabled: !parent.parent.busy
+            Text { text: "حفظ"; color: button.fg; font: button.font }
+        }
+    }
+})"), QSize(300, 100)));
+    QQuickItem *button = item(s, "button");
+    QQuickItem *body = nullptr;
+    for (QQuickItem *c : button->childItems()) {
+        if (QString::fromLatin1(c->metaObject()->className()).startsWith(u"Box"))
+            body = c;
+    }
+    QVERIFY(body);
+    const ButtonColors on = ButtonLook::colors(BtnKind::primary, true, false);
+    const ButtonColors off = ButtonLook::colors(BtnKind::primary, false, false);
+    QCOMPARE(body->property("fill").value<QColor>(), off.background);
+
+    QTest::qWait(50);
+    s.root->setProperty("busy", false);
+    s.root->setProperty("open", true);
+    QCOMPARE(body->property("fill").value<QColor>(), on.background);
+    QCOMPARE(body->property("stroke").value<QColor>(), on.border);
+    QCOMPARE(button->property("fg").value<QColor>(), on.foreground);
+    QCOMPARE(s.grab().pixelColor(button->mapToScene(QPointF(6, button->height() / 2)).toPoint()), on.background);
 
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }

@@ -249,7 +249,11 @@ void TestCustomersView::paymentThroughTheForm()
     QTRY_VERIFY(s.shown(QStringLiteral("paymentForm")));
     QCOMPARE(m->payAmount(), QStringLiteral("2500"));        // the first instalment still due
     QCOMPARE(s.item(QStringLiteral("payAmount"))->property("text").toString(), QStringLiteral("2500"));
-    QVERIFY(s.item(QStringLiteral("paySave"))->isEnabled());
+    // The save button was enabled while the form was hidden, once the file had loaded: it
+    // appears in its enabled colours.
+    QQuickItem *save = s.item(QStringLiteral("paySave"));
+    QVERIFY(save->isEnabled());
+    QCOMPARE(s.scene.grab().pixelColor(save->mapToScene(QPointF(6, save->height() / 2)).toPoint()), Palette::primary());
     QTest::qWait(150);
     s.save(QStringLiteral("file-payment"));
 

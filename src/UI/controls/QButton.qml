@@ -55,8 +55,10 @@ Item {
         fill: root.look.background
         stroke: root.look.border
         strokeWidth: root.look.borderWidth
-        Behavior on fill { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
-        Behavior on stroke { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        // Only a button in sight fades: a change made while it is hidden (enabled once its page
+        // has loaded) would otherwise still be fading from the old colours when it appears.
+        Behavior on fill { enabled: root.visible; ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        Behavior on stroke { enabled: root.visible; ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
 
     Row {

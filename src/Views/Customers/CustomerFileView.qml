@@ -57,12 +57,11 @@ Item {
                 Layout.fillWidth: true
                 m: root.m
             }
-            // Made afresh each time it opens, so it never shows a state from before the load.
-            Loader {
+            PaymentForm {
+                objectName: "paymentForm"
+                visible: root.loaded && root.m.paying
                 Layout.fillWidth: true
-                active: root.loaded && root.m.paying
-                visible: active
-                sourceComponent: PaymentForm { objectName: "paymentForm"; m: root.m }
+                m: root.m
             }
 
             // The tab card, and beside it the rail; the videos tab takes the whole width.
