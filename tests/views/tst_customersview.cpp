@@ -178,6 +178,12 @@ void TestCustomersView::fileOnEveryTab()
     QCOMPARE(textOf(s.item(QStringLiteral("invoiceCount"))), QStringLiteral("3"));
     QCOMPARE(count(s.scene.root, QStringLiteral("invoiceCard")), 2);
     QCOMPARE(textOf(s.item(QStringLiteral("scheduleTitle"))), QStringLiteral("الفاتورة F-2026-0412"));
+    // The invoice's description beside the title: it arrives after the tab was built, and
+    // still gets its room.
+    QQuickItem *described = s.shown(QStringLiteral("invoiceHeader"));
+    QVERIFY(described);
+    QCOMPARE(textOf(described), QStringLiteral("· ثلاجة Condor 420 لتر · 12 شهراً"));
+    QTRY_VERIFY(described->width() > 100);
     QCOMPARE(count(s.scene.root, QStringLiteral("stripCell")), 12);
     QCOMPARE(count(s.scene.root, QStringLiteral("scheduleRow")), 12);
     QVERIFY(s.shown(QStringLiteral("awaitingCallout")));
@@ -253,7 +259,11 @@ void TestCustomersView::paymentThroughTheForm()
     // appears in its enabled colours.
     QQuickItem *save = s.item(QStringLiteral("paySave"));
     QVERIFY(save->isEnabled());
-    QCOMPARE(s.scene.grab().pixelColor(save->mapToScene(QPointF(6, save->height() / 2)).toPoint()), Palette::primary());
+    const QImage shown = s.scene.grab();
+    QCOMPARE(shown.pixelColor(save->mapToScene(QPointF(6, save->height() / 2)).toPoint()), Palette::primary());
+    // The form's blue outline, over the card's grey one.
+    QQuickItem *form = s.item(QStringLiteral("paymentForm"));
+    QCOMPARE(shown.pixelColor(form->mapToScene(QPointF(form->width() / 2, 0)).toPoint()), Palette::blue200());
     QTest::qWait(150);
     s.save(QStringLiteral("file-payment"));
 

@@ -29,7 +29,8 @@ Margin {
                     color: C.ink
                     font: Font.plex(13, Font.Bold)
                 }
-                Small { objectName: "historyLine"; text: entry.modelData.line }
+                // Right to left whatever the first word: the date stays first, at the right.
+                Small { objectName: "historyLine"; text: "\u200F" + entry.modelData.line }
             }
         }
     }

@@ -5,10 +5,14 @@ import Teravo.Views
 import Teravo.UI
 
 // The payment form: amount, source and reference bound to the model; saving is the model's.
-Card {
+// A card outlined in blue, the outline drawn over the card's own border.
+Item {
     id: root
 
     required property var m
+
+    implicitWidth: card.implicitWidth
+    implicitHeight: card.implicitHeight
 
     // A label over one control, 10 points clear of the next column.
     component Labelled: Item {
@@ -25,68 +29,79 @@ Card {
         }
     }
 
-    leadingPadding: 18; trailingPadding: 18; topPadding: 14; bottomPadding: 14
+    Card {
+        id: card
+        anchors.fill: parent
+        leadingPadding: 18; trailingPadding: 18; topPadding: 14; bottomPadding: 14
 
-    ColumnLayout {
-        width: parent.width
-        spacing: 10
+        ColumnLayout {
+            width: parent.width
+            spacing: 10
 
-        Text { text: "تسجيل دفعة"; color: C.ink; font: Font.plex(14.5, Font.Bold) }
-        Small { text: "تُوزَّع الدفعة على الأقساط المفتوحة: الفاتورة المحددة أولاً ثم الأقدم استحقاقاً." }
+            Text { text: "تسجيل دفعة"; color: C.ink; font: Font.plex(14.5, Font.Bold) }
+            Small { text: "تُوزَّع الدفعة على الأقساط المفتوحة: الفاتورة المحددة أولاً ثم الأقدم استحقاقاً." }
 
-        Cols {
-            Layout.fillWidth: true
-            spec: "*,*,*,Auto"
-            alignment: Qt.AlignBottom
+            Cols {
+                Layout.fillWidth: true
+                spec: "*,*,*,Auto"
+                alignment: Qt.AlignBottom
 
-            Labelled {
-                label: "المبلغ (DA)"
-                Field {
-                    objectName: "payAmount"
-                    width: parent.width
-                    ltr: true
-                    text: root.m.payAmount
-                    onEdited: (t) => root.m.payAmount = t
+                Labelled {
+                    label: "المبلغ (DA)"
+                    Field {
+                        objectName: "payAmount"
+                        width: parent.width
+                        ltr: true
+                        text: root.m.payAmount
+                        onEdited: (t) => root.m.payAmount = t
+                    }
                 }
-            }
-            Labelled {
-                label: "المصدر"
-                Combo {
-                    objectName: "paySource"
-                    width: parent.width
-                    minWidth: 120
-                    stretch: true
-                    options: [["Cash", "نقداً"], ["BankTransfer", "تحويل بنكي/بريدي"], ["Deduction", "اقتطاع"]]
-                    selection: root.m.paySource
-                    onEdited: (v) => root.m.paySource = v
+                Labelled {
+                    label: "المصدر"
+                    Combo {
+                        objectName: "paySource"
+                        width: parent.width
+                        minWidth: 120
+                        stretch: true
+                        options: [["Cash", "نقداً"], ["BankTransfer", "تحويل بنكي/بريدي"], ["Deduction", "اقتطاع"]]
+                        selection: root.m.paySource
+                        onEdited: (v) => root.m.paySource = v
+                    }
                 }
-            }
-            Labelled {
-                label: "المرجع (اختياري)"
-                Field {
-                    objectName: "payReference"
-                    width: parent.width
-                    text: root.m.payReference
-                    onEdited: (t) => root.m.payReference = t
+                Labelled {
+                    label: "المرجع (اختياري)"
+                    Field {
+                        objectName: "payReference"
+                        width: parent.width
+                        text: root.m.payReference
+                        onEdited: (t) => root.m.payReference = t
+                    }
                 }
-            }
-            Row {
-                spacing: 8
-                QButton {
-                    id: cancelButton
-                    objectName: "payCancel"
-                    onClicked: root.m.paying = false
-                    Text { text: "إلغاء"; color: cancelButton.fg; font: cancelButton.font }
-                }
-                QButton {
-                    id: saveButton
-                    objectName: "paySave"
-                    kind: "primary"
-                    enabled: !root.m.isBusy
-                    onClicked: root.m.savePayment()
-                    Text { text: "حفظ الدفعة"; color: saveButton.fg; font: saveButton.font }
+                Row {
+                    spacing: 8
+                    QButton {
+                        id: cancelButton
+                        objectName: "payCancel"
+                        onClicked: root.m.paying = false
+                        Text { text: "إلغاء"; color: cancelButton.fg; font: cancelButton.font }
+                    }
+                    QButton {
+                        id: saveButton
+                        objectName: "paySave"
+                        kind: "primary"
+                        enabled: !root.m.isBusy
+                        onClicked: root.m.savePayment()
+                        Text { text: "حفظ الدفعة"; color: saveButton.fg; font: saveButton.font }
+                    }
                 }
             }
         }
+    }
+
+    Box {
+        anchors.fill: parent
+        radius: 14
+        stroke: C.blue200
+        strokeWidth: 1
     }
 }

@@ -18,20 +18,25 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 16
         spacing: 6
-        Text {
-            objectName: "scheduleTitle"
-            text: root.m.scheduleTitle
-            color: C.ink
-            font: Font.plex(13, Font.Bold)
-        }
-        Text {
-            objectName: "invoiceHeader"
-            Layout.maximumWidth: 460
-            text: root.m.invoiceHeader
-            color: C.muted
-            font: Font.plex(12.5, Font.Regular)
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignLeft
+        // A positioner, not a layout: the description starts empty and a layout kept it at no width.
+        Row {
+            spacing: 6
+            Text {
+                objectName: "scheduleTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.m.scheduleTitle
+                color: C.ink
+                font: Font.plex(13, Font.Bold)
+            }
+            Text {
+                objectName: "invoiceHeader"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, 460)
+                text: root.m.invoiceHeader
+                color: C.muted
+                font: Font.plex(12.5, Font.Regular)
+                elide: Text.ElideRight
+            }
         }
         Item { Layout.fillWidth: true }
         IconButton {

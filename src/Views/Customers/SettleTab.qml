@@ -47,7 +47,8 @@ Margin {
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
                     }
-                    Small { text: entry.modelData.line }
+                    // The request's number is Latin: a right-to-left mark keeps it first, at the right.
+                    Small { objectName: "settleLine"; text: "\u200F" + entry.modelData.line }
                 }
                 Text {
                     Layout.alignment: Qt.AlignTop
