@@ -246,6 +246,18 @@ void TestCustomerFile::reviewHookOverrides()
     f.m->docs->onChanged(obj({{"review", J("Rejected")}, {"reviewNote", J("مزور")}}));
     QVERIFY(!f.m->canSell());
     QCOMPARE(f.m->reviewNote(), std::optional<QString>("مزور"));
+
+    // A file without a review of its own that the documents panel reports pending: the banner
+    // forbids the sale, and so does the header.
+    File fresh;
+    QVERIFY(fresh.open({"orders.create"}, obj({{"fullName", J("جديد")}})));
+    QVERIFY(fresh.m->canSell());
+    fresh.m->docs->onChanged(obj({{"review", J("Pending")}, {"reviewLabel", J("قيد المراجعة")}}));
+    QCOMPARE(fresh.m->reviewBannerTitle(), QStringLiteral("ملف جديد في انتظار اعتماد الإدارة"));
+    QVERIFY(!fresh.m->canSell());
+    const auto before = fresh.s.shell()->page();
+    fresh.m->newSale();
+    QCOMPARE(fresh.s.shell()->page(), before);
 }
 
 void TestCustomerFile::docsTabCount()
