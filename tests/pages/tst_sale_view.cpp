@@ -204,6 +204,7 @@ private Q_SLOTS:
     void stripSwitchesAndCloses();
     void doneViewLeadsOn();
     void statementTakesAllowedFiles();
+    void keysLeaveWithThePage();
 };
 
 void TestSaleView::cashSaleWithTheKeyboard()
@@ -258,6 +259,12 @@ void TestSaleView::cashSaleWithTheKeyboard()
     QCOMPARE(m->selected(), 0);
     s.key(Qt::Key_Up);
     QCOMPARE(m->selected(), 0);
+    // The pointer highlights the row it enters.
+    QQuickItem *hovered = s.item(QStringLiteral("result_1"));
+    QTest::mouseMove(s.window(), hovered->mapToScene(QPointF(hovered->width() / 2, hovered->height() / 2)).toPoint());
+    QTRY_COMPARE(m->selected(), 1);
+    s.key(Qt::Key_Up);
+    QCOMPARE(m->selected(), 0);
     s.key(Qt::Key_Down);
     QCOMPARE(m->selected(), 1);
     QCOMPARE(s.text(QStringLiteral("itemSearchField")), QStringLiteral("ة"));   // the arrows never moved the caret's text
@@ -301,8 +308,19 @@ void TestSaleView::instalmentSaleWithTheReferral()
              qPrintable(w.all().join(QLatin1Char('\n'))));
     SaleModel *m = s.sale();
 
+    // "اتفاقية" with none chosen opens the list; choosing one folds it under its name.
+    s.click(QStringLiteral("kindAgreement"));
+    QTRY_VERIFY(s.shown(QStringLiteral("agreement_0")));
+    QCOMPARE(s.text(QStringLiteral("agreementChosen")), QStringLiteral("اختر الاتفاقية"));
+    const J offered = m->agreements().value(0);
+    s.click(QStringLiteral("agreement_0"));
+    QCOMPARE(m->agreement(), offered.id());
+    QTRY_VERIFY(!s.shown(QStringLiteral("agreement_0")));
+    QCOMPARE(s.text(QStringLiteral("agreementChosen")), offered["name"].str());
+    QCOMPARE(s.text(QStringLiteral("heroTag")), QStringLiteral("اتفاقية ") + offered["name"].str());
     s.click(QStringLiteral("kindGeneral"));
     QCOMPARE(m->kind(), QStringLiteral("General"));
+    QTRY_VERIFY(!s.shown(QStringLiteral("agreementToggle")));
     s.pickCustomer(QStringLiteral("أمينة بو"));
     // A customer with an earlier sale: the warning, which blocks nothing.
     QTRY_VERIFY(s.shown(QStringLiteral("lastSaleWarning")));
@@ -468,7 +486,8 @@ void TestSaleView::statementTakesAllowedFiles()
 {
     KitTest::Warnings w;
     Screen s;
-    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123"), QSize(1440, 900)),
+             qPrintable(w.all().join(QLatin1Char('\n'))));
     SaleModel *m = s.sale();
     QCOMPARE(m->kind(), QStringLiteral("Ccp"));
     s.pickCustomer(QStringLiteral("أمين سع"));
@@ -524,10 +543,40 @@ void TestSaleView::statementTakesAllowedFiles()
     QTRY_COMPARE(m->statement().size(), 3);
     QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), QStringLiteral("3 ملفات"));
 
+    // Asked from outside, the page scrolls until the card's bottom shows.
+    QQuickItem *scroll = s.item(QStringLiteral("saleScroll"));
+    scroll->setProperty("contentY", 0);
+    m->setRevealStatement(m->revealStatement() + 1);
+    QQuickItem *card = s.item(QStringLiteral("statementSection"));
+    QTRY_VERIFY2(card->mapToItem(scroll, QPointF(0, card->height())).y() <= scroll->height() + 0.5,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(card->mapToItem(scroll, QPointF(0, card->height())).y())
+                            .arg(scroll->height()).arg(scroll->property("contentY").toReal()).arg(scroll->property("contentHeight").toReal())));
+    QVERIFY(scroll->property("contentY").toReal() > 0);
+
     // A pending file leaves at once.
     s.click(Screen::find(s.item(QStringLiteral("statementFile_0")), QStringLiteral("statementRemove")));
     QTRY_COMPARE(m->statement().size(), 2);
     s.save(QStringLiteral("sale-statement"));
+    NO_WARNINGS(w);
+}
+
+void TestSaleView::keysLeaveWithThePage()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    // The page stays alive in the background (as a page on the back stack does).
+    const std::shared_ptr<PageModel> kept = s.shell()->page();
+    SaleModel *m = s.sale();
+    s.search(QStringLiteral("ثلاجة"));
+    QVERIFY(s.monitoring());
+
+    s.shell()->navigate(QStringLiteral("cust"));
+    QTRY_VERIFY(!s.item(QStringLiteral("saleKeys")));
+    s.key(Qt::Key_Return);
+    s.key(Qt::Key_Escape);
+    QVERIFY(m->cart().isEmpty());
+    QCOMPARE(m->itemQuery(), QStringLiteral("ثلاجة"));
     NO_WARNINGS(w);
 }
 

@@ -31,6 +31,9 @@ RowLayout {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // The first tab stands at the leading edge: in a right-to-left page, the right end.
+        onContentWidthChanged: contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+        onWidthChanged: contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
 
         Row {
             id: tabRow

@@ -103,11 +103,18 @@ Item {
         }
     }
 
+    Timer {
+        id: hoverLater
+        interval: 0
+        onTriggered: root.m.select(root.rowIndex)
+    }
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onEntered: root.m.select(root.rowIndex)
+        // After the event: a row that appears under a resting pointer is entered while the
+        // list is still being laid out.
+        onEntered: hoverLater.restart()
         onClicked: {
             root.m.addItem(root.item)
             root.m.itemQuery = ""

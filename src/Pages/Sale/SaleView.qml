@@ -89,15 +89,21 @@ Item {
         scroller.contentY = Math.min(maxY(), Math.max(0, topOf(target)))
     }
     readonly property int revealStatement: m.revealStatement
-    onRevealStatementChanged: {
-        const target = anchorItem("statement")
-        if (!target)
-            return
-        const bottom = topOf(target) + target.height
-        if (bottom <= scroller.contentY + scroller.height)
-            return
-        scrollAnimation.to = Math.min(maxY(), bottom - scroller.height)
-        scrollAnimation.restart()
+    // Measured once the page has laid out what changed with the request (a file just added).
+    onRevealStatementChanged: statementLater.restart()
+    Timer {
+        id: statementLater
+        interval: 50
+        onTriggered: {
+            const target = view.anchorItem("statement")
+            if (!target)
+                return
+            const bottom = view.topOf(target) + target.height
+            if (bottom <= scroller.contentY + scroller.height)
+                return
+            scrollAnimation.to = Math.min(view.maxY(), bottom - scroller.height)
+            scrollAnimation.restart()
+        }
     }
     NumberAnimation {
         id: scrollAnimation
