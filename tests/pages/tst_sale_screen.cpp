@@ -93,7 +93,6 @@ void TestSaleScreen::cellsAndChips()
     QCOMPARE(SaleScreen::lineAmount(1000, 3), lrm + QStringLiteral("3,000.00 DA"));
     QCOMPARE(SaleScreen::lineAmount(QVariant(), 3), QStringLiteral("—"));
     QCOMPARE(SaleScreen::resultPrice(QVariant()), QStringLiteral("دون سعر"));
-    QCOMPARE(SaleScreen::discountAmount(1500), QStringLiteral("\u2212 ") + lrm + QStringLiteral("1,500.00 DA"));
 
     const auto tracks = [](const J &v) { return SaleScreen::tracksSerial(obj({{"tracksSerial", v}}).toVariant()); };
     QVERIFY(tracks(J(true)));

@@ -4,6 +4,7 @@
 // go to the build folder.
 
 #include "KitTest.h"
+#include "SaleFixture.h"
 
 #include "AppModel.h"
 #include "CustomerFileModel.h"
@@ -205,6 +206,8 @@ private Q_SLOTS:
     void doneViewLeadsOn();
     void statementTakesAllowedFiles();
     void keysLeaveWithThePage();
+    void newSaleForACustomer();
+    void proposedDiscount();
 };
 
 void TestSaleView::cashSaleWithTheKeyboard()
@@ -577,6 +580,82 @@ void TestSaleView::keysLeaveWithThePage()
     s.key(Qt::Key_Escape);
     QVERIFY(m->cart().isEmpty());
     QCOMPARE(m->itemQuery(), QStringLiteral("ثلاجة"));
+    NO_WARNINGS(w);
+}
+
+void TestSaleView::newSaleForACustomer()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SaleModel *before = s.sale();
+    // The shell's new sale for a customer (as the customer file's header asks for it).
+    s.shell()->newSale(QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02"));
+    QTRY_VERIFY(s.sale() && s.sale() != before);
+    s.settle();
+    QTRY_VERIFY(s.shown(QStringLiteral("chosenCustomer")));
+    QCOMPARE(s.text(QStringLiteral("customerName")), QStringLiteral("أمين سعدي"));
+    QVERIFY(s.shown(QStringLiteral("changeCustomer")));
+    NO_WARNINGS(w);
+}
+
+// The sample server proposes no discount: a scripted server does, for the summary's discount
+// box and the figures that apply if it is refused.
+void TestSaleView::proposedDiscount()
+{
+    using namespace sale;
+    KitTest::Warnings w;
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(obj({
+        {"total", J(120000)}, {"financed", J(120000)}, {"financedAfterDiscount", J(118500)},
+        {"monthly", J(10000)}, {"monthlyAfterDiscount", J(9875)}, {"proposedDiscount", J(1500)},
+        {"discountPct", J(12.5)}, {"totalsByMonths", arr({obj({{"months", J(12)}})})}})));
+    f.server().on("POST", "api/orders", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("BC-1")}})));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("BC-1")}})));
+    auto m = f.ready();
+    m->setReferral(QStringLiteral("Direct"));
+    QTRY_VERIFY(m->discount() > 0);
+
+    KitTest::Scene scene;
+    scene.engine.rootContext()->setContextProperty(QStringLiteral("testPage"), m.get());
+    QVERIFY(scene.load(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.Pages
+import Teravo.UI
+Item {
+    width: 1180
+    height: 1300
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    SaleView { anchors.fill: parent; page: testPage }
+}
+)", QSize(1180, 1300)));
+    QQuickItem *box = Screen::find(scene.root, QStringLiteral("discountBox"));
+    QVERIFY(box && box->isVisible());
+    const QString lrm(QChar(0x200E));
+    QCOMPARE(Screen::find(scene.root, QStringLiteral("discountAmount"))->property("text").toString(),
+             lrm + QStringLiteral("1,500.00 DA"));
+    QQuickItem *sign = Screen::find(scene.root, QStringLiteral("discountSign"));
+    QVERIFY(sign->mapToScene(QPointF()).x() < Screen::find(scene.root, QStringLiteral("discountAmount"))->mapToScene(QPointF()).x());
+    QCOMPARE(Screen::find(scene.root, QStringLiteral("ifRejected"))->property("text").toString(),
+             QStringLiteral("إن رفضت الإدارة التخفيض: ") + lrm + QStringLiteral("120,000.00 DA · قسط ") + lrm + QStringLiteral("10,000.00 DA"));
+    QCOMPARE(Screen::find(scene.root, QStringLiteral("heroAmount"))->property("text").toString(), QStringLiteral("9,875.00"));
+    QCOMPARE(Screen::find(scene.root, QStringLiteral("financed"))->property("text").toString(), lrm + QStringLiteral("118,500.00 DA"));
+    QCOMPARE(Screen::find(scene.root, QStringLiteral("discountNote"))->property("text").toString(),
+             QStringLiteral("\u206612.5%\u2069 من الدفعة الأولى · يُحسب تلقائياً ولا يُعدَّل هنا · <b>بانتظار موافقة الإدارة</b>"));
+    // The figure reads left to right: "DA" to the right of the amount.
+    QQuickItem *amount = Screen::find(scene.root, QStringLiteral("heroAmount"));
+    QQuickItem *da = Screen::find(scene.root, QStringLiteral("heroDA"));
+    QVERIFY(da->mapToScene(QPointF()).x() > amount->mapToScene(QPointF()).x());
+    QTest::qWait(100);
+    const QImage shot = scene.grab();
+    QVERIFY(shot.save(KitTest::shot(QStringLiteral("sale-discount"))));
+    // The box at twice the size, for a closer look at the figures' order.
+    const QImage boxShot = shot.copy(box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).toRect());
+    QVERIFY(boxShot.scaled(boxShot.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .save(KitTest::shot(QStringLiteral("sale-discount-box"))));
     NO_WARNINGS(w);
 }
 

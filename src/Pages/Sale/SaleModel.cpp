@@ -1113,8 +1113,9 @@ std::pair<QString, QString> SaleModel::ifRejected() const
 QString SaleModel::discountNote() const
 {
     const double pct = preview_ ? (*preview_)["discountPct"].num() : discountPct_;
-    return QString(QChar(0x2066)) + Fmt::oneOpt(pct) + QString(QChar(0x2069))
-           + QStringLiteral("% من الدفعة الأولى · يُحسب تلقائياً ولا يُعدَّل هنا · ");
+    // The sign inside the isolate: outside it, the right-to-left line puts it before the figure.
+    return QString(QChar(0x2066)) + Fmt::oneOpt(pct) + QLatin1Char('%') + QString(QChar(0x2069))
+           + QStringLiteral(" من الدفعة الأولى · يُحسب تلقائياً ولا يُعدَّل هنا · ");
 }
 
 // --- autosave and the lock ---

@@ -148,11 +148,6 @@ QString SaleScreen::resultPrice(const QVariant &value)
     return price(value) ? money(value) : QStringLiteral("دون سعر");
 }
 
-QString SaleScreen::discountAmount(double discount)
-{
-    return QStringLiteral("\u2212 ") + money(discount);
-}
-
 bool SaleScreen::tracksSerial(const QVariant &item)
 {
     return record(item)["tracksSerial"].boolean();

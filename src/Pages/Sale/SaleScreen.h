@@ -45,8 +45,6 @@ public:
     Q_INVOKABLE static QString lineAmount(const QVariant &price, int quantity);
     // A result's price, or "دون سعر".
     Q_INVOKABLE static QString resultPrice(const QVariant &price);
-    // The proposed discount, minus sign first: "− ‎1,500.00 DA".
-    Q_INVOKABLE static QString discountAmount(double discount);
 
     // Whether an item's "tracksSerial" reads as true.
     Q_INVOKABLE static bool tracksSerial(const QVariant &item);

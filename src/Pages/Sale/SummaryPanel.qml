@@ -160,12 +160,23 @@ ColumnLayout {
                 Icon { kind: "badge-percent"; size: 15; color: C.ok; stroke: 1.8 }
                 Text { text: "تخفيض مقترح"; color: C.ok; font: Font.plex(14, Font.Bold) }
                 Item { Layout.fillWidth: true }
-                Text {
-                    objectName: "discountAmount"
+                // Sign and figure left to right: one text on this line would put the sign on the
+                // figure's right.
+                Row {
                     LayoutMirroring.enabled: false
-                    text: SaleScreen.discountAmount(root.m.discount)
-                    color: C.ok
-                    font: Font.plex(15, Font.Bold)
+                    LayoutMirroring.childrenInherit: true
+                    Text {
+                        objectName: "discountSign"
+                        text: "\u2212 "
+                        color: C.ok
+                        font: Font.plex(15, Font.Bold)
+                    }
+                    Text {
+                        objectName: "discountAmount"
+                        text: SaleScreen.money(root.m.discount)
+                        color: C.ok
+                        font: Font.plex(15, Font.Bold)
+                    }
                 }
             }
             Text {
