@@ -189,6 +189,21 @@ struct Screen
     }
 };
 
+// A row of a drop-down's list, by its label.
+QQuickItem *findRow(QQuickItem *from, const QString &label)
+{
+    if (!from)
+        return nullptr;
+    if (QString::fromLatin1(from->metaObject()->className()).startsWith(QLatin1String("ComboRow"))
+        && from->property("label").toString() == label && from->isVisible())
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = findRow(child, label))
+            return found;
+    }
+    return nullptr;
+}
+
 #define NO_WARNINGS(w) QVERIFY2((w).all().isEmpty(), qPrintable((w).all().join(QLatin1Char('\n'))))
 
 } // namespace
@@ -207,6 +222,7 @@ private Q_SLOTS:
     void statementTakesAllowedFiles();
     void keysLeaveWithThePage();
     void newSaleForACustomer();
+    void shopChoiceForAllShops();
     void proposedDiscount();
 };
 
@@ -247,6 +263,7 @@ void TestSaleView::cashSaleWithTheKeyboard()
     s.search(QStringLiteral("ثلاجة"));
     QVERIFY(s.monitoring());
     QCOMPARE(m->itemResults().size(), 1);
+    QVERIFY(!s.shown(QStringLiteral("resultStock")));   // no stock column without the stock right
     s.key(Qt::Key_Return);
     QCOMPARE(m->cart().size(), 1);
     QCOMPARE(m->itemQuery(), QString());
@@ -349,6 +366,11 @@ void TestSaleView::instalmentSaleWithTheReferral()
     QQuickItem *nine = s.item(QStringLiteral("duration_9"));
     QCOMPARE(nine->opacity(), 0.45);
     QCOMPARE(s.item(QStringLiteral("duration_12"))->opacity(), 1.0);
+    s.click(nine);
+    QCOMPARE(m->months(), 9);
+    // The server cannot price it: the model goes back to 12 months.
+    QTRY_COMPARE(m->months(), 12);
+    QTRY_VERIFY(m->preview().has_value());
 
     // Not sendable before the referral; "عن طريق وسيط" asks for the three fields.
     QVERIFY(!s.item(QStringLiteral("sendButton"))->isEnabled());
@@ -596,6 +618,28 @@ void TestSaleView::newSaleForACustomer()
     QTRY_VERIFY(s.shown(QStringLiteral("chosenCustomer")));
     QCOMPARE(s.text(QStringLiteral("customerName")), QStringLiteral("أمين سعدي"));
     QVERIFY(s.shown(QStringLiteral("changeCustomer")));
+    NO_WARNINGS(w);
+}
+
+void TestSaleView::shopChoiceForAllShops()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY2(s.start(QStringLiteral("admin"), QStringLiteral("admin123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SaleModel *m = s.sale();
+    QVERIFY(!m->shopLocked());
+    QVERIFY(s.shown(QStringLiteral("shopCombo")));
+    QVERIFY(!s.shown(QStringLiteral("shopChip")));
+
+    // The drop-down's list lies in the window's overlay.
+    const QString other = m->shops().value(1).id();
+    const QString label = QStringLiteral("محل ") + m->shops().value(1)["name"].str();
+    s.click(QStringLiteral("shopCombo"));
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = findRow(s.window()->contentItem(), label)));
+    s.click(row);
+    QTRY_COMPARE(m->shop(), other);
+    QCOMPARE(s.item(QStringLiteral("shopCombo"))->property("selection").toString(), other);
     NO_WARNINGS(w);
 }
 
