@@ -392,7 +392,13 @@ void TestSaleView::instalmentSaleWithTheReferral()
     QQuickItem *scroll = s.item(QStringLiteral("saleScroll"));
     scroll->setProperty("contentY", 0);
     m->setRevealSection(QStringLiteral("referral"));
-    QVERIFY2(scroll->property("contentY").toReal() > 0, qPrintable(QString::number(scroll->property("contentHeight").toReal()) + QLatin1Char(' ') + QString::number(scroll->height())));
+    QVERIFY(scroll->property("contentY").toReal() > 0);
+    // Its top at the top of the view, as far as the page's end allows.
+    QQuickItem *referral = s.item(QStringLiteral("referralSection"));
+    const auto *content = scroll->property("contentItem").value<QQuickItem *>();
+    const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+    QCOMPARE(scroll->property("contentY").toReal(), std::min(end, referral->mapToItem(content, QPointF()).y()));
+    s.save(QStringLiteral("sale-instalment-referral"));
 
     s.click(QStringLiteral("sendButton"));
     QTRY_VERIFY(m->created().has_value());
