@@ -5,6 +5,7 @@
 
 Q_IMPORT_QML_PLUGIN(Teravo_UIPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
 
 int main(int argc, char *argv[])
 {

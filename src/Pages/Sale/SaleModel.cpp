@@ -4,6 +4,7 @@
 #include "APIError.h"
 #include "AppModel.h"
 #include "Clock.h"
+#include "CustomerFileModel.h"
 #include "DocKinds.h"
 #include "Fmt.h"
 #include "ImagePrep.h"
@@ -65,6 +66,18 @@ QVariantList variants(const QList<J> &list)
 QVariant variant(const std::optional<J> &j)
 {
     return j ? j->toVariant() : QVariant();
+}
+
+// A record handed over by the screen. QML passes its objects as QJSValue, which J does not
+// read; the QML engine registers the conversion to a map.
+J fromQml(const QVariant &v)
+{
+    if (v.metaType().name() == QByteArrayView("QJSValue")) {
+        QVariant map = v;
+        if (map.convert(QMetaType::fromType<QVariantMap>()))
+            return J::convert(map);
+    }
+    return J::convert(v);
 }
 
 } // namespace
@@ -357,7 +370,7 @@ QCoro::Task<> SaleModel::searchCustomers(Cancel cancel)
 
 void SaleModel::pickCustomer(const QVariant &row)
 {
-    pickCustomer(J::convert(row));
+    pickCustomer(fromQml(row));
 }
 
 void SaleModel::pickCustomer(const J &row)
@@ -501,6 +514,14 @@ void SaleModel::moveSelection(int step)
     touch();
 }
 
+void SaleModel::select(int index)
+{
+    if (index < 0 || index >= itemResults_.size() || index == selected_)
+        return;
+    selected_ = index;
+    touch();
+}
+
 void SaleModel::addSelected()
 {
     if (!showResults() || selected_ < 0 || selected_ >= itemResults_.size())
@@ -511,7 +532,7 @@ void SaleModel::addSelected()
 
 void SaleModel::addItem(const QVariant &item)
 {
-    addItem(J::convert(item));
+    addItem(fromQml(item));
 }
 
 void SaleModel::addItem(const J &item)
@@ -646,7 +667,7 @@ std::optional<double> SaleModel::unitPrice(const J &item) const
 
 QVariant SaleModel::unitPrice(const QVariant &item) const
 {
-    const auto p = unitPrice(J::convert(item));
+    const auto p = unitPrice(fromQml(item));
     return p ? QVariant(*p) : QVariant();
 }
 
@@ -800,7 +821,7 @@ void SaleModel::setAgreementOpen(bool open)
 
 void SaleModel::pickAgreement(const QVariant &agreement)
 {
-    pickAgreement(J::convert(agreement));
+    pickAgreement(fromQml(agreement));
 }
 
 void SaleModel::pickAgreement(const J &agreement)
@@ -861,7 +882,7 @@ QString SaleModel::agreementShops(const J &agreement) const
 
 QString SaleModel::agreementShops(const QVariant &agreement) const
 {
-    return agreementShops(J::convert(agreement));
+    return agreementShops(fromQml(agreement));
 }
 
 bool SaleModel::shopLocked() const
@@ -1092,8 +1113,9 @@ std::pair<QString, QString> SaleModel::ifRejected() const
 QString SaleModel::discountNote() const
 {
     const double pct = preview_ ? (*preview_)["discountPct"].num() : discountPct_;
-    return QString(QChar(0x2066)) + Fmt::oneOpt(pct) + QString(QChar(0x2069))
-           + QStringLiteral("% من الدفعة الأولى · يُحسب تلقائياً ولا يُعدَّل هنا · ");
+    // The sign inside the isolate: outside it, the right-to-left line puts it before the figure.
+    return QString(QChar(0x2066)) + Fmt::oneOpt(pct) + QLatin1Char('%') + QString(QChar(0x2069))
+           + QStringLiteral(" من الدفعة الأولى · يُحسب تلقائياً ولا يُعدَّل هنا · ");
 }
 
 // --- autosave and the lock ---
@@ -1334,7 +1356,7 @@ QString SaleModel::openMeta(const J &row)
 
 QString SaleModel::openMeta(const QVariant &row)
 {
-    return openMeta(J::convert(row));
+    return openMeta(fromQml(row));
 }
 
 QString SaleModel::linesText(qint64 n)
@@ -1367,7 +1389,7 @@ QString SaleModel::ago(const std::optional<QString> &timestamp)
 
 void SaleModel::openSale(const QVariant &row)
 {
-    openSale(J::convert(row));
+    openSale(fromQml(row));
 }
 
 void SaleModel::openSale(const J &row)
@@ -2004,7 +2026,7 @@ void SaleModel::setConfirmClose(std::optional<J> row)
 
 void SaleModel::setConfirmCloseVariant(const QVariant &row)
 {
-    setConfirmClose(row.isValid() && !row.isNull() ? std::optional<J>(J::convert(row)) : std::nullopt);
+    setConfirmClose(row.isValid() && !row.isNull() ? std::optional<J>(fromQml(row)) : std::nullopt);
 }
 
 void SaleModel::setToast(std::optional<QString> text)
@@ -2099,4 +2121,90 @@ QVariantList SaleModel::checklistList() const
     for (const Check &c : checklist())
         out.append(QVariantMap{{QStringLiteral("label"), c.label}, {QStringLiteral("done"), c.done}});
     return out;
+}
+
+// --- the screen ---
+
+QUrl SaleModel::view() const
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/Sale/SaleView.qml"));
+}
+
+QVariantList SaleModel::tabs() const
+{
+    QVariantList out;
+    if (currentUnsaved() && !created_) {
+        out.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("current")},
+                               {QStringLiteral("initials"), customer_ ? customerInitials() : QStringLiteral("؟")},
+                               {QStringLiteral("name"), currentName()},
+                               {QStringLiteral("meta"), currentMeta()},
+                               {QStringLiteral("on"), true},
+                               {QStringLiteral("closable"), false},
+                               {QStringLiteral("row"), QVariant()}});
+    }
+    for (const J &row : openSales_) {
+        const QString id = row.id();
+        const QString name = row["customerName"].str();
+        out.append(QVariantMap{{QStringLiteral("key"), id},
+                               {QStringLiteral("initials"), Fmt::initials(name)},
+                               {QStringLiteral("name"), name},
+                               {QStringLiteral("meta"), openMeta(row)},
+                               {QStringLiteral("on"), orderId_ && *orderId_ == id && !created_},
+                               {QStringLiteral("closable"), true},
+                               {QStringLiteral("row"), row.toVariant()}});
+    }
+    return out;
+}
+
+QString SaleModel::breadcrumb() const
+{
+    return reopened ? QStringLiteral("الطلبات والفواتير ‹ المسودات") : QStringLiteral("الطلبات والفواتير ‹ طلب بيع جديد");
+}
+
+QString SaleModel::closeMessage() const
+{
+    if (!confirmClose_)
+        return {};
+    const J name = (*confirmClose_)["customerName"];
+    return QStringLiteral("تُحذف مسودة «") + (name.kind() == J::Kind::Str ? name.str() : QString())
+           + QStringLiteral("» من البيعات المفتوحة ولا يمكن استرجاعها.");
+}
+
+QString SaleModel::statementBadge() const
+{
+    if (!statement_.isEmpty())
+        return QStringLiteral("ok");
+    return statementRequired() ? QStringLiteral("late") : QStringLiteral("grey");
+}
+
+bool SaleModel::discountProposed() const
+{
+    return created_ && (*created_)["proposedDiscount"].num() > 0;
+}
+
+QString SaleModel::doneNote() const
+{
+    if (!discountProposed() || (*created_)["status"].str() != QLatin1String("Pending"))
+        return {};
+    return QStringLiteral("في الطلب تخفيض مقترح ") + Fmt::money((*created_)["proposedDiscount"])
+           + QStringLiteral(" بانتظار قبول الإدارة أو رفضه في «الطلبات والاعتماد».");
+}
+
+bool SaleModel::showApprovals() const
+{
+    return discountProposed() && can(QStringLiteral("orders.approve"));
+}
+
+void SaleModel::openCustomerFile()
+{
+    ShellModel *shell = shell_;
+    if (!shell || !customer_)
+        return;
+    shell->push(PageModel::make<CustomerFileModel>(shell, customer_->id(), std::nullopt));
+}
+
+void SaleModel::openApprovals()
+{
+    if (ShellModel *shell = shell_)
+        shell->navigate(QStringLiteral("orders"));
 }

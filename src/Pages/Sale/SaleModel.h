@@ -140,6 +140,13 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(bool itemsOk READ itemsOk NOTIFY changed)
     Q_PROPERTY(bool intermediaryOk READ intermediaryOk NOTIFY changed)
     Q_PROPERTY(bool reopened READ isReopened CONSTANT)
+    // what the screen shows of the state as a whole
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
+    Q_PROPERTY(QString breadcrumb READ breadcrumb NOTIFY changed)
+    Q_PROPERTY(QString closeMessage READ closeMessage NOTIFY changed)
+    Q_PROPERTY(QString statementBadge READ statementBadge NOTIFY changed)
+    Q_PROPERTY(QString doneNote READ doneNote NOTIFY changed)
+    Q_PROPERTY(bool showApprovals READ showApprovals NOTIFY changed)
 
 public:
     SaleModel(ShellModel *shell, std::optional<QString> customerId = std::nullopt,
@@ -240,6 +247,8 @@ public:
 
     // --- items and cart ---
     Q_INVOKABLE void moveSelection(int step);
+    // The result under the pointer becomes the highlighted one; an index outside does nothing.
+    Q_INVOKABLE void select(int index);
     Q_INVOKABLE void addSelected();
     Q_INVOKABLE void addItem(const QVariant &item);
     void addItem(const J &item);
@@ -391,6 +400,25 @@ public:
     Q_INVOKABLE void approveNow();
     bool approving() const { return approving_; }
     QString doneText() const;
+
+    // --- the screen ---
+    QUrl view() const override;
+    // The strip's tabs: the order being edited while it is not among the open sales, then one
+    // per open sale. Each: key, initials, name, meta, on (current), closable, row (the sale).
+    QVariantList tabs() const;
+    QString breadcrumb() const;
+    // The text of the delete-draft alert for `confirmClose`.
+    QString closeMessage() const;
+    // The status code of the statement card's badge.
+    QString statementBadge() const;
+    // The submitted order proposes a discount (its "proposedDiscount" above 0).
+    bool discountProposed() const;
+    QString doneNote() const;
+    bool showApprovals() const;
+    // The done view's ways on: the customer's file (pushed, so that back returns here) and
+    // the approvals page.
+    Q_INVOKABLE void openCustomerFile();
+    Q_INVOKABLE void openApprovals();
 
     // --- the tour ---
     static QCoro::Task<> snapshotPrepare(std::shared_ptr<SaleModel> page);

@@ -1,0 +1,66 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+
+// The delete-draft confirmation, up while an open sale waits in `confirmClose`. Every way out
+// leaves `confirmClose` empty; deleting acts on the sale before that (closeSale clears it).
+Item {
+    id: root
+
+    required property var m
+    readonly property bool up: !!m.confirmClose
+
+    objectName: "deleteDraftAlert"
+    visible: up
+    z: 20
+
+    function cancel() { root.m.confirmClose = null }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#66050F26"
+        MouseArea { anchors.fill: parent; onClicked: root.cancel() }
+    }
+
+    Keys.onEscapePressed: root.cancel()
+    onUpChanged: if (up) forceActiveFocus()
+
+    Card {
+        anchors.centerIn: parent
+        width: 420
+        padding: 22
+        ColumnLayout {
+            width: parent.width
+            spacing: 10
+            H2 {
+                text: "حذف المسودة؟"
+            }
+            Text {
+                objectName: "deleteDraftMessage"
+                Layout.fillWidth: true
+                text: root.m.closeMessage
+                color: C.ink2
+                font: Font.plex(13, Font.Regular)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+            }
+            RowLayout {
+                Layout.topMargin: 8
+                spacing: 8
+                TextButton {
+                    objectName: "deleteDraftConfirm"
+                    kind: "danger"
+                    text: "حذف المسودة"
+                    onClicked: root.m.closeSale()
+                }
+                TextButton {
+                    objectName: "deleteDraftCancel"
+                    kind: "normal"
+                    text: "إلغاء"
+                    onClicked: root.cancel()
+                }
+            }
+        }
+    }
+}

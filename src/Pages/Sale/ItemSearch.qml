@@ -1,0 +1,177 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Teravo.Pages
+import Teravo.UI
+
+// The item search: a field built for the keyboard (the page's key monitor drives the list
+// while the field has the focus) and the results under it.
+ColumnLayout {
+    id: root
+
+    required property var m
+    required property Item owner
+    readonly property bool withStock: m.stock !== undefined && m.stock !== null
+    readonly property int rowHeight: 58
+
+    spacing: 8
+
+    Item {
+        objectName: "itemSearchBox"
+        Layout.fillWidth: true
+        implicitHeight: 46
+
+        Box {
+            anchors.fill: parent
+            radius: 12
+            fill: C.surface
+            stroke: input.activeFocus ? C.blue500 : C.line
+            strokeWidth: input.activeFocus ? 1.5 : 1
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.IBeamCursor
+            onPressed: input.forceActiveFocus()
+        }
+        RowLayout {
+            anchors { fill: parent; leftMargin: 14; rightMargin: 14 }
+            spacing: 10
+            Icon { kind: "search"; size: 18; stroke: 1.8; color: root.m.showResults ? C.primary : C.muted }
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Text {
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+                    visible: root.m.itemQuery.length === 0
+                    text: "أضف صنفاً: اكتب اسمه أو علامته أو امسح الباركود"
+                    color: C.muted
+                    font: Font.plex(14, Font.Regular)
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+                TextInput {
+                    id: input
+                    objectName: "itemSearchField"
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+                    clip: true
+                    selectByMouse: true
+                    text: root.m.itemQuery
+                    color: C.ink
+                    selectionColor: C.blue200
+                    selectedTextColor: C.ink
+                    font: Font.plex(15, Font.DemiBold)
+                    horizontalAlignment: TextInput.AlignLeft
+                    onTextEdited: root.m.itemQuery = text
+                    onAccepted: root.m.addSelected()
+                    onActiveFocusChanged: root.owner.searchFocused = activeFocus
+                }
+            }
+            Text {
+                objectName: "resultsCount"
+                text: root.m.showResults ? root.m.resultsCount : "النتائج أسطر تحت بعضها · ↑↓ ثم Enter"
+                color: C.muted
+                font: Font.plex(12, Font.Regular)
+            }
+        }
+    }
+
+    Item {
+        objectName: "itemResults"
+        Layout.fillWidth: true
+        visible: root.m.showResults
+        implicitHeight: results.implicitHeight
+        clip: true
+
+        Rectangle { anchors.fill: parent; radius: 12; color: C.surface }
+        ColumnLayout {
+            id: results
+            width: parent.width
+            spacing: 0
+
+            TableHead {
+                Layout.fillWidth: true
+                spec: SaleScreen.resultsSpec(root.withStock)
+                titles: root.withStock ? ["الصنف", "في المحل", "العلامة", root.m.resultsPriceHeader]
+                                       : ["الصنف", "العلامة", root.m.resultsPriceHeader]
+            }
+            Text {
+                objectName: "noResults"
+                Layout.fillWidth: true
+                Layout.topMargin: 18
+                Layout.bottomMargin: 18
+                visible: root.m.itemResults.length === 0
+                text: "لا يوجد صنف بهذا الاسم أو الرمز."
+                color: C.muted
+                font: Font.plex(12.5, Font.Regular)
+                horizontalAlignment: Text.AlignHCenter
+            }
+            ListView {
+                id: list
+                objectName: "resultsList"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(count, 8) * root.rowHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: root.m.itemResults
+                ScrollBar.vertical: ScrollBar { policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+                delegate: ResultRow {
+                    required property var modelData
+                    required property int index
+                    objectName: "result_" + index
+                    width: list.width
+                    height: root.rowHeight
+                    m: root.m
+                    item: modelData
+                    rowIndex: index
+                    spec: SaleScreen.resultsSpec(root.withStock)
+                    withStock: root.withStock
+                }
+
+                // The highlighted row comes into view with the least scrolling.
+                readonly property int selected: root.m.selected
+                onSelectedChanged: reveal()
+                onCountChanged: reveal()
+                function reveal() {
+                    const top = selected * root.rowHeight
+                    let to = contentY
+                    if (top < contentY)
+                        to = top
+                    else if (top + root.rowHeight > contentY + height)
+                        to = top + root.rowHeight - height
+                    if (to === contentY)
+                        return
+                    follow.stop()
+                    follow.to = to
+                    follow.start()
+                }
+                NumberAnimation { id: follow; target: list; property: "contentY"; duration: 100; easing.type: Easing.OutQuad }
+            }
+
+            // The keys.
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: keys.implicitHeight + 18
+                color: C.surface2
+                Rectangle { width: parent.width; height: 1; color: C.line }
+                RowLayout {
+                    id: keys
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
+                              leftMargin: 14; rightMargin: 14 }
+                    spacing: 6
+                    SaleKeyCap { label: "↑" }
+                    SaleKeyCap { label: "↓" }
+                    Small { text: "للتنقل"; Layout.rightMargin: 8 }
+                    SaleKeyCap { label: "Enter" }
+                    Small { text: "إضافة الصنف"; Layout.rightMargin: 8 }
+                    SaleKeyCap { label: "Esc" }
+                    Small { text: "إغلاق" }
+                    Item { Layout.fillWidth: true }
+                    Small { text: "الأسعار حسب مدة التقسيط المختارة وتسعيرة هذا المحل" }
+                }
+            }
+        }
+        Box { anchors.fill: parent; radius: 12; stroke: C.line; strokeWidth: 1 }
+    }
+}

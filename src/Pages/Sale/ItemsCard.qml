@@ -1,0 +1,109 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+
+// Section 3: the shop whose prices apply, the cart with its totals, and the item search.
+ColumnLayout {
+    id: root
+
+    required property var m
+    required property Item owner
+    readonly property string spec: "*,170,124,160,34"
+
+    spacing: 0
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 10
+        SecHeader { number: 3; title: "الأصناف" }
+        Item { Layout.fillWidth: true }
+        Combo {
+            objectName: "shopCombo"
+            visible: !root.m.shopLocked && root.m.orderId.length === 0
+            minWidth: 180
+            selection: root.m.shop
+            options: root.m.shops.map((s) => [s.id, "محل " + (typeof s.name === "string" ? s.name : "")])
+            onEdited: (v) => root.m.shop = v
+        }
+        Item {
+            objectName: "shopChip"
+            visible: root.m.shopLocked || root.m.orderId.length > 0
+            implicitWidth: chipRow.implicitWidth + 24
+            implicitHeight: chipRow.implicitHeight + 16
+            Box { anchors.fill: parent; fill: C.surface; radius: 10; stroke: C.line; strokeWidth: 1 }
+            Row {
+                id: chipRow
+                anchors.centerIn: parent
+                spacing: 6
+                Icon { anchors.verticalCenter: parent.verticalCenter; kind: "store"; size: 15; color: C.muted; stroke: 1.8 }
+                Text {
+                    objectName: "shopChipText"
+                    text: "محل " + root.m.shopName
+                    color: C.ink2
+                    font: Font.plex(13, Font.DemiBold)
+                }
+            }
+        }
+    }
+
+    // The cart.
+    Item {
+        objectName: "cartTable"
+        Layout.fillWidth: true
+        Layout.topMargin: 12
+        visible: root.m.cart.length > 0
+        implicitHeight: table.implicitHeight
+        clip: true
+
+        Rectangle { anchors.fill: parent; radius: 12; color: C.surface }
+        ColumnLayout {
+            id: table
+            width: parent.width
+            spacing: 0
+            TableHead {
+                Layout.fillWidth: true
+                spec: root.spec
+                titles: ["الصنف", root.m.priceHeader, "الكمية", "المجموع", ""]
+            }
+            // Keyed by the lines' identities, so that a row (and a serial being typed in it)
+            // stays while only its values change.
+            Repeater {
+                model: root.m.cart.map((l) => l.id)
+                CartRow {
+                    required property int index
+                    objectName: "cartRow_" + index
+                    Layout.fillWidth: true
+                    m: root.m
+                    line: root.m.cart[index] || ({ id: "", item: {}, quantity: 1, serial: "" })
+                    spec: root.spec
+                }
+            }
+            // Totals.
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: totals.implicitHeight + 24
+                color: C.surface2
+                Rectangle { width: parent.width; height: 1; color: C.line2 }
+                Cols {
+                    id: totals
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+                    spec: root.spec
+                    TD { objectName: "cartPieces"; text: "المجموع · " + root.m.piecesText; size: 13.5; weight: Font.Bold }
+                    TD { objectName: "cartPriceNote"; text: root.m.priceNote; size: 12; color: C.muted }
+                    Item { implicitHeight: 1 }
+                    TD { objectName: "cartTotal"; text: root.m.cartTotal; size: 15; weight: Font.Bold }
+                    Item { implicitHeight: 1 }
+                }
+            }
+        }
+        Box { anchors.fill: parent; radius: 12; stroke: C.line; strokeWidth: 1 }
+    }
+
+    ItemSearch {
+        Layout.fillWidth: true
+        Layout.topMargin: root.m.cart.length > 0 ? 10 : 12
+        m: root.m
+        owner: root.owner
+    }
+}

@@ -1,0 +1,88 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+
+// Section 4: how the customer came, and the intermediary who sent him.
+ColumnLayout {
+    id: root
+
+    required property var m
+
+    spacing: 0
+
+    SecHeader { number: 4; title: "كيف جاء العميل؟"; required: true }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: 12
+        spacing: 10
+        OptionCard {
+            objectName: "referralDirect"
+            Layout.preferredWidth: 1
+            big: true
+            icon: "user"; title: "مباشر"; subtitle: "جاء بنفسه، دون وسيط"
+            on: root.m.referral === "Direct"
+            onClicked: root.m.referral = "Direct"
+        }
+        OptionCard {
+            objectName: "referralIntermediary"
+            Layout.preferredWidth: 1
+            big: true
+            icon: "users"; title: "عن طريق وسيط"; subtitle: "بعثه شخص يعرفه"
+            on: root.m.referral === "Intermediary"
+            onClicked: root.m.referral = "Intermediary"
+        }
+    }
+
+    Cols {
+        objectName: "intermediaryFields"
+        Layout.fillWidth: true
+        Layout.topMargin: 14
+        visible: root.m.referral === "Intermediary"
+        spec: "*,*,*"
+        alignment: Qt.AlignTop
+
+        Labeled {
+            label: "اسم الوسيط"
+            gap: 10
+            Field {
+                objectName: "intermediaryFirst"
+                Layout.fillWidth: true
+                minHeight: 38; size: 13; fill: C.surface
+                text: root.m.intermediaryFirst
+                onEdited: (t) => root.m.intermediaryFirst = t
+            }
+        }
+        Labeled {
+            label: "لقبه"
+            gap: 10
+            Field {
+                objectName: "intermediaryLast"
+                Layout.fillWidth: true
+                minHeight: 38; size: 13; fill: C.surface
+                text: root.m.intermediaryLast
+                onEdited: (t) => root.m.intermediaryLast = t
+            }
+        }
+        Labeled {
+            label: "صفته"
+            SuggestField {
+                objectName: "intermediaryRelation"
+                Layout.fillWidth: true
+                options: root.m.relations
+                placeholder: "مثلاً: قريب"
+                text: root.m.intermediaryRelation
+                onEdited: (t) => root.m.intermediaryRelation = t
+            }
+        }
+    }
+
+    Text {
+        Layout.topMargin: 8
+        visible: root.m.referral === "Intermediary"
+        text: "الوسيط ضمان للثقة فقط، دون أي عمولة."
+        color: C.muted
+        font: Font.plex(12, Font.Regular)
+    }
+}

@@ -1,0 +1,99 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.Pages
+import Teravo.UI
+
+// Section 1: cash or instalments, the instalment kind, the agreement and the duration.
+ColumnLayout {
+    id: root
+
+    required property var m
+
+    spacing: 12
+
+    SecHeader { number: 1; title: "نوع البيع" }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 10
+        OptionCard {
+            objectName: "planCash"
+            Layout.preferredWidth: 1
+            big: true
+            icon: "banknote"; title: "نقداً"; subtitle: "يُدفع كاملاً في المحل"
+            on: root.m.cash
+            onClicked: root.m.cash = true
+        }
+        OptionCard {
+            objectName: "planInstalments"
+            Layout.preferredWidth: 1
+            big: true
+            icon: "calendar-days"; title: "بالتقسيط"; subtitle: "أقساط شهرية"
+            on: !root.m.cash
+            onClicked: root.m.cash = false
+        }
+    }
+
+    ColumnLayout {
+        objectName: "instalmentBlock"
+        Layout.fillWidth: true
+        visible: !root.m.cash
+        spacing: 10
+
+        FieldLabel { text: "نوع التقسيط" }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Repeater {
+                model: [
+                    { kind: "Ccp", icon: "landmark", title: "CCP", subtitle: "اقتطاع آلي من البريد" },
+                    { kind: "General", icon: "store", title: "تقسيط عام", subtitle: "يدفع الأقساط في المحل" },
+                    { kind: "Agreement", icon: "handshake", title: "اتفاقية", subtitle: "تدفعها الجهة صاحبة الاتفاقية" }
+                ]
+                OptionCard {
+                    required property var modelData
+                    objectName: "kind" + modelData.kind
+                    Layout.preferredWidth: 1
+                    icon: modelData.icon; title: modelData.title; subtitle: modelData.subtitle
+                    on: root.m.kind === modelData.kind
+                    onClicked: root.m.setKind(modelData.kind)
+                }
+            }
+        }
+
+        AgreementPicker {
+            Layout.fillWidth: true
+            visible: root.m.kind === "Agreement"
+            m: root.m
+        }
+
+        RowLayout {
+            Layout.topMargin: 2
+            spacing: 6
+            FieldLabel { text: "مدة التقسيط" }
+            Text {
+                text: "· مدة واحدة للبيعة، وكل الأصناف تأخذ سعرها"
+                color: C.muted
+                font: Font.plex(12, Font.Regular)
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: root.m.durations
+                DurationChip {
+                    required property var modelData
+                    objectName: "duration_" + modelData
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    months: modelData
+                    selected: root.m.months === modelData
+                    unpriced: SaleScreen.unpriced(modelData, root.m.cart.length, root.m.priced)
+                    onClicked: { root.m.months = modelData; root.m.schedulePreview() }
+                }
+            }
+        }
+    }
+}

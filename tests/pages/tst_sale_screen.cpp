@@ -1,0 +1,289 @@
+// The sale page's screen rules: the marked item name, the cells and chips that depend on one
+// value, and what the model adds for the screen (the strip's tabs, the alert's text, the
+// statement badge, the done view's note and ways on, the hovered result).
+
+#include "SaleFixture.h"
+#include "SaleScreen.h"
+
+#include "Clock.h"
+#include "CustomerFileModel.h"
+#include "ShellModel.h"
+
+#include <QtTest>
+
+using namespace sale;
+
+class TestSaleScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void highlightMarksTheFirstMatch_data();
+    void highlightMarksTheFirstMatch();
+    void highlightEscapesNames();
+    void cellsAndChips();
+    void stockCell();
+    void tabsOfTheStrip();
+    void alertBadgeAndBreadcrumb();
+    void doneViewNoteAndWaysOn();
+    void hoverSelectsWithinTheResults();
+};
+
+void TestSaleScreen::highlightMarksTheFirstMatch_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("marked");   // empty: no mark
+
+    QTest::newRow("case") << QStringLiteral("Samsung TV SAM") << QStringLiteral("sam") << QStringLiteral("Sam");
+    QTest::newRow("first only") << QStringLiteral("tv tv") << QStringLiteral("tv") << QStringLiteral("tv");
+    QTest::newRow("trimmed") << QStringLiteral("ثلاجة كبيرة") << QStringLiteral(" \tكبيرة\t ") << QStringLiteral("كبيرة");
+    QTest::newRow("phrase") << QStringLiteral("غسالة 8 كغ") << QStringLiteral("غسالة 8") << QStringLiteral("غسالة 8");
+    QTest::newRow("not word by word") << QStringLiteral("غسالة 8 كغ") << QStringLiteral("غسالة كغ") << QString();
+    // Vowel signs in the name do not prevent a match, and stay with their letters.
+    QTest::newRow("arabic marks in name") << QStringLiteral("ثَلّاجة") << QStringLiteral("ثلا") << QStringLiteral("ثَلّا");
+    QTest::newRow("arabic marks in query") << QStringLiteral("ثلاجة") << QStringLiteral("ثَلا") << QStringLiteral("ثلا");
+    QTest::newRow("latin accents") << QStringLiteral("Télévision") << QStringLiteral("tele") << QStringLiteral("Télé");
+    QTest::newRow("code hit") << QStringLiteral("تلفاز") << QStringLiteral("TV-55") << QString();
+    QTest::newRow("blank query") << QStringLiteral("تلفاز") << QStringLiteral("  ") << QString();
+}
+
+void TestSaleScreen::highlightMarksTheFirstMatch()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, query);
+    QFETCH(QString, marked);
+    const auto found = SaleScreen::match(name, query);
+    QCOMPARE(found.has_value(), !marked.isEmpty());
+    const QString html = SaleScreen::highlight(name, query);
+    if (!found) {
+        QCOMPARE(html, name.toHtmlEscaped());
+        return;
+    }
+    QCOMPARE(name.mid(found->first, found->second), marked);
+    QCOMPARE(html.count(QStringLiteral("<span")), 1);
+    QVERIFY(html.contains(QStringLiteral("<span style=\"background-color:#FBE7A6\">") + marked + QStringLiteral("</span>")));
+}
+
+void TestSaleScreen::highlightEscapesNames()
+{
+    // A name is text, never markup: only the mark is rich text.
+    const QString html = SaleScreen::highlight(QStringLiteral("<b>TV</b> & <img src=x>"), QStringLiteral("tv"));
+    QCOMPARE(html, QStringLiteral("&lt;b&gt;<span style=\"background-color:#FBE7A6\">TV</span>&lt;/b&gt; &amp; &lt;img src=x&gt;"));
+    QCOMPARE(SaleScreen::boldThen(QStringLiteral("<i>"), QStringLiteral("&")), QStringLiteral("<b>&lt;i&gt;</b>&amp;"));
+    QCOMPARE(SaleScreen::plainThenBold(QStringLiteral("<"), QStringLiteral("ب")), QStringLiteral("&lt;<b>ب</b>"));
+}
+
+void TestSaleScreen::cellsAndChips()
+{
+    const QString lrm(QChar(0x200E));
+    QCOMPARE(SaleScreen::monthsUnit(2), QStringLiteral("شهراً"));
+    QCOMPARE(SaleScreen::monthsUnit(3), QStringLiteral("أشهر"));
+    QCOMPARE(SaleScreen::monthsUnit(10), QStringLiteral("أشهر"));
+    QCOMPARE(SaleScreen::monthsUnit(12), QStringLiteral("شهراً"));
+
+    const QVariantList priced{12, 24};
+    QVERIFY(SaleScreen::unpriced(9, 1, priced));
+    QVERIFY(!SaleScreen::unpriced(12, 1, priced));
+    QVERIFY(!SaleScreen::unpriced(9, 0, priced));   // an empty cart dims nothing
+    QVERIFY(!SaleScreen::unpriced(9, 2, {}));       // nor does a missing preview
+
+    QCOMPARE(SaleScreen::unitPriceText(1234.5), lrm + QStringLiteral("1,234.50 DA"));
+    QCOMPARE(SaleScreen::unitPriceText(QVariant()), QStringLiteral("لا يوجد سعر"));
+    QCOMPARE(SaleScreen::lineAmount(1000, 3), lrm + QStringLiteral("3,000.00 DA"));
+    QCOMPARE(SaleScreen::lineAmount(QVariant(), 3), QStringLiteral("—"));
+    QCOMPARE(SaleScreen::resultPrice(QVariant()), QStringLiteral("دون سعر"));
+
+    const auto tracks = [](const J &v) { return SaleScreen::tracksSerial(obj({{"tracksSerial", v}}).toVariant()); };
+    QVERIFY(tracks(J(true)));
+    QVERIFY(tracks(J("1")));
+    QVERIFY(tracks(J(2)));
+    QVERIFY(!tracks(J("0")));
+    QVERIFY(!tracks(J("true")));
+    QVERIFY(!tracks(J(false)));
+    QVERIFY(!SaleScreen::tracksSerial(obj({}).toVariant()));
+}
+
+void TestSaleScreen::stockCell()
+{
+    const QVariant tv = obj({{"id", J("tv")}}).toVariant();
+    const QVariant radio = obj({{"id", J("radio")}}).toVariant();
+    QVERIFY(!SaleScreen::stockCell(QVariant(), tv)[QStringLiteral("shown")].toBool());
+    QCOMPARE(SaleScreen::resultsSpec(false), QStringLiteral("*,150,170"));
+    QCOMPARE(SaleScreen::resultsSpec(true), QStringLiteral("*,90,150,170"));
+
+    const QVariantMap stock{{QStringLiteral("tv"), 0}, {QStringLiteral("fridge"), 1200}};
+    const QVariantMap out = SaleScreen::stockCell(stock, tv);
+    QVERIFY(out[QStringLiteral("out")].toBool());
+    QCOMPARE(out[QStringLiteral("text")].toString(), QStringLiteral("0"));
+    const QVariantMap many = SaleScreen::stockCell(stock, obj({{"id", J("fridge")}}).toVariant());
+    QCOMPARE(many[QStringLiteral("text")].toString(), QStringLiteral("1,200"));
+    QVERIFY(!many[QStringLiteral("out")].toBool());
+    // Not listed: a dash, and the item counts as in stock.
+    const QVariantMap unknown = SaleScreen::stockCell(stock, radio);
+    QCOMPARE(unknown[QStringLiteral("text")].toString(), QStringLiteral("—"));
+    QVERIFY(!unknown[QStringLiteral("out")].toBool());
+}
+
+void TestSaleScreen::tabsOfTheStrip()
+{
+    const Clock::Pin pin(QDateTime(QDate(2031, 3, 4), QTime(10, 0)));
+    Fixture f;
+    const QString now = Clock::now().toUTC().toString(Qt::ISODate);
+    QVERIFY(f.start());
+    f.server().on("GET", "api/orders", fake::Reply::json(arr({
+        obj({{"id", J("d1")}, {"customerName", J("سليم قاسمي")}, {"lines", arr({J(1)})}, {"createdAt", J(now)},
+             {"createdBy", J(seller)}}),
+        obj({{"id", J("d2")}, {"lines", arr({})}, {"createdBy", J(seller)}}),
+    })));
+    auto m = f.open();
+    QTRY_COMPARE(m->openSales().size(), 2);
+
+    // The order being edited comes first while it is not among the open sales.
+    QVariantList tabs = m->tabs();
+    QCOMPARE(tabs.size(), 3);
+    QVariantMap current = tabs[0].toMap();
+    QCOMPARE(current[QStringLiteral("key")].toString(), QStringLiteral("current"));
+    QCOMPARE(current[QStringLiteral("initials")].toString(), QStringLiteral("؟"));
+    QCOMPARE(current[QStringLiteral("name")].toString(), QStringLiteral("بيعة دون عميل"));
+    QCOMPARE(current[QStringLiteral("meta")].toString(), QStringLiteral("دون أصناف · لم تُحفظ بعد"));
+    QVERIFY(current[QStringLiteral("on")].toBool());
+    QVERIFY(!current[QStringLiteral("closable")].toBool());
+    const QVariantMap first = tabs[1].toMap();
+    QCOMPARE(first[QStringLiteral("key")].toString(), QStringLiteral("d1"));
+    QCOMPARE(first[QStringLiteral("meta")].toString(), QStringLiteral("صنف واحد · الآن"));
+    QVERIFY(!first[QStringLiteral("on")].toBool());
+    QVERIFY(first[QStringLiteral("closable")].toBool());
+    QCOMPARE(J::convert(first[QStringLiteral("row")])["id"].str(), QStringLiteral("d1"));
+    QCOMPARE(tabs[2].toMap()[QStringLiteral("name")].toString(), QString());
+
+    // Once saved and listed, its own tab is the current one and the extra tab goes.
+    f.server().on("POST", "api/orders", fake::Reply::json(obj({{"id", J("d3")}, {"no", J("BC-3")}})));
+    f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
+    m->pickCustomer(customer("c1"));
+    QTRY_VERIFY(m->customer());
+    m->addItem(item("i1", 1000, {{12, 1200}}));
+    f.server().on("GET", "api/orders", fake::Reply::json(arr({
+        obj({{"id", J("d3")}, {"customerName", J("أمين سعدي")}, {"lines", arr({J(1)})}, {"createdBy", J(seller)}}),
+    })));
+    QTRY_COMPARE(m->orderId().value_or(QString()), QStringLiteral("d3"));
+    QTRY_COMPARE(m->tabs().size(), 1);
+    tabs = m->tabs();
+    QCOMPARE(tabs[0].toMap()[QStringLiteral("key")].toString(), QStringLiteral("d3"));
+    QVERIFY(tabs[0].toMap()[QStringLiteral("on")].toBool());
+}
+
+void TestSaleScreen::alertBadgeAndBreadcrumb()
+{
+    Fixture f;
+    f.server().on("GET", "api/orders/d9", fake::Reply::json(obj({{"id", J("d9")}, {"no", J("BC-9")}, {"shopId", J(shopA)}})));
+    QVERIFY(f.start());
+    auto m = f.open();
+    QCOMPARE(m->breadcrumb(), QStringLiteral("الطلبات والفواتير ‹ طلب بيع جديد"));
+    QCOMPARE(f.open(std::nullopt, QStringLiteral("d9"))->breadcrumb(), QStringLiteral("الطلبات والفواتير ‹ المسودات"));
+
+    QCOMPARE(m->closeMessage(), QString());
+    m->setConfirmClose(obj({{"id", J("d1")}, {"customerName", J("سليم")}}));
+    QCOMPARE(m->closeMessage(), QStringLiteral("تُحذف مسودة «سليم» من البيعات المفتوحة ولا يمكن استرجاعها."));
+    m->setConfirmClose(obj({{"id", J("d1")}, {"customerName", J(5)}}));
+    QCOMPARE(m->closeMessage(), QStringLiteral("تُحذف مسودة «» من البيعات المفتوحة ولا يمكن استرجاعها."));
+
+    // The badge: late while required and empty, grey while optional and empty, ok with a file.
+    QCOMPARE(m->statementBadge(), QStringLiteral("late"));
+    m->setShop(shopB);
+    QCOMPARE(m->statementBadge(), QStringLiteral("grey"));
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("s.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    m->addStatementFiles({QUrl::fromLocalFile(file.fileName())});
+    QCOMPARE(m->statementBadge(), QStringLiteral("ok"));
+}
+
+void TestSaleScreen::doneViewNoteAndWaysOn()
+{
+    struct Case
+    {
+        const char *name;
+        QStringList permissions;
+        J discount;
+        QString status;
+        bool note;
+        bool approvals;
+    };
+    const QStringList seller{QStringLiteral("orders.create"), QStringLiteral("customers.view"), QStringLiteral("dashboard.view")};
+    const QStringList manager = seller + QStringList{QStringLiteral("orders.approve")};
+    const QList<Case> cases{
+        {"manager, discount", manager, J(1500), QStringLiteral("Pending"), true, true},
+        {"seller, discount", seller, J(1500), QStringLiteral("Pending"), true, false},
+        {"manager, no discount", manager, J(0), QStringLiteral("Pending"), false, false},
+        {"manager, discount as null", manager, J(), QStringLiteral("Pending"), false, false},
+        {"manager, text discount", manager, J("200"), QStringLiteral("Pending"), true, true},
+        {"approved with discount", manager, J(1500), QStringLiteral("Approved"), false, true},
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        f.permissions = c.permissions;
+        QVERIFY(f.start());
+        const J sent = obj({{"id", J("o1")}, {"no", J("BC-1")}, {"status", J(c.status)}, {"proposedDiscount", c.discount},
+                            {"customerName", J("أمين سعدي")}});
+        f.server().on("POST", "api/orders", fake::Reply::json(sent));
+        f.server().on("PUT", "api/orders/o1", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("BC-1")}})));
+        f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(sent));
+        auto m = f.ready();
+        m->setCash(true);
+        m->setReferral(QStringLiteral("Direct"));
+        QTRY_VERIFY(m->canSave());
+        m->submit();
+        QTRY_VERIFY2(m->created(), c.name);
+        QCOMPARE(!m->doneNote().isEmpty(), c.note);
+        QCOMPARE(m->showApprovals(), c.approvals);
+        if (c.note && c.discount.kind() == J::Kind::Num)
+            QCOMPARE(m->doneNote(), QStringLiteral("في الطلب تخفيض مقترح \u200E1,500.00 DA بانتظار قبول الإدارة أو رفضه في «الطلبات والاعتماد»."));
+    }
+
+    // The customer's file is pushed over the done view; without a customer nothing happens.
+    Fixture f;
+    QVERIFY(f.start());
+    auto bare = f.open();
+    f.shell()->show(bare, QStringLiteral("sale"));
+    bare->openCustomerFile();
+    QTest::qWait(30);
+    QCOMPARE(f.shell()->page(), std::static_pointer_cast<PageModel>(bare));
+    const J sent = obj({{"id", J("o1")}, {"no", J("BC-1")}, {"status", J("Pending")}});
+    f.server().on("POST", "api/orders", fake::Reply::json(sent));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(sent));
+    f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(sent));
+    auto m = f.ready();
+    f.shell()->show(m, QStringLiteral("sale"));
+    m->setCash(true);
+    QTRY_VERIFY(m->canSave());
+    m->submit();
+    QTRY_VERIFY(m->created());
+    m->openCustomerFile();
+    QTRY_VERIFY(dynamic_cast<CustomerFileModel *>(f.shell()->page().get()));
+    QCOMPARE(dynamic_cast<CustomerFileModel *>(f.shell()->page().get())->customerId, QStringLiteral("c1"));
+    QCOMPARE(f.shell()->history().size(), 1);
+    QCOMPARE(f.shell()->history()[0], std::static_pointer_cast<PageModel>(m));
+}
+
+void TestSaleScreen::hoverSelectsWithinTheResults()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    auto m = f.open();
+    m->setItemQuery(QStringLiteral("صنف"));
+    QTRY_COMPARE(m->itemResults().size(), 2);
+    m->select(1);
+    QCOMPARE(m->selected(), 1);
+    m->select(2);
+    m->select(-1);
+    QCOMPARE(m->selected(), 1);
+    m->addSelected();
+    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->cart()[0].id(), QStringLiteral("i2"));
+}
+
+QTEST_MAIN(TestSaleScreen)
+#include "tst_sale_screen.moc"

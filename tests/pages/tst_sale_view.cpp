@@ -1,0 +1,713 @@
+// The sale page offscreen in the shell, against the sample server: a whole cash sale with the
+// keyboard for the items, an instalment sale with the referral, the open-sales strip, the done
+// view's ways on and the statement's drop zone. Any QML warning fails the test; screenshots
+// go to the build folder.
+
+#include "KitTest.h"
+#include "SaleFixture.h"
+
+#include "AppModel.h"
+#include "CustomerFileModel.h"
+#include "LoginModel.h"
+#include "SaleModel.h"
+#include "SampleServer.h"
+#include "Settings.h"
+#include "ShellModel.h"
+#include "StatementPicker.h"
+
+#include <QMimeData>
+#include <QPointer>
+#include <QQmlContext>
+#include <QQuickStyle>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+const QByteArray SceneQml = R"(
+import Teravo.UI
+import QtQuick
+import Teravo.Views
+import Teravo.UI
+
+Item {
+    width: 1440
+    height: testHeight
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    ShellView { objectName: "shellView"; anchors.fill: parent; shell: testShell }
+}
+)";
+
+// A signed-in shell showing the sale page, in an offscreen window.
+struct Screen
+{
+    SampleServer server;
+    QTemporaryDir dir;
+    std::unique_ptr<AppModel> app;
+    KitTest::Scene scene;
+
+    bool start(const QString &user, const QString &password, QSize size = QSize(1440, 1600))
+    {
+        SaleModel::delays = {60, 40, 40, 150};
+        if (!server.listen())
+            return false;
+        const QStringList args{QStringLiteral("teravo")};
+        const QString settings = dir.filePath(QStringLiteral("settings.json"));
+        AppSettings{server.baseUrl(), {}, {}}.save(args, settings);
+        AppModel::Options o;
+        o.arguments = args;
+        o.settingsPath = settings;
+        o.openUrl = [](const QUrl &) {};
+        app = std::make_unique<AppModel>(o);
+        LoginModel *login = app->login().get();
+        login->setUsername(user);
+        login->setPassword(password);
+        login->login();
+        if (!QTest::qWaitFor([&] { return app->shell() != nullptr; }, 5000))
+            return false;
+        scene.engine.rootContext()->setContextProperty(QStringLiteral("testShell"), shell());
+        scene.engine.rootContext()->setContextProperty(QStringLiteral("testHeight"), size.height());
+        if (!scene.load(SceneQml, size))
+            return false;
+        // Through the menu, as the seller gets there.
+        QTest::qWait(100);
+        QQuickItem *entry = item(QStringLiteral("nav_sale"));
+        if (!entry)
+            return false;
+        const QPointF at = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, at.toPoint());
+        return QTest::qWaitFor([&] { return sale() && settled() && !sale()->isBusy(); }, 10000);
+    }
+
+    ShellModel *shell() const { return app->shell().get(); }
+    SaleModel *sale() const { return dynamic_cast<SaleModel *>(shell()->page().get()); }
+    QQuickWindow *window() const { return scene.window.get(); }
+
+    // The shown page's items first: a page fading out may still hold an item of that name.
+    QQuickItem *item(const QString &name) const
+    {
+        for (const char *loader : {"pageViewA", "pageViewB"}) {
+            QQuickItem *l = find(scene.root, QString::fromLatin1(loader));
+            auto *view = l ? l->property("item").value<QQuickItem *>() : nullptr;
+            if (view && l->opacity() > 0.5 && view->property("page").value<QObject *>() == shell()->pageObject()) {
+                if (QQuickItem *found = find(view, name))
+                    return found;
+            }
+        }
+        return find(scene.root, name);
+    }
+    static QQuickItem *find(QQuickItem *from, const QString &name)
+    {
+        if (!from)
+            return nullptr;
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems()) {
+            if (QQuickItem *found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *shown(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible() ? i : nullptr;
+    }
+    QString text(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i ? i->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+    }
+    // Scrolls the page so that the item is on screen, then clicks its centre.
+    // Until the page area's fade has ended: until then the outgoing page lies over the new one.
+    bool settled() const
+    {
+        int loaded = 0;
+        for (const char *loader : {"pageViewA", "pageViewB"}) {
+            QQuickItem *l = find(scene.root, QString::fromLatin1(loader));
+            loaded += l && l->property("item").value<QQuickItem *>() ? 1 : 0;
+        }
+        return loaded == 1 && item(QStringLiteral("saleView"));
+    }
+    void settle() const { QTRY_VERIFY(settled()); }
+
+    void click(QQuickItem *target) const
+    {
+        QPointer<QQuickItem> i = target;
+        QVERIFY(i);
+        QTest::qWait(30);   // layouts settle before the item's place is read
+        QVERIFY(i);
+        if (QQuickItem *scroll = find(scene.root, QStringLiteral("saleScroll"))) {
+            const QPointF at = i->mapToItem(scroll, QPointF(0, i->height() / 2));
+            if (at.y() < 0 || at.y() > scroll->height()) {
+                const qreal y = scroll->property("contentY").toReal() + at.y() - scroll->height() / 2;
+                scroll->setProperty("contentY", std::max<qreal>(0, y));
+                QTest::qWait(30);
+            }
+        }
+        const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void click(const QString &name) const { click(item(name)); }
+    void key(Qt::Key k) const { QTest::keyClick(window(), k); }
+    void type(const QString &text) const
+    {
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Press, window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    bool monitoring() const { return item(QStringLiteral("saleKeys"))->property("installed").toBool(); }
+    void save(const QString &name)
+    {
+        QTest::qWait(200);   // the page's fade
+        QVERIFY(scene.grab().save(KitTest::shot(name)));
+    }
+
+    // Picks the first customer whose name the typed text finds.
+    void pickCustomer(const QString &typed)
+    {
+        click(QStringLiteral("customerSearch"));
+        type(typed);
+        QTRY_VERIFY(shown(QStringLiteral("customerResult_0")));
+        click(QStringLiteral("customerResult_0"));
+        QTRY_VERIFY2(shown(QStringLiteral("chosenCustomer")), qPrintable(sale()->errorText()));
+    }
+    // Types into the item search and waits for the results of that text (every one of them
+    // names it, in the sample data).
+    void search(const QString &typed)
+    {
+        click(QStringLiteral("itemSearchField"));
+        type(typed);
+        QTRY_VERIFY(shown(QStringLiteral("itemResults")));
+        QTRY_VERIFY(!sale()->itemResults().isEmpty() && std::all_of(sale()->itemResults().cbegin(), sale()->itemResults().cend(),
+                    [&](const J &i) { return i["name"].str().contains(typed); }));
+    }
+};
+
+// A row of a drop-down's list, by its label.
+QQuickItem *findRow(QQuickItem *from, const QString &label)
+{
+    if (!from)
+        return nullptr;
+    if (QString::fromLatin1(from->metaObject()->className()).startsWith(QLatin1String("ComboRow"))
+        && from->property("label").toString() == label && from->isVisible())
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = findRow(child, label))
+            return found;
+    }
+    return nullptr;
+}
+
+#define NO_WARNINGS(w) QVERIFY2((w).all().isEmpty(), qPrintable((w).all().join(QLatin1Char('\n'))))
+
+} // namespace
+
+class TestSaleView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The program's own look (TeravoApp::configure); the file dialog is drawn in it.
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void cashSaleWithTheKeyboard();
+    void instalmentSaleWithTheReferral();
+    void stripSwitchesAndCloses();
+    void doneViewLeadsOn();
+    void statementTakesAllowedFiles();
+    void keysLeaveWithThePage();
+    void newSaleForACustomer();
+    void shopChoiceForAllShops();
+    void proposedDiscount();
+};
+
+void TestSaleView::cashSaleWithTheKeyboard()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SaleModel *m = s.sale();
+    QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
+
+    // The empty page: instalments, sections 1 to 4, no statement card before a customer.
+    QCOMPARE(s.text(QStringLiteral("saleBreadcrumb")), QStringLiteral("الطلبات والفواتير ‹ طلب بيع جديد"));
+    QCOMPARE(s.text(QStringLiteral("saleTitle")), QStringLiteral("طلب بيع جديد"));
+    QVERIFY(s.shown(QStringLiteral("referralSection")));
+    QVERIFY(!s.shown(QStringLiteral("statementSection")));
+    QVERIFY(s.shown(QStringLiteral("openTab_current")));
+    QCOMPARE(s.text(QStringLiteral("heroAmount")), QStringLiteral("—"));
+    QVERIFY(!s.shown(QStringLiteral("heroDA")));
+    QVERIFY(!s.item(QStringLiteral("sendButton"))->isEnabled());
+    s.save(QStringLiteral("sale-empty"));
+
+    s.click(QStringLiteral("planCash"));
+    QVERIFY(m->cash());
+    QTRY_VERIFY(!s.shown(QStringLiteral("referralSection")));
+    QVERIFY(s.shown(QStringLiteral("cashNote")));
+    QVERIFY(!s.shown(QStringLiteral("downPaymentRow")));
+
+    // The customer is chosen by a click only.
+    s.pickCustomer(QStringLiteral("أمينة بو"));
+    QVERIFY(m->customer());
+    QCOMPARE(s.text(QStringLiteral("customerName")), (*m->customer())["fullName"].str());
+
+    // Items with the keyboard: the monitor holds only while the field is focused and the list shows.
+    s.click(QStringLiteral("itemSearchField"));
+    QVERIFY(!s.monitoring());
+    s.key(Qt::Key_Escape);   // no list: the key reaches the field, nothing happens
+    s.search(QStringLiteral("ثلاجة"));
+    QVERIFY(s.monitoring());
+    QCOMPARE(m->itemResults().size(), 1);
+    QVERIFY(!s.shown(QStringLiteral("resultStock")));   // no stock column without the stock right
+    s.key(Qt::Key_Return);
+    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->itemQuery(), QString());
+    QCOMPARE(s.text(QStringLiteral("itemSearchField")), QString());
+    QTRY_VERIFY(!s.shown(QStringLiteral("itemResults")));
+    QVERIFY(!s.monitoring());
+
+    // Two results: Down moves the highlight, Up past the first stays, Enter adds.
+    s.type(QStringLiteral("ة"));
+    QTRY_VERIFY(m->itemResults().size() >= 2 && std::all_of(m->itemResults().cbegin(), m->itemResults().cend(),
+                [](const J &i) { return i["name"].str().contains(QStringLiteral("ة")); }));
+    QTRY_VERIFY(s.shown(QStringLiteral("result_1")));
+    QCOMPARE(m->selected(), 0);
+    s.key(Qt::Key_Up);
+    QCOMPARE(m->selected(), 0);
+    // The pointer highlights the row it enters.
+    QQuickItem *hovered = s.item(QStringLiteral("result_1"));
+    QTest::mouseMove(s.window(), hovered->mapToScene(QPointF(hovered->width() / 2, hovered->height() / 2)).toPoint());
+    QTRY_COMPARE(m->selected(), 1);
+    s.key(Qt::Key_Up);
+    QCOMPARE(m->selected(), 0);
+    s.key(Qt::Key_Down);
+    QCOMPARE(m->selected(), 1);
+    QCOMPARE(s.text(QStringLiteral("itemSearchField")), QStringLiteral("ة"));   // the arrows never moved the caret's text
+    const QString second = m->itemResults()[1].id();
+    QTest::keyClick(s.window(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(m->pieces(), 2);
+    QVERIFY(std::any_of(m->cart().cbegin(), m->cart().cend(), [&](const SaleCartLine &l) { return l.id() == second; }));
+
+    // Escape closes the list and leaves the cart.
+    s.type(QStringLiteral("غسالة"));
+    QTRY_VERIFY(s.monitoring());
+    s.key(Qt::Key_Escape);
+    QCOMPARE(m->itemQuery(), QString());
+    QVERIFY(!s.monitoring());
+    QCOMPARE(m->pieces(), 2);
+
+    // The stepper and the delete button of a line.
+    s.click(Screen::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("plus")));
+    QCOMPARE(m->pieces(), 3);
+    QTRY_VERIFY2(m->preview().has_value(), qPrintable(m->errorText()));
+    QTRY_COMPARE(s.text(QStringLiteral("cartPieces")), QStringLiteral("المجموع · 3 قطع"));
+    QVERIFY(s.shown(QStringLiteral("heroDA")));
+    QCOMPARE(s.text(QStringLiteral("heroAmount")), m->heroAmount());
+    QTRY_VERIFY(s.item(QStringLiteral("sendButton"))->isEnabled());
+    s.save(QStringLiteral("sale-cash-filled"));
+
+    s.click(QStringLiteral("sendButton"));
+    QTRY_VERIFY(m->created().has_value());
+    QTRY_VERIFY(s.shown(QStringLiteral("saleDone")));
+    QVERIFY(!s.shown(QStringLiteral("saveAndNew")));
+    QCOMPARE(s.text(QStringLiteral("doneText")), m->doneText());
+    NO_WARNINGS(w);
+}
+
+void TestSaleView::instalmentSaleWithTheReferral()
+{
+    KitTest::Warnings w;
+    Screen s;
+    // A short window: the page scrolls.
+    QVERIFY2(s.start(QStringLiteral("manager"), QStringLiteral("manager123"), QSize(1440, 900)),
+             qPrintable(w.all().join(QLatin1Char('\n'))));
+    SaleModel *m = s.sale();
+
+    // "اتفاقية" with none chosen opens the list; choosing one folds it under its name.
+    s.click(QStringLiteral("kindAgreement"));
+    QTRY_VERIFY(s.shown(QStringLiteral("agreement_0")));
+    QCOMPARE(s.text(QStringLiteral("agreementChosen")), QStringLiteral("اختر الاتفاقية"));
+    const J offered = m->agreements().value(0);
+    s.click(QStringLiteral("agreement_0"));
+    QCOMPARE(m->agreement(), offered.id());
+    QTRY_VERIFY(!s.shown(QStringLiteral("agreement_0")));
+    QCOMPARE(s.text(QStringLiteral("agreementChosen")), offered["name"].str());
+    QCOMPARE(s.text(QStringLiteral("heroTag")), QStringLiteral("اتفاقية ") + offered["name"].str());
+    s.click(QStringLiteral("kindGeneral"));
+    QCOMPARE(m->kind(), QStringLiteral("General"));
+    QTRY_VERIFY(!s.shown(QStringLiteral("agreementToggle")));
+    s.pickCustomer(QStringLiteral("أمينة بو"));
+    // A customer with an earlier sale: the warning, which blocks nothing.
+    QTRY_VERIFY(s.shown(QStringLiteral("lastSaleWarning")));
+
+    // The stock column for a user who manages stock.
+    s.search(QStringLiteral("تلفاز"));
+    QTRY_VERIFY(s.shown(QStringLiteral("resultStock")));
+    QTRY_COMPARE(s.text(QStringLiteral("resultStock")), QStringLiteral("4"));
+    QVERIFY(s.text(QStringLiteral("resultName")).contains(QStringLiteral("background-color:#FBE7A6")));
+    s.click(QStringLiteral("result_0"));
+    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->itemQuery(), QString());
+    // The television tracks serial numbers: the field writes the line's serial as typed.
+    QQuickItem *serial = Screen::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("serialField"));
+    QVERIFY(serial && serial->isVisible());
+    s.click(serial);
+    s.type(QStringLiteral("SN-12"));
+    QCOMPARE(m->cart()[0].serial, QStringLiteral("SN-12"));
+    QVERIFY(serial->hasActiveFocus());
+
+    // A duration the cart cannot be priced for is dimmed and still chosen on a click.
+    QTRY_VERIFY(m->preview().has_value());
+    QQuickItem *nine = s.item(QStringLiteral("duration_9"));
+    QCOMPARE(nine->opacity(), 0.45);
+    QCOMPARE(s.item(QStringLiteral("duration_12"))->opacity(), 1.0);
+    s.click(nine);
+    QCOMPARE(m->months(), 9);
+    // The server cannot price it: the model goes back to 12 months.
+    QTRY_COMPARE(m->months(), 12);
+    QTRY_VERIFY(m->preview().has_value());
+
+    // Not sendable before the referral; "عن طريق وسيط" asks for the three fields.
+    QVERIFY(!s.item(QStringLiteral("sendButton"))->isEnabled());
+    s.click(QStringLiteral("referralIntermediary"));
+    QTRY_VERIFY(s.shown(QStringLiteral("intermediaryFields")));
+    s.click(QStringLiteral("intermediaryFirst"));
+    s.type(QStringLiteral("كريم"));
+    s.click(QStringLiteral("intermediaryLast"));
+    s.type(QStringLiteral("بلعيد"));
+    QVERIFY(!m->intermediaryOk());
+    s.click(QStringLiteral("intermediaryRelation"));
+    s.type(QStringLiteral("جار"));
+    QCOMPARE(m->intermediaryRelation(), QStringLiteral("جار"));
+    QVERIFY(m->intermediaryOk());
+    QTRY_VERIFY(s.item(QStringLiteral("sendButton"))->isEnabled());
+    QCOMPARE(s.text(QStringLiteral("financed")), m->financed());
+
+    // The page scrolls to a named section when asked.
+    QQuickItem *scroll = s.item(QStringLiteral("saleScroll"));
+    scroll->setProperty("contentY", 0);
+    m->setRevealSection(QStringLiteral("referral"));
+    QVERIFY(scroll->property("contentY").toReal() > 0);
+    // Its top at the top of the view, as far as the page's end allows.
+    QQuickItem *referral = s.item(QStringLiteral("referralSection"));
+    const auto *content = scroll->property("contentItem").value<QQuickItem *>();
+    const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+    QCOMPARE(scroll->property("contentY").toReal(), std::min(end, referral->mapToItem(content, QPointF()).y()));
+    s.save(QStringLiteral("sale-instalment-referral"));
+
+    s.click(QStringLiteral("sendButton"));
+    QTRY_VERIFY(m->created().has_value());
+    QCOMPARE((*m->created())["status"].str(), QStringLiteral("Pending"));
+    NO_WARNINGS(w);
+}
+
+void TestSaleView::stripSwitchesAndCloses()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SaleModel *m = s.sale();
+
+    // A customer without items cannot be saved: the strip's new sale keeps the order.
+    s.pickCustomer(QStringLiteral("أمين سع"));
+    s.click(QStringLiteral("stripNewSale"));
+    QTRY_COMPARE(s.text(QStringLiteral("saleErrorText")), QStringLiteral("اختر العميل وأضف صنفاً ليُحفظ الطلب كمسودة."));
+    QCOMPARE(s.sale(), m);
+    s.search(QStringLiteral("فرن"));
+    s.save(QStringLiteral("sale-half-error"));
+
+    // With an item it saves itself and the switch goes through.
+    s.key(Qt::Key_Escape);
+    s.search(QStringLiteral("غسالة"));
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(!m->orderId().value_or(QString()).isEmpty());
+    const QString draft = *m->orderId();
+    s.click(QStringLiteral("stripNewSale"));
+    QTRY_VERIFY2_WITH_TIMEOUT(s.sale() && s.sale() != m, qPrintable(m->errorText()), 10000);
+    m = s.sale();
+    s.settle();
+    QTRY_VERIFY(s.shown(QStringLiteral("openTab_") + draft));
+    QVERIFY(s.shown(QStringLiteral("openTab_current")));
+
+    // Its tab opens the draft.
+    s.click(QStringLiteral("openTab_") + draft);
+    QTRY_VERIFY(s.sale() && s.sale() != m);
+    m = s.sale();
+    s.settle();
+    QTRY_VERIFY(!m->isBusy());
+    QCOMPARE(m->orderId().value_or(QString()), draft);
+    QTRY_COMPARE(s.text(QStringLiteral("saleBreadcrumb")), QStringLiteral("الطلبات والفواتير ‹ المسودات"));
+    QTRY_VERIFY(!s.shown(QStringLiteral("openTab_current")));
+    QVERIFY(s.shown(QStringLiteral("shopChip")));      // a saved order keeps its shop
+    QVERIFY(!s.shown(QStringLiteral("changeCustomer")));
+
+    // The close mark asks first; cancelling deletes nothing.
+    QQuickItem *tab = s.item(QStringLiteral("openTab_") + draft);
+    s.click(Screen::find(tab, QStringLiteral("tabClose")));
+    QTRY_VERIFY(s.shown(QStringLiteral("deleteDraftAlert")));
+    QCOMPARE(s.text(QStringLiteral("deleteDraftMessage")),
+             QStringLiteral("تُحذف مسودة «") + m->currentName() + QStringLiteral("» من البيعات المفتوحة ولا يمكن استرجاعها."));
+    s.click(QStringLiteral("deleteDraftCancel"));
+    QVERIFY(!m->confirmClose());
+    QTRY_VERIFY(!s.shown(QStringLiteral("deleteDraftAlert")));
+    QCOMPARE(m->openSales().size(), 1);
+
+    // Confirmed: the draft goes and a fresh sale takes the page.
+    s.click(Screen::find(s.item(QStringLiteral("openTab_") + draft), QStringLiteral("tabClose")));
+    QTRY_VERIFY(s.shown(QStringLiteral("deleteDraftConfirm")));
+    s.click(QStringLiteral("deleteDraftConfirm"));
+    QTRY_VERIFY(s.sale() && s.sale() != m);
+    QTRY_VERIFY(!s.sale()->isBusy());
+    QTRY_VERIFY(s.sale()->openSales().isEmpty());
+    QTRY_VERIFY(!s.shown(QStringLiteral("openTab_") + draft));
+    NO_WARNINGS(w);
+}
+
+void TestSaleView::doneViewLeadsOn()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY2(s.start(QStringLiteral("manager"), QStringLiteral("manager123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SaleModel *m = s.sale();
+    s.click(QStringLiteral("planCash"));
+    s.pickCustomer(QStringLiteral("أمينة بو"));
+    s.search(QStringLiteral("غسالة"));
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(s.item(QStringLiteral("sendButton"))->isEnabled());
+    s.click(QStringLiteral("sendButton"));
+    QTRY_VERIFY(s.shown(QStringLiteral("saleDone")));
+
+    // A manager without a proposed discount may approve at once; no approvals button.
+    QVERIFY(s.shown(QStringLiteral("doneApprove")));
+    QVERIFY(!s.shown(QStringLiteral("doneApprovals")));
+    QVERIFY(!s.shown(QStringLiteral("doneNote")));
+    s.click(QStringLiteral("doneApprove"));
+    QTRY_COMPARE((*m->created())["status"].str(), QStringLiteral("Approved"));
+    QTRY_VERIFY(!s.shown(QStringLiteral("doneApprove")));
+    QVERIFY(s.text(QStringLiteral("doneText")).startsWith(QStringLiteral("تم اعتماد الطلب ")));
+    s.save(QStringLiteral("sale-done"));
+
+    // The customer's file is pushed: back returns to this done view.
+    const QString customerId = m->customer()->id();
+    s.click(QStringLiteral("doneCustomerFile"));
+    QTRY_VERIFY(dynamic_cast<CustomerFileModel *>(s.shell()->page().get()));
+    QCOMPARE(dynamic_cast<CustomerFileModel *>(s.shell()->page().get())->customerId, customerId);
+    QVERIFY(s.shell()->canGoBack());
+    s.shell()->back();
+    QTRY_COMPARE(s.sale(), m);
+    s.settle();
+    QTRY_VERIFY(s.shown(QStringLiteral("saleDone")));
+
+    // A new sale replaces the page directly: the history stays as it was.
+    const int history = int(s.shell()->history().size());
+    s.click(QStringLiteral("doneNewSale"));
+    QTRY_VERIFY(s.sale() && s.sale() != m);
+    QCOMPARE(int(s.shell()->history().size()), history);
+    QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
+    QVERIFY(!s.sale()->created());
+    NO_WARNINGS(w);
+}
+
+void TestSaleView::statementTakesAllowedFiles()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123"), QSize(1440, 900)),
+             qPrintable(w.all().join(QLatin1Char('\n'))));
+    SaleModel *m = s.sale();
+    QCOMPARE(m->kind(), QStringLiteral("Ccp"));
+    s.pickCustomer(QStringLiteral("أمين سع"));
+    QTRY_VERIFY(s.shown(QStringLiteral("statementSection")));
+    QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), m->statementState());
+
+    QTemporaryDir files;
+    QStringList names{QStringLiteral("kashf-octobre.PDF"), QStringLiteral("notes.txt"), QStringLiteral("month-2.png"),
+                      QStringLiteral("photo.heic")};
+    QList<QUrl> urls;
+    for (const QString &name : names) {
+        QFile f(files.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("statement");
+        urls.append(QUrl::fromLocalFile(f.fileName()));
+    }
+
+    // Dropped on the card: only the allowed kinds, in drop order.
+    QQuickItem *zone = s.item(QStringLiteral("statementDropZone"));
+    s.click(zone);   // brings it on screen; a click on the zone itself does nothing
+    const QPoint at = zone->mapToScene(QPointF(zone->width() / 2, zone->height() / 2)).toPoint();
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.window(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.window(), &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.window(), &dropped);
+    QTRY_COMPARE(m->statement().size(), 2);
+    QCOMPARE(m->statement()[0].name(), QStringLiteral("kashf-octobre.PDF"));
+    QCOMPARE(m->statement()[1].name(), QStringLiteral("month-2.png"));
+    QTRY_VERIFY(s.shown(QStringLiteral("statementFile_1")));
+    QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("status").toString(), QStringLiteral("ok"));
+    QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), QStringLiteral("2 ملفان"));
+    // Only refused kinds: nothing added.
+    QMimeData refused;
+    refused.setUrls({urls[1], urls[3]});
+    QDragEnterEvent enter2(at, Qt::CopyAction, &refused, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.window(), &enter2);
+    QDropEvent dropped2(at, Qt::CopyAction, &refused, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.window(), &dropped2);
+    QTest::qWait(50);
+    QCOMPARE(m->statement().size(), 2);
+
+    // The picker link: the page's picker answers the model's request.
+    auto *picker = s.scene.root->findChild<StatementPicker *>();
+    QVERIFY(picker);
+    QObject::connect(picker, &StatementPicker::requested, picker, [picker, url = urls[2]] {
+        QTimer::singleShot(0, picker, [picker, url] { picker->finish({url}); });
+    });
+    s.click(QStringLiteral("statementPick"));
+    QTRY_COMPARE(m->statement().size(), 3);
+    QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), QStringLiteral("3 ملفات"));
+
+    // Asked from outside, the page scrolls until the card's bottom shows.
+    QQuickItem *scroll = s.item(QStringLiteral("saleScroll"));
+    scroll->setProperty("contentY", 0);
+    m->setRevealStatement(m->revealStatement() + 1);
+    QQuickItem *card = s.item(QStringLiteral("statementSection"));
+    QTRY_VERIFY2(card->mapToItem(scroll, QPointF(0, card->height())).y() <= scroll->height() + 0.5,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(card->mapToItem(scroll, QPointF(0, card->height())).y())
+                            .arg(scroll->height()).arg(scroll->property("contentY").toReal()).arg(scroll->property("contentHeight").toReal())));
+    QVERIFY(scroll->property("contentY").toReal() > 0);
+
+    // A pending file leaves at once.
+    s.click(Screen::find(s.item(QStringLiteral("statementFile_0")), QStringLiteral("statementRemove")));
+    QTRY_COMPARE(m->statement().size(), 2);
+    s.save(QStringLiteral("sale-statement"));
+    NO_WARNINGS(w);
+}
+
+void TestSaleView::keysLeaveWithThePage()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    // The page stays alive in the background (as a page on the back stack does).
+    const std::shared_ptr<PageModel> kept = s.shell()->page();
+    SaleModel *m = s.sale();
+    s.search(QStringLiteral("ثلاجة"));
+    QVERIFY(s.monitoring());
+
+    s.shell()->navigate(QStringLiteral("cust"));
+    QTRY_VERIFY(!s.item(QStringLiteral("saleKeys")));
+    s.key(Qt::Key_Return);
+    s.key(Qt::Key_Escape);
+    QVERIFY(m->cart().isEmpty());
+    QCOMPARE(m->itemQuery(), QStringLiteral("ثلاجة"));
+    NO_WARNINGS(w);
+}
+
+void TestSaleView::newSaleForACustomer()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SaleModel *before = s.sale();
+    // The shell's new sale for a customer (as the customer file's header asks for it).
+    s.shell()->newSale(QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02"));
+    QTRY_VERIFY(s.sale() && s.sale() != before);
+    s.settle();
+    QTRY_VERIFY(s.shown(QStringLiteral("chosenCustomer")));
+    QCOMPARE(s.text(QStringLiteral("customerName")), QStringLiteral("أمين سعدي"));
+    QVERIFY(s.shown(QStringLiteral("changeCustomer")));
+    NO_WARNINGS(w);
+}
+
+void TestSaleView::shopChoiceForAllShops()
+{
+    KitTest::Warnings w;
+    Screen s;
+    QVERIFY2(s.start(QStringLiteral("admin"), QStringLiteral("admin123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SaleModel *m = s.sale();
+    QVERIFY(!m->shopLocked());
+    QVERIFY(s.shown(QStringLiteral("shopCombo")));
+    QVERIFY(!s.shown(QStringLiteral("shopChip")));
+
+    // The drop-down's list lies in the window's overlay.
+    const QString other = m->shops().value(1).id();
+    const QString label = QStringLiteral("محل ") + m->shops().value(1)["name"].str();
+    s.click(QStringLiteral("shopCombo"));
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = findRow(s.window()->contentItem(), label)));
+    s.click(row);
+    QTRY_COMPARE(m->shop(), other);
+    QCOMPARE(s.item(QStringLiteral("shopCombo"))->property("selection").toString(), other);
+    NO_WARNINGS(w);
+}
+
+// The sample server proposes no discount: a scripted server does, for the summary's discount
+// box and the figures that apply if it is refused.
+void TestSaleView::proposedDiscount()
+{
+    using namespace sale;
+    KitTest::Warnings w;
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(obj({
+        {"total", J(120000)}, {"financed", J(120000)}, {"financedAfterDiscount", J(118500)},
+        {"monthly", J(10000)}, {"monthlyAfterDiscount", J(9875)}, {"proposedDiscount", J(1500)},
+        {"discountPct", J(12.5)}, {"totalsByMonths", arr({obj({{"months", J(12)}})})}})));
+    f.server().on("POST", "api/orders", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("BC-1")}})));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("BC-1")}})));
+    auto m = f.ready();
+    m->setReferral(QStringLiteral("Direct"));
+    QTRY_VERIFY(m->discount() > 0);
+
+    KitTest::Scene scene;
+    scene.engine.rootContext()->setContextProperty(QStringLiteral("testPage"), m.get());
+    QVERIFY(scene.load(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.Pages
+import Teravo.UI
+Item {
+    width: 1180
+    height: 1300
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    SaleView { anchors.fill: parent; page: testPage }
+}
+)", QSize(1180, 1300)));
+    QQuickItem *box = Screen::find(scene.root, QStringLiteral("discountBox"));
+    QVERIFY(box && box->isVisible());
+    const QString lrm(QChar(0x200E));
+    QCOMPARE(Screen::find(scene.root, QStringLiteral("discountAmount"))->property("text").toString(),
+             lrm + QStringLiteral("1,500.00 DA"));
+    QQuickItem *sign = Screen::find(scene.root, QStringLiteral("discountSign"));
+    QVERIFY(sign->mapToScene(QPointF()).x() < Screen::find(scene.root, QStringLiteral("discountAmount"))->mapToScene(QPointF()).x());
+    QCOMPARE(Screen::find(scene.root, QStringLiteral("ifRejected"))->property("text").toString(),
+             QStringLiteral("إن رفضت الإدارة التخفيض: ") + lrm + QStringLiteral("120,000.00 DA · قسط ") + lrm + QStringLiteral("10,000.00 DA"));
+    QCOMPARE(Screen::find(scene.root, QStringLiteral("heroAmount"))->property("text").toString(), QStringLiteral("9,875.00"));
+    QCOMPARE(Screen::find(scene.root, QStringLiteral("financed"))->property("text").toString(), lrm + QStringLiteral("118,500.00 DA"));
+    QCOMPARE(Screen::find(scene.root, QStringLiteral("discountNote"))->property("text").toString(),
+             QStringLiteral("\u206612.5%\u2069 من الدفعة الأولى · يُحسب تلقائياً ولا يُعدَّل هنا · <b>بانتظار موافقة الإدارة</b>"));
+    // The figure reads left to right: "DA" to the right of the amount.
+    QQuickItem *amount = Screen::find(scene.root, QStringLiteral("heroAmount"));
+    QQuickItem *da = Screen::find(scene.root, QStringLiteral("heroDA"));
+    QVERIFY(da->mapToScene(QPointF()).x() > amount->mapToScene(QPointF()).x());
+    QTest::qWait(100);
+    const QImage shot = scene.grab();
+    QVERIFY(shot.save(KitTest::shot(QStringLiteral("sale-discount"))));
+    // The box at twice the size, for a closer look at the figures' order.
+    const QImage boxShot = shot.copy(box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).toRect());
+    QVERIFY(boxShot.scaled(boxShot.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .save(KitTest::shot(QStringLiteral("sale-discount-box"))));
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestSaleView)
+#include "tst_sale_view.moc"
