@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include <cmath>
+#include <vector>
 
 Box::Box(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -104,23 +105,28 @@ void blurAlpha(QImage &img, int radius)
     if (radius < 1)
         return;
     const int w = img.width(), h = img.height();
-    QList<int> line(qMax(w, h));
+    // Raw pointers: every page paints its card shadows, and checked access per pixel made
+    // this the bulk of a page's first frame.
+    uchar *const bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    std::vector<int> buffer(size_t(qMax(w, h)));
+    int *const line = buffer.data();
+    const int span = 2 * radius + 1;
     for (int pass = 0; pass < 3; ++pass) {
         for (int dir = 0; dir < 2; ++dir) {
             const int outer = dir == 0 ? h : w;
             const int inner = dir == 0 ? w : h;
+            // Along a row the pixels are adjacent; down a column they are a line apart.
+            const qsizetype step = dir == 0 ? 1 : stride;
             for (int o = 0; o < outer; ++o) {
-                auto px = [&](int i) -> uchar & {
-                    return dir == 0 ? img.scanLine(o)[i] : img.scanLine(i)[o];
-                };
+                uchar *const first = dir == 0 ? bits + o * stride : bits + o;
                 for (int i = 0; i < inner; ++i)
-                    line[i] = px(i);
+                    line[i] = first[i * step];
                 int sum = 0;
-                const int span = 2 * radius + 1;
                 for (int i = -radius; i <= radius; ++i)
                     sum += (i >= 0 && i < inner) ? line[i] : 0;
                 for (int i = 0; i < inner; ++i) {
-                    px(i) = uchar(sum / span);
+                    first[i * step] = uchar(sum / span);
                     const int add = i + radius + 1, drop = i - radius;
                     sum += (add < inner ? line[add] : 0) - (drop >= 0 ? line[drop] : 0);
                 }
