@@ -56,7 +56,10 @@ ColumnLayout {
                             font: Font.plex(13, Font.DemiBold)
                         }
                         Small {
-                            text: root.text(resultButton.modelData.accountNo) + " · " + root.text(resultButton.modelData.employerName)
+                            objectName: "customerResultMeta"
+                            // The mark keeps the line right to left when the account number, in
+                            // Latin letters, comes first.
+                            text: "\u200F" + root.text(resultButton.modelData.accountNo) + " · " + root.text(resultButton.modelData.employerName)
                         }
                     }
                     Item { Layout.fillWidth: true }
@@ -109,7 +112,8 @@ ColumnLayout {
                 Text {
                     objectName: "customerMeta"
                     Layout.fillWidth: true
-                    text: root.m.customerMeta
+                    // Right to left even when it begins with the Latin account number.
+                    text: "\u200F" + root.m.customerMeta
                     color: C.muted
                     font: Font.plex(12, Font.Regular)
                     maximumLineCount: 1

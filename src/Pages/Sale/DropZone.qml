@@ -38,7 +38,8 @@ Item {
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 6
-            Small { text: "PDF أو صور · أو" }
+            // The mark keeps the line right to left although it begins with "PDF".
+            Small { objectName: "statementPickNote"; text: "\u200FPDF أو صور · أو" }
             TextButton {
                 objectName: "statementPick"
                 kind: "link"
