@@ -3,23 +3,17 @@
 // view's ways on and the statement's drop zone. Any QML warning fails the test; screenshots
 // go to the build folder.
 
-#include "KitTest.h"
 #include "SaleFixture.h"
+#include "ShellScene.h"
 
-#include "AppModel.h"
 #include "CustomerFileModel.h"
-#include "LoginModel.h"
 #include "SaleModel.h"
-#include "SampleServer.h"
-#include "Settings.h"
-#include "ShellModel.h"
 #include "StatementPicker.h"
+#include "Theme/Theme.h"
 
 #include <QMimeData>
 #include <QPointer>
-#include <QQmlContext>
 #include <QQuickStyle>
-#include <QTemporaryDir>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
@@ -27,66 +21,29 @@ Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
 
 namespace {
 
-const QByteArray SceneQml = R"(
-import Teravo.UI
-import QtQuick
-import Teravo.Views
-import Teravo.UI
-
-Item {
-    width: 1440
-    height: testHeight
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
-    ShellView { objectName: "shellView"; anchors.fill: parent; shell: testShell }
-}
-)";
-
-// A signed-in shell showing the sale page, in an offscreen window.
-struct Screen
+// The shell's scene, opened on the sale page through the menu, with what the sale tests do on it.
+struct SalePage : Screen
 {
-    SampleServer server;
-    QTemporaryDir dir;
-    std::unique_ptr<AppModel> app;
-    KitTest::Scene scene;
-
-    bool start(const QString &user, const QString &password, QSize size = QSize(1440, 1600))
+    bool open(const QString &user, const QString &password, QSize at = QSize(1440, 1600))
     {
+        // Short debounces and autosave: what they time is the model's own test.
         SaleModel::delays = {60, 40, 40, 150};
-        if (!server.listen())
-            return false;
-        const QStringList args{QStringLiteral("teravo")};
-        const QString settings = dir.filePath(QStringLiteral("settings.json"));
-        AppSettings{server.baseUrl(), {}, {}}.save(args, settings);
-        AppModel::Options o;
-        o.arguments = args;
-        o.settingsPath = settings;
-        o.openUrl = [](const QUrl &) {};
-        app = std::make_unique<AppModel>(o);
-        LoginModel *login = app->login().get();
-        login->setUsername(user);
-        login->setPassword(password);
-        login->login();
-        if (!QTest::qWaitFor([&] { return app->shell() != nullptr; }, 5000))
-            return false;
-        scene.engine.rootContext()->setContextProperty(QStringLiteral("testShell"), shell());
-        scene.engine.rootContext()->setContextProperty(QStringLiteral("testHeight"), size.height());
-        if (!scene.load(SceneQml, size))
+        size = at;
+        if (!start(user, password))
             return false;
         // Through the menu, as the seller gets there.
         QTest::qWait(100);
         QQuickItem *entry = item(QStringLiteral("nav_sale"));
         if (!entry)
             return false;
-        const QPointF at = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, {}, at.toPoint());
+        const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
         return QTest::qWaitFor([&] { return sale() && settled() && !sale()->isBusy(); }, 10000);
     }
 
-    ShellModel *shell() const { return app->shell().get(); }
     SaleModel *sale() const { return dynamic_cast<SaleModel *>(shell()->page().get()); }
-    QQuickWindow *window() const { return scene.window.get(); }
 
+    static QQuickItem *find(QQuickItem *from, const QString &name) { return findItem(from, name); }
     // The shown page's items first: a page fading out may still hold an item of that name.
     QQuickItem *item(const QString &name) const
     {
@@ -100,18 +57,6 @@ struct Screen
         }
         return find(scene.root, name);
     }
-    static QQuickItem *find(QQuickItem *from, const QString &name)
-    {
-        if (!from)
-            return nullptr;
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem *child : from->childItems()) {
-            if (QQuickItem *found = find(child, name))
-                return found;
-        }
-        return nullptr;
-    }
     QQuickItem *shown(const QString &name) const
     {
         QQuickItem *i = item(name);
@@ -122,7 +67,6 @@ struct Screen
         QQuickItem *i = item(name);
         return i ? i->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
     }
-    // Scrolls the page so that the item is on screen, then clicks its centre.
     // Until the page area's fade has ended: until then the outgoing page lies over the new one.
     bool settled() const
     {
@@ -135,6 +79,7 @@ struct Screen
     }
     void settle() const { QTRY_VERIFY(settled()); }
 
+    // Scrolls the page so that the item is on screen, then clicks its centre.
     void click(QQuickItem *target) const
     {
         QPointer<QQuickItem> i = target;
@@ -149,23 +94,15 @@ struct Screen
                 QTest::qWait(30);
             }
         }
-        const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+        Screen::click(i.data());
     }
     void click(const QString &name) const { click(item(name)); }
-    void key(Qt::Key k) const { QTest::keyClick(window(), k); }
-    void type(const QString &text) const
-    {
-        for (const QChar c : text) {
-            QTest::sendKeyEvent(QTest::Press, window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
+    void type(const QString &text) const { ::type(window(), text); }
     bool monitoring() const { return item(QStringLiteral("saleKeys"))->property("installed").toBool(); }
     void save(const QString &name)
     {
         QTest::qWait(200);   // the page's fade
-        QVERIFY(scene.grab().save(KitTest::shot(name)));
+        Screen::save(name);
     }
 
     // Picks the first customer whose name the typed text finds.
@@ -187,6 +124,19 @@ struct Screen
         QTRY_VERIFY(!sale()->itemResults().isEmpty() && std::all_of(sale()->itemResults().cbegin(), sale()->itemResults().cend(),
                     [&](const J &i) { return i["name"].str().contains(typed); }));
     }
+    // Drags files over the item and drops them there.
+    void drop(QQuickItem *on, const QList<QUrl> &urls) const
+    {
+        const QPoint at = on->mapToScene(QPointF(on->width() / 2, on->height() / 2)).toPoint();
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window(), &move);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window(), &dropped);
+    }
 };
 
 // A row of a drop-down's list, by its label.
@@ -203,8 +153,6 @@ QQuickItem *findRow(QQuickItem *from, const QString &label)
     }
     return nullptr;
 }
-
-#define NO_WARNINGS(w) QVERIFY2((w).all().isEmpty(), qPrintable((w).all().join(QLatin1Char('\n'))))
 
 } // namespace
 
@@ -229,8 +177,8 @@ private Q_SLOTS:
 void TestSaleView::cashSaleWithTheKeyboard()
 {
     KitTest::Warnings w;
-    Screen s;
-    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SalePage s;
+    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
     SaleModel *m = s.sale();
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
 
@@ -302,7 +250,7 @@ void TestSaleView::cashSaleWithTheKeyboard()
     QCOMPARE(m->pieces(), 2);
 
     // The stepper and the delete button of a line.
-    s.click(Screen::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("plus")));
+    s.click(SalePage::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("plus")));
     QCOMPARE(m->pieces(), 3);
     QTRY_VERIFY2(m->preview().has_value(), qPrintable(m->errorText()));
     QTRY_COMPARE(s.text(QStringLiteral("cartPieces")), QStringLiteral("المجموع · 3 قطع"));
@@ -322,9 +270,9 @@ void TestSaleView::cashSaleWithTheKeyboard()
 void TestSaleView::instalmentSaleWithTheReferral()
 {
     KitTest::Warnings w;
-    Screen s;
+    SalePage s;
     // A short window: the page scrolls.
-    QVERIFY2(s.start(QStringLiteral("manager"), QStringLiteral("manager123"), QSize(1440, 900)),
+    QVERIFY2(s.open(QStringLiteral("manager"), QStringLiteral("manager123"), QSize(1440, 900)),
              qPrintable(w.all().join(QLatin1Char('\n'))));
     SaleModel *m = s.sale();
 
@@ -354,7 +302,7 @@ void TestSaleView::instalmentSaleWithTheReferral()
     QCOMPARE(m->cart().size(), 1);
     QCOMPARE(m->itemQuery(), QString());
     // The television tracks serial numbers: the field writes the line's serial as typed.
-    QQuickItem *serial = Screen::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("serialField"));
+    QQuickItem *serial = SalePage::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("serialField"));
     QVERIFY(serial && serial->isVisible());
     s.click(serial);
     s.type(QStringLiteral("SN-12"));
@@ -409,8 +357,8 @@ void TestSaleView::instalmentSaleWithTheReferral()
 void TestSaleView::stripSwitchesAndCloses()
 {
     KitTest::Warnings w;
-    Screen s;
-    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SalePage s;
+    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
     SaleModel *m = s.sale();
 
     // A customer without items cannot be saved: the strip's new sale keeps the order.
@@ -448,7 +396,7 @@ void TestSaleView::stripSwitchesAndCloses()
 
     // The close mark asks first; cancelling deletes nothing.
     QQuickItem *tab = s.item(QStringLiteral("openTab_") + draft);
-    s.click(Screen::find(tab, QStringLiteral("tabClose")));
+    s.click(SalePage::find(tab, QStringLiteral("tabClose")));
     QTRY_VERIFY(s.shown(QStringLiteral("deleteDraftAlert")));
     QCOMPARE(s.text(QStringLiteral("deleteDraftMessage")),
              QStringLiteral("تُحذف مسودة «") + m->currentName() + QStringLiteral("» من البيعات المفتوحة ولا يمكن استرجاعها."));
@@ -458,7 +406,7 @@ void TestSaleView::stripSwitchesAndCloses()
     QCOMPARE(m->openSales().size(), 1);
 
     // Confirmed: the draft goes and a fresh sale takes the page.
-    s.click(Screen::find(s.item(QStringLiteral("openTab_") + draft), QStringLiteral("tabClose")));
+    s.click(SalePage::find(s.item(QStringLiteral("openTab_") + draft), QStringLiteral("tabClose")));
     QTRY_VERIFY(s.shown(QStringLiteral("deleteDraftConfirm")));
     s.click(QStringLiteral("deleteDraftConfirm"));
     QTRY_VERIFY(s.sale() && s.sale() != m);
@@ -471,8 +419,8 @@ void TestSaleView::stripSwitchesAndCloses()
 void TestSaleView::doneViewLeadsOn()
 {
     KitTest::Warnings w;
-    Screen s;
-    QVERIFY2(s.start(QStringLiteral("manager"), QStringLiteral("manager123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SalePage s;
+    QVERIFY2(s.open(QStringLiteral("manager"), QStringLiteral("manager123")), qPrintable(w.all().join(QLatin1Char('\n'))));
     SaleModel *m = s.sale();
     s.click(QStringLiteral("planCash"));
     s.pickCustomer(QStringLiteral("أمينة بو"));
@@ -516,8 +464,8 @@ void TestSaleView::doneViewLeadsOn()
 void TestSaleView::statementTakesAllowedFiles()
 {
     KitTest::Warnings w;
-    Screen s;
-    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123"), QSize(1440, 900)),
+    SalePage s;
+    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123"), QSize(1440, 900)),
              qPrintable(w.all().join(QLatin1Char('\n'))));
     SaleModel *m = s.sale();
     QCOMPARE(m->kind(), QStringLiteral("Ccp"));
@@ -539,15 +487,7 @@ void TestSaleView::statementTakesAllowedFiles()
     // Dropped on the card: only the allowed kinds, in drop order.
     QQuickItem *zone = s.item(QStringLiteral("statementDropZone"));
     s.click(zone);   // brings it on screen; a click on the zone itself does nothing
-    const QPoint at = zone->mapToScene(QPointF(zone->width() / 2, zone->height() / 2)).toPoint();
-    QMimeData data;
-    data.setUrls(urls);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(s.window(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(s.window(), &move);
-    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(s.window(), &dropped);
+    s.drop(zone, urls);
     QTRY_COMPARE(m->statement().size(), 2);
     QCOMPARE(m->statement()[0].name(), QStringLiteral("kashf-octobre.PDF"));
     QCOMPARE(m->statement()[1].name(), QStringLiteral("month-2.png"));
@@ -555,12 +495,7 @@ void TestSaleView::statementTakesAllowedFiles()
     QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("status").toString(), QStringLiteral("ok"));
     QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), QStringLiteral("2 ملفان"));
     // Only refused kinds: nothing added.
-    QMimeData refused;
-    refused.setUrls({urls[1], urls[3]});
-    QDragEnterEvent enter2(at, Qt::CopyAction, &refused, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(s.window(), &enter2);
-    QDropEvent dropped2(at, Qt::CopyAction, &refused, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(s.window(), &dropped2);
+    s.drop(zone, {urls[1], urls[3]});
     QTest::qWait(50);
     QCOMPARE(m->statement().size(), 2);
 
@@ -585,7 +520,7 @@ void TestSaleView::statementTakesAllowedFiles()
     QVERIFY(scroll->property("contentY").toReal() > 0);
 
     // A pending file leaves at once.
-    s.click(Screen::find(s.item(QStringLiteral("statementFile_0")), QStringLiteral("statementRemove")));
+    s.click(SalePage::find(s.item(QStringLiteral("statementFile_0")), QStringLiteral("statementRemove")));
     QTRY_COMPARE(m->statement().size(), 2);
     s.save(QStringLiteral("sale-statement"));
     NO_WARNINGS(w);
@@ -594,8 +529,8 @@ void TestSaleView::statementTakesAllowedFiles()
 void TestSaleView::keysLeaveWithThePage()
 {
     KitTest::Warnings w;
-    Screen s;
-    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SalePage s;
+    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
     // The page stays alive in the background (as a page on the back stack does).
     const std::shared_ptr<PageModel> kept = s.shell()->page();
     SaleModel *m = s.sale();
@@ -614,8 +549,8 @@ void TestSaleView::keysLeaveWithThePage()
 void TestSaleView::newSaleForACustomer()
 {
     KitTest::Warnings w;
-    Screen s;
-    QVERIFY2(s.start(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SalePage s;
+    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
     SaleModel *before = s.sale();
     // The shell's new sale for a customer (as the customer file's header asks for it).
     s.shell()->newSale(QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02"));
@@ -630,8 +565,8 @@ void TestSaleView::newSaleForACustomer()
 void TestSaleView::shopChoiceForAllShops()
 {
     KitTest::Warnings w;
-    Screen s;
-    QVERIFY2(s.start(QStringLiteral("admin"), QStringLiteral("admin123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SalePage s;
+    QVERIFY2(s.open(QStringLiteral("admin"), QStringLiteral("admin123")), qPrintable(w.all().join(QLatin1Char('\n'))));
     SaleModel *m = s.sale();
     QVERIFY(!m->shopLocked());
     QVERIFY(s.shown(QStringLiteral("shopCombo")));
@@ -682,22 +617,22 @@ Item {
     SaleView { anchors.fill: parent; page: testPage }
 }
 )", QSize(1180, 1300)));
-    QQuickItem *box = Screen::find(scene.root, QStringLiteral("discountBox"));
+    QQuickItem *box = SalePage::find(scene.root, QStringLiteral("discountBox"));
     QVERIFY(box && box->isVisible());
     const QString lrm(QChar(0x200E));
-    QCOMPARE(Screen::find(scene.root, QStringLiteral("discountAmount"))->property("text").toString(),
+    QCOMPARE(SalePage::find(scene.root, QStringLiteral("discountAmount"))->property("text").toString(),
              lrm + QStringLiteral("1,500.00 DA"));
-    QQuickItem *sign = Screen::find(scene.root, QStringLiteral("discountSign"));
-    QVERIFY(sign->mapToScene(QPointF()).x() < Screen::find(scene.root, QStringLiteral("discountAmount"))->mapToScene(QPointF()).x());
-    QCOMPARE(Screen::find(scene.root, QStringLiteral("ifRejected"))->property("text").toString(),
+    QQuickItem *sign = SalePage::find(scene.root, QStringLiteral("discountSign"));
+    QVERIFY(sign->mapToScene(QPointF()).x() < SalePage::find(scene.root, QStringLiteral("discountAmount"))->mapToScene(QPointF()).x());
+    QCOMPARE(SalePage::find(scene.root, QStringLiteral("ifRejected"))->property("text").toString(),
              QStringLiteral("إن رفضت الإدارة التخفيض: ") + lrm + QStringLiteral("120,000.00 DA · قسط ") + lrm + QStringLiteral("10,000.00 DA"));
-    QCOMPARE(Screen::find(scene.root, QStringLiteral("heroAmount"))->property("text").toString(), QStringLiteral("9,875.00"));
-    QCOMPARE(Screen::find(scene.root, QStringLiteral("financed"))->property("text").toString(), lrm + QStringLiteral("118,500.00 DA"));
-    QCOMPARE(Screen::find(scene.root, QStringLiteral("discountNote"))->property("text").toString(),
+    QCOMPARE(SalePage::find(scene.root, QStringLiteral("heroAmount"))->property("text").toString(), QStringLiteral("9,875.00"));
+    QCOMPARE(SalePage::find(scene.root, QStringLiteral("financed"))->property("text").toString(), lrm + QStringLiteral("118,500.00 DA"));
+    QCOMPARE(SalePage::find(scene.root, QStringLiteral("discountNote"))->property("text").toString(),
              QStringLiteral("\u206612.5%\u2069 من الدفعة الأولى · يُحسب تلقائياً ولا يُعدَّل هنا · <b>بانتظار موافقة الإدارة</b>"));
     // The figure reads left to right: "DA" to the right of the amount.
-    QQuickItem *amount = Screen::find(scene.root, QStringLiteral("heroAmount"));
-    QQuickItem *da = Screen::find(scene.root, QStringLiteral("heroDA"));
+    QQuickItem *amount = SalePage::find(scene.root, QStringLiteral("heroAmount"));
+    QQuickItem *da = SalePage::find(scene.root, QStringLiteral("heroDA"));
     QVERIFY(da->mapToScene(QPointF()).x() > amount->mapToScene(QPointF()).x());
     QTest::qWait(100);
     const QImage shot = scene.grab();
