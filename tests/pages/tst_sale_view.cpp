@@ -172,6 +172,8 @@ private Q_SLOTS:
     void newSaleForACustomer();
     void shopChoiceForAllShops();
     void proposedDiscount();
+    void discardAsksInPlace();
+    void outOfStockRowIsDimmed();
 };
 
 void TestSaleView::cashSaleWithTheKeyboard()
@@ -297,6 +299,8 @@ void TestSaleView::instalmentSaleWithTheReferral()
     s.search(QStringLiteral("تلفاز"));
     QTRY_VERIFY(s.shown(QStringLiteral("resultStock")));
     QTRY_COMPARE(s.text(QStringLiteral("resultStock")), QStringLiteral("4"));
+    QCOMPARE(s.item(QStringLiteral("resultCells"))->opacity(), 1.0);
+    QCOMPARE(s.text(QStringLiteral("resultCode")), QStringLiteral("TV-55"));
     QVERIFY(s.text(QStringLiteral("resultName")).contains(QStringLiteral("background-color:#FBE7A6")));
     s.click(QStringLiteral("result_0"));
     QCOMPARE(m->cart().size(), 1);
@@ -641,6 +645,81 @@ Item {
     const QImage boxShot = shot.copy(box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).toRect());
     QVERIFY(boxShot.scaled(boxShot.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 .save(KitTest::shot(QStringLiteral("sale-discount-box"))));
+    NO_WARNINGS(w);
+}
+
+// The summary's discard link asks in place: cancelling keeps the draft, confirming deletes it
+// on the server and opens a fresh sale.
+void TestSaleView::discardAsksInPlace()
+{
+    KitTest::Warnings w;
+    SalePage s;
+    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SaleModel *m = s.sale();
+    QVERIFY(!s.shown(QStringLiteral("discardLink")));   // never saved: nothing to discard
+    s.pickCustomer(QStringLiteral("أمين سع"));
+    s.search(QStringLiteral("غسالة"));
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(!m->orderId().value_or(QString()).isEmpty());
+    const QString draft = *m->orderId();
+    QTRY_VERIFY(s.shown(QStringLiteral("discardLink")));
+    QVERIFY(!s.shown(QStringLiteral("discardConfirm")));
+
+    s.click(QStringLiteral("discardLink"));
+    QTRY_VERIFY(s.shown(QStringLiteral("discardConfirm")));
+    QVERIFY(m->confirmingDiscard());
+    s.save(QStringLiteral("sale-discard-confirm"));
+    s.click(QStringLiteral("discardNo"));
+    QTRY_VERIFY(!s.shown(QStringLiteral("discardConfirm")));
+    QTest::qWait(100);
+    QCOMPARE(s.sale(), m);
+    QCOMPARE(m->orderId().value_or(QString()), draft);
+    QCOMPARE(m->cart().size(), 1);
+    QVERIFY(s.shown(QStringLiteral("discardLink")));
+    QVERIFY(s.server.fake().requests("POST", QStringLiteral("api/orders/") + draft + QStringLiteral("/delete")).isEmpty());
+
+    s.click(QStringLiteral("discardLink"));
+    QTRY_VERIFY(s.shown(QStringLiteral("discardYes")));
+    s.click(QStringLiteral("discardYes"));
+    QTRY_VERIFY(s.sale() && s.sale() != m);
+    s.settle();
+    QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
+    QCOMPARE(s.server.fake().requests("POST", QStringLiteral("api/orders/") + draft + QStringLiteral("/delete")).size(), 1);
+    QTRY_VERIFY(!s.sale()->isBusy());
+    QVERIFY(!s.sale()->orderId());
+    QVERIFY(!s.shown(QStringLiteral("openTab_") + draft));
+    NO_WARNINGS(w);
+}
+
+// An item the shop has none of: dimmed, its count red, its code line saying so; still added.
+void TestSaleView::outOfStockRowIsDimmed()
+{
+    KitTest::Warnings w;
+    SalePage s;
+    QVERIFY2(s.open(QStringLiteral("manager"), QStringLiteral("manager123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    SaleModel *m = s.sale();
+    // First a text that finds nothing: the list has no height when the next rows arrive.
+    s.click(QStringLiteral("itemSearchField"));
+    s.type(QStringLiteral("zzz"));
+    QTRY_VERIFY(s.shown(QStringLiteral("noResults")));
+    QTRY_VERIFY(m->itemResults().isEmpty());
+    for (int i = 0; i < 3; ++i)
+        s.key(Qt::Key_Backspace);
+    s.search(QStringLiteral("فرن"));
+    QTRY_COMPARE(s.text(QStringLiteral("resultStock")), QStringLiteral("0"));
+    // The highlighted row stays in sight, although the list had no height as its rows arrived.
+    QQuickItem *list = s.item(QStringLiteral("resultsList"));
+    for (int i = 0; i < 20; ++i) {
+        QCOMPARE(list->property("contentY").toReal(), 0.0);
+        QTest::qWait(10);
+    }
+    QCOMPARE(s.item(QStringLiteral("resultStock"))->property("color").value<QColor>(), Palette::late());
+    QCOMPARE(s.text(QStringLiteral("resultCode")), QStringLiteral("غير متوفر في هذا المحل · OV-60"));
+    QCOMPARE(s.item(QStringLiteral("resultCells"))->opacity(), 0.55);
+    QCOMPARE(s.item(QStringLiteral("result_0"))->opacity(), 1.0);   // the highlight stays opaque
+    s.save(QStringLiteral("sale-out-of-stock"));
+    s.key(Qt::Key_Return);
+    QCOMPARE(m->cart().size(), 1);
     NO_WARNINGS(w);
 }
 

@@ -115,7 +115,9 @@ ColumnLayout {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: root.m.itemResults
-                ScrollBar.vertical: ScrollBar { policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+                // From the ninth result on; by the count, so that the bar does not flash while the
+                // area takes its new height.
+                ScrollBar.vertical: ScrollBar { policy: list.count > 8 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
                 delegate: ResultRow {
                     required property var modelData
                     required property int index
@@ -129,18 +131,24 @@ ColumnLayout {
                     withStock: root.withStock
                 }
 
-                // The highlighted row comes into view with the least scrolling.
+                // The highlighted row comes into view with the least scrolling. Measured against
+                // the height the list takes: rows arriving in a list that has none yet (after a
+                // search without results) must not scroll the first row away.
                 readonly property int selected: root.m.selected
                 onSelectedChanged: reveal()
                 onCountChanged: reveal()
+                onHeightChanged: reveal()
                 function reveal() {
+                    const shownHeight = Math.min(count, 8) * root.rowHeight
+                    const most = Math.max(0, count * root.rowHeight - shownHeight)
                     const top = selected * root.rowHeight
-                    let to = contentY
-                    if (top < contentY)
+                    let to = Math.min(follow.running ? follow.to : contentY, most)
+                    if (top < to)
                         to = top
-                    else if (top + root.rowHeight > contentY + height)
-                        to = top + root.rowHeight - height
-                    if (to === contentY)
+                    else if (top + root.rowHeight > to + shownHeight)
+                        to = top + root.rowHeight - shownHeight
+                    to = Math.max(0, Math.min(to, most))
+                    if (to === contentY && !follow.running)
                         return
                     follow.stop()
                     follow.to = to

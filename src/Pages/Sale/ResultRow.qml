@@ -30,6 +30,7 @@ Item {
     }
 
     Cols {
+        objectName: "resultCells"
         anchors.fill: parent
         spec: root.spec
         opacity: root.stock.out ? 0.55 : 1
