@@ -680,7 +680,10 @@ void TestSaleView::discardAsksInPlace()
 
     s.click(QStringLiteral("discardLink"));
     QTRY_VERIFY(s.shown(QStringLiteral("discardYes")));
+    const QPointer<QQuickItem> link = s.item(QStringLiteral("discardLink"));
     s.click(QStringLiteral("discardYes"));
+    // While the delete request runs, the link cannot ask for it a second time.
+    QVERIFY(link && link->isVisible() && !link->isEnabled());
     QTRY_VERIFY(s.sale() && s.sale() != m);
     s.settle();
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));

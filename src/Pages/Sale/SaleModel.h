@@ -147,6 +147,8 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(QString statementBadge READ statementBadge NOTIFY changed)
     Q_PROPERTY(QString doneNote READ doneNote NOTIFY changed)
     Q_PROPERTY(bool showApprovals READ showApprovals NOTIFY changed)
+    // The order is being (or has been) discarded: nothing may ask for it again.
+    Q_PROPERTY(bool discarded READ discarded NOTIFY changed)
 
 public:
     SaleModel(ShellModel *shell, std::optional<QString> customerId = std::nullopt,

@@ -284,6 +284,8 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 6
         visible: root.m.orderId.length > 0
+        // Once the discard has started its delete request, a second one would send it again.
+        enabled: !root.m.discarded
         kind: "link"
         topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
         text: "تجاهل هذا الطلب وحذفه"
@@ -319,6 +321,7 @@ ColumnLayout {
                 spacing: 8
                 TextButton {
                     objectName: "discardYes"
+                    enabled: !root.m.discarded
                     kind: "danger"
                     small: true
                     text: "حذف الطلب"
