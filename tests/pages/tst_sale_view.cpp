@@ -154,6 +154,9 @@ QQuickItem *findRow(QQuickItem *from, const QString &label)
     return nullptr;
 }
 
+// Opens the sale page; a failure shows the QML warnings that explain it.
+#define OPEN_SALE(s, w, ...) QVERIFY2((s).open(__VA_ARGS__), qPrintable((w).all().join(QLatin1Char('\n'))))
+
 } // namespace
 
 class TestSaleView : public QObject
@@ -180,7 +183,7 @@ void TestSaleView::cashSaleWithTheKeyboard()
 {
     KitTest::Warnings w;
     SalePage s;
-    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    OPEN_SALE(s, w, QStringLiteral("seller"), QStringLiteral("seller123"));
     SaleModel *m = s.sale();
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
 
@@ -274,8 +277,7 @@ void TestSaleView::instalmentSaleWithTheReferral()
     KitTest::Warnings w;
     SalePage s;
     // A short window: the page scrolls.
-    QVERIFY2(s.open(QStringLiteral("manager"), QStringLiteral("manager123"), QSize(1440, 900)),
-             qPrintable(w.all().join(QLatin1Char('\n'))));
+    OPEN_SALE(s, w, QStringLiteral("manager"), QStringLiteral("manager123"), QSize(1440, 900));
     SaleModel *m = s.sale();
 
     // "اتفاقية" with none chosen opens the list; choosing one folds it under its name.
@@ -362,7 +364,7 @@ void TestSaleView::stripSwitchesAndCloses()
 {
     KitTest::Warnings w;
     SalePage s;
-    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    OPEN_SALE(s, w, QStringLiteral("seller"), QStringLiteral("seller123"));
     SaleModel *m = s.sale();
 
     // A customer without items cannot be saved: the strip's new sale keeps the order.
@@ -424,7 +426,7 @@ void TestSaleView::doneViewLeadsOn()
 {
     KitTest::Warnings w;
     SalePage s;
-    QVERIFY2(s.open(QStringLiteral("manager"), QStringLiteral("manager123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    OPEN_SALE(s, w, QStringLiteral("manager"), QStringLiteral("manager123"));
     SaleModel *m = s.sale();
     s.click(QStringLiteral("planCash"));
     s.pickCustomer(QStringLiteral("أمينة بو"));
@@ -469,8 +471,7 @@ void TestSaleView::statementTakesAllowedFiles()
 {
     KitTest::Warnings w;
     SalePage s;
-    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123"), QSize(1440, 900)),
-             qPrintable(w.all().join(QLatin1Char('\n'))));
+    OPEN_SALE(s, w, QStringLiteral("seller"), QStringLiteral("seller123"), QSize(1440, 900));
     SaleModel *m = s.sale();
     QCOMPARE(m->kind(), QStringLiteral("Ccp"));
     s.pickCustomer(QStringLiteral("أمين سع"));
@@ -534,7 +535,7 @@ void TestSaleView::keysLeaveWithThePage()
 {
     KitTest::Warnings w;
     SalePage s;
-    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    OPEN_SALE(s, w, QStringLiteral("seller"), QStringLiteral("seller123"));
     // The page stays alive in the background (as a page on the back stack does).
     const std::shared_ptr<PageModel> kept = s.shell()->page();
     SaleModel *m = s.sale();
@@ -554,7 +555,7 @@ void TestSaleView::newSaleForACustomer()
 {
     KitTest::Warnings w;
     SalePage s;
-    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    OPEN_SALE(s, w, QStringLiteral("seller"), QStringLiteral("seller123"));
     SaleModel *before = s.sale();
     // The shell's new sale for a customer (as the customer file's header asks for it).
     s.shell()->newSale(QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02"));
@@ -570,7 +571,7 @@ void TestSaleView::shopChoiceForAllShops()
 {
     KitTest::Warnings w;
     SalePage s;
-    QVERIFY2(s.open(QStringLiteral("admin"), QStringLiteral("admin123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    OPEN_SALE(s, w, QStringLiteral("admin"), QStringLiteral("admin123"));
     SaleModel *m = s.sale();
     QVERIFY(!m->shopLocked());
     QVERIFY(s.shown(QStringLiteral("shopCombo")));
@@ -654,7 +655,7 @@ void TestSaleView::discardAsksInPlace()
 {
     KitTest::Warnings w;
     SalePage s;
-    QVERIFY2(s.open(QStringLiteral("seller"), QStringLiteral("seller123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    OPEN_SALE(s, w, QStringLiteral("seller"), QStringLiteral("seller123"));
     SaleModel *m = s.sale();
     QVERIFY(!s.shown(QStringLiteral("discardLink")));   // never saved: nothing to discard
     s.pickCustomer(QStringLiteral("أمين سع"));
@@ -699,7 +700,7 @@ void TestSaleView::outOfStockRowIsDimmed()
 {
     KitTest::Warnings w;
     SalePage s;
-    QVERIFY2(s.open(QStringLiteral("manager"), QStringLiteral("manager123")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    OPEN_SALE(s, w, QStringLiteral("manager"), QStringLiteral("manager123"));
     SaleModel *m = s.sale();
     // First a text that finds nothing: the list has no height when the next rows arrive.
     s.click(QStringLiteral("itemSearchField"));

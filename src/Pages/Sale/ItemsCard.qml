@@ -102,7 +102,7 @@ ColumnLayout {
 
     ItemSearch {
         Layout.fillWidth: true
-        Layout.topMargin: root.m.cart.length > 0 ? 10 : 12
+        Layout.topMargin: 10
         m: root.m
         owner: root.owner
     }
