@@ -154,6 +154,25 @@ QQuickItem *findRow(QQuickItem *from, const QString &label)
     return nullptr;
 }
 
+// The sale page alone, on a scripted server's model, in a window of 1180 × 1300.
+bool showPage(KitTest::Scene &scene, SaleModel *page)
+{
+    scene.engine.rootContext()->setContextProperty(QStringLiteral("testPage"), page);
+    return scene.load(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.Pages
+import Teravo.UI
+Item {
+    width: 1180
+    height: 1300
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    SaleView { anchors.fill: parent; page: testPage }
+}
+)", QSize(1180, 1300));
+}
+
 // Opens the sale page; a failure shows the QML warnings that explain it.
 #define OPEN_SALE(s, w, ...) QVERIFY2((s).open(__VA_ARGS__), qPrintable((w).all().join(QLatin1Char('\n'))))
 
@@ -177,6 +196,7 @@ private Q_SLOTS:
     void proposedDiscount();
     void discardAsksInPlace();
     void outOfStockRowIsDimmed();
+    void longResultListFollowsTheHighlight();
 };
 
 void TestSaleView::cashSaleWithTheKeyboard()
@@ -608,20 +628,7 @@ void TestSaleView::proposedDiscount()
     QTRY_VERIFY(m->discount() > 0);
 
     KitTest::Scene scene;
-    scene.engine.rootContext()->setContextProperty(QStringLiteral("testPage"), m.get());
-    QVERIFY(scene.load(R"(
-import Teravo.UI
-import QtQuick
-import Teravo.Pages
-import Teravo.UI
-Item {
-    width: 1180
-    height: 1300
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
-    SaleView { anchors.fill: parent; page: testPage }
-}
-)", QSize(1180, 1300)));
+    QVERIFY(showPage(scene, m.get()));
     QQuickItem *box = SalePage::find(scene.root, QStringLiteral("discountBox"));
     QVERIFY(box && box->isVisible());
     const QString lrm(QChar(0x200E));
@@ -724,6 +731,42 @@ void TestSaleView::outOfStockRowIsDimmed()
     s.save(QStringLiteral("sale-out-of-stock"));
     s.key(Qt::Key_Return);
     QCOMPARE(m->cart().size(), 1);
+    NO_WARNINGS(w);
+}
+
+// More results than the list shows: it is eight rows high, and the arrows keep the
+// highlighted row in sight.
+void TestSaleView::longResultListFollowsTheHighlight()
+{
+    using namespace sale;
+    KitTest::Warnings w;
+    Fixture f;
+    QVERIFY(f.start());
+    J::Array twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve.append(item(QStringLiteral("i%1").arg(i), 1000 * i, {{12, 1200.0 * i}}));
+    f.server().on("GET", "api/items", fake::Reply::json(J(twelve)));
+    auto m = f.open();
+    KitTest::Scene scene;
+    QVERIFY(showPage(scene, m.get()));
+    QQuickItem *field = SalePage::find(scene.root, QStringLiteral("itemSearchField"));
+    field->forceActiveFocus();
+    type(scene.window.get(), QStringLiteral("صنف"));
+    QTRY_COMPARE(m->itemResults().size(), 12);
+    QQuickItem *list = SalePage::find(scene.root, QStringLiteral("resultsList"));
+    QTRY_COMPARE(list->height(), 464.0);
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(scene.window.get(), Qt::Key_Down);
+    QCOMPARE(m->selected(), 9);
+    // The tenth row, after the animation: wholly inside the list.
+    QTRY_VERIFY(list->property("contentY").toReal() >= 10 * 58 - 464 - 0.5);
+    QTest::qWait(150);
+    const qreal top = 9 * 58 - list->property("contentY").toReal();
+    QVERIFY2(top >= 0 && top + 58 <= 464 + 0.5, qPrintable(QString::number(top)));
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(scene.window.get(), Qt::Key_Up);
+    QCOMPARE(m->selected(), 0);
+    QTRY_COMPARE(list->property("contentY").toReal(), 0.0);
     NO_WARNINGS(w);
 }
 
