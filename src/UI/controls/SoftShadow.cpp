@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <vector>
+
 namespace {
 
 // Three box blurs come close to a Gaussian one.
@@ -13,16 +15,20 @@ void boxBlur(QImage &img, int r)
         return;
     const int w = img.width();
     const int h = img.height();
-    QList<quint32> line(std::max(w, h));
+    // Raw pointers: checked access per pixel made this blur most of a button's first paint.
+    auto *const bits = reinterpret_cast<QRgb *>(img.bits());
+    const qsizetype stride = img.bytesPerLine() / qsizetype(sizeof(QRgb));
+    std::vector<quint32> buffer(size_t(std::max(w, h)));
+    quint32 *const line = buffer.data();
     for (int pass = 0; pass < 3; ++pass) {
         for (int dir = 0; dir < 2; ++dir) {
             const int n = dir == 0 ? w : h;
             const int m = dir == 0 ? h : w;
+            // Along a row the pixels are adjacent; down a column they are a line apart.
+            const qsizetype step = dir == 0 ? 1 : stride;
             for (int j = 0; j < m; ++j) {
-                auto px = [&](int i) -> QRgb & {
-                    return dir == 0 ? reinterpret_cast<QRgb *>(img.scanLine(j))[i]
-                                    : reinterpret_cast<QRgb *>(img.scanLine(i))[j];
-                };
+                QRgb *const first = dir == 0 ? bits + j * stride : bits + j;
+                auto px = [&](int i) -> QRgb & { return first[i * step]; };
                 for (int i = 0; i < n; ++i)
                     line[i] = px(i);
                 int sa = 0, sr = 0, sg = 0, sb = 0;
