@@ -197,6 +197,7 @@ private Q_SLOTS:
     void discardAsksInPlace();
     void outOfStockRowIsDimmed();
     void longResultListFollowsTheHighlight();
+    void serverTextsStayPlain();
 };
 
 void TestSaleView::cashSaleWithTheKeyboard()
@@ -767,6 +768,37 @@ void TestSaleView::longResultListFollowsTheHighlight()
         QTest::keyClick(scene.window.get(), Qt::Key_Up);
     QCOMPARE(m->selected(), 0);
     QTRY_COMPARE(list->property("contentY").toReal(), 0.0);
+    NO_WARNINGS(w);
+}
+
+// Names from the server are shown as they are written: markup in them is neither styled nor
+// followed (an image tag would make every seller's program fetch its address).
+void TestSaleView::serverTextsStayPlain()
+{
+    using namespace sale;
+    KitTest::Warnings w;
+    Fixture f;
+    QVERIFY(f.start());
+    const QString tag = QStringLiteral("<img src=\"%1beacon.png\">").arg(f.server().baseUrl());
+    const J person = obj({{"id", J("c1")}, {"fullName", J(tag + QStringLiteral("<b>سعدي</b>"))}, {"accountNo", J("A-1")},
+                          {"employerName", J(tag)}, {"status", J("ok")}, {"statusLabel", J(tag)}, {"groupName", J(tag)}});
+    f.server().on("GET", "api/customers/c1", fake::Reply::json(person));
+    const J thing = obj({{"id", J("i1")}, {"code", J("I-1")}, {"name", J(tag + QStringLiteral("ثلاجة"))}, {"brand", J(tag)},
+                         {"cashPrice", J(1000)}, {"prices", arr({obj({{"months", J(12)}, {"price", J(1200)}})})}});
+    f.server().on("GET", "api/items", fake::Reply::json(arr({thing})));
+    auto m = f.open(QStringLiteral("c1"));
+    QTRY_VERIFY(m->customer().has_value());
+    m->addItem(thing);
+    m->setItemQuery(QStringLiteral("ثلاجة"));
+    QTRY_VERIFY(!m->itemResults().isEmpty());
+    KitTest::Scene scene;
+    QVERIFY(showPage(scene, m.get()));
+    QTest::qWait(300);
+    QCOMPARE(f.count("GET", QStringLiteral("beacon.png")), 0);
+    // As written, markup and all.
+    QQuickItem *name = SalePage::find(scene.root, QStringLiteral("customerName"));
+    QCOMPARE(name->property("text").toString(), tag + QStringLiteral("<b>سعدي</b>"));
+    QCOMPARE(name->property("textFormat").toInt(), 0);   // Text.PlainText
     NO_WARNINGS(w);
 }
 

@@ -25,6 +25,7 @@ ColumnLayout {
         FieldLabel { text: "الاتفاقية" }
         Text { text: "*"; color: C.late; font: Font.plex(12.5, Font.Bold) }
         Text {
+            textFormat: Text.PlainText
             objectName: "agreementNote"
             text: "· المتاحة في محل " + root.m.shopName + " فقط"
             color: C.muted
@@ -65,6 +66,7 @@ ColumnLayout {
                     spacing: 10
                     Icon { kind: "handshake"; size: 17; color: C.primary; stroke: 1.8 }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "agreementChosen"
                         text: root.chosen ? (typeof root.chosen.name === "string" ? root.chosen.name : "") : "اختر الاتفاقية"
                         color: root.chosen ? C.ink : C.muted
@@ -116,12 +118,14 @@ ColumnLayout {
                         spacing: 10
                         Icon { kind: "check"; size: 15; stroke: 1.8; color: C.primary; opacity: agreementRow.on ? 1 : 0 }
                         Text {
+                            textFormat: Text.PlainText
                             text: typeof agreementRow.modelData.name === "string" ? agreementRow.modelData.name : ""
                             color: agreementRow.on ? C.primary : C.ink
                             font: Font.plex(13.5, agreementRow.on ? Font.Bold : Font.Regular)
                         }
                         Item { Layout.fillWidth: true }
                         Text {
+                            textFormat: Text.PlainText
                             text: root.m.agreementShops(agreementRow.modelData)
                             color: C.muted
                             font: Font.plex(11.5, Font.Regular)

@@ -34,6 +34,7 @@ Item {
                 anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12 }
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: typeof root.item.name === "string" ? root.item.name : ""
                     color: C.ink
@@ -43,6 +44,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: typeof root.item.code === "string" ? root.item.code : ""
                     color: C.muted
@@ -96,6 +98,7 @@ Item {
                         onClicked: root.m.changeQuantity(root.line.id, -1)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "quantity"
                         width: 28
                         height: 28

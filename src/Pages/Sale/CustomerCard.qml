@@ -51,6 +51,7 @@ ColumnLayout {
                     ColumnLayout {
                         spacing: 1
                         Text {
+                            textFormat: Text.PlainText
                             text: root.text(resultButton.modelData.fullName)
                             color: C.ink
                             font: Font.plex(13, Font.DemiBold)
@@ -91,6 +92,7 @@ ColumnLayout {
                 radius: 19
                 color: C.primary
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.m.customerInitials
                     color: "white"
@@ -101,6 +103,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 1
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "customerName"
                     Layout.fillWidth: true
                     text: root.customer ? root.text(root.customer.fullName) : ""
@@ -110,6 +113,7 @@ ColumnLayout {
                     horizontalAlignment: Text.AlignLeft
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "customerMeta"
                     Layout.fillWidth: true
                     // Right to left even when it begins with the Latin account number.

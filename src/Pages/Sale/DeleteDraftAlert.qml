@@ -37,6 +37,7 @@ Item {
                 text: "حذف المسودة؟"
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "deleteDraftMessage"
                 Layout.fillWidth: true
                 text: root.m.closeMessage

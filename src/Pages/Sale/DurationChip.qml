@@ -30,12 +30,14 @@ Item {
         id: label
         anchors.centerIn: parent
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: String(root.months)
             color: root.selected ? C.primary : C.ink
             font: Font.plex(19, Font.Bold)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: SaleScreen.monthsUnit(root.months)
             color: C.muted

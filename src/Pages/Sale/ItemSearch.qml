@@ -69,6 +69,7 @@ ColumnLayout {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "resultsCount"
                 text: root.m.showResults ? root.m.resultsCount : "النتائج أسطر تحت بعضها · ↑↓ ثم Enter"
                 color: C.muted

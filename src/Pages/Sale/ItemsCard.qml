@@ -38,6 +38,7 @@ ColumnLayout {
                 spacing: 6
                 Icon { anchors.verticalCenter: parent.verticalCenter; kind: "store"; size: 15; color: C.muted; stroke: 1.8 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "shopChipText"
                     text: "محل " + root.m.shopName
                     color: C.ink2

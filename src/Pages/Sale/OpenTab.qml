@@ -47,6 +47,7 @@ Item {
             radius: 14
             color: root.on ? C.primary : C.blue100
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.initials
                 color: root.on ? "white" : C.primary
@@ -55,6 +56,7 @@ Item {
         }
         Column {
             Text {
+                textFormat: Text.PlainText
                 objectName: "tabName"
                 width: Math.min(implicitWidth, 180)
                 text: root.name
@@ -65,6 +67,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "tabMeta"
                 width: Math.min(implicitWidth, 180)
                 text: root.meta

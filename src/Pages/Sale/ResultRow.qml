@@ -64,6 +64,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "resultCode"
                     Layout.fillWidth: true
                     text: (root.stock.out ? "غير متوفر في هذا المحل · " : "") + root.text(root.item.code)
@@ -80,6 +81,7 @@ Item {
             implicitWidth: stockText.implicitWidth + 24
             implicitHeight: stockText.implicitHeight
             Text {
+                textFormat: Text.PlainText
                 id: stockText
                 objectName: "resultStock"
                 anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12

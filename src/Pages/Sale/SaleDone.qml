@@ -39,6 +39,7 @@ Card {
             text: typeof root.created.customerName === "string" ? root.created.customerName : ""
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "doneNote"
             Layout.fillWidth: true
             visible: root.m.doneNote.length > 0

@@ -11,6 +11,7 @@ Item {
 
     Box { anchors.fill: parent; radius: 5; fill: C.surface; stroke: C.line; strokeWidth: 1 }
     Text {
+        textFormat: Text.PlainText
         id: capText
         anchors.centerIn: parent
         text: parent.label

@@ -163,6 +163,7 @@ Item {
                             color: view.m.saveFailed ? C.late : C.muted
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "saveStateText"
                             text: view.m.saveState
                             font: Font.plex(12, Font.Regular)
@@ -191,6 +192,7 @@ Item {
                 implicitHeight: errorText.implicitHeight + 18
                 Box { anchors.fill: parent; fill: C.lateBg; radius: 10 }
                 Text {
+                    textFormat: Text.PlainText
                     id: errorText
                     objectName: "saleErrorText"
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
@@ -217,6 +219,7 @@ Item {
                     spacing: 8
                     Icon { kind: "circle-check"; size: 16; color: C.ok; stroke: 1.8 }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "saleToastText"
                         Layout.fillWidth: true
                         text: view.m.toast

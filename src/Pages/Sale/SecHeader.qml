@@ -17,6 +17,7 @@ RowLayout {
         radius: 11
         color: C.blue100
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: String(number)
             color: C.primary
@@ -24,6 +25,7 @@ RowLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         text: title
         color: C.ink
         font: Font.plex(15.5, Font.Bold)

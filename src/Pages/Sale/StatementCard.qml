@@ -81,6 +81,7 @@ DropArea {
                             Layout.rightMargin: 10
                             spacing: 1
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "statementName"
                                 Layout.fillWidth: true
                                 text: fileRow.modelData.name

@@ -15,6 +15,7 @@ Item {
 
     Box { anchors.fill: parent; radius: 8; fill: C.surface2 }
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.label
         color: C.ink

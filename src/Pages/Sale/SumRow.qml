@@ -18,9 +18,9 @@ Item {
         id: row
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
                   leftMargin: 20; rightMargin: 20 }
-        Text { text: root.label; color: C.ink2; font: Font.plex(13.5, Font.Regular) }
+        Text { textFormat: Text.PlainText; text: root.label; color: C.ink2; font: Font.plex(13.5, Font.Regular) }
         Item { Layout.fillWidth: true }
-        Text { id: valueText; text: root.value; color: C.ink; font: Font.plex(14, Font.Bold) }
+        Text { id: valueText; textFormat: Text.PlainText; text: root.value; color: C.ink; font: Font.plex(14, Font.Bold) }
     }
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: C.line2 }
 }

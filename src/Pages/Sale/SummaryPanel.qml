@@ -38,6 +38,7 @@ ColumnLayout {
                       leftMargin: 20; rightMargin: 20; topMargin: 16 }
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 objectName: "heroLabel"
                 text: root.m.heroLabel
                 color: "#B9C6DE"
@@ -51,6 +52,7 @@ ColumnLayout {
                 LayoutMirroring.childrenInherit: true
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     id: heroAmount
                     objectName: "heroAmount"
                     text: root.m.heroAmount
@@ -77,6 +79,7 @@ ColumnLayout {
                     spacing: 6
                     Icon { anchors.verticalCenter: parent.verticalCenter; kind: root.m.heroTag.icon; size: 13; color: "#DCE4F3"; stroke: 1.8 }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "heroTag"
                         text: root.m.heroTag.text
                         color: "#DCE4F3"
@@ -172,6 +175,7 @@ ColumnLayout {
                         font: Font.plex(15, Font.Bold)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "discountAmount"
                         text: SaleScreen.money(root.m.discount)
                         color: C.ok
@@ -203,12 +207,13 @@ ColumnLayout {
                       leftMargin: 20; rightMargin: 20 }
             Text { text: "المبلغ المقسّط"; color: C.ink; font: Font.plex(14, Font.Bold) }
             Item { Layout.fillWidth: true }
-            Text { objectName: "financed"; text: root.m.financed; color: C.ink; font: Font.plex(16, Font.Bold) }
+            Text { objectName: "financed"; textFormat: Text.PlainText; text: root.m.financed; color: C.ink; font: Font.plex(16, Font.Bold) }
         }
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: C.line2 }
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "ifRejected"
         Layout.fillWidth: true
         Layout.leftMargin: 20
@@ -243,6 +248,7 @@ ColumnLayout {
                     color: parent.modelData.done ? C.ok : C.part
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: parent.modelData.label
                     color: parent.modelData.done ? C.ok : C.part
                     font: Font.plex(12.5, Font.Regular)

@@ -11,6 +11,7 @@ QButton {
     property font textFont: button.font
 
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: button.text
         color: button.textColor

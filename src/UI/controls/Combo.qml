@@ -55,6 +55,7 @@ Item {
             color: root.hasDot ? root.dot : "transparent"
         }
         Text {
+            textFormat: Text.PlainText   // option labels come from the server: never markup
             text: root.chosen
             color: C.ink
             font: Font.plex(13, root.bold ? Font.SemiBold : Font.Regular)

@@ -31,6 +31,7 @@ Box {
             color: root.hasDot ? root.dot : "transparent"
         }
         Text {
+            textFormat: Text.PlainText   // option labels come from the server: never markup
             text: root.label
             color: C.ink
             font: Font.plex(13, root.selected ? Font.SemiBold : Font.Regular)

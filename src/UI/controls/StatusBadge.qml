@@ -33,6 +33,7 @@ Rectangle {
             color: root.look.fg
         }
         Text {
+            textFormat: Text.PlainText   // labels come from the server: never markup
             text: root.shown
             color: root.look.fg
             font: Font.plex(11.5, Font.SemiBold)

@@ -17,6 +17,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText   // cell values come from the server: never markup
         anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
         text: root.text
         color: root.color
