@@ -563,6 +563,15 @@ void TestSaleView::keysLeaveWithThePage()
     s.search(QStringLiteral("ثلاجة"));
     QVERIFY(s.monitoring());
 
+    // The focus in another field: the list stays, the keys go to that field.
+    s.click(QStringLiteral("downPayment"));
+    QTRY_VERIFY(!s.monitoring());
+    QVERIFY(s.shown(QStringLiteral("itemResults")));
+    s.key(Qt::Key_Return);
+    QVERIFY(m->cart().isEmpty());
+    s.click(QStringLiteral("itemSearchField"));
+    QTRY_VERIFY(s.monitoring());
+
     s.shell()->navigate(QStringLiteral("cust"));
     QTRY_VERIFY(!s.item(QStringLiteral("saleKeys")));
     s.key(Qt::Key_Return);
