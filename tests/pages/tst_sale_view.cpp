@@ -198,6 +198,7 @@ private Q_SLOTS:
     void outOfStockRowIsDimmed();
     void longResultListFollowsTheHighlight();
     void serverTextsStayPlain();
+    void customerResultsWaitForTheLoad();
 };
 
 void TestSaleView::cashSaleWithTheKeyboard()
@@ -808,6 +809,33 @@ void TestSaleView::serverTextsStayPlain()
     QQuickItem *name = SalePage::find(scene.root, QStringLiteral("customerName"));
     QCOMPARE(name->property("text").toString(), tag + QStringLiteral("<b>سعدي</b>"));
     QCOMPARE(name->property("textFormat").toInt(), 0);   // Text.PlainText
+    NO_WARNINGS(w);
+}
+
+// While the chosen customer loads, the results cannot be clicked again: one request.
+void TestSaleView::customerResultsWaitForTheLoad()
+{
+    using namespace sale;
+    KitTest::Warnings w;
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("GET", "api/customers", fake::Reply::json(obj({{"items", arr({customer(QStringLiteral("c1"))})}})));
+    f.server().on("GET", "api/customers/c1", fake::Reply::json(customer(QStringLiteral("c1"))).delayed(400));
+    auto m = f.open();
+    KitTest::Scene scene;
+    QVERIFY(showPage(scene, m.get()));
+    m->setCustomerQuery(QStringLiteral("أمين"));
+    QQuickItem *result = nullptr;
+    QTRY_VERIFY((result = SalePage::find(scene.root, QStringLiteral("customerResult_0"))) && result->isVisible());
+    QTest::qWait(50);
+    const QPoint at = result->mapToScene(QPointF(result->width() / 2, result->height() / 2)).toPoint();
+    QTest::mouseClick(scene.window.get(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(m->isBusy());
+    QVERIFY(!result->isEnabled());
+    QTest::mouseClick(scene.window.get(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(m->customer().has_value());
+    QTRY_VERIFY(!m->isBusy());
+    QCOMPARE(f.count("GET", QStringLiteral("api/customers/c1")), 1);
     NO_WARNINGS(w);
 }
 

@@ -44,6 +44,8 @@ ColumnLayout {
                 objectName: "customerResult_" + index
                 stretch: true
                 kind: "normal"
+                // Loading the chosen customer is the page's busy work: one at a time.
+                enabled: !root.m.isBusy
                 onClicked: root.m.pickCustomer(modelData)
                 RowLayout {
                     width: resultList.width - resultButton.leadingPadding - resultButton.trailingPadding

@@ -101,6 +101,8 @@ DropArea {
                             Layout.rightMargin: 6
                             kind: "normal"
                             small: true
+                            // Opening runs as the page's busy work (a download for an uploaded file).
+                            enabled: !drop.m.isBusy
                             text: "عرض"
                             onClicked: drop.m.openStatement(fileRow.modelData.id)
                         }
