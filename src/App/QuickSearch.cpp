@@ -235,9 +235,7 @@ QString QuickSearch::name(const J &hit) const
     const auto m = mark(hit);
     if (!m)
         return full.toHtmlEscaped();
-    return full.left(m->first).toHtmlEscaped() + QStringLiteral("<span style=\"background-color:#FDEDB5\">")
-         + full.mid(m->first, m->second).toHtmlEscaped() + QStringLiteral("</span>")
-         + full.mid(m->first + m->second).toHtmlEscaped();
+    return Fmt::marked(full, m->first, m->second, u"#FDEDB5");
 }
 
 QString QuickSearch::sub(const J &hit)

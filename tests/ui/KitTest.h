@@ -85,6 +85,24 @@ struct Scene
     }
 };
 
+// Counts the texts under `from` that show `tag` (markup from the server) as written; a text
+// that would read it as markup is listed in `styled` instead.
+inline int shownAsWritten(QQuickItem *from, const QString &tag, QStringList *styled)
+{
+    int n = 0;
+    const QVariant format = from->property("textFormat");
+    if (format.isValid() && from->property("text").toString().contains(tag)) {
+        if (format.toInt() == 0)   // Text.PlainText
+            ++n;
+        else
+            styled->append(QString::fromLatin1(from->metaObject()->className()) + QLatin1Char(' ')
+                           + from->objectName() + QStringLiteral(": ") + from->property("text").toString());
+    }
+    for (QQuickItem *child : from->childItems())
+        n += shownAsWritten(child, tag, styled);
+    return n;
+}
+
 inline QString shot(const QString &name)
 {
     QDir().mkpath(QStringLiteral(TERAVO_UI_SHOTS));

@@ -55,6 +55,31 @@ struct FileScreen : Screen
     }
 };
 
+// The value with every name, note and label in it wrapped in `markup`'s tags: what a server
+// would send if a user had typed markup into those fields.
+J withMarkup(const J &value, const QString &before, const QString &after)
+{
+    static const QStringList written{"fullName", "employerName", "groupName", "statusLabel", "postalAccountName", "label",
+                                     "notes", "no", "description", "shopName", "sourceLabel", "reason", "changedBy",
+                                     "lastPaymentSource"};
+    if (value.kind() == J::Kind::Arr) {
+        J::Array out;
+        for (const J &v : value.rawArr())
+            out.append(withMarkup(v, before, after));
+        return J(out);
+    }
+    if (value.kind() != J::Kind::Obj)
+        return value;
+    J::Object out = value.rawObj();
+    for (const auto &[key, v] : value.rawObj().asKeyValueRange()) {
+        if (v.kind() == J::Kind::Str && written.contains(key))
+            out.insert(key, J(before + v.str() + after));
+        else
+            out.insert(key, withMarkup(v, before, after));
+    }
+    return J(out);
+}
+
 } // namespace
 
 class TestCustomersView : public QObject
@@ -67,6 +92,7 @@ private Q_SLOTS:
     void fileOnEveryTab();
     void paymentThroughTheForm();
     void reviewBannerAndSellerLimits();
+    void serverTextsShownAsWritten();
 };
 
 void TestCustomersView::listFromTheMenu()
@@ -316,6 +342,64 @@ void TestCustomersView::reviewBannerAndSellerLimits()
         QCOMPARE(tabsOf(s.item(QStringLiteral("followUpTabs"))).size(), 1);
         QVERIFY(s.file()->settlements().isEmpty());
     }
+    NO_WARNINGS(w);
+}
+
+// Names, notes and labels with markup in them show as written on the list, in the quick search
+// and on every tab of the file; an image tag in them is never fetched.
+void TestCustomersView::serverTextsShownAsWritten()
+{
+    KitTest::Warnings w;
+    FileScreen s;
+    s.size = QSize(1440, 1500);
+    QVERIFY(s.start(QStringLiteral("manager"), QStringLiteral("manager123")));
+    const QString img = QStringLiteral("<img src=\"%1beacon.png\">").arg(s.server.baseUrl());
+    const QString before = img + QStringLiteral("<b>");
+    const QString after = QStringLiteral("</b>");
+    J row;
+    for (const J &c : s.server.data(QStringLiteral("customers")).arr()) {
+        if (c.id() == rich)
+            row = c;
+    }
+    QVERIFY(row.kind() == J::Kind::Obj);
+    J::Object file = row.rawObj();
+    const J extra = s.server.data(QStringLiteral("customer_files"))["files"][rich];
+    for (const auto &[key, v] : extra.rawObj().asKeyValueRange())
+        file.insert(key, v);
+    const J list(J::Object{{"items", J(J::Array{withMarkup(row, before, after)})}, {"total", J(1)}});
+    s.server.fake().on("GET", QStringLiteral("api/customers"), fake::Reply::json(list));
+    s.server.fake().on("GET", QStringLiteral("api/customers/") + rich, fake::Reply::json(withMarkup(J(file), before, after)));
+
+    // As written, tags and all: empty when so, else what went wrong.
+    const auto written = [&](const char *where) {
+        QStringList styled;
+        if (KitTest::shownAsWritten(s.scene.root, after, &styled) == 0)
+            return QStringLiteral("no text shows the name on the ") + QString::fromLatin1(where);
+        return styled.join(QLatin1Char('\n'));
+    };
+
+    s.click(s.item(QStringLiteral("nav_cust")));
+    QTRY_VERIFY(s.shown(QStringLiteral("customerRow0")));
+    QVERIFY2(written("list").isEmpty(), qPrintable(written("list")));
+    s.focusSearch();
+    type(s.window(), QStringLiteral("سعدي"));
+    QTRY_VERIFY(s.quick().isOpen() && s.shown(QStringLiteral("quickRow0")));
+    QVERIFY2(written("quick search").isEmpty(), qPrintable(written("quick search")));
+    // The highlighted name stays rich text with the match marked, its tags escaped.
+    const QString name = s.quick().rows().first().toMap()[QStringLiteral("name")].toString();
+    QVERIFY2(name.contains(QStringLiteral("&lt;b&gt;")) && name.contains(QStringLiteral("background-color")), qPrintable(name));
+    s.key(Qt::Key_Escape);
+
+    QVERIFY(s.open(rich));
+    QTest::qWait(200);
+    QVERIFY2(written("schedule").isEmpty(), qPrintable(written("schedule")));
+    for (const char *tab : {"payments", "history", "settle"}) {
+        s.file()->setTab(QString::fromLatin1(tab));
+        QTest::qWait(200);
+        QVERIFY2(written(tab).isEmpty(), qPrintable(written(tab)));
+    }
+    s.save(QStringLiteral("file-markup"));
+    QCOMPARE(s.server.fake().count("GET", QStringLiteral("beacon.png")), 0);
     NO_WARNINGS(w);
 }
 

@@ -76,7 +76,7 @@ struct Page
                fake::Reply login = fake::Reply::json(J(J::Object{{"accessToken", J("a")}, {"refreshToken", J("r")},
                                                                  {"user", user({QStringLiteral("customers.view")})}})))
     {
-        if (!server.listen())
+        if (server.port() == 0 && !server.listen())   // a test that needs the address listens first
             return false;
         server.on("GET", "api/health", fake::Reply::json(J("ok")));
         server.on("GET", "api/auth/companies", fake::Reply::json(companies));
@@ -242,6 +242,33 @@ private Q_SLOTS:
         // The check box writes the model.
         p.click(QStringLiteral("rememberCheck"));
         QVERIFY(!p.model()->remember());
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // A company name and a refusal message from the server show as written in the cards and the
+    // banner; an image tag in them is never fetched.
+    void serverTextsShownAsWritten()
+    {
+        Warnings warnings;
+        Page p;
+        QVERIFY(p.server.listen());
+        const QString img = QStringLiteral("<img src=\"%1beacon.png\">").arg(p.server.baseUrl());
+        const QString bold = QStringLiteral("<b>كلمة المرور غير صحيحة</b>");
+        const J companies(J::Array{company("c1", img + QStringLiteral("<b>تيرافو</b>"), J("001"))});
+        QVERIFY(p.start(companies, std::nullopt, fake::Reply::json(J(J::Object{{"message", J(img + bold)}}), 400)));
+        QTRY_VERIFY(p.find(QStringLiteral("companyCard-c1")));
+        p.type(QStringLiteral("usernameField"), QStringLiteral("admin"));
+        p.type(QStringLiteral("passwordField"), QStringLiteral("pw"));
+        p.key(Qt::Key_Return);
+        QQuickItem *banner = p.find(QStringLiteral("loginError"));
+        QTRY_VERIFY(banner->isVisible());
+        QCOMPARE(banner->property("text").toString(), img + bold);
+        QTest::qWait(200);
+        QStringList styled;
+        QCOMPARE(KitTest::shownAsWritten(p.scene.root, QStringLiteral("</b>"), &styled), 2);
+        QVERIFY2(styled.isEmpty(), qPrintable(styled.join('\n')));
+        QVERIFY(p.scene.grab().save(KitTest::shot(QStringLiteral("signin-markup"))));
+        QCOMPARE(p.server.count("GET", QStringLiteral("beacon.png")), 0);
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 

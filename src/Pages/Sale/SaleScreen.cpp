@@ -95,9 +95,7 @@ QString SaleScreen::highlight(const QString &name, const QString &query)
     if (!found)
         return name.toHtmlEscaped();
     const auto [start, length] = *found;
-    return name.left(start).toHtmlEscaped() + QStringLiteral("<span style=\"background-color:#FBE7A6\">")
-           + name.mid(start, length).toHtmlEscaped() + QStringLiteral("</span>")
-           + name.mid(start + length).toHtmlEscaped();
+    return Fmt::marked(name, start, length, u"#FBE7A6");
 }
 
 QString SaleScreen::boldThen(const QString &bold, const QString &plain)

@@ -3,6 +3,7 @@ import QtQuick
 import Teravo.UI
 
 Text {
+    textFormat: Text.PlainText
     font: Font.plex(27, Font.Bold)
     color: C.ink
 }

@@ -18,6 +18,7 @@ Rectangle {
     color: bg
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.text
         color: root.fg

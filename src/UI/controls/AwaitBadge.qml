@@ -25,6 +25,7 @@ Rectangle {
             kind: "hourglass"; size: root.size + 1; color: C.due; stroke: 1.8
         }
         Text {
+            textFormat: Text.PlainText
             text: root.text
             color: C.due
             font: Font.plex(root.size, Font.SemiBold)

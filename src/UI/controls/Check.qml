@@ -34,6 +34,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.title
             color: root.enabled ? C.ink : C.muted

@@ -24,6 +24,7 @@ Item {
             kind: root.icon; size: 26; color: C.idle; stroke: 1.8
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.text
             color: C.muted

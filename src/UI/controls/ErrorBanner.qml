@@ -28,6 +28,7 @@ Box {
             kind: "triangle-alert"; size: 16; color: C.late; stroke: 1.8
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: root.shown ? String(root.text) : ""
             color: C.late

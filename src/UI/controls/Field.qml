@@ -58,6 +58,7 @@ FocusScope {
             implicitHeight: input.implicitHeight + 8
 
             Text {
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 visible: input.text.length === 0
                 text: root.placeholder

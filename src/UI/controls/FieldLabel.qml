@@ -4,6 +4,7 @@ import Teravo.UI
 
 // The caption above a field.
 Text {
+    textFormat: Text.PlainText
     color: C.ink2
     font: Font.plex(12.5, Font.SemiBold)
 }

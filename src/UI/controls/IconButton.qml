@@ -18,6 +18,7 @@ QButton {
         color: QButtonLook.iconColor(root.kind)
     }
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: root.title
         color: root.fg

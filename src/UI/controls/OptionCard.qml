@@ -42,11 +42,13 @@ Box {
         Column {
             spacing: 1
             Text {
+                textFormat: Text.PlainText
                 text: root.title
                 color: C.ink
                 font: Font.plex(root.big ? 14.5 : 13.5, Font.Bold)
             }
             Text {
+                textFormat: Text.PlainText
                 text: root.subtitle
                 color: C.muted
                 font: Font.plex(root.big ? 12 : 11.5, Font.Regular)

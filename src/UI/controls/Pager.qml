@@ -86,6 +86,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: PagerRules.of(root.size, root.total)
                 color: C.ink2
@@ -104,6 +105,7 @@ Item {
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 12 }
         Text {
+            textFormat: Text.PlainText
             text: PagerRules.range(root.page, root.size, root.total)
             color: C.muted
             font: Font.plex(12, Font.Regular)

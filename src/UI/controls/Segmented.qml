@@ -50,6 +50,7 @@ Box {
                 }
                 Text {
                     id: title
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: seg.modelData[1]
                     color: seg.selected ? C.ink : C.ink2

@@ -89,6 +89,7 @@ Item {
                     implicitHeight: option.implicitHeight + 14
                     Text {
                         id: option
+                        textFormat: Text.PlainText
                         anchors { left: parent.left; right: parent.right; leftMargin: 10; rightMargin: 10; verticalCenter: parent.verticalCenter }
                         text: modelData
                         color: C.ink

@@ -14,6 +14,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
         text: root.text
         color: C.muted

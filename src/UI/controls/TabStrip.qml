@@ -30,6 +30,7 @@ Row {
                 anchors.centerIn: parent
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: tab.modelData[1]
                     color: tab.selected ? C.primary : C.muted
@@ -44,6 +45,7 @@ Row {
                     fill: C.gold100
                     Text {
                         id: tag
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: tab.tagged ? String(root.tags[tab.modelData[0]]) : ""
                         color: C.gold600

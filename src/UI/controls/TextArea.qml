@@ -24,6 +24,7 @@ FocusScope {
     }
 
     Text {
+        textFormat: Text.PlainText
         anchors { fill: parent; leftMargin: 12; rightMargin: 12; topMargin: 9; bottomMargin: 9 }
         visible: edit.text.length === 0
         text: root.placeholder

@@ -28,6 +28,7 @@ Box {
             kind: "circle-check"; size: 16; color: C.ok; stroke: 1.8
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: root.shown ? String(root.text) : ""
             color: C.ok

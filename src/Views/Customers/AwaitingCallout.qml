@@ -32,6 +32,7 @@ Box {
             Layout.fillWidth: true
             spacing: 3
             Text {
+                textFormat: Text.PlainText
                 objectName: "awaitingTitle"
                 Layout.fillWidth: true
                 text: root.m.awaitingTitle
@@ -40,6 +41,7 @@ Box {
                 horizontalAlignment: Text.AlignLeft
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "awaitingText"
                 Layout.fillWidth: true
                 text: root.m.awaitingText

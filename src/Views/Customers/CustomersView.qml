@@ -103,6 +103,7 @@ Item {
                                         Icon { anchors.centerIn: parent; kind: "user"; size: 15; color: C.primary; stroke: 1.8 }
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: row.modelData.fullName
                                         color: C.ink

@@ -33,6 +33,7 @@ Rectangle {
                 kind: root.f.icon; size: 13; stroke: 1.8; color: root.tone
             }
             Text {
+                textFormat: Text.PlainText
                 text: root.f.label
                 color: root.f.icon.length > 0 ? root.tone : C.muted
                 font: Font.plex(11.5, Font.Regular)
@@ -45,12 +46,14 @@ Rectangle {
             spacing: 4
             Text {
                 id: value
+                textFormat: Text.PlainText
                 objectName: "figureNumber"
                 text: root.f.value
                 color: root.tone
                 font: Font.plex(18, Font.Bold)
             }
             Text {
+                textFormat: Text.PlainText
                 visible: root.f.unit.length > 0
                 anchors.baseline: value.baseline
                 text: root.f.unit
@@ -59,6 +62,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: root.f.note.length > 0
             text: root.f.note
             color: C.muted

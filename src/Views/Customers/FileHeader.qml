@@ -35,6 +35,7 @@ Card {
                     GradientStop { position: 1; color: C.navy800 }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "fileInitials"
                     anchors.centerIn: parent
                     text: root.h.initials
@@ -52,6 +53,7 @@ Card {
                 RowLayout {
                     spacing: 10
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "fileName"
                         text: root.h.name
                         color: C.ink
@@ -95,6 +97,7 @@ Card {
                                 kind: parent.modelData.icon; size: 14; color: C.muted; stroke: 1.8
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: parent.modelData.text
                                 color: parent.modelData.bold ? C.ink : C.ink2

@@ -25,6 +25,7 @@ Margin {
                 Layout.fillWidth: true
                 color: C.blue500
                 Text {
+                    textFormat: Text.PlainText
                     text: entry.modelData.title
                     color: C.ink
                     font: Font.plex(13, Font.Bold)

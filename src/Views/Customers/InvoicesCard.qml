@@ -54,7 +54,7 @@ Card {
                             text: card.modelData.label
                             dot: true
                         }
-                        Text { text: card.modelData.no; color: C.ink; font: Font.plex(13, Font.Bold) }
+                        Text { textFormat: Text.PlainText; text: card.modelData.no; color: C.ink; font: Font.plex(13, Font.Bold) }
                     }
                     Small { Layout.topMargin: 2; text: card.modelData.caption }
                     Bar {

@@ -33,6 +33,7 @@ Box {
             Layout.leftMargin: 12; Layout.rightMargin: 12
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "reviewTitle"
                 Layout.fillWidth: true
                 text: root.m.reviewBannerTitle
@@ -41,6 +42,7 @@ Box {
                 horizontalAlignment: Text.AlignLeft
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "reviewNote"
                 Layout.fillWidth: true
                 visible: text.length > 0

@@ -22,6 +22,7 @@ ColumnLayout {
         Row {
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 objectName: "scheduleTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.m.scheduleTitle
@@ -29,6 +30,7 @@ ColumnLayout {
                 font: Font.plex(13, Font.Bold)
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "invoiceHeader"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, 460)
@@ -88,6 +90,7 @@ ColumnLayout {
                         dashed: true
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: cell.modelData.seq
                         color: C[cell.modelData.fg]
@@ -95,6 +98,7 @@ ColumnLayout {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     text: cell.modelData.month
                     color: C.muted
@@ -134,6 +138,7 @@ ColumnLayout {
                 Item {
                     implicitHeight: 42
                     Text {
+                        textFormat: Text.PlainText
                         anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                         text: row.modelData.seq
                         color: C.ink
@@ -162,6 +167,7 @@ ColumnLayout {
                     implicitHeight: 42
                     clip: true
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "dateCell"
                         anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
                         visible: row.modelData.waiting

@@ -36,6 +36,7 @@ Card {
                 Column {
                     anchors.centerIn: parent
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "scoreNumber"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: root.s.number
@@ -55,7 +56,7 @@ Card {
                 Small { text: "الالتزام بالدفع" }
                 RowLayout {
                     spacing: 8
-                    Text { objectName: "scoreLabel"; text: root.s.label; color: root.tone; font: Font.plex(19, Font.Bold) }
+                    Text { textFormat: Text.PlainText; objectName: "scoreLabel"; text: root.s.label; color: root.tone; font: Font.plex(19, Font.Bold) }
                     Box {
                         objectName: "gradeBadge"
                         visible: root.s.showGrade
@@ -63,12 +64,13 @@ Card {
                         implicitHeight: grade.implicitHeight + 2
                         radius: 6
                         fill: root.tone
-                        Text { id: grade; anchors.centerIn: parent; text: root.s.grade; color: "white"; font: Font.plex(12, Font.Bold) }
+                        Text { id: grade; textFormat: Text.PlainText; anchors.centerIn: parent; text: root.s.grade; color: "white"; font: Font.plex(12, Font.Bold) }
                     }
                 }
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "scoreOnlyLabel"
             visible: !root.s.ring
             text: root.s.label
@@ -96,6 +98,7 @@ Card {
                         Small { text: parent.modelData.title }
                         Item { Layout.fillWidth: true }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "scoreValue"
                             text: parent.modelData.value
                             color: C[parent.modelData.tone]
@@ -122,6 +125,7 @@ Card {
                     color: C.muted
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: parent.modelData
                     color: C.ink2

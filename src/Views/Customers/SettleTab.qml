@@ -36,10 +36,11 @@ Margin {
                     color: C.gold600
                     RowLayout {
                         spacing: 8
-                        Text { text: entry.modelData.kind; color: C.ink; font: Font.plex(13, Font.Bold) }
+                        Text { textFormat: Text.PlainText; text: entry.modelData.kind; color: C.ink; font: Font.plex(13, Font.Bold) }
                         StatusBadge { status: entry.modelData.status; dot: true }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: entry.modelData.effect
                         color: C.ink2
@@ -51,6 +52,7 @@ Margin {
                     Small { objectName: "settleLine"; text: "\u200F" + entry.modelData.line }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignTop
                     text: entry.modelData.amount
                     color: C.ink

@@ -184,6 +184,7 @@ ApplicationWindow {
         property alias text: alertText.text
         Label {
             id: alertText
+            textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.Wrap
             color: C.ink

@@ -33,12 +33,14 @@ Rectangle {
                 ColumnLayout {
                     spacing: 4
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "updateTitle"
                         text: root.done ? "تمّ تحديث البرنامج" : "يتوفّر إصدار جديد"
                         color: "white"
                         font: Font.plex(21, Font.Bold)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "updateVersion"
                         text: root.model ? "الإصدار " + root.model.version + " · " + root.model.date : ""
                         color: Color.hex("#B9C6DD")
@@ -68,6 +70,7 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         text: "الإصدار " + note.modelData.version
                         color: C.primary
                         font: Font.plex(12, Font.Bold)
@@ -80,6 +83,7 @@ Rectangle {
                             spacing: 10
                             Icon { Layout.alignment: Qt.AlignTop; kind: "check"; size: 12; color: C.gold600; stroke: 1.8 }
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: modelData
                                 color: C.ink2
@@ -107,7 +111,7 @@ Rectangle {
                     objectName: "updateClose"
                     kind: root.done ? "primary" : "normal"
                     onClicked: root.close()
-                    Text { text: root.done ? "حسناً" : "لاحقاً"; color: closeButton.fg; font: closeButton.font }
+                    Text { textFormat: Text.PlainText; text: root.done ? "حسناً" : "لاحقاً"; color: closeButton.fg; font: closeButton.font }
                 }
             }
         }

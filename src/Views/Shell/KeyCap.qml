@@ -21,6 +21,7 @@ Item {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.text
         color: C.ink2

@@ -87,6 +87,7 @@ Item {
                 Box { anchors.fill: parent; radius: 10; fill: C.lateBg }
                 Text {
                     id: errorText
+                    textFormat: Text.PlainText
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
                               leftMargin: 12; rightMargin: 12 }
                     text: root.error

@@ -42,6 +42,7 @@ Item {
             stroke: 1.8
         }
         Text {
+            textFormat: Text.PlainText
             Layout.leftMargin: 10
             Layout.rightMargin: 10
             text: root.item.title
@@ -59,6 +60,7 @@ Item {
             color: Color.hex("#29E2B13C")
             Text {
                 id: badge
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.hasCount ? root.item.count : ""
                 color: C.goldLight

@@ -40,7 +40,7 @@ Item {
             Layout.topMargin: 10; Layout.bottomMargin: 6
             Text { text: "العملاء"; color: C.muted; font: Font.plex(12, Font.SemiBold) }
             Item { Layout.fillWidth: true }
-            Text { objectName: "quickHeader"; text: root.q ? root.q.header : ""; color: C.muted; font: Font.plex(11.5, Font.Regular) }
+            Text { textFormat: Text.PlainText; objectName: "quickHeader"; text: root.q ? root.q.header : ""; color: C.muted; font: Font.plex(11.5, Font.Regular) }
         }
 
         Text {
@@ -95,6 +95,7 @@ Item {
                             horizontalAlignment: Text.AlignLeft
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: hitRow.modelData.sub
                             color: C.muted
@@ -108,6 +109,7 @@ Item {
                     ColumnLayout {
                         spacing: 3
                         Text {
+                            textFormat: Text.PlainText
                             Layout.alignment: Qt.AlignRight
                             text: hitRow.modelData.balance
                             color: C.ink
@@ -158,6 +160,7 @@ Item {
                     Icon { anchors.centerIn: parent; kind: "list-checks"; size: 16; color: C.gold600; stroke: 1.8 }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "quickAllText"
                     text: root.q ? root.q.allResultsText : ""
                     color: C.ink

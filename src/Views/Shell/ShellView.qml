@@ -73,6 +73,7 @@ Item {
                         spacing: 0
                         Text { text: "تيرافو للتقسيط"; color: "white"; font: Font.plex(17, Font.Bold) }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.alignment: Qt.AlignLeft
                             text: "Teravo"; color: C.sideMuted; font: Font.plex(11.5, Font.Regular)
                         }
@@ -105,6 +106,7 @@ Item {
                                 Layout.fillWidth: true
                                 spacing: 0
                                 Text {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     Layout.topMargin: 9; Layout.bottomMargin: 3
                                     Layout.leftMargin: 10; Layout.rightMargin: 10
@@ -149,6 +151,7 @@ Item {
                             Layout.fillWidth: true
                             spacing: 0
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "userName"
                                 Layout.fillWidth: true
                                 text: screen.fullName
@@ -159,6 +162,7 @@ Item {
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: screen.roleLabel
                                 color: C.sideMuted
@@ -182,6 +186,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.topMargin: 8
                     text: screen.versionText
@@ -227,7 +232,7 @@ Item {
 
                         Pill {
                             Icon { kind: "store"; size: 15; color: C.muted; stroke: 1.8; anchors.verticalCenter: parent.verticalCenter }
-                            Text { objectName: "shopChip"; text: screen.shopText; color: C.ink; font: Font.plex(13, Font.SemiBold) }
+                            Text { textFormat: Text.PlainText; objectName: "shopChip"; text: screen.shopText; color: C.ink; font: Font.plex(13, Font.SemiBold) }
                         }
 
                         Item {
@@ -290,12 +295,12 @@ Item {
                             QC.ToolTip.text: "عرض تفاصيل التحديث"
                             QC.ToolTip.delay: 500
                             Icon { kind: "download"; size: 14; color: C.navy900; stroke: 1.8; anchors.verticalCenter: parent.verticalCenter }
-                            Text { text: root.app ? root.app.updateLabel : ""; color: C.navy900; font: Font.plex(12, Font.Bold) }
+                            Text { textFormat: Text.PlainText; text: root.app ? root.app.updateLabel : ""; color: C.navy900; font: Font.plex(12, Font.Bold) }
                         }
 
                         Pill {
                             Icon { kind: "calendar-days"; size: 15; color: C.muted; stroke: 1.8; anchors.verticalCenter: parent.verticalCenter }
-                            Text { objectName: "dateChip"; text: screen.yearText; color: C.ink; font: Font.plex(13, Font.SemiBold) }
+                            Text { textFormat: Text.PlainText; objectName: "dateChip"; text: screen.yearText; color: C.ink; font: Font.plex(13, Font.SemiBold) }
                         }
 
                         Item {
@@ -336,6 +341,7 @@ Item {
                     color: C.lateBg
                     Text {
                         id: shellErrorText
+                        textFormat: Text.PlainText
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
                                   leftMargin: 24; rightMargin: 24 }
                         text: root.shell ? root.shell.error : ""

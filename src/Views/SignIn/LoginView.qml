@@ -107,6 +107,7 @@ FocusScope {
                                     Layout.maximumWidth: 140
                                     spacing: 0
                                     Text {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: card.modelData.name
                                         color: C.ink
@@ -117,6 +118,7 @@ FocusScope {
                                         horizontalAlignment: Text.AlignLeft
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: card.modelData.sub
                                         color: C.muted
@@ -237,6 +239,7 @@ FocusScope {
                             color: root.page.connected ? C.ok : C.late
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "serverHost"
                             anchors.verticalCenter: parent.verticalCenter
                             text: "الخادم · " + root.page.serverHost
@@ -356,6 +359,7 @@ FocusScope {
                                 kind: modelData.icon; size: 16; color: C.goldLight; stroke: 1.8
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: modelData.text
                                 color: Color.hex("#DCE3EF")
