@@ -29,7 +29,6 @@ set(TERAVO_PAGES_SALE_QML
 )
 set(TERAVO_PAGES_SALE_SOURCES
   Sale/SaleScreen.h Sale/SaleScreen.cpp
-  Sale/DashedBox.h Sale/DashedBox.cpp
   Sale/StatementPicker.h Sale/StatementPicker.cpp
 )
 # The generated type registrations include each header by its bare name.

@@ -2,6 +2,7 @@
 
 #include "Brand/Brand.h"
 #include "Charts/Charts.h"
+#include "Components/Box.h"
 #include "Icon/Icon.h"
 #include "Theme/Theme.h"
 
@@ -144,6 +145,60 @@ private Q_SLOTS:
         QVERIFY(isColour(img.pixel(120, 30), Qt::red));
         QVERIFY(isColour(img.pixel(30, 120), Qt::blue));
         QVERIFY(isColour(img.pixel(30, 30), Qt::blue));
+    }
+
+    // The border along the straight top edge: dashes of the given lengths in points with gaps
+    // between, solid without a pattern or with one Qt cannot draw; corners stay inside the edge.
+    void dashedBox_data()
+    {
+        QTest::addColumn<QList<qreal>>("dash");
+        QTest::addColumn<int>("on");
+        QTest::addColumn<int>("off");
+        QTest::newRow("five on, four off") << QList<qreal>{5, 4} << 5 << 4;
+        QTest::newRow("longer dashes") << QList<qreal>{12, 3} << 12 << 3;
+        QTest::newRow("odd list taken twice") << QList<qreal>{6} << 6 << 6;
+        QTest::newRow("none: solid") << QList<qreal>{} << 0 << 0;
+        QTest::newRow("a zero length: solid") << QList<qreal>{5, 0} << 0 << 0;
+    }
+    void dashedBox()
+    {
+        QFETCH(QList<qreal>, dash);
+        QFETCH(int, on);
+        QFETCH(int, off);
+        Box box;
+        box.setStroke(Qt::black);
+        box.setStrokeWidth(2);
+        box.setRadius(10);
+        box.setDash(dash);
+        const QImage img = paintItem(box, QSize(200, 40));
+        // Runs of ink and of paper along the middle of the top border, between the corners.
+        QList<int> runs;
+        bool inked = qGray(img.pixel(20, 1)) < 128;
+        int run = 0;
+        for (int x = 20; x < 180; ++x) {
+            const bool ink = qGray(img.pixel(x, 1)) < 128;
+            if (ink != inked) {
+                runs.append(run);
+                inked = ink;
+                run = 0;
+            }
+            ++run;
+        }
+        // Nothing outside the edge and the inside stays clear.
+        QVERIFY(qGray(img.pixel(100, 3)) > 200);
+        if (on == 0) {
+            QVERIFY(runs.isEmpty());
+            QVERIFY(inked);
+            return;
+        }
+        QVERIFY2(runs.size() > 8, qPrintable(QString::number(runs.size())));
+        // Whole runs only (the first is cut by where the count starts); they alternate.
+        const bool firstInked = qGray(img.pixel(20, 1)) < 128;
+        for (int i = 1; i < runs.size(); ++i) {
+            const bool ink = (i % 2 == 0) == firstInked;
+            QVERIFY2(qAbs(runs[i] - (ink ? on : off)) <= 1,
+                     qPrintable(QStringLiteral("run %1 of %2").arg(i).arg(runs[i])));
+        }
     }
 
     void pattern()

@@ -14,10 +14,11 @@ Item {
     objectName: "statementDropZone"
     implicitHeight: Math.max(96, lines.implicitHeight + 24)
 
-    DashedBox {
+    Box {
         anchors.fill: parent
         radius: 12
         strokeWidth: 1.5
+        dash: [5, 4]
         fill: root.hovering ? C.blue50 : C.surface2
         stroke: root.hovering ? C.primary : C.blue200
         Behavior on fill { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }

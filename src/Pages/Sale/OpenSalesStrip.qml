@@ -62,11 +62,12 @@ RowLayout {
         objectName: "stripNewSale"
         implicitWidth: newRow.implicitWidth + 28
         implicitHeight: newRow.implicitHeight + 16
-        DashedBox {
+        Box {
             anchors.fill: parent
             radius: 10
             stroke: C.blue200
             strokeWidth: 1.5
+            dash: [5, 4]
         }
         Row {
             id: newRow

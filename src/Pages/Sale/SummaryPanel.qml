@@ -145,12 +145,13 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: !root.m.cash && root.m.discount > 0
         implicitHeight: discountColumn.implicitHeight + 20 + 12
-        DashedBox {
+        Box {
             anchors { fill: parent; leftMargin: 14; rightMargin: 14; topMargin: 6; bottomMargin: 6 }
             radius: 12
             fill: "#F2FAF4"
             stroke: "#9BD3AE"
             strokeWidth: 1.5
+            dash: [5, 4]
         }
         ColumnLayout {
             id: discountColumn

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -40,6 +41,12 @@ void Box::setStrokeWidth(qreal w)
         m_strokeWidth = w, Q_EMIT changed();
 }
 
+void Box::setDash(const QList<qreal> &pattern)
+{
+    if (pattern != m_dash)
+        m_dash = pattern, Q_EMIT changed();
+}
+
 void Box::paint(QPainter *p)
 {
     const QRectF r(0, 0, width(), height());
@@ -51,6 +58,14 @@ void Box::paint(QPainter *p)
         const qreal h = m_strokeWidth / 2;
         QPen pen(m_stroke, m_strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
+        // Qt counts dashes in line widths and wants pairs of positive lengths; an odd list is
+        // taken twice over (on, off, on; off, on, off), and anything else draws solid.
+        QList<qreal> dashes = m_dash.size() % 2 ? m_dash + m_dash : m_dash;
+        if (!dashes.isEmpty() && std::all_of(dashes.cbegin(), dashes.cend(), [](qreal d) { return d > 0; })) {
+            for (qreal &d : dashes)
+                d /= m_strokeWidth;
+            pen.setDashPattern(dashes);
+        }
         p->setPen(pen);
         p->setBrush(Qt::NoBrush);
         p->drawPath(Shapes::continuousRect(r.adjusted(h, h, -h, -h), qMax<qreal>(0, m_radius - h)));

@@ -6,7 +6,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // A continuous-corner rounded rectangle: a fill and, when `stroke` is set (not transparent),
-// a border of `strokeWidth` lying wholly inside the edge. The card frame and the `box` look use it.
+// a border of `strokeWidth` lying wholly inside the edge, solid or dashed (`dash`: on and off
+// lengths in points, empty for solid). The card frame and the `box` look use it.
 class Box : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ class Box : public QQuickPaintedItem
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
     Q_PROPERTY(QColor stroke READ stroke WRITE setStroke NOTIFY changed)
     Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY changed)
+    Q_PROPERTY(QList<qreal> dash READ dash WRITE setDash NOTIFY changed)
 
 public:
     explicit Box(QQuickItem *parent = nullptr);
@@ -27,6 +29,8 @@ public:
     void setStroke(const QColor &c);
     qreal strokeWidth() const { return m_strokeWidth; }
     void setStrokeWidth(qreal w);
+    QList<qreal> dash() const { return m_dash; }
+    void setDash(const QList<qreal> &pattern);
 
     void paint(QPainter *painter) override;
 
@@ -38,6 +42,7 @@ private:
     qreal m_radius = 0;
     QColor m_stroke = Qt::transparent;
     qreal m_strokeWidth = 1;
+    QList<qreal> m_dash;
 };
 
 // The two soft shadows under a card, painted around a `radius` rounded rectangle the size of

@@ -3,15 +3,14 @@ import QtQuick
 import QtQuick.Shapes
 import Teravo.UI
 
-// A rounded rectangle as a shape, for what a Box cannot draw: a diagonal gradient fill or a
-// dashed outline. The outline lies inside the edge. Shapes are never mirrored.
+// A rounded rectangle as a shape, for what a Box cannot draw: a diagonal gradient fill. The
+// outline lies inside the edge. Shapes are never mirrored.
 Shape {
     id: root
 
     property real radius: 8
     property real lineWidth: 0
     property color lineColor: "transparent"
-    property bool dashed: false
     property alias fillColor: path.fillColor
     property alias fillGradient: path.fillGradient
 
@@ -22,9 +21,6 @@ Shape {
         id: path
         strokeColor: root.lineWidth > 0 ? root.lineColor : "transparent"
         strokeWidth: root.lineWidth
-        strokeStyle: root.dashed ? ShapePath.DashLine : ShapePath.SolidLine
-        // Dash lengths count in line widths: 4 points on, 3 off.
-        dashPattern: root.lineWidth > 0 ? [4 / root.lineWidth, 3 / root.lineWidth] : [4, 3]
         fillColor: "transparent"
         startX: root.inset + root.r
         startY: root.inset

@@ -78,16 +78,10 @@ ColumnLayout {
                         anchors.fill: parent
                         radius: 8
                         fill: C[cell.modelData.bg]
-                        stroke: cell.modelData.solid ? C[cell.modelData.fg] : "transparent"
-                        strokeWidth: 2
-                    }
-                    RoundRect {
-                        visible: cell.modelData.waiting
-                        anchors.fill: parent
-                        radius: 8
-                        lineWidth: 1.4
-                        lineColor: C[cell.modelData.fg]
-                        dashed: true
+                        // Due: a solid ring; waiting for the post: a dashed one.
+                        stroke: cell.modelData.solid || cell.modelData.waiting ? C[cell.modelData.fg] : "transparent"
+                        strokeWidth: cell.modelData.waiting ? 1.4 : 2
+                        dash: cell.modelData.waiting ? [4, 3] : []
                     }
                     Text {
                         textFormat: Text.PlainText
