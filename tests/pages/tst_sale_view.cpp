@@ -197,6 +197,7 @@ private Q_SLOTS:
     void discardAsksInPlace();
     void outOfStockRowIsDimmed();
     void longResultListFollowsTheHighlight();
+    void resultsComeBackAfterAnAdd();
     void serverTextsStayPlain();
     void customerResultsWaitForTheLoad();
 };
@@ -783,6 +784,28 @@ void TestSaleView::longResultListFollowsTheHighlight()
 
 // Names from the server are shown as they are written: markup in them is neither styled nor
 // followed (an image tag would make every seller's program fetch its address).
+void TestSaleView::resultsComeBackAfterAnAdd()
+{
+    KitTest::Warnings w;
+    SalePage s;
+    OPEN_SALE(s, w, QStringLiteral("seller"), QStringLiteral("seller123"));
+    SaleModel *m = s.sale();
+    // The list reappears with its rows while the cart above it grows: each time, the rows lay
+    // out once, with the name and its Enter hint on one line.
+    const QStringList names{QStringLiteral("ثلاجة"), QStringLiteral("غسالة")};
+    for (int round = 0; round < 4; ++round) {
+        s.search(names[round % 2]);
+        s.key(Qt::Key_Return);
+        QCOMPARE(m->pieces(), round + 1);
+    }
+    s.search(names[0]);
+    QQuickItem *name = s.item(QStringLiteral("resultName"));
+    QQuickItem *hint = name->parentItem()->childItems().last();
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->y() + hint->height() / 2, name->y() + name->height() / 2);
+    NO_WARNINGS(w);
+}
+
 void TestSaleView::serverTextsStayPlain()
 {
     using namespace sale;

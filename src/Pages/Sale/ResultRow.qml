@@ -43,11 +43,14 @@ Item {
                 anchors { left: parent.left; right: parent.right; leftMargin: 14; rightMargin: 14
                           verticalCenter: parent.verticalCenter }
                 spacing: 2
-                RowLayout {
+                // A positioner, not a layout: the name's room follows the column's width, and a
+                // layout measuring that width from inside the column kept polishing itself.
+                Row {
                     spacing: 8
                     Text {
                         objectName: "resultName"
-                        Layout.maximumWidth: nameColumn.width - (addHint.visible ? addHint.implicitWidth + 8 : 0)
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, Math.min(implicitWidth, nameColumn.width - (addHint.visible ? addHint.implicitWidth + 8 : 0)))
                         textFormat: Text.RichText
                         text: SaleScreen.highlight(root.text(root.item.name), root.m.itemQuery)
                         color: C.ink
@@ -57,6 +60,7 @@ Item {
                     }
                     Row {
                         id: addHint
+                        anchors.verticalCenter: parent.verticalCenter
                         visible: root.on
                         spacing: 4
                         SaleKeyCap { anchors.verticalCenter: parent.verticalCenter; label: "Enter" }
