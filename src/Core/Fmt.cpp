@@ -181,6 +181,11 @@ QString money(const J &value)
     return money(value, std::nullopt);
 }
 
+QString money(double x)
+{
+    return u'\u200E' + amount(x) + u' ' + currencyLabel(std::nullopt);
+}
+
 QString money(const J &value, const std::optional<QString> &code)
 {
     // The mark keeps the number before its suffix inside right-to-left text.

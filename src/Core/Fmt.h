@@ -37,6 +37,7 @@ QString oneOpt(double x);   // no grouping, 0 to 1 decimal: 1234.5
 
 // The value's number as `amount`, after a left-to-right mark, then " DA" or the currency.
 QString money(const J &value);
+QString money(double x);
 QString money(const J &value, const std::optional<QString> &code);
 // "DA" for no code, an empty code or "DZD"; any other code unchanged.
 QString currencyLabel(const std::optional<QString> &code);

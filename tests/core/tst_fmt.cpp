@@ -154,8 +154,10 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QString, expected);
         QCOMPARE(Fmt::money(value, opt(code)), expected);
-        if (code.isNull())
+        if (code.isNull()) {
             QCOMPARE(Fmt::money(value), expected);
+            QCOMPARE(Fmt::money(value.num()), expected);
+        }
     }
 
     void moneyReadsBack_data()

@@ -33,7 +33,6 @@ namespace {
 
 const QString zeroId = QStringLiteral("00000000-0000-0000-0000-000000000000");
 const QString sep = QStringLiteral(" · ");
-const QString lrm = QString(QChar(0x200E));
 
 QString savingText() { return QStringLiteral("جارٍ الحفظ…"); }
 QString saveLostText() { return QStringLiteral("لم يُحفظ بعد: تحقق من الاتصال، ويُعاد الحفظ مع التعديل التالي."); }
@@ -709,7 +708,7 @@ QString SaleModel::cartTotal() const
     double sum = 0;
     for (const SaleCartLine &line : cart_)
         sum += unitPrice(line.item).value_or(0) * double(line.quantity);
-    return lrm + Fmt::amount(sum) + QStringLiteral(" DA");
+    return Fmt::money(sum);
 }
 
 bool SaleModel::showResults() const
@@ -1100,7 +1099,7 @@ QString SaleModel::financed() const
     if (!preview_)
         return QStringLiteral("—");
     const double v = discount() > 0 ? (*preview_)["financedAfterDiscount"].num() : (*preview_)["financed"].num();
-    return lrm + Fmt::amount(v) + QStringLiteral(" DA");
+    return Fmt::money(v);
 }
 
 std::pair<QString, QString> SaleModel::ifRejected() const

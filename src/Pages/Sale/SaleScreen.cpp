@@ -8,8 +8,6 @@
 
 namespace {
 
-const QChar lrm(0x200E);
-
 QString trimBlanks(const QString &text)
 {
     qsizetype from = 0;
@@ -127,7 +125,7 @@ bool SaleScreen::unpriced(int months, int cartLines, const QVariantList &priced)
 QString SaleScreen::money(const QVariant &value)
 {
     const auto d = price(value);
-    return d ? lrm + Fmt::amount(*d) + QStringLiteral(" DA") : QString();
+    return d ? Fmt::money(*d) : QString();
 }
 
 QString SaleScreen::unitPriceText(const QVariant &value)
