@@ -13,7 +13,6 @@ set(TERAVO_VIEWS_CUSTOMERS_QML
   Customers/HistoryTab.qml
   Customers/SettleTab.qml
   Customers/TimelineEntry.qml
-  Customers/RoundRect.qml
   Customers/ScoreCard.qml
   Customers/InvoicesCard.qml
 )

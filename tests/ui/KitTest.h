@@ -70,7 +70,10 @@ struct Scene
         root->setParentItem(window->contentItem());
         root->setParent(window.get());
         window->show();
-        return QTest::qWaitForWindowExposed(window.get());
+        // Keys go to the active window only: on a real display nothing activates a window
+        // shown without a window manager.
+        window->requestActivate();
+        return QTest::qWaitForWindowExposed(window.get()) && QTest::qWaitForWindowActive(window.get());
     }
 
     QImage grab()

@@ -372,6 +372,8 @@ Item {
             rows << i;
     }
     QCOMPARE(rows.size(), 3);
+    // Laid out before the next frame, as a user first sees them.
+    QTRY_VERIFY(rows[2]->y() > rows[1]->y() && rows[1]->y() > rows[0]->y());
     // Both rows of the repeated value carry the check mark.
     QCOMPARE(rows[1]->property("selected").toBool(), true);
     QCOMPARE(rows[2]->property("selected").toBool(), true);

@@ -73,6 +73,12 @@ private Q_SLOTS:
         QCOMPARE(hero.finalStop(), QPointF(100, 50));
         QCOMPARE(hero.stops().first().second, Palette::primaryHover());
         QCOMPARE(Palette::gradient(QStringLiteral("hero"), r, false).start(), QPointF(100, 0));
+        // The avatar's runs the other way: from the top-leading (right) corner.
+        const QLinearGradient avatar = Palette::gradient(QStringLiteral("avatar"), r, true);
+        QCOMPARE(avatar.start(), QPointF(100, 0));
+        QCOMPARE(avatar.finalStop(), QPointF(0, 50));
+        QCOMPARE(avatar.stops().first().second, Palette::blue500());
+        QCOMPARE(avatar.stops().last().second, Palette::navy800());
     }
 
     void facesRegister()

@@ -222,6 +222,13 @@ void TestCustomersView::fileOnEveryTab()
     QTest::qWait(200);
     s.save(QStringLiteral("file-schedule"));
     // The header and the instalment strip at twice the size, for a closer look.
+    // The account figures stand side by side from the right, none over another.
+    for (int i = 1; i < 4; ++i) {
+        QQuickItem *before = s.shown(QStringLiteral("figure%1").arg(i - 1));
+        QQuickItem *figure = s.shown(QStringLiteral("figure%1").arg(i));
+        QVERIFY(before && figure && figure->width() > 40 && figure->height() > 40);
+        QVERIFY(figure->mapToScene(QPointF(figure->width(), 0)).x() <= before->mapToScene(QPointF(0, 0)).x());
+    }
     for (const char *name : {"fileHeader", "strip"}) {
         QQuickItem *part = s.item(QString::fromLatin1(name));
         const QRect area = part->mapRectToScene(QRectF(0, 0, part->width(), part->height())).toAlignedRect();
@@ -251,13 +258,17 @@ void TestCustomersView::fileOnEveryTab()
         for (QQuickItem *t : account + follow)
             selected += t->property("selected").toBool() ? 1 : 0;
         QCOMPARE(selected, 1);
+        // The panels of pages not built yet say so instead of leaving a blank card.
+        if (keys[i] == u"deductions" || keys[i] == u"docs" || keys[i] == u"videos")
+            QTRY_COMPARE(textOf(s.shown(QStringLiteral("hostedPanel"))), QStringLiteral("قريباً"));
         QTest::qWait(150);
         s.save(QStringLiteral("file-") + keys[i]);
     }
-    // Videos take the full width: no rail. Its panel draws nothing yet, and the card gives back
-    // the room the taller tabs before it took.
+    // Videos take the full width: no rail. Its panel is not built yet and says so, and the
+    // card gives back the room the taller tabs before it took.
     QVERIFY(!s.shown(QStringLiteral("fileRail")));
-    QTRY_COMPARE(s.item(QStringLiteral("tabContent"))->height(), 0.0);
+    QTRY_VERIFY(s.item(QStringLiteral("tabContent"))->height() < 120);
+    QCOMPARE(textOf(s.item(QStringLiteral("hostedPanel"))), QStringLiteral("قريباً"));
 
     m->setTab(QStringLiteral("payments"));
     QTRY_COMPARE(count(s.scene.root, QStringLiteral("paymentRow")), 4);

@@ -100,42 +100,47 @@ ColumnLayout {
                 }
             }
 
-            Repeater {
-                model: root.m.agreementOpen ? root.m.agreements : []
-                Item {
-                    id: agreementRow
-                    required property var modelData
-                    required property int index
-                    readonly property bool on: modelData.id === root.m.agreement
-                    objectName: "agreement_" + index
-                    Layout.fillWidth: true
-                    implicitHeight: 44
-                    Rectangle { anchors.fill: parent; color: agreementRow.on ? C.blue50 : "transparent" }
-                    Rectangle { width: parent.width; height: 1; color: C.line2 }
-                    RowLayout {
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
-                                  leftMargin: 14; rightMargin: 14 }
-                        spacing: 10
-                        Icon { kind: "check"; size: 15; stroke: 1.8; color: C.primary; opacity: agreementRow.on ? 1 : 0 }
-                        Text {
-                            textFormat: Text.PlainText
-                            text: typeof agreementRow.modelData.name === "string" ? agreementRow.modelData.name : ""
-                            color: agreementRow.on ? C.primary : C.ink
-                            font: Font.plex(13.5, agreementRow.on ? Font.Bold : Font.Regular)
+            Stack {
+                id: agreementRows
+                Layout.fillWidth: true
+                visible: agreementRowsRep.count > 0
+                Repeater {
+                    id: agreementRowsRep
+                    model: root.m.agreementOpen ? root.m.agreements : []
+                    Item {
+                        id: agreementRow
+                        required property var modelData
+                        required property int index
+                        readonly property bool on: modelData.id === root.m.agreement
+                        objectName: "agreement_" + index
+                        implicitHeight: 44
+                        Rectangle { anchors.fill: parent; color: agreementRow.on ? C.blue50 : "transparent" }
+                        Rectangle { width: parent.width; height: 1; color: C.line2 }
+                        RowLayout {
+                            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
+                                      leftMargin: 14; rightMargin: 14 }
+                            spacing: 10
+                            Icon { kind: "check"; size: 15; stroke: 1.8; color: C.primary; opacity: agreementRow.on ? 1 : 0 }
+                            Text {
+                                textFormat: Text.PlainText
+                                text: typeof agreementRow.modelData.name === "string" ? agreementRow.modelData.name : ""
+                                color: agreementRow.on ? C.primary : C.ink
+                                font: Font.plex(13.5, agreementRow.on ? Font.Bold : Font.Regular)
+                            }
+                            Item { Layout.fillWidth: true }
+                            Text {
+                                textFormat: Text.PlainText
+                                text: root.m.agreementShops(agreementRow.modelData)
+                                color: C.muted
+                                font: Font.plex(11.5, Font.Regular)
+                                maximumLineCount: 1
+                            }
                         }
-                        Item { Layout.fillWidth: true }
-                        Text {
-                            textFormat: Text.PlainText
-                            text: root.m.agreementShops(agreementRow.modelData)
-                            color: C.muted
-                            font: Font.plex(11.5, Font.Regular)
-                            maximumLineCount: 1
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.m.pickAgreement(agreementRow.modelData)
                         }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: root.m.pickAgreement(agreementRow.modelData)
                     }
                 }
             }

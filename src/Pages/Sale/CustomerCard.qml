@@ -30,7 +30,7 @@ ColumnLayout {
         onEdited: (t) => root.m.customerQuery = t
     }
 
-    ColumnLayout {
+    Stack {
         id: resultList
         Layout.fillWidth: true
         visible: !root.customer && root.m.customerResults.length > 0

@@ -69,15 +69,20 @@ ColumnLayout {
             }
             // Keyed by the lines' identities, so that a row (and a serial being typed in it)
             // stays while only its values change.
-            Repeater {
-                model: root.m.cart.map((l) => l.id)
-                CartRow {
-                    required property int index
-                    objectName: "cartRow_" + index
-                    Layout.fillWidth: true
-                    m: root.m
-                    line: root.m.cart[index] || ({ id: "", item: {}, quantity: 1, serial: "" })
-                    spec: root.spec
+            Stack {
+                id: cartRows
+                Layout.fillWidth: true
+                visible: cartRowsRep.count > 0
+                Repeater {
+                    id: cartRowsRep
+                    model: root.m.cart.map((l) => l.id)
+                    CartRow {
+                        required property int index
+                        objectName: "cartRow_" + index
+                        m: root.m
+                        line: root.m.cart[index] || ({ id: "", item: {}, quantity: 1, serial: "" })
+                        spec: root.spec
+                    }
                 }
             }
             // Totals.

@@ -59,64 +59,70 @@ DropArea {
                 }
             }
 
-            Repeater {
-                model: drop.m.statement
-                Item {
-                    id: fileRow
-                    required property var modelData
-                    required property int index
-                    objectName: "statementFile_" + index
-                    Layout.fillWidth: true
-                    implicitHeight: fileLine.implicitHeight + 16
-                    Box { anchors.fill: parent; fill: C.surface2; radius: 10; stroke: C.line; strokeWidth: 1 }
-                    RowLayout {
-                        id: fileLine
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
-                                  leftMargin: 12; rightMargin: 12 }
-                        spacing: 0
-                        Icon { kind: fileRow.modelData.icon; size: 16; color: C.primary; stroke: 1.8 }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            Layout.leftMargin: 10
-                            Layout.rightMargin: 10
-                            spacing: 1
-                            Text {
-                                textFormat: Text.PlainText
-                                objectName: "statementName"
+            Stack {
+                id: statementFiles
+                Layout.fillWidth: true
+                visible: statementFilesRep.count > 0
+                spacing: 10
+                Repeater {
+                    id: statementFilesRep
+                    model: drop.m.statement
+                    Item {
+                        id: fileRow
+                        required property var modelData
+                        required property int index
+                        objectName: "statementFile_" + index
+                        implicitHeight: fileLine.implicitHeight + 16
+                        Box { anchors.fill: parent; fill: C.surface2; radius: 10; stroke: C.line; strokeWidth: 1 }
+                        RowLayout {
+                            id: fileLine
+                            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
+                                      leftMargin: 12; rightMargin: 12 }
+                            spacing: 0
+                            Icon { kind: fileRow.modelData.icon; size: 16; color: C.primary; stroke: 1.8 }
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                text: fileRow.modelData.name
-                                color: C.ink
-                                font: Font.plex(13, Font.DemiBold)
-                                maximumLineCount: 1
-                                elide: Text.ElideMiddle
-                                horizontalAlignment: Text.AlignLeft
+                                Layout.leftMargin: 10
+                                Layout.rightMargin: 10
+                                spacing: 1
+                                Text {
+                                    textFormat: Text.PlainText
+                                    objectName: "statementName"
+                                    Layout.fillWidth: true
+                                    text: fileRow.modelData.name
+                                    color: C.ink
+                                    font: Font.plex(13, Font.DemiBold)
+                                    maximumLineCount: 1
+                                    elide: Text.ElideMiddle
+                                    horizontalAlignment: Text.AlignLeft
+                                }
+                                Small {
+                                    objectName: "statementMeta"
+                                    text: fileRow.modelData.meta
+                                }
                             }
-                            Small {
-                                objectName: "statementMeta"
-                                text: fileRow.modelData.meta
+                            TextButton {
+                                objectName: "statementOpen"
+                                Layout.rightMargin: 6
+                                kind: "normal"
+                                small: true
+                                // Opening runs as the page's busy work (a download for an uploaded file).
+                                enabled: !drop.m.isBusy
+                                text: "عرض"
+                                onClicked: drop.m.openStatement(fileRow.modelData.id)
                             }
-                        }
-                        TextButton {
-                            objectName: "statementOpen"
-                            Layout.rightMargin: 6
-                            kind: "normal"
-                            small: true
-                            // Opening runs as the page's busy work (a download for an uploaded file).
-                            enabled: !drop.m.isBusy
-                            text: "عرض"
-                            onClicked: drop.m.openStatement(fileRow.modelData.id)
-                        }
-                        QButton {
-                            id: removeFile
-                            objectName: "statementRemove"
-                            kind: "link"
-                            // Removing an uploaded file is a request: one at a time.
-                            enabled: !drop.m.isBusy
-                            topPadding: 4; bottomPadding: 4; leadingPadding: 4; trailingPadding: 4
-                            onClicked: drop.m.removeStatement(fileRow.modelData.id)
-                            Icon { kind: "x"; size: 16; color: C.muted; stroke: 1.8 }
-                            ToolTip.visible: hovered
-                            ToolTip.text: "حذف من الطلب"
+                            QButton {
+                                id: removeFile
+                                objectName: "statementRemove"
+                                kind: "link"
+                                // Removing an uploaded file is a request: one at a time.
+                                enabled: !drop.m.isBusy
+                                topPadding: 4; bottomPadding: 4; leadingPadding: 4; trailingPadding: 4
+                                onClicked: drop.m.removeStatement(fileRow.modelData.id)
+                                Icon { kind: "x"; size: 16; color: C.muted; stroke: 1.8 }
+                                ToolTip.visible: hovered
+                                ToolTip.text: "حذف من الطلب"
+                            }
                         }
                     }
                 }

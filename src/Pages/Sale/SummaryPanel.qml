@@ -229,7 +229,7 @@ ColumnLayout {
         horizontalAlignment: Text.AlignLeft
     }
 
-    ColumnLayout {
+    Stack {
         objectName: "checklist"
         Layout.fillWidth: true
         Layout.leftMargin: 20

@@ -42,10 +42,15 @@ ColumnLayout {
         spacing: 10
 
         FieldLabel { text: "نوع التقسيط" }
-        RowLayout {
+        // Positioned rows of equal parts rather than layouts: a layout keeps the items a Repeater
+        // has destroyed until its next pass.
+        Row {
+            id: kinds
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             spacing: 10
             Repeater {
+                id: kindCards
                 model: [
                     { kind: "Ccp", icon: "landmark", title: "CCP", subtitle: "اقتطاع آلي من البريد" },
                     { kind: "General", icon: "store", title: "تقسيط عام", subtitle: "يدفع الأقساط في المحل" },
@@ -54,7 +59,7 @@ ColumnLayout {
                 OptionCard {
                     required property var modelData
                     objectName: "kind" + modelData.kind
-                    Layout.preferredWidth: 1
+                    width: (kinds.width - kinds.spacing * (kindCards.count - 1)) / kindCards.count
                     icon: modelData.icon; title: modelData.title; subtitle: modelData.subtitle
                     on: root.m.kind === modelData.kind
                     onClicked: root.m.setKind(modelData.kind)
@@ -78,16 +83,18 @@ ColumnLayout {
                 font: Font.plex(12, Font.Regular)
             }
         }
-        RowLayout {
+        Row {
+            id: durations
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             spacing: 8
             Repeater {
+                id: durationChips
                 model: root.m.durations
                 DurationChip {
                     required property var modelData
                     objectName: "duration_" + modelData
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
+                    width: (durations.width - durations.spacing * (durationChips.count - 1)) / durationChips.count
                     months: modelData
                     selected: root.m.months === modelData
                     unpriced: SaleScreen.unpriced(modelData, root.m.cart.length, root.m.priced)

@@ -56,6 +56,14 @@ QLinearGradient Palette::gradient(const QString &name, const QRectF &r, bool rtl
         g.setColorAt(1, navy900());
         return g;
     }
+    if (name == avatarGradientName()) {
+        const QPointF start = rtl ? r.topRight() : r.topLeft();
+        const QPointF end = rtl ? r.bottomLeft() : r.bottomRight();
+        QLinearGradient g(start, end);
+        g.setColorAt(0, blue500());
+        g.setColorAt(1, navy800());
+        return g;
+    }
     if (name == goldGradientName()) {
         QLinearGradient g(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
         static const QColor top = Color::fromHex(QStringLiteral("#FBE3A0"));

@@ -75,6 +75,7 @@ class Palette : public QObject
     Q_PROPERTY(QString sideGradient READ sideGradientName CONSTANT)
     Q_PROPERTY(QString heroGradient READ heroGradientName CONSTANT)
     Q_PROPERTY(QString goldGradient READ goldGradientName CONSTANT)
+    Q_PROPERTY(QString avatarGradient READ avatarGradientName CONSTANT)
 
 public:
     using QObject::QObject;
@@ -120,9 +121,11 @@ public:
     static QString sideGradientName() { return QStringLiteral("side"); }
     static QString heroGradientName() { return QStringLiteral("hero"); }
     static QString goldGradientName() { return QStringLiteral("gold"); }
+    static QString avatarGradientName() { return QStringLiteral("avatar"); }
 
     // The named gradient laid over `rect`. The hero gradient runs from the top-trailing corner
-    // to the bottom-leading one, so it depends on the layout direction (`rtl`: leading is right).
+    // to the bottom-leading one and the avatar's from the top-leading corner to the
+    // bottom-trailing one, so they depend on the layout direction (`rtl`: leading is right).
     // An unknown name gives a default-constructed gradient.
     static QLinearGradient gradient(const QString &name, const QRectF &rect, bool rtl = true);
 };

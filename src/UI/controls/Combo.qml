@@ -120,7 +120,7 @@ Item {
                 }
             }
         }
-        contentItem: ColumnLayout {
+        contentItem: Stack {
             LayoutMirroring.enabled: true
             LayoutMirroring.childrenInherit: true
             spacing: 2
@@ -128,7 +128,6 @@ Item {
                 model: root.options
                 ComboRow {
                     required property var modelData
-                    Layout.fillWidth: true
                     label: modelData[1]
                     selected: modelData[0] === root.selection
                     dot: root.dot

@@ -76,7 +76,7 @@ Item {
                 strokeWidth: 1
             }
         }
-        contentItem: ColumnLayout {
+        contentItem: Stack {
             LayoutMirroring.enabled: true
             LayoutMirroring.childrenInherit: true
             spacing: 2
@@ -84,7 +84,6 @@ Item {
                 model: root.options
                 Item {
                     required property var modelData
-                    Layout.fillWidth: true
                     implicitWidth: option.implicitWidth + 20
                     implicitHeight: option.implicitHeight + 14
                     Text {

@@ -75,6 +75,6 @@ Card {
     Component { id: history; HistoryTab { m: root.m } }
     Component { id: settle; SettleTab { m: root.m } }
     // The documents, deductions and videos panels arrive with their own pages; until then the
-    // area under the bar stays empty.
-    Component { id: hosted; Item { objectName: "hostedPanel"; implicitHeight: 0 } }
+    // tab says so rather than showing a blank card.
+    Component { id: hosted; EmptyNote { objectName: "hostedPanel"; icon: "clock"; text: "قريباً" } }
 }

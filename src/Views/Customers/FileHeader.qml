@@ -1,7 +1,6 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Teravo.Views
 import Teravo.UI
 
@@ -24,16 +23,12 @@ Card {
             Layout.fillWidth: true
             spacing: 0
 
-            // From the top leading corner (the right one here) to the bottom trailing one.
-            RoundRect {
+            GradientRect {
+                objectName: "fileAvatar"
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 62; implicitHeight: 62
                 radius: 18
-                fillGradient: LinearGradient {
-                    x1: 62; y1: 0; x2: 0; y2: 62
-                    GradientStop { position: 0; color: C.blue500 }
-                    GradientStop { position: 1; color: C.navy800 }
-                }
+                gradient: C.avatarGradient
                 Text {
                     textFormat: Text.PlainText
                     objectName: "fileInitials"
@@ -145,27 +140,34 @@ Card {
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: figureRow.implicitWidth
                 implicitHeight: figureRow.implicitHeight
-                RowLayout {
+                // The kit's row reads its children afresh at each pass, so a new list of
+                // figures never leaves it laying out the old ones.
+                Cols {
                     id: figureRow
                     anchors.fill: parent
-                    spacing: 0
+                    alignment: Qt.AlignTop
                     Repeater {
                         model: root.m.figureList
-                        RowLayout {
+                        Item {
+                            id: figure
                             required property var modelData
                             required property int index
-                            Layout.fillHeight: true
-                            spacing: 0
+                            implicitWidth: divider.width + card.implicitWidth
+                            implicitHeight: card.implicitHeight
                             Rectangle {
-                                visible: parent.index > 0
-                                Layout.fillHeight: true
-                                implicitWidth: 1
+                                id: divider
+                                anchors.left: parent.left
+                                visible: figure.index > 0
+                                width: visible ? 1 : 0
+                                height: figureRow.height
                                 color: C.line
                             }
                             FileFigure {
-                                objectName: "figure" + parent.index
-                                Layout.fillHeight: true
-                                f: parent.modelData
+                                id: card
+                                objectName: "figure" + figure.index
+                                anchors.left: divider.right
+                                height: figureRow.height
+                                f: figure.modelData
                             }
                         }
                     }

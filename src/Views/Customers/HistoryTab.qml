@@ -12,7 +12,8 @@ Margin {
 
     topMargin: 18; bottomMargin: 18; leadingMargin: 18; trailingMargin: 18
 
-    ColumnLayout {
+    Column {
+        id: entries
         width: parent.width
         spacing: 12
         Repeater {
@@ -22,7 +23,7 @@ Margin {
                 required property var modelData
                 required property int index
                 objectName: "historyRow" + index
-                Layout.fillWidth: true
+                width: entries.width
                 color: C.blue500
                 Text {
                     textFormat: Text.PlainText

@@ -5,14 +5,14 @@ import Teravo.Views
 import Teravo.UI
 
 // The customer's recent payments, one row each, in the server's order.
-ColumnLayout {
+Column {
     id: root
 
     required property var m
 
-    spacing: 0
+    topPadding: 6
+    bottomPadding: 6
 
-    Item { implicitHeight: 6 }
     Repeater {
         model: root.m.paymentRows
         TR {
@@ -20,7 +20,7 @@ ColumnLayout {
             required property var modelData
             required property int index
             objectName: "paymentRow" + index
-            Layout.fillWidth: true
+            width: root.width
             implicitHeight: 42
             Cols {
                 anchors.fill: parent
@@ -32,5 +32,4 @@ ColumnLayout {
             }
         }
     }
-    Item { implicitHeight: 6 }
 }

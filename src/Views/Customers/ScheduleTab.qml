@@ -55,20 +55,23 @@ ColumnLayout {
         }
     }
 
-    RowLayout {
+    // Equal boxes across the whole width, however many instalments there are.
+    Row {
+        id: strip
         objectName: "strip"
         Layout.fillWidth: true
+        Layout.preferredWidth: 0
         Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 14
         spacing: 6
         Repeater {
+            id: stripCells
             model: root.m.scheduleRows
             ColumnLayout {
                 id: cell
                 required property var modelData
                 required property int index
                 objectName: "stripCell" + index
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
+                width: (strip.width - strip.spacing * (stripCells.count - 1)) / stripCells.count
                 spacing: 5
                 Item {
                     id: box
@@ -115,74 +118,80 @@ ColumnLayout {
         spec: root.spec
         titles: ["#", "الاستحقاق", "القسط", "المسدد", "المتبقي", "الحالة", "تاريخ الاقتطاع", "المصدر"]
     }
-    Repeater {
-        model: root.m.scheduleRows
-        TR {
-            id: row
-            required property var modelData
-            required property int index
-            objectName: "scheduleRow" + index
-            Layout.fillWidth: true
-            implicitHeight: 42
-            color: modelData.waiting ? Qt.rgba(C.dueBg.r, C.dueBg.g, C.dueBg.b, 0.35) : "transparent"
-            Cols {
-                anchors.fill: parent
-                spec: root.spec
-                // Two digits fit the narrow first column only without the trailing inset.
-                Item {
-                    implicitHeight: 42
-                    Text {
-                        textFormat: Text.PlainText
-                        anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                        text: row.modelData.seq
-                        color: C.ink
-                        font: Font.plex(13, Font.SemiBold)
+    Column {
+        id: scheduleRows
+        Layout.fillWidth: true
+        visible: scheduleRowsRep.count > 0
+        Repeater {
+            id: scheduleRowsRep
+            model: root.m.scheduleRows
+            TR {
+                id: row
+                required property var modelData
+                required property int index
+                objectName: "scheduleRow" + index
+                width: scheduleRows.width
+                implicitHeight: 42
+                color: modelData.waiting ? Qt.rgba(C.dueBg.r, C.dueBg.g, C.dueBg.b, 0.35) : "transparent"
+                Cols {
+                    anchors.fill: parent
+                    spec: root.spec
+                    // Two digits fit the narrow first column only without the trailing inset.
+                    Item {
+                        implicitHeight: 42
+                        Text {
+                            textFormat: Text.PlainText
+                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            text: row.modelData.seq
+                            color: C.ink
+                            font: Font.plex(13, Font.SemiBold)
+                        }
                     }
+                    TD { text: row.modelData.due; trailing: true }
+                    TN { text: row.modelData.amount; weight: Font.SemiBold }
+                    TN { text: row.modelData.paid; weight: Font.SemiBold }
+                    TN { text: row.modelData.remaining; weight: Font.SemiBold }
+                    Item {
+                        implicitHeight: 42
+                        AwaitBadge {
+                            visible: row.modelData.waiting
+                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            text: "بانتظار البريد"; size: 11.5
+                        }
+                        StatusBadge {
+                            visible: !row.modelData.waiting
+                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            status: row.modelData.status
+                            dot: true
+                        }
+                    }
+                    Item {
+                        implicitHeight: 42
+                        clip: true
+                        Text {
+                            textFormat: Text.PlainText
+                            objectName: "dateCell"
+                            anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+                            visible: row.modelData.waiting
+                            text: row.modelData.dateCell
+                            color: C.due
+                            font: Font.plex(12, Font.Regular)
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 9
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                            horizontalAlignment: Text.AlignRight
+                        }
+                        TD {
+                            anchors.fill: parent
+                            visible: !row.modelData.waiting
+                            text: row.modelData.dateCell
+                            color: C.ink2
+                            trailing: true
+                        }
+                    }
+                    TD { text: row.modelData.source; color: C.ink2 }
                 }
-                TD { text: row.modelData.due; trailing: true }
-                TN { text: row.modelData.amount; weight: Font.SemiBold }
-                TN { text: row.modelData.paid; weight: Font.SemiBold }
-                TN { text: row.modelData.remaining; weight: Font.SemiBold }
-                Item {
-                    implicitHeight: 42
-                    AwaitBadge {
-                        visible: row.modelData.waiting
-                        anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                        text: "بانتظار البريد"; size: 11.5
-                    }
-                    StatusBadge {
-                        visible: !row.modelData.waiting
-                        anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                        status: row.modelData.status
-                        dot: true
-                    }
-                }
-                Item {
-                    implicitHeight: 42
-                    clip: true
-                    Text {
-                        textFormat: Text.PlainText
-                        objectName: "dateCell"
-                        anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
-                        visible: row.modelData.waiting
-                        text: row.modelData.dateCell
-                        color: C.due
-                        font: Font.plex(12, Font.Regular)
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: 9
-                        elide: Text.ElideRight
-                        verticalAlignment: Text.AlignVCenter
-                        horizontalAlignment: Text.AlignRight
-                    }
-                    TD {
-                        anchors.fill: parent
-                        visible: !row.modelData.waiting
-                        text: row.modelData.dateCell
-                        color: C.ink2
-                        trailing: true
-                    }
-                }
-                TD { text: row.modelData.source; color: C.ink2 }
             }
         }
     }

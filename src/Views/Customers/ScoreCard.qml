@@ -83,7 +83,7 @@ Card {
             implicitHeight: rows.implicitHeight + 20
             radius: 10
             fill: C.surface2
-            ColumnLayout {
+            Column {
                 id: rows
                 anchors { left: parent.left; right: parent.right; top: parent.top
                           leftMargin: 12; rightMargin: 12; topMargin: 10 }
@@ -94,7 +94,7 @@ Card {
                         required property var modelData
                         required property int index
                         objectName: "scoreRow" + index
-                        Layout.fillWidth: true
+                        width: rows.width
                         Small { text: parent.modelData.title }
                         Item { Layout.fillWidth: true }
                         Text {
@@ -112,26 +112,33 @@ Card {
         // The postal-deduction summary arrives with the deductions page; it draws nothing until then.
         Item { objectName: "deductionStats"; visible: false }
 
-        Repeater {
-            model: root.s.notes
-            RowLayout {
-                required property var modelData
-                Layout.fillWidth: true
-                spacing: 8
-                Rectangle {
-                    Layout.alignment: Qt.AlignTop
-                    Layout.topMargin: 7
-                    implicitWidth: 5; implicitHeight: 5; radius: 2.5
-                    color: C.muted
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    Layout.fillWidth: true
-                    text: parent.modelData
-                    color: C.ink2
-                    font: Font.plex(12, Font.Regular)
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignLeft
+        Column {
+            id: notes
+            Layout.fillWidth: true
+            visible: noteRows.count > 0
+            spacing: 12
+            Repeater {
+                id: noteRows
+                model: root.s.notes
+                RowLayout {
+                    required property var modelData
+                    width: notes.width
+                    spacing: 8
+                    Rectangle {
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 7
+                        implicitWidth: 5; implicitHeight: 5; radius: 2.5
+                        color: C.muted
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        Layout.fillWidth: true
+                        text: parent.modelData
+                        color: C.ink2
+                        font: Font.plex(12, Font.Regular)
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                    }
                 }
             }
         }

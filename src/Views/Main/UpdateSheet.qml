@@ -62,34 +62,41 @@ Rectangle {
                 Icon { anchors.verticalCenter: parent.verticalCenter; kind: "sparkles"; size: 17; color: C.gold600; stroke: 1.8 }
                 Text { text: "ما الجديد"; color: C.ink; font: Font.plex(14.5, Font.Bold) }
             }
-            Repeater {
-                model: root.model ? root.model.notes : []
-                delegate: ColumnLayout {
-                    id: note
-                    required property var modelData
-                    Layout.fillWidth: true
-                    spacing: 8
-                    Text {
-                        textFormat: Text.PlainText
-                        text: "الإصدار " + note.modelData.version
-                        color: C.primary
-                        font: Font.plex(12, Font.Bold)
-                    }
-                    Repeater {
-                        model: note.modelData.notes
-                        delegate: RowLayout {
-                            required property string modelData
-                            Layout.fillWidth: true
-                            spacing: 10
-                            Icon { Layout.alignment: Qt.AlignTop; kind: "check"; size: 12; color: C.gold600; stroke: 1.8 }
-                            Text {
-                                textFormat: Text.PlainText
-                                Layout.fillWidth: true
-                                text: modelData
-                                color: C.ink2
-                                font: Font.plex(13, Font.Regular)
-                                wrapMode: Text.Wrap
-                                horizontalAlignment: Text.AlignLeft
+            Column {
+                id: versions
+                Layout.fillWidth: true
+                visible: versionNotes.count > 0
+                spacing: 12
+                Repeater {
+                    id: versionNotes
+                    model: root.model ? root.model.notes : []
+                    delegate: Column {
+                        id: note
+                        required property var modelData
+                        width: versions.width
+                        spacing: 8
+                        Text {
+                            textFormat: Text.PlainText
+                            text: "الإصدار " + note.modelData.version
+                            color: C.primary
+                            font: Font.plex(12, Font.Bold)
+                        }
+                        Repeater {
+                            model: note.modelData.notes
+                            delegate: RowLayout {
+                                required property string modelData
+                                width: note.width
+                                spacing: 10
+                                Icon { Layout.alignment: Qt.AlignTop; kind: "check"; size: 12; color: C.gold600; stroke: 1.8 }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    Layout.fillWidth: true
+                                    text: modelData
+                                    color: C.ink2
+                                    font: Font.plex(13, Font.Regular)
+                                    wrapMode: Text.Wrap
+                                    horizontalAlignment: Text.AlignLeft
+                                }
                             }
                         }
                     }

@@ -55,80 +55,86 @@ Item {
             horizontalAlignment: Text.AlignLeft
         }
 
-        Repeater {
-            model: root.rows
-            Item {
-                id: hitRow
-                required property var modelData
-                required property int index
-                readonly property bool selected: index === root.index
-                objectName: "quickRow" + index
-                Layout.fillWidth: true
-                implicitHeight: hitLine.implicitHeight + 18
+        Column {
+            id: hits
+            Layout.fillWidth: true
+            visible: hitsRep.count > 0
+            Repeater {
+                id: hitsRep
+                model: root.rows
+                Item {
+                    id: hitRow
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: index === root.index
+                    objectName: "quickRow" + index
+                    width: hits.width
+                    implicitHeight: hitLine.implicitHeight + 18
 
-                Rectangle {
-                    anchors.fill: parent
-                    color: hitRow.selected ? C.blue50 : "transparent"
-                }
-                Rectangle {
-                    visible: hitRow.selected
-                    anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
-                    width: 3
-                    color: C.primary
-                }
-                RowLayout {
-                    id: hitLine
-                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
-                              leftMargin: 16; rightMargin: 16 }
-                    spacing: 12
-                    ColumnLayout {
-                        spacing: 2
-                        Layout.fillWidth: true
-                        Text {
+                    Rectangle {
+                        anchors.fill: parent
+                        color: hitRow.selected ? C.blue50 : "transparent"
+                    }
+                    Rectangle {
+                        visible: hitRow.selected
+                        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                        width: 3
+                        color: C.primary
+                    }
+                    RowLayout {
+                        id: hitLine
+                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
+                                  leftMargin: 16; rightMargin: 16 }
+                        spacing: 12
+                        ColumnLayout {
+                            spacing: 2
                             Layout.fillWidth: true
-                            text: hitRow.modelData.name
-                            textFormat: Text.RichText
-                            color: C.ink
-                            font: Font.plex(14, Font.Bold)
-                            maximumLineCount: 1
-                            elide: Text.ElideRight
-                            horizontalAlignment: Text.AlignLeft
+                            Text {
+                                Layout.fillWidth: true
+                                text: hitRow.modelData.name
+                                textFormat: Text.RichText
+                                color: C.ink
+                                font: Font.plex(14, Font.Bold)
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                            Text {
+                                textFormat: Text.PlainText
+                                Layout.fillWidth: true
+                                text: hitRow.modelData.sub
+                                color: C.muted
+                                font: Font.plex(11.5, Font.Regular)
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                            }
                         }
-                        Text {
-                            textFormat: Text.PlainText
-                            Layout.fillWidth: true
-                            text: hitRow.modelData.sub
-                            color: C.muted
-                            font: Font.plex(11.5, Font.Regular)
-                            maximumLineCount: 1
-                            elide: Text.ElideRight
-                            horizontalAlignment: Text.AlignLeft
+                        Item { Layout.minimumWidth: 12 }
+                        ColumnLayout {
+                            spacing: 3
+                            Text {
+                                textFormat: Text.PlainText
+                                Layout.alignment: Qt.AlignRight
+                                text: hitRow.modelData.balance
+                                color: C.ink
+                                font: Font.plex(13, Font.Bold)
+                            }
+                            StatusBadge {
+                                Layout.alignment: Qt.AlignRight
+                                status: hitRow.modelData.status
+                                text: hitRow.modelData.statusLabel.length > 0 ? hitRow.modelData.statusLabel : undefined
+                                dot: true
+                            }
                         }
                     }
-                    Item { Layout.minimumWidth: 12 }
-                    ColumnLayout {
-                        spacing: 3
-                        Text {
-                            textFormat: Text.PlainText
-                            Layout.alignment: Qt.AlignRight
-                            text: hitRow.modelData.balance
-                            color: C.ink
-                            font: Font.plex(13, Font.Bold)
-                        }
-                        StatusBadge {
-                            Layout.alignment: Qt.AlignRight
-                            status: hitRow.modelData.status
-                            text: hitRow.modelData.statusLabel.length > 0 ? hitRow.modelData.statusLabel : undefined
-                            dot: true
-                        }
+                    MouseArea {
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onEntered: root.q.hover(hitRow.index)
+                        onClicked: root.q.openAt(hitRow.index)
                     }
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onEntered: root.q.hover(hitRow.index)
-                    onClicked: root.q.openAt(hitRow.index)
                 }
             }
         }

@@ -93,23 +93,20 @@ Item {
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
 
-                    ColumnLayout {
+                    Column {
                         id: menuColumn
                         x: 14
                         width: menu.width - 28
-                        spacing: 0
                         Repeater {
                             model: root.shell ? root.shell.groups : []
-                            ColumnLayout {
+                            Column {
                                 id: group
                                 required property var modelData
-                                Layout.fillWidth: true
-                                spacing: 0
+                                width: menuColumn.width
                                 Text {
                                     textFormat: Text.PlainText
-                                    Layout.fillWidth: true
-                                    Layout.topMargin: 9; Layout.bottomMargin: 3
-                                    Layout.leftMargin: 10; Layout.rightMargin: 10
+                                    anchors { left: parent.left; right: parent.right; leftMargin: 10; rightMargin: 10 }
+                                    topPadding: 9; bottomPadding: 3
                                     text: group.modelData.title
                                     color: C.sideHeader
                                     font: Font.plex(11, Font.Regular)
@@ -119,6 +116,7 @@ Item {
                                     model: group.modelData.items
                                     NavButton {
                                         required property var modelData
+                                        width: group.width
                                         item: modelData
                                         objectName: "nav_" + modelData.key
                                         active: root.shell !== null && root.shell.activeKey === modelData.key

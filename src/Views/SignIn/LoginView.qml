@@ -54,10 +54,11 @@ FocusScope {
                     font: Font.plex(14, Font.Regular)
                 }
 
-                RowLayout {
+                Row {
                     id: companyRow
                     objectName: "companyRow"
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     Layout.topMargin: 26
                     spacing: 10
                     visible: root.cards.length > 0
@@ -71,9 +72,8 @@ FocusScope {
                                                              && root.page.selectedCompany === modelData.id
                             objectName: "companyCard-" + modelData.id
                             // The cards share the row evenly and narrow as companies are added.
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: (form.width - companyRow.spacing * (root.cards.length - 1))
-                                                   / root.cards.length
+                            width: (companyRow.width - companyRow.spacing * (root.cards.length - 1))
+                                   / root.cards.length
                             implicitHeight: cardRow.implicitHeight + 26
 
                             Box {

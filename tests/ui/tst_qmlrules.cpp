@@ -1,0 +1,171 @@
+// Rules every QML file of the program keeps, read from the sources so that a screen no test
+// visits keeps them too.
+//
+// A Repeater never sits directly in a Qt Quick layout (RowLayout, ColumnLayout, GridLayout, or
+// a component whose root is one): Qt 6.4's layouts keep the list of their children until their
+// next polish, and a size change that reaches them before it (another item's polish, a parent
+// layout, a binding) lays out delegates the Repeater has already destroyed. Positioners (Row,
+// Column, Flow) and the kit's own layouts read their children afresh and are safe.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// The text of a QML file without comments and with every string emptied, so that braces and
+// names inside them count for nothing.
+QString strip(const QString &s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'/' && i + 1 < s.size() && s[i + 1] == u'/') {
+            while (i < s.size() && s[i] != u'\n')
+                ++i;
+            out += u'\n';
+        } else if (c == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
+            i += 2;
+            while (i + 1 < s.size() && !(s[i] == u'*' && s[i + 1] == u'/'))
+                out += s[i++] == u'\n' ? u"\n" : u"";
+            ++i;
+        } else if (c == u'"' || c == u'\'' || c == u'`') {
+            out += c;
+            for (++i; i < s.size() && s[i] != c; ++i) {
+                if (s[i] == u'\\')
+                    ++i;
+            }
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString code(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? strip(QString::fromUtf8(f.readAll())) : QString();
+}
+
+struct Object
+{
+    QString type; // empty for a script block or a property group
+    int line = 0;
+};
+
+// Calls `visit(type, line, enclosing)` for every object declared in `text`, with the object
+// types around it, innermost last.
+template <typename F>
+void walk(const QString &text, F visit)
+{
+    static const QRegularExpression brace(uR"(([A-Za-z_][\w.]*)?\s*\{|\})"_qs);
+    QList<Object> stack;
+    for (auto it = brace.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0) == u"}") {
+            if (!stack.isEmpty())
+                stack.removeLast();
+            continue;
+        }
+        QString name = m.captured(1);
+        // Object types begin with a capital; `anchors {` and script blocks do not declare one.
+        if (name.isEmpty() || !name.front().isUpper())
+            name.clear();
+        const int line = int(text.left(m.capturedStart()).count(u'\n')) + 1;
+        if (!name.isEmpty())
+            visit(name, line, stack);
+        stack.append({name, line});
+    }
+}
+
+QString lastSegment(const QString &type) { return type.section(u'.', -1); }
+
+} // namespace
+
+class TestQmlRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noRepeaterInQtLayouts();
+    void scannerSeesNesting();
+};
+
+void TestQmlRules::noRepeaterInQtLayouts()
+{
+    // The root type of every component of the program, to see through a component that is a layout.
+    QHash<QString, QString> roots;
+    QHash<QString, QString> texts;
+    for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        texts.insert(path, code(path));
+        static const QRegularExpression first(uR"(^\s*(?:import[^\n]*\n\s*)*([A-Z][\w.]*)\s*\{)"_qs);
+        const auto m = first.match(texts[path]);
+        if (m.hasMatch())
+            roots.insert(QFileInfo(path).baseName(), lastSegment(m.captured(1)));
+    }
+    QVERIFY2(texts.size() > 20, "the program's QML files were not found");
+
+    static const QStringList layouts{u"RowLayout"_qs, u"ColumnLayout"_qs, u"GridLayout"_qs};
+    auto isLayout = [&](QString type) {
+        for (int depth = 0; depth < 8 && !type.isEmpty(); ++depth) {
+            if (layouts.contains(type))
+                return true;
+            type = roots.value(type);
+        }
+        return false;
+    };
+
+    QStringList found;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        walk(it.value(), [&](const QString &type, int line, const QList<Object> &around) {
+            if (lastSegment(type) != u"Repeater")
+                return;
+            for (qsizetype i = around.size() - 1; i >= 0; --i) {
+                if (around[i].type.isEmpty())
+                    continue;
+                if (isLayout(lastSegment(around[i].type)))
+                    found.append(QStringLiteral("%1:%2: Repeater in %3")
+                                     .arg(it.key().mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1))
+                                     .arg(line)
+                                     .arg(around[i].type));
+                return;
+            }
+        });
+    }
+    found.sort();
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+// The scanner itself: script blocks, property groups, strings and comments do not fool it.
+void TestQmlRules::scannerSeesNesting()
+{
+    const QString sample = strip(uR"(
+ColumnLayout {
+    anchors { fill: parent }
+    function f() { if (x) { return "}" } }
+    // Repeater { }
+    Column { Repeater { model: 3; Item { } } }
+    Repeater { model: 2 }
+})"_qs);
+    QStringList seen;
+    walk(sample, [&](const QString &type, int, const QList<Object> &around) {
+        QString parent;
+        for (qsizetype i = around.size() - 1; i >= 0 && parent.isEmpty(); --i)
+            parent = around[i].type;
+        if (type == u"Repeater")
+            seen.append(parent);
+    });
+    QCOMPARE(seen, QStringList({u"Column"_qs, u"ColumnLayout"_qs}));
+}
+
+QTEST_GUILESS_MAIN(TestQmlRules)
+#include "tst_qmlrules.moc"
