@@ -44,6 +44,7 @@ private slots:
     void leaveGuard();
     void switchAndSaveAndNewTexts();
     void discardDeletesAfterSaveAndReportsFailure();
+    void failedDraftSendsNothingUntilReloaded();
     void validation_data();
     void validation();
     void submitNewOrderInOnePost();
@@ -338,6 +339,108 @@ void TestSaleSave::discardDeletesAfterSaveAndReportsFailure()
     QVERIFY(!m->canAutoSave());
     m->addItem(item("i2", 1, {{12, 1}}));
     QVERIFY(!m->dirty());
+}
+
+// A stored draft whose load failed: a whole order typed on the page sends nothing about it, a
+// reload that fails again leaves the page as it was, one that ends after the seller has left
+// does not bring the page back, and one that loads puts a fresh editor in the page's place,
+// which saves over the stored draft as any other.
+void TestSaleSave::failedDraftSendsNothingUntilReloaded()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    QTemporaryDir dir;
+    const J stored = obj({{"id", J("o1")}, {"no", J("S-7")}, {"status", J("Draft")}, {"customerAccountId", J("c1")},
+                          {"shopId", J(shopA)}, {"plan", J("Cash")},
+                          {"lines", arr({obj({{"itemId", J("i1")}, {"itemName", J("a")}, {"quantity", J(2)}})})},
+                          {"statement", arr({})}});
+    const fake::Reply busy = fake::Reply::json(obj({{"message", J("الخادم مشغول")}}), 503);
+    f.server().on("GET", "api/orders/o1", QList<fake::Reply>{busy, busy.delayed(150), fake::Reply::json(stored).delayed(150),
+                                                             fake::Reply::json(stored).delayed(150)});
+    f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-7")));
+    // Every request that would change an order on the server (the preview changes nothing).
+    const auto saves = [&f] {
+        QStringList out;
+        for (const fake::Request &r : f.server().log()) {
+            if ((r.method == "POST" || r.method == "PUT") && r.path.startsWith(QLatin1String("api/orders"))
+                && r.path != QLatin1String("api/orders/preview"))
+                out.append(QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path);
+        }
+        return out;
+    };
+    const QString why = QStringLiteral("لم تُحمَّل المسودة كاملة، ولا يُحفظ أي تعديل عليها حتى يُعاد تحميلها.");
+
+    auto m = f.open(std::nullopt, QStringLiteral("o1"));
+    f.shell()->show(m, QStringLiteral("sale"));
+    QVERIFY(m->reloadOffered());
+    QCOMPARE(m->reloadText(), QStringLiteral("الخادم مشغول\n") + why);
+
+    // An order complete enough to save and send, typed on the page.
+    m->pickCustomer(customer("c1"));
+    m->setCash(true);
+    m->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(QTest::qWaitFor([&] { return m->customer() && m->preview() && !m->isBusy(); }, 3000));
+    QCOMPARE(m->reloadText(), why);                          // the customer's load cleared the error
+    m->addStatementFiles({writeFile(dir, "march.pdf", "pdf")});
+    QVERIFY(!m->toast());                                    // no promise of an upload
+    QVERIFY(!m->canSave());
+    m->submit();
+    QTest::qWait(300);                                       // past the autosave's delay
+    auto kept = fake::await(m->keep());
+    QCOMPARE(kept.value, std::optional<bool>(true));         // leaving goes on: there is nothing to keep
+    QCOMPARE(saves(), QStringList());
+    QVERIFY(!m->sending());
+
+    // A reload that fails again: the page stays, with the new error and the offer.
+    m->reload();
+    QVERIFY(m->reloading());
+    QVERIFY(!m->hasError());
+    m->reload();                                             // a second click sends nothing
+    QVERIFY(QTest::qWaitFor([&] { return !m->reloading(); }, 3000));
+    QCOMPARE(f.count("GET", "api/orders/o1"), 2);
+    QCOMPARE(f.shell()->page().get(), m.get());
+    QCOMPARE(m->errorText(), QStringLiteral("الخادم مشغول"));
+    QVERIFY(m->reloadOffered());
+
+    // The seller goes on to a new sale while the draft loads: save-and-new has nothing to save
+    // and goes on, and the loaded editor does not take the new sale's place.
+    m->reload();
+    m->saveAndNew();
+    QVERIFY(QTest::qWaitFor([&] { return f.shell()->page().get() != m.get(); }, 3000));
+    QVERIFY(!m->hasError());
+    QVERIFY(QTest::qWaitFor([&] { return !m->reloading(); }, 3000));
+    QTest::qWait(50);
+    QCOMPARE(f.count("GET", "api/orders/o1"), 3);
+    const auto next = std::dynamic_pointer_cast<SaleModel>(f.shell()->page());
+    QVERIFY(next && !next->reopened);
+
+    // Back on the page, a reload that loads shows the stored draft in its place, without what
+    // was typed on the failed page.
+    f.shell()->show(m, QStringLiteral("sale"));
+    m->reload();
+    m->reload();
+    QVERIFY(QTest::qWaitFor([&] { return f.shell()->page().get() != m.get(); }, 3000));
+    QCOMPARE(f.count("GET", "api/orders/o1"), 4);
+    const auto fresh = std::dynamic_pointer_cast<SaleModel>(f.shell()->page());
+    QVERIFY(fresh);
+    QCOMPARE(f.shell()->activeKey(), QStringLiteral("sale"));
+    QVERIFY(!fresh->reloadOffered());
+    QVERIFY(!fresh->isBusy());
+    QCOMPARE(fresh->orderId(), std::optional<QString>("o1"));
+    QCOMPARE(fresh->title(), QStringLiteral("مسودة طلب بيع S-7"));
+    QCOMPARE(fresh->cart().size(), 1);
+    QCOMPARE(fresh->cart().first().quantity, 2);
+    QVERIFY(fresh->statement().isEmpty());
+    QCOMPARE(saves(), QStringList());
+
+    // From here on the page saves as any other: a change replaces the stored draft.
+    QVERIFY(QTest::qWaitFor([&] { return fresh->preview().has_value(); }, 3000));
+    fresh->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1; }, 3000));
+    QCOMPARE(saves(), QStringList{QStringLiteral("PUT api/orders/o1")});
+    QCOMPARE(f.server().requests("PUT", "api/orders/o1").first().json()["lines"].arr().first()["quantity"].integer(), 3);
+    QVERIFY(fresh->canSave());
 }
 
 void TestSaleSave::validation_data()

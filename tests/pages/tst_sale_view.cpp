@@ -200,6 +200,7 @@ private Q_SLOTS:
     void resultsComeBackAfterAnAdd();
     void serverTextsStayPlain();
     void customerResultsWaitForTheLoad();
+    void failedDraftOffersReload();
 };
 
 void TestSaleView::cashSaleWithTheKeyboard()
@@ -859,6 +860,90 @@ void TestSaleView::customerResultsWaitForTheLoad()
     QTRY_VERIFY(m->customer().has_value());
     QTRY_VERIFY(!m->isBusy());
     QCOMPARE(f.count("GET", QStringLiteral("api/customers/c1")), 1);
+    NO_WARNINGS(w);
+}
+
+// A stored draft whose first read fails: the page offers the reload in its error strip and
+// saves nothing; the strip takes no keys from the fields; its button, once clicked, stays off
+// until the draft has loaded, and the loaded draft then takes the page's place.
+void TestSaleView::failedDraftOffersReload()
+{
+    KitTest::Warnings w;
+    SalePage s;
+    OPEN_SALE(s, w, QStringLiteral("admin"), QStringLiteral("admin123"));
+    s.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    const QString draft = QStringLiteral("d0000000-0000-4000-8000-000000000001");
+    const QString path = QStringLiteral("api/orders/") + draft;
+    J stored;
+    for (const J &d : s.server.data(QStringLiteral("sales"))["drafts"].arr()) {
+        if (d.id() == draft)
+            stored = d;
+    }
+    QCOMPARE(stored["no"].str(), QStringLiteral("S-1001"));
+    s.server.fake().on("GET", path, QList<fake::Reply>{SampleServer::error(503, QStringLiteral("الخادم مشغول"), QStringLiteral("busy")),
+                                                       fake::Reply::json(stored).delayed(400)});
+    const auto saves = [&s, &path] {
+        return s.server.fake().count("PUT", path) + s.server.fake().count("POST", QStringLiteral("api/orders"))
+               + s.server.fake().count("POST", path + QStringLiteral("/submit"));
+    };
+
+    SaleModel *first = s.sale();
+    QTRY_VERIFY(s.shown(QStringLiteral("openTab_") + draft));
+    s.click(QStringLiteral("openTab_") + draft);
+    QTRY_VERIFY(s.sale() && s.sale() != first);
+    SaleModel *m = s.sale();
+    s.settle();
+    QTRY_VERIFY(m->reloadOffered() && !m->isBusy());
+    QTRY_VERIFY(s.shown(QStringLiteral("reloadStrip")));
+    QVERIFY(!s.shown(QStringLiteral("saleError")));          // the strip carries the error
+    QCOMPARE(s.text(QStringLiteral("reloadButton")), QStringLiteral("إعادة التحميل"));
+    QCOMPARE(s.text(QStringLiteral("reloadText")), m->reloadText());
+    QVERIFY(m->reloadText().startsWith(QStringLiteral("الخادم مشغول\n")));
+    QVERIFY(!s.shown(QStringLiteral("autosaveNote")));       // the summary promises no autosave
+    s.save(QStringLiteral("sale-reload-offered"));
+
+    // The fields keep their keys: Return adds the highlighted item, Escape closes the list, Tab
+    // passes the strip's button by, and none of them reloads.
+    s.search(QStringLiteral("غسالة"));
+    s.key(Qt::Key_Return);
+    QCOMPARE(m->cart().size(), 1);
+    s.type(QStringLiteral("فرن"));
+    QTRY_VERIFY(s.monitoring());
+    s.key(Qt::Key_Escape);
+    QCOMPARE(m->itemQuery(), QString());
+    s.key(Qt::Key_Tab);
+    QVERIFY(!s.item(QStringLiteral("reloadButton"))->hasActiveFocus());
+    QTest::qWait(400);                                          // past the autosave's delay
+    QCOMPARE(s.server.fake().count("GET", path), 1);
+    QCOMPARE(saves(), 0);
+
+    // One click reloads; the button is off while the draft loads, so a second sends nothing.
+    QPointer<QQuickItem> button = s.item(QStringLiteral("reloadButton"));
+    s.click(button);
+    QVERIFY(m->reloading());
+    QVERIFY(button && !button->isEnabled());
+    s.click(button);
+    QTRY_VERIFY(s.sale() && s.sale() != m);
+    s.settle();
+    QCOMPARE(s.server.fake().count("GET", path), 2);
+    SaleModel *fresh = s.sale();
+    QVERIFY(!s.shown(QStringLiteral("reloadStrip")));
+    QVERIFY(!s.shown(QStringLiteral("saleError")));
+    QCOMPARE(s.text(QStringLiteral("saleTitle")), QStringLiteral("مسودة طلب بيع S-1001"));
+    QTRY_VERIFY(s.shown(QStringLiteral("chosenCustomer")));
+    QCOMPARE(s.text(QStringLiteral("customerName")), QStringLiteral("أمين سعدي"));
+    QTRY_VERIFY(s.shown(QStringLiteral("cartRow_0")));
+    QVERIFY(!s.item(QStringLiteral("cartRow_1")));             // the stored line only
+    QCOMPARE(fresh->cart().first().serial, QStringLiteral("PL-77"));
+    QVERIFY(s.shown(QStringLiteral("autosaveNote")));
+    s.save(QStringLiteral("sale-reloaded"));
+
+    // The page saves again: a change replaces the stored draft.
+    QTRY_VERIFY(fresh->preview().has_value());
+    s.click(SalePage::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("plus")));
+    QTRY_COMPARE(s.server.fake().count("PUT", path), 1);
+    QCOMPARE(s.server.fake().requests("PUT", path).first().json()["lines"].arr().first()["quantity"].integer(), 2);
     NO_WARNINGS(w);
 }
 

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 #include <algorithm>
@@ -129,8 +130,10 @@ SaleModel::SaleModel(ShellModel *shell, std::optional<QString> customerId, std::
     : customerId(std::move(customerId)), draftId(std::move(draftId)), reopened(this->draftId.has_value()),
       shell_(shell)
 {
-    // The send and approve controls read the busy flag through `canSave`.
+    // The send and approve controls read the busy flag through `canSave`, the reload offer the
+    // error through `reloadText`.
     connect(this, &PageModel::isBusyChanged, this, &SaleModel::changed);
+    connect(this, &PageModel::errorChanged, this, &SaleModel::changed);
 }
 
 SaleModel::~SaleModel()
@@ -1194,7 +1197,9 @@ QCoro::Task<bool> SaleModel::autoSave()
     bool pendingFiles = false;
     for (const StatementFile &f : statement_)
         pendingFiles = pendingFiles || f.pending();
-    const bool needs = dirty_ || pendingFiles;
+    // What is typed on a draft that did not load in full is not the stored order: it asks for no
+    // save, so leaving the page goes on and the stored draft stays as it is.
+    const bool needs = !loadFailed_ && (dirty_ || pendingFiles);
     if (!needs || !canAutoSave()) {
         const bool answer = needs ? false : (canAutoSave() ? orderId_.has_value() : true);
         hold.release();
@@ -1407,7 +1412,8 @@ QString SaleModel::missingDataText() const
 
 void SaleModel::saveAndNew()
 {
-    if ((!customer_ && cart_.isEmpty()) || canAutoSave()) {
+    // A page that cannot save its draft has nothing to keep: it goes on as the strip's new sale does.
+    if (loadFailed_ || (!customer_ && cart_.isEmpty()) || canAutoSave()) {
         switchTo(std::optional<QString>());
         return;
     }
@@ -1551,8 +1557,54 @@ QCoro::Task<> SaleModel::discard()
 
 void SaleModel::reload()
 {
-    if (ShellModel *shell = shell_)
-        shell->show(PageModel::make<SaleModel>(shell, customerId, draftId), QStringLiteral("sale"));
+    // One reload at a time: a second click while the first loads sends nothing.
+    if (!reloadOffered() || reloading_ || !shell_)
+        return;
+    const auto page = self();
+    if (!page)
+        return;
+    reloading_ = true;
+    setError(std::nullopt);
+    touch();
+    reloadTask(page);
+}
+
+QCoro::Task<> SaleModel::reloadTask(std::shared_ptr<SaleModel> page)
+{
+    // The draft loads into a fresh editor (an editor is never reset for another load) while this
+    // one stays on screen with its offer, so that a failure leaves the seller where they were.
+    std::shared_ptr<SaleModel> fresh;
+    try {
+        if (ShellModel *shell = page->shell_) {
+            fresh = PageModel::make<SaleModel>(shell, page->customerId, page->draftId);
+            while (fresh->isBusy()) {
+                auto ending = qCoro(fresh.get(), &PageModel::isBusyChanged);
+                co_await ending;
+            }
+        }
+    } catch (...) {
+        fresh.reset();
+    }
+    page->reloading_ = false;
+    page->touch();
+    if (!fresh)
+        co_return;
+    if (fresh->loadFailed_) {
+        page->setError(fresh->error());
+        co_return;
+    }
+    // Only in this page's place: a seller who has gone to another page meanwhile stays there.
+    ShellModel *shell = page->shell_;
+    if (shell && shell->page().get() == page.get())
+        shell->show(fresh, QStringLiteral("sale"));
+}
+
+QString SaleModel::reloadText() const
+{
+    if (!reloadOffered())
+        return {};
+    const QString why = QStringLiteral("لم تُحمَّل المسودة كاملة، ولا يُحفظ أي تعديل عليها حتى يُعاد تحميلها.");
+    return hasError() ? errorText() + QLatin1Char('\n') + why : why;
 }
 
 void SaleModel::startNew()
@@ -1657,7 +1709,8 @@ void SaleModel::addStatementFiles(const QList<QUrl> &urls)
         dirty_ = true;
         if (const auto page = self())
             autoSaveNow(page);
-    } else {
+    } else if (!loadFailed_) {
+        // A page that cannot save promises no upload: its reload offer says why.
         setToast(QStringLiteral("أُضيف الكشف، ويُرفع تلقائياً بعد اختيار العميل والأصناف."));
     }
 }
@@ -1820,7 +1873,7 @@ QList<SaleModel::Check> SaleModel::checklist() const
 
 bool SaleModel::canSave() const
 {
-    return customer_ && preview_ && !isBusy() && !sending_;
+    return customer_ && preview_ && !isBusy() && !sending_ && !loadFailed_;
 }
 
 std::optional<QString> SaleModel::missing() const
@@ -1842,8 +1895,9 @@ std::optional<QString> SaleModel::missing() const
 
 void SaleModel::submit()
 {
-    // Send is held from the click to the end, also while the lock is awaited.
-    if (sending_ || created_)
+    // Send is held from the click to the end, also while the lock is awaited. A draft that did
+    // not load in full is never sent: the page shows its reload offer instead.
+    if (sending_ || created_ || loadFailed_)
         return;
     if (const auto message = missing()) {
         setError(message);

@@ -132,6 +132,8 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(bool approving READ approving NOTIFY changed)
     Q_PROPERTY(QString doneText READ doneText NOTIFY changed)
     Q_PROPERTY(bool reloadOffered READ reloadOffered NOTIFY changed)
+    Q_PROPERTY(bool reloading READ reloading NOTIFY changed)
+    Q_PROPERTY(QString reloadText READ reloadText NOTIFY changed)
     Q_PROPERTY(QVariantList allAgreements READ allAgreementsList NOTIFY changed)
     Q_PROPERTY(bool canAutoSave READ canAutoSave NOTIFY changed)
     Q_PROPERTY(double discount READ discount NOTIFY changed)
@@ -366,9 +368,14 @@ public:
     bool askOnLeave() const override;
     QCoro::Task<bool> keep() override;
     QCoro::Task<> discard() override;
-    // The stored draft could not be read in full: it is never saved over; the page offers this.
+    // The stored draft could not be read in full: it is never saved over, nothing about it is
+    // sent, and the page offers `reload`, which loads it into a fresh editor and shows that one
+    // in this one's place once it has loaded.
     bool reloadOffered() const { return loadFailed_ && reopened; }
     Q_INVOKABLE void reload();
+    bool reloading() const { return reloading_; }
+    // The offer's text: the page's error on a line of its own, then why nothing is saved.
+    QString reloadText() const;
     // The done view's new sale: a fresh editor in this one's place.
     Q_INVOKABLE void startNew();
 
@@ -485,6 +492,7 @@ private:
     static QCoro::Task<> repriceTask(std::weak_ptr<SaleModel> page, QList<SaleCartLine> lines, QString shop);
     static QCoro::Task<> switching(std::shared_ptr<SaleModel> page, std::optional<QString> draftId);
     static QCoro::Task<> discarding(std::shared_ptr<SaleModel> page);
+    static QCoro::Task<> reloadTask(std::shared_ptr<SaleModel> page);
     static QCoro::Task<> submitting(std::shared_ptr<SaleModel> page);
     static QCoro::Task<> autoSaveNow(std::shared_ptr<SaleModel> page);
     QCoro::Task<> submitWork();
@@ -548,6 +556,7 @@ private:
     Cancel autoTask_;
     bool loading_ = true;
     bool loadFailed_ = false;   // the start-up ended early: a stored draft is not saved over
+    bool reloading_ = false;    // from the click on reload until the fresh editor has loaded
     bool dirty_ = false;
     bool discarded_ = false;
     const std::shared_ptr<LockState> lock_ = std::make_shared<LockState>();

@@ -184,11 +184,11 @@ Item {
                 }
             }
 
-            // The page error, also under the done view.
+            // The page error, also under the done view; the reload offer carries it while it shows.
             Item {
                 objectName: "saleError"
                 Layout.fillWidth: true
-                visible: view.m.error.length > 0
+                visible: view.m.error.length > 0 && !view.m.reloadOffered
                 implicitHeight: errorText.implicitHeight + 18
                 Box { anchors.fill: parent; fill: C.lateBg; radius: 10 }
                 Text {
@@ -202,6 +202,38 @@ Item {
                     font: Font.plex(13, Font.Regular)
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
+                }
+            }
+
+            // A stored draft that did not load in full: why nothing is saved, and the way out.
+            Box {
+                objectName: "reloadStrip"
+                Layout.fillWidth: true
+                visible: view.m.reloadOffered
+                implicitHeight: Math.max(reloadBanner.implicitHeight, reloadButton.implicitHeight + 12)
+                radius: 10
+                fill: C.lateBg
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.rightMargin: 10   // trailing: mirrored to the left
+                    spacing: 4
+                    ErrorBanner {
+                        id: reloadBanner
+                        objectName: "reloadText"
+                        Layout.fillHeight: true
+                        inline: true
+                        text: view.m.reloadText
+                    }
+                    TextButton {
+                        id: reloadButton
+                        objectName: "reloadButton"
+                        Layout.alignment: Qt.AlignVCenter
+                        kind: "normal"
+                        small: true
+                        enabled: !view.m.reloading
+                        text: "إعادة التحميل"
+                        onClicked: view.m.reload()
+                    }
                 }
             }
 

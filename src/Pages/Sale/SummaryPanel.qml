@@ -274,11 +274,14 @@ ColumnLayout {
         Icon { anchors.verticalCenter: parent.verticalCenter; kind: "chevron-left"; size: 16; color: "white"; stroke: 1.8 }
     }
 
+    // Untrue while the page cannot save: its reload offer says so instead.
     Text {
+        objectName: "autosaveNote"
         Layout.fillWidth: true
         Layout.leftMargin: 20
         Layout.rightMargin: 20
         Layout.topMargin: 8
+        visible: !root.m.reloadOffered
         text: "يُحفظ الطلب تلقائياً كمسودة أثناء العمل، ويبقى في «بيعات مفتوحة» أعلى الشاشة."
         color: C.muted
         font: Font.plex(11.5, Font.Regular)
