@@ -1,20 +1,21 @@
 #pragma once
 
-// Stand-in until the after-sale requests page is built: the constructor the shell uses.
+// Stand-in until the after-sale requests page is built: the constructor the shell and the
+// customer file use, shown as the placeholder page.
 
 #include <QPointer>
-#include "PageModel.h"
+#include "PlaceholderModel.h"
 
 #include <optional>
 
 class ShellModel;
 
-class AfterSaleModel : public PageModel
+class AfterSaleModel : public PlaceholderModel
 {
     Q_OBJECT
 public:
     AfterSaleModel(ShellModel *shell, std::optional<QString> customerId, std::optional<QString> invoiceId)
-        : customerId(std::move(customerId)), invoiceId(std::move(invoiceId)), shell_(shell)
+        : PlaceholderModel(QStringLiteral("ما بعد البيع")), customerId(std::move(customerId)), invoiceId(std::move(invoiceId)), shell_(shell)
     {
     }
 

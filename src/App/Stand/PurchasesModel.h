@@ -1,17 +1,21 @@
 #pragma once
 
-// Stand-in until the purchases page is built: the constructor the shell uses.
+// Stand-in until the purchases page is built: the constructor the shell uses, shown as the
+// placeholder page.
 
 #include <QPointer>
-#include "PageModel.h"
+#include "PlaceholderModel.h"
 
 class ShellModel;
 
-class PurchasesModel : public PageModel
+class PurchasesModel : public PlaceholderModel
 {
     Q_OBJECT
 public:
-    PurchasesModel(ShellModel *shell, QString tab) : tab(std::move(tab)), shell_(shell) {}
+    PurchasesModel(ShellModel *shell, QString tab)
+        : PlaceholderModel(QStringLiteral("المشتريات والموردون")), tab(std::move(tab)), shell_(shell)
+    {
+    }
 
     const QString tab;
 
