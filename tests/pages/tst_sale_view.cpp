@@ -475,6 +475,11 @@ void TestSaleView::doneViewLeadsOn()
     s.click(QStringLiteral("doneCustomerFile"));
     QTRY_VERIFY(dynamic_cast<CustomerFileModel *>(s.shell()->page().get()));
     QCOMPARE(dynamic_cast<CustomerFileModel *>(s.shell()->page().get())->customerId, customerId);
+    // Drawn in full on a real display, the avatar included.
+    QTRY_VERIFY(s.shown(QStringLiteral("fileHeader")) && s.shown(QStringLiteral("invoiceCard0")));
+    QTest::qWait(100);
+    QVERIFY2(s.avatarFault().isEmpty(), qPrintable(s.avatarFault()));
+    s.save(QStringLiteral("sale-done-file"));
     QVERIFY(s.shell()->canGoBack());
     s.shell()->back();
     QTRY_COMPARE(s.sale(), m);

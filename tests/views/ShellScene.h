@@ -123,6 +123,23 @@ struct Screen
         return nullptr;
     }
     void save(const QString &name) { QVERIFY(scene.grab().save(KitTest::shot(name))); }
+
+    // What is wrong with the customer file's avatar as drawn (empty when it shows its gradient,
+    // lighter blue in the top leading corner, navy in the bottom trailing one).
+    QString avatarFault()
+    {
+        QQuickItem *avatar = shown(QStringLiteral("fileAvatar"));
+        if (!avatar)
+            return QStringLiteral("no avatar shown");
+        const QRect area = avatar->mapRectToScene(QRectF(0, 0, avatar->width(), avatar->height())).toAlignedRect();
+        const QImage image = scene.grab().copy(area);
+        const QColor corner = image.pixelColor(image.width() - 12, 12);
+        const QColor bottom = image.pixelColor(12, image.height() - 12);
+        auto bluish = [](QColor c) { return c.blue() > c.red() + 40 && c.value() < 235; };
+        if (!bluish(corner) || !bluish(bottom) || corner.value() <= bottom.value())
+            return QStringLiteral("the avatar draws ") + corner.name() + QLatin1Char(' ') + bottom.name();
+        return {};
+    }
 };
 
 // Types text as key presses (QTest's keyClicks is for widgets).
