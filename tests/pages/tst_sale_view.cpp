@@ -1,4 +1,4 @@
-// The sale page offscreen in the shell, against the sample server: a whole cash sale with the
+// The sale page in the shell, against the sample server: a whole cash sale with the
 // keyboard for the items, an instalment sale with the referral, the open-sales strip, the done
 // view's ways on and the statement's drop zone. Any QML warning fails the test; screenshots
 // go to the build folder.

@@ -1,4 +1,4 @@
-# Tests of the kit's controls: the rules in C++, and the gallery scene rendered offscreen.
+# Tests of the kit's controls: the rules in C++, and the gallery scene rendered on a real display.
 teravo_add_ui_test(tst_controls tst_controls.cpp)
 target_include_directories(tst_controls PRIVATE ${CMAKE_SOURCE_DIR}/src/UI/controls)
 

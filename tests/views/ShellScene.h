@@ -1,6 +1,6 @@
 #pragma once
 
-// A signed-in shell against the sample server, drawn by the shell screen in an offscreen
+// A signed-in shell against the sample server, drawn by the shell screen in a window
 // window: the screen tests of the shell and of the pages it shows share it.
 
 #include "KitTest.h"
@@ -36,7 +36,7 @@ Item {
 }
 )";
 
-// A signed-in shell against the sample server, shown in an offscreen window.
+// A signed-in shell against the sample server, shown in a window.
 struct Screen
 {
     QSize size = QSize(1440, 900);

@@ -1,4 +1,4 @@
-# The customer list and the customer file, offscreen in the shell against the sample server.
+# The customer list and the customer file, in the shell against the sample server.
 teravo_add_views_test(tst_customersview SOURCES tst_customersview.cpp ShellScene.h)
 
 # Every page of the menu and every sample customer's file on each tab, on a real display.

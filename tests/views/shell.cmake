@@ -1,4 +1,4 @@
-# The shell screen: its rules in C++, and the screen itself offscreen against the sample server.
+# The shell screen: its rules in C++, and the screen itself against the sample server.
 teravo_add_views_test(tst_shellscreen SOURCES tst_shellscreen.cpp)
 teravo_add_views_test(tst_shellview SOURCES tst_shellview.cpp)
 target_compile_definitions(tst_shellview PRIVATE TERAVO_UI_SHOTS="${TERAVO_VIEWS_SHOTS}")

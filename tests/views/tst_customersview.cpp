@@ -1,4 +1,4 @@
-// The customer list and the customer file as the shell shows them, offscreen against the sample
+// The customer list and the customer file as the shell shows them, against the sample
 // server: reached from the menu and the quick search, searched and paged, a file on each of its
 // tabs, the payment form, the review banner and what a seller may not do. Any QML warning fails
 // the test; screenshots of the list and of every tab go to the build folder.

@@ -1,4 +1,4 @@
-// The shell screen offscreen against the sample server: the menu and the placeholder page, the
+// The shell screen against the sample server: the menu and the placeholder page, the
 // quick search driven by the keys, focus loss, the leave prompt and the connection mark. Any QML
 // warning fails the test; screenshots go to the build folder.
 
