@@ -1,5 +1,6 @@
 # The kit's controls: buttons, badges, fields, drop-downs, switches, pager, banners, table,
-# file drop and key monitor. src/UI/CMakeLists.txt adds both lists to the Teravo.UI module.
+# file drop, file chooser model and key monitor. src/UI/CMakeLists.txt adds both lists to the
+# Teravo.UI module.
 set(TERAVO_UI_CONTROLS_QML
   controls/Avatar.qml
   controls/AwaitBadge.qml
@@ -41,7 +42,9 @@ set(TERAVO_UI_CONTROLS_QML
 set(TERAVO_UI_CONTROLS_SOURCES
   controls/ButtonLook.h controls/ButtonLook.cpp
   controls/Cols.h controls/Cols.cpp
+  controls/FileChooserModel.h controls/FileChooserModel.cpp
   controls/FileDrop.h controls/FileDrop.cpp
+  controls/FilePicker.h controls/FilePicker.cpp
   controls/KeyMonitor.h controls/KeyMonitor.cpp
   controls/PagerRules.h controls/PagerRules.cpp
   controls/SoftShadow.h controls/SoftShadow.cpp
