@@ -1,5 +1,5 @@
 # The kit's controls: buttons, badges, fields, drop-downs, switches, pager, banners, table,
-# file drop, file chooser model and key monitor. src/UI/CMakeLists.txt adds both lists to the
+# file drop, file chooser and key monitor. src/UI/CMakeLists.txt adds both lists to the
 # Teravo.UI module.
 set(TERAVO_UI_CONTROLS_QML
   controls/Avatar.qml
@@ -16,6 +16,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/ErrorBanner.qml
   controls/Field.qml
   controls/FieldLabel.qml
+  controls/FileChooser.qml
   controls/Hand.qml
   controls/HandWhen.qml
   controls/IconBox.qml

@@ -1,5 +1,6 @@
 // The kit's file chooser: the folder model's listing, choice and keys over a temporary folder,
-// and the picker seam between a model's request and a page's chooser.
+// the picker seam between a model's request and a page's chooser, and the sheet in a live window
+// (several files chosen with the mouse, Escape, the keyboard's way round).
 
 #include "FileChooserModel.h"
 #include "FilePicker.h"
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+using KitTest::Scene;
+using KitTest::Warnings;
 
 namespace {
 
@@ -71,6 +75,100 @@ std::shared_ptr<Answer> ask(const QString &title = u"t"_qs, const QStringList &f
     return answer;
 }
 
+// Every item under `top` in the visual tree; the chooser's sheet lies in the window's overlay.
+QQuickItem *findItem(QQuickItem *top, const QString &name)
+{
+    if (top->objectName() == name)
+        return top;
+    for (QQuickItem *c : top->childItems()) {
+        if (QQuickItem *found = findItem(c, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QPoint centre(QQuickItem *i)
+{
+    return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
+}
+
+// Types text as key presses (QTest's keyClicks is for widgets).
+void type(QWindow *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+const QByteArray ChooserScene = R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+
+Item {
+    width: 1000; height: 700
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    property int rejections: 0
+    property var acceptedUrls: []
+
+    TextInput { objectName: "outside"; width: 200; height: 20; text: "outside" }
+    FileChooser {
+        objectName: "chooser"
+        picker: FilePicker { }
+        onAccepted: (urls) => acceptedUrls = urls
+        onRejected: rejections++
+    }
+})";
+
+// The chooser's scene in an active window (key input on a real X server needs one).
+struct ChooserScreen
+{
+    Scene s;
+
+    bool load()
+    {
+        if (!s.load(ChooserScene, QSize(1000, 700)))
+            return false;
+        s.window->requestActivate();
+        return QTest::qWaitForWindowActive(s.window.get());
+    }
+    QQuickWindow *window() const { return s.window.get(); }
+    QQuickItem *chooser() const { return item(u"chooser"_qs); }
+    QQuickItem *item(const QString &name) const { return findItem(s.window->contentItem(), name); }
+    QQuickItem *row(int r) const { return item(u"chooserRow_"_qs + QString::number(r)); }
+    FileChooserModel *model() const { return chooser()->property("model").value<FileChooserModel *>(); }
+    bool opened() const { return chooser()->property("opened").toBool(); }
+    QQuickItem *focused() const { return window()->activeFocusItem(); }
+    // Whether the keyboard's focus is in the named item or inside it.
+    bool focusIn(const QString &name) const
+    {
+        QQuickItem *target = item(name);
+        for (QQuickItem *i = focused(); i; i = i->parentItem()) {
+            if (i == target)
+                return true;
+        }
+        return false;
+    }
+    void click(QQuickItem *i, Qt::KeyboardModifiers mods = {}) const
+    {
+        QVERIFY(i);
+        QTest::mouseClick(window(), Qt::LeftButton, mods, centre(i));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) const { QTest::keyClick(window(), k, mods); }
+    // Types the folder into the path field and goes there.
+    void goTo(const QString &path) const
+    {
+        click(item(u"chooserPath"_qs));
+        QTRY_VERIFY(focusIn(u"chooserPath"_qs));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(window(), path);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(model()->folder(), path);
+    }
+};
+
 } // namespace
 
 class TestFileChooser : public QObject {
@@ -86,6 +184,10 @@ private Q_SLOTS:
     void countText_data();
     void countText();
     void pickerSeam();
+
+    void chooseSeveral();
+    void cancel();
+    void keyboardWayRound();
 };
 
 // ---- the folder model ------------------------------------------------------------------------
@@ -374,6 +476,172 @@ void TestFileChooser::pickerSeam()
     first.finish({});
     QTRY_VERIFY(again->done);
     QVERIFY(again->urls.isEmpty());
+}
+
+// ---- the sheet -------------------------------------------------------------------------------
+
+void TestFileChooser::chooseSeveral()
+{
+    Warnings warnings;
+    Folder f({u"sub/"_qs, u"kashf-1.pdf"_qs, u"kashf-2.PDF"_qs, u"kashf-3.jpg"_qs, u"notes.txt"_qs,
+              u"2024 مارس.png"_qs});
+    ChooserScreen c;
+    QVERIFY(c.load());
+    auto answer = ask(u"اختر كشف الحساب البريدي لآخر 3 أشهر: ملف PDF أو صور الأشهر الثلاثة"_qs,
+                      {u"الكشف (*.pdf *.jpg *.png)"_qs});
+    QTRY_VERIFY(c.opened());
+    QTRY_VERIFY(c.focusIn(u"chooserList"_qs));
+
+    // Return in the path field goes to the typed folder; the sheet stays.
+    c.goTo(f.path());
+    QVERIFY(c.opened());
+    QVERIFY(!answer->done);
+    QCOMPARE(names(*c.model()), QStringList({u"sub"_qs, u"2024 مارس.png"_qs, u"kashf-1.pdf"_qs,
+                                             u"kashf-2.PDF"_qs, u"kashf-3.jpg"_qs}));
+    QCOMPARE(c.item(u"chooserFilterText"_qs)->property("text").toString(), u"*.pdf *.jpg *.png"_qs);
+    QVERIFY(!c.item(u"chooserAccept"_qs)->isEnabled());
+
+    // A click, a Shift-click for the run, Ctrl-clicks to take one out and add another.
+    c.click(c.row(2));
+    c.click(c.row(4), Qt::ShiftModifier);
+    QCOMPARE(c.model()->chosenCount(), 3);
+    c.click(c.row(3), Qt::ControlModifier);
+    c.click(c.row(1), Qt::ControlModifier);
+    QCOMPARE(chosenNames(*c.model()), QStringList({u"2024 مارس.png"_qs, u"kashf-1.pdf"_qs, u"kashf-3.jpg"_qs}));
+    QCOMPARE(c.item(u"chooserCount"_qs)->property("text").toString(), u"المختار: 3 ملفات"_qs);
+    QVERIFY(c.item(u"chooserAccept"_qs)->isEnabled());
+    QVERIFY(c.row(1)->property("selected").toBool() && !c.row(3)->property("selected").toBool());
+
+    // Right to left: the up button leads the path field, the rows' icons lead their names.
+    QQuickItem *up = c.item(u"chooserUp"_qs);
+    QQuickItem *path = c.item(u"chooserPath"_qs);
+    QVERIFY(up->mapToScene(QPointF()).x() > path->mapToScene(QPointF()).x());
+    QTest::qWait(200);   // past the buttons' colour change
+    QVERIFY(c.s.grab().save(KitTest::shot(u"file-chooser"_qs)));
+
+    // Chosen with the button: the request gets the files in list order.
+    c.click(c.item(u"chooserAccept"_qs));
+    QTRY_VERIFY(answer->done);
+    QCOMPARE(answer->urls, QList<QUrl>({QUrl::fromLocalFile(f.path(u"2024 مارس.png"_qs)),
+                                        QUrl::fromLocalFile(f.path(u"kashf-1.pdf"_qs)),
+                                        QUrl::fromLocalFile(f.path(u"kashf-3.jpg"_qs))}));
+    QCOMPARE(c.s.root->property("acceptedUrls").toList().size(), 3);
+    QTRY_VERIFY(!c.opened());
+
+    // The next request opens in the same folder; a double click takes one file at once.
+    auto next = ask();
+    QTRY_VERIFY(c.opened());
+    QCOMPARE(c.model()->folder(), f.path());
+    QCOMPARE(c.item(u"chooserPath"_qs)->property("text").toString(), f.path());
+    QCOMPARE(c.model()->chosenCount(), 0);
+    QTRY_VERIFY(c.row(3));
+    QTest::mouseDClick(c.window(), Qt::LeftButton, {}, centre(c.row(3)));
+    QTRY_VERIFY(next->done);
+    QCOMPARE(next->urls, QList<QUrl>{QUrl::fromLocalFile(f.path(u"kashf-2.PDF"_qs))});
+    QTRY_VERIFY(!c.opened());
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+void TestFileChooser::cancel()
+{
+    Warnings warnings;
+    Folder f({u"a.pdf"_qs, u"b.pdf"_qs});
+    ChooserScreen c;
+    QVERIFY(c.load());
+
+    // Escape, with files chosen: the request gets none.
+    auto answer = ask();
+    QTRY_VERIFY(c.opened());
+    c.goTo(f.path());
+    c.click(c.row(0));
+    c.click(c.row(1), Qt::ShiftModifier);
+    QCOMPARE(c.model()->chosenCount(), 2);
+    c.key(Qt::Key_Escape);
+    QTRY_VERIFY(answer->done);
+    QVERIFY(answer->urls.isEmpty());
+    QTRY_VERIFY(!c.opened());
+    QCOMPARE(c.s.root->property("rejections").toInt(), 1);
+    QCOMPARE(c.s.root->property("acceptedUrls").toList().size(), 0);
+
+    // The cancel button does the same, and the folder is not kept for next time.
+    auto again = ask();
+    QTRY_VERIFY(c.opened());
+    c.goTo(f.path());
+    c.click(c.row(0));
+    c.click(c.item(u"chooserCancel"_qs));
+    QTRY_VERIFY(again->done);
+    QVERIFY(again->urls.isEmpty());
+    QCOMPARE(c.s.root->property("rejections").toInt(), 2);
+    QVERIFY(FileChooserModel::startFolder() != f.path());
+
+    // A chooser that goes while asked: the request ends with no files.
+    auto gone = ask();
+    QTRY_VERIFY(c.opened());
+    delete c.chooser();
+    QTRY_VERIFY(gone->done);
+    QVERIFY(gone->urls.isEmpty());
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+void TestFileChooser::keyboardWayRound()
+{
+    Warnings warnings;
+    Folder f({u"sub/"_qs, u"sub/inner.pdf"_qs, u"a.pdf"_qs, u"b.pdf"_qs, u"c.pdf"_qs});
+    ChooserScreen c;
+    QVERIFY(c.load());
+    auto answer = ask();
+    QTRY_VERIFY(c.opened());
+    c.goTo(f.path());
+    c.click(c.row(1));
+    QTRY_VERIFY(c.focusIn(u"chooserList"_qs));
+
+    // Tab goes round the sheet's parts and never leaves it; Shift+Tab goes back.
+    const QStringList round{u"chooserAccept"_qs, u"chooserCancel"_qs, u"chooserUp"_qs, u"chooserPath"_qs, u"chooserList"_qs};
+    for (const QString &name : round) {
+        c.key(Qt::Key_Tab);
+        QTRY_VERIFY2(c.focusIn(name), qPrintable(name + u" expected, focus on "_qs
+                                                 + (c.focused() ? c.focused()->objectName() : u"nothing"_qs)));
+    }
+    c.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(c.focusIn(u"chooserPath"_qs));
+    c.key(Qt::Key_Tab);
+    QTRY_VERIFY(c.focusIn(u"chooserList"_qs));
+
+    // In the list: into a folder with Return, back with Backspace, a run with Shift+Down.
+    c.key(Qt::Key_Up);
+    c.key(Qt::Key_Up);
+    QCOMPARE(c.model()->current(), 0);
+    c.key(Qt::Key_Return);
+    QTRY_COMPARE(c.model()->folder(), f.path(u"sub"_qs));
+    QVERIFY(c.opened());
+    c.key(Qt::Key_Backspace);
+    QTRY_COMPARE(c.model()->folder(), f.path());
+    c.key(Qt::Key_Down);
+    c.key(Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(chosenNames(*c.model()), QStringList({u"a.pdf"_qs, u"b.pdf"_qs}));
+    c.key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(c.model()->chosenCount(), 3);
+
+    // Return on the focused cancel button cancels, and in the list it takes the choice.
+    c.key(Qt::Key_Tab);
+    c.key(Qt::Key_Tab);
+    QTRY_VERIFY(c.focusIn(u"chooserCancel"_qs));
+    c.key(Qt::Key_Return);
+    QTRY_VERIFY(answer->done);
+    QVERIFY(answer->urls.isEmpty());
+
+    auto taken = ask();
+    QTRY_VERIFY(c.opened());
+    QTRY_VERIFY(c.focusIn(u"chooserList"_qs));
+    c.goTo(f.path());
+    c.key(Qt::Key_Tab);
+    QTRY_VERIFY(c.focusIn(u"chooserList"_qs));
+    c.key(Qt::Key_Down);
+    c.key(Qt::Key_Down);
+    c.key(Qt::Key_Return);
+    QTRY_VERIFY(taken->done);
+    QCOMPARE(taken->urls, QList<QUrl>{QUrl::fromLocalFile(f.path(u"a.pdf"_qs))});
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }
 
 QTEST_MAIN(TestFileChooser)
