@@ -492,8 +492,17 @@ void TestFileChooser::chooseSeveral()
     QTRY_VERIFY(c.opened());
     QTRY_VERIFY(c.focusIn(u"chooserList"_qs));
 
-    // Return in the path field goes to the typed folder; the sheet stays.
+    // Return in the path field goes to the typed folder; the sheet stays. A path that is no
+    // folder leaves the list where it was and marks the field.
+    const QString start = c.model()->folder();
+    c.goTo(start);
+    type(c.window(), u"/missing"_qs);
+    c.key(Qt::Key_Return);
+    QCOMPARE(c.model()->folder(), start);
+    QVERIFY(c.item(u"chooserPath"_qs)->property("bad").toBool());
+    QVERIFY(c.opened());
     c.goTo(f.path());
+    QVERIFY(!c.item(u"chooserPath"_qs)->property("bad").toBool());
     QVERIFY(c.opened());
     QVERIFY(!answer->done);
     QCOMPARE(names(*c.model()), QStringList({u"sub"_qs, u"2024 مارس.png"_qs, u"kashf-1.pdf"_qs,
