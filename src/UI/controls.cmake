@@ -1,5 +1,6 @@
 # The kit's controls: buttons, badges, fields, drop-downs, switches, pager, banners, table,
-# file drop and key monitor. src/UI/CMakeLists.txt adds both lists to the Teravo.UI module.
+# file drop, file chooser and key monitor. src/UI/CMakeLists.txt adds both lists to the
+# Teravo.UI module.
 set(TERAVO_UI_CONTROLS_QML
   controls/Avatar.qml
   controls/AwaitBadge.qml
@@ -15,6 +16,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/ErrorBanner.qml
   controls/Field.qml
   controls/FieldLabel.qml
+  controls/FileChooser.qml
   controls/Hand.qml
   controls/HandWhen.qml
   controls/IconBox.qml
@@ -41,7 +43,9 @@ set(TERAVO_UI_CONTROLS_QML
 set(TERAVO_UI_CONTROLS_SOURCES
   controls/ButtonLook.h controls/ButtonLook.cpp
   controls/Cols.h controls/Cols.cpp
+  controls/FileChooserModel.h controls/FileChooserModel.cpp
   controls/FileDrop.h controls/FileDrop.cpp
+  controls/FilePicker.h controls/FilePicker.cpp
   controls/KeyMonitor.h controls/KeyMonitor.cpp
   controls/PagerRules.h controls/PagerRules.cpp
   controls/SoftShadow.h controls/SoftShadow.cpp

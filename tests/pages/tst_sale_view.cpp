@@ -1,14 +1,13 @@
 // The sale page in the shell, against the sample server: a whole cash sale with the
 // keyboard for the items, an instalment sale with the referral, the open-sales strip, the done
-// view's ways on and the statement's drop zone. Any QML warning fails the test; screenshots
-// go to the build folder.
+// view's ways on and the statement's drop zone and file chooser. Any QML warning fails the
+// test; screenshots go to the build folder.
 
 #include "SaleFixture.h"
 #include "ShellScene.h"
 
 #include "CustomerFileModel.h"
 #include "SaleModel.h"
-#include "StatementPicker.h"
 #include "Theme/Theme.h"
 
 #include <QMimeData>
@@ -97,6 +96,14 @@ struct SalePage : Screen
         Screen::click(i.data());
     }
     void click(const QString &name) const { click(item(name)); }
+    // Clicks an item of the sheet over the window (the file chooser), which the page's scroll
+    // does not move; by objectName, with the keyboard modifiers held.
+    void press(const QString &name, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QQuickItem *i = find(window()->contentItem(), name);
+        QVERIFY2(i, qPrintable(name));
+        QTest::mouseClick(window(), Qt::LeftButton, modifiers, i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
+    }
     void type(const QString &text) const { ::type(window(), text); }
     bool monitoring() const { return item(QStringLiteral("saleKeys"))->property("installed").toBool(); }
     void save(const QString &name)
@@ -533,15 +540,29 @@ void TestSaleView::statementTakesAllowedFiles()
     QTest::qWait(50);
     QCOMPARE(m->statement().size(), 2);
 
-    // The picker link: the page's picker answers the model's request.
-    auto *picker = s.scene.root->findChild<StatementPicker *>();
-    QVERIFY(picker);
-    QObject::connect(picker, &StatementPicker::requested, picker, [picker, url = urls[2]] {
-        QTimer::singleShot(0, picker, [picker, url] { picker->finish({url}); });
-    });
+    // The picker: the page's chooser opens on the card's request and takes two files at once,
+    // of the kinds the statement allows (notes.txt is not listed; a HEIC photo is).
     s.click(QStringLiteral("statementPick"));
-    QTRY_COMPARE(m->statement().size(), 3);
-    QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), QStringLiteral("3 ملفات"));
+    QQuickItem *top = s.window()->contentItem();
+    QQuickItem *chooser = SalePage::find(top, QStringLiteral("statementChooser"));
+    QTRY_VERIFY(chooser->property("opened").toBool());
+    QCOMPARE(SalePage::find(top, QStringLiteral("chooserTitle"))->property("text").toString(), SaleModel::statementPick().message);
+    s.press(QStringLiteral("chooserPath"));
+    s.key(Qt::Key_A, Qt::ControlModifier);
+    s.type(QDir::cleanPath(files.path()));
+    s.key(Qt::Key_Return);
+    auto *listing = chooser->property("model").value<QAbstractItemModel *>();
+    QTRY_COMPARE(listing->rowCount(), 3);
+    s.press(QStringLiteral("chooserRow_1"));
+    s.press(QStringLiteral("chooserRow_2"), Qt::ControlModifier);
+    QCOMPARE(SalePage::find(top, QStringLiteral("chooserCount"))->property("text").toString(), QStringLiteral("المختار: ملفان"));
+    s.save(QStringLiteral("sale-statement-chooser"));
+    s.press(QStringLiteral("chooserAccept"));
+    QTRY_COMPARE(m->statement().size(), 4);
+    QCOMPARE(m->statement()[2].name(), QStringLiteral("month-2.png"));
+    QCOMPARE(m->statement()[3].name(), QStringLiteral("photo.heic"));
+    QVERIFY(!chooser->property("opened").toBool());
+    QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), QStringLiteral("4 ملفات"));
 
     // Asked from outside, the page scrolls until the card's bottom shows.
     QQuickItem *scroll = s.item(QStringLiteral("saleScroll"));
@@ -555,7 +576,7 @@ void TestSaleView::statementTakesAllowedFiles()
 
     // A pending file leaves at once.
     s.click(SalePage::find(s.item(QStringLiteral("statementFile_0")), QStringLiteral("statementRemove")));
-    QTRY_COMPARE(m->statement().size(), 2);
+    QTRY_COMPARE(m->statement().size(), 3);
     s.save(QStringLiteral("sale-statement"));
     NO_WARNINGS(w);
 }

@@ -233,7 +233,7 @@ private Q_SLOTS:
     void everyIconParses()
     {
         const QHash<QString, QString> &paths = IconData::paths();
-        QCOMPARE(paths.size(), 194);
+        QCOMPARE(paths.size(), 195);
         for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
             const QPainterPath path = SVGPath::parse(it.value());
             QVERIFY2(!path.isEmpty() && path.elementCount() > 1, qPrintable(it.key()));

@@ -1,7 +1,6 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs as Dialogs
 import QtQuick.Layouts
 import Teravo.Pages
 import Teravo.UI
@@ -45,22 +44,10 @@ Item {
         return false
     }
 
-    // The statement picker answers the model's file request with the page's file dialog.
-    StatementPicker {
-        id: picker
-        onRequested: (title, filters) => {
-            fileDialog.title = title
-            fileDialog.nameFilters = filters
-            fileDialog.open()
-        }
-        onFinished: if (fileDialog.visible) fileDialog.close()
-    }
-    Dialogs.FileDialog {
-        id: fileDialog
-        parentWindow: view.Window.window
-        fileMode: Dialogs.FileDialog.OpenFiles
-        onAccepted: picker.finish(selectedFiles)
-        onRejected: picker.finish([])
+    // The statement card's file request is answered by the kit's chooser, several files at once.
+    FileChooser {
+        objectName: "statementChooser"
+        picker: StatementPicker { }
     }
 
     // Scroll anchors: the block of a name, when it is on the page.
