@@ -1,6 +1,6 @@
 #pragma once
 
-// A signed-in shell against the sample server, drawn by the shell screen in a window
+// A signed-in shell against the sample server, drawn by the shell screen in a
 // window: the screen tests of the shell and of the pages it shows share it.
 
 #include "KitTest.h"
