@@ -36,6 +36,8 @@ class TestSaleSave : public QObject
 private slots:
     void autosavePostsThenPuts();
     void saveFailureTexts();
+    void replyWithoutTheOrderId_data();
+    void replyWithoutTheOrderId();
     void lockIsFirstComeFirstServed();
     void statementUploadsInOrder();
     void statementFilesBeforeSaveable();
@@ -98,6 +100,48 @@ void TestSaleSave::saveFailureTexts()
     QCOMPARE(saved.value, std::optional<bool>(true));
     auto again = fake::await(m->autoSave());
     QCOMPARE(again.value, std::optional<bool>(true));
+    QCOMPARE(f.count("POST", "api/orders"), 2);
+}
+
+Q_DECLARE_METATYPE(fake::Reply)
+
+// A save answered without the order's "id" text: a create that names no order is no save, and
+// a replaced draft keeps the id it has.
+void TestSaleSave::replyWithoutTheOrderId_data()
+{
+    QTest::addColumn<fake::Reply>("reply");
+    QTest::newRow("204") << fake::Reply::empty(204);
+    QTest::newRow("200 without id") << fake::Reply::json(obj({{"no", J("S-9")}}));
+    QTest::newRow("200 with a number id") << fake::Reply::json(obj({{"id", J(7)}, {"no", J("S-9")}}));
+    QTest::newRow("200 with a bare text") << fake::Reply::json(J("ok"));
+}
+
+void TestSaleSave::replyWithoutTheOrderId()
+{
+    QFETCH(fake::Reply, reply);
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders", reply);
+    auto m = f.ready();
+    QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
+    QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: استجابة غير متوقعة من الخادم.")));
+    QVERIFY(!m->orderId());
+    QVERIFY(m->dirty());
+
+    // The server answers properly again: the next save creates the order, later ones replace it,
+    // and a replace answered without the id keeps the one the page has.
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    QCOMPARE(fake::await(m->autoSave()).value, std::optional<bool>(true));
+    QCOMPARE(m->orderId(), std::optional<QString>(QStringLiteral("o1")));
+    f.server().on("PUT", "api/orders/o1", reply);
+    m->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1 && !m->saving(); }, 3000));
+    QCOMPARE(m->orderId(), std::optional<QString>(QStringLiteral("o1")));
+    QVERIFY(m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة S-1 ")));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
+    m->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 2 && !m->saving(); }, 3000));
+    QVERIFY(!m->saveFailed());
     QCOMPARE(f.count("POST", "api/orders"), 2);
 }
 

@@ -1247,8 +1247,16 @@ QCoro::Task<J> SaleModel::saveDraftCore()
         auto posting = client->post(QStringLiteral("api/orders"), body);
         reply = co_await posting;
     }
-    orderId_ = reply.id();
-    orderNo_ = reply["no"].str();
+    // The order's identity is the server's "id" text. A reply without one (a bare 200, a 204)
+    // leaves a replaced draft as it was, and a create that names no order is no save at all.
+    const J replyId = reply["id"];
+    const bool named = replyId.kind() == J::Kind::Str && !replyId.str().isEmpty();
+    if (!named && !had)
+        throw APIError::decoding(200);
+    if (named) {
+        orderId_ = replyId.str();
+        orderNo_ = reply["no"].str();
+    }
     touch();
 
     QList<StatementFile> pending;
@@ -1948,10 +1956,9 @@ QCoro::Task<> SaleModel::submitWork()
         auto posting = client->post(QStringLiteral("api/orders"), request(false));
         submitted = co_await posting;
     } else {
-        J saved;
         auto saving = saveDraftCore();
-        saved = co_await saving;
-        auto sending = client->post(QStringLiteral("api/orders/") + API::seg(saved.id()) + QStringLiteral("/submit"));
+        co_await saving;
+        auto sending = client->post(QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/submit"));
         submitted = co_await sending;
     }
     created_ = submitted;
