@@ -36,6 +36,31 @@ void ChildLayout::componentComplete()
     polish();
 }
 
+void ChildLayout::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        polish();
+}
+
+void ChildLayout::updatePolish()
+{
+    if (m_laying)
+        return;
+    m_laying = true;
+    layOut(cells());
+    m_laying = false;
+}
+
+QList<QSizeF> ChildLayout::idealSizes(const QList<QQuickItem *> &cells)
+{
+    QList<QSizeF> sizes;
+    sizes.reserve(cells.size());
+    for (QQuickItem *cell : cells)
+        sizes.append({cell->implicitWidth(), cell->implicitHeight()});
+    return sizes;
+}
+
 void ChildLayout::watch(QQuickItem *child)
 {
     connect(child, &QQuickItem::implicitWidthChanged, this, &QQuickItem::polish);

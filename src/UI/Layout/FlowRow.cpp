@@ -61,23 +61,9 @@ void FlowRow::setLineSpacing(qreal v)
     Q_EMIT lineSpacingChanged();
 }
 
-void FlowRow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void FlowRow::layOut(const QList<QQuickItem *> &c)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width())
-        polish();
-}
-
-void FlowRow::updatePolish()
-{
-    if (m_laying)
-        return;
-    m_laying = true;
-    const QList<QQuickItem *> c = cells();
-    QList<QSizeF> sizes;
-    sizes.reserve(c.size());
-    for (QQuickItem *cell : c)
-        sizes.append({cell->implicitWidth(), cell->implicitHeight()});
+    const QList<QSizeF> sizes = idealSizes(c);
 
     // Unsized, the row asks for one line; given a width, it is as tall as its lines there.
     const qreal oneLine = sizeThatFits(std::nullopt, sizes, m_spacing, m_lineSpacing).width();
@@ -92,5 +78,4 @@ void FlowRow::updatePolish()
         c[i]->setPosition({x, at[i].y()});
         c[i]->setSize(sizes[i]);
     }
-    m_laying = false;
 }

@@ -42,12 +42,10 @@ Q_SIGNALS:
     void lineSpacingChanged();
 
 protected:
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void updatePolish() override;
+    void layOut(const QList<QQuickItem *> &cells) override;
 
 private:
 
     qreal m_spacing = 0;
     qreal m_lineSpacing = 0;
-    bool m_laying = false;
 };

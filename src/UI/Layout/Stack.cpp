@@ -23,23 +23,9 @@ QSizeF Stack::sizeThatFits(const QList<QSizeF> &sizes, qreal spacing)
     return out;
 }
 
-void Stack::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void Stack::layOut(const QList<QQuickItem *> &c)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width())
-        polish();
-}
-
-void Stack::updatePolish()
-{
-    if (m_laying)
-        return;
-    m_laying = true;
-    const QList<QQuickItem *> c = cells();
-    QList<QSizeF> sizes;
-    sizes.reserve(c.size());
-    for (QQuickItem *cell : c)
-        sizes.append({cell->implicitWidth(), cell->implicitHeight()});
+    const QList<QSizeF> sizes = idealSizes(c);
     const QSizeF ideal = sizeThatFits(sizes, m_spacing);
     setImplicitSize(ideal.width(), ideal.height());
 
@@ -49,5 +35,4 @@ void Stack::updatePolish()
         c[i]->setSize({width(), sizes[i].height()});
         y += sizes[i].height() + m_spacing;
     }
-    m_laying = false;
 }

@@ -28,10 +28,8 @@ Q_SIGNALS:
     void spacingChanged();
 
 protected:
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void updatePolish() override;
+    void layOut(const QList<QQuickItem *> &cells) override;
 
 private:
     qreal m_spacing = 0;
-    bool m_laying = false;
 };

@@ -111,17 +111,14 @@ QList<qreal> Cols::columnWidths() const
 
 void Cols::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    ChildLayout::geometryChange(newGeometry, oldGeometry);
+    // The cells are centred or aligned in the row's height too.
+    if (newGeometry.height() != oldGeometry.height())
         polish();
 }
 
-void Cols::updatePolish()
+void Cols::layOut(const QList<QQuickItem *> &c)
 {
-    if (m_laying)
-        return;
-    m_laying = true;
-    const QList<QQuickItem *> c = cells();
 
     // Measured without a width of its own, the row is as wide as its cells' ideal widths.
     qreal ideal = 0;
@@ -150,5 +147,4 @@ void Cols::updatePolish()
         if (!rtl)
             x += w[i];
     }
-    m_laying = false;
 }

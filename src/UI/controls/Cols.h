@@ -66,12 +66,11 @@ Q_SIGNALS:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void updatePolish() override;
+    void layOut(const QList<QQuickItem *> &cells) override;
 
 private:
 
     QString m_spec;
     QList<Col> m_rules;
     Qt::Alignment m_alignment = Qt::AlignVCenter;
-    bool m_laying = false;
 };
