@@ -78,6 +78,8 @@ class TestCustomerFile : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void loads();
+    void postalLine_data();
+    void postalLine();
     void selection_data();
     void selection();
     void afterSale_data();
@@ -123,6 +125,27 @@ void TestCustomerFile::loads()
     QVERIFY(f.m->docs && f.m->deductions);
     QCOMPARE(f.m->invoiceHeader(), QStringLiteral("· ثلاجة · 12 شهراً"));
     QCOMPARE(f.m->installments().size(), 3);
+}
+
+// The header's postal-account fact: the account after its words, or the dash alone.
+void TestCustomerFile::postalLine_data()
+{
+    QTest::addColumn<J>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("named") << J("0021458796 مفتاح 33") << QStringLiteral("اقتطاع عبر حساب 0021458796 مفتاح 33");
+    QTest::newRow("empty") << J("") << QStringLiteral("—");
+    QTest::newRow("missing") << J() << QStringLiteral("—");
+}
+
+void TestCustomerFile::postalLine()
+{
+    QFETCH(J, name);
+    QFETCH(QString, shown);
+    File f;
+    QVERIFY(f.open({"customers.view"}, obj({{"postalAccountName", name}})));
+    const QVariantList meta = f.m->header()[QStringLiteral("meta")].toList();
+    QCOMPARE(meta.size(), 5);
+    QCOMPARE(meta[4].toMap()[QStringLiteral("text")].toString(), shown);
 }
 
 void TestCustomerFile::selection_data()

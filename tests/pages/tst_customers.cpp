@@ -52,6 +52,7 @@ private Q_SLOTS:
     void typingSendsOnceAfterThePause();
     void sameTextSendsNothing();
     void paging();
+    void quickNextsGoOnePageEach();
     void failedPageKeepsThePager();
     void staleReplyIsDropped();
     void replyNotAnObjectEmptiesTheTable();
@@ -124,6 +125,26 @@ void TestCustomers::paging()
     l.m->prev();
     QTRY_COMPARE(l.m->page(), 2);
     QCOMPARE(l.sent().last().query.queryItemValue("page"), QStringLiteral("2"));
+}
+
+// A second "next" while the first still loads asks for the page after it, not the same again.
+void TestCustomers::quickNextsGoOnePageEach()
+{
+    List l;
+    QVERIFY(l.open(listing(75)));
+    l.s.server.on("GET", "api/customers", [](const fake::Request &r) { return listing(75)(r).delayed(150); });
+    l.m->next();
+    l.m->next();
+    l.m->next();                                    // past the last page: nothing
+    QTRY_COMPARE(l.m->page(), 3);
+    QTRY_VERIFY(!l.m->isBusy());
+    QCOMPARE(l.sent().size(), 3);
+    QCOMPARE(l.sent()[1].query.queryItemValue("page"), QStringLiteral("2"));
+    QCOMPARE(l.sent()[2].query.queryItemValue("page"), QStringLiteral("3"));
+    l.m->prev();
+    l.m->prev();
+    QTRY_COMPARE(l.m->page(), 1);
+    QCOMPARE(l.sent().last().query.queryItemValue("page"), QStringLiteral("1"));
 }
 
 void TestCustomers::failedPageKeepsThePager()

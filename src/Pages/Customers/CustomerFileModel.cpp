@@ -787,7 +787,8 @@ QVariantMap CustomerFileModel::header() const
                       meta(QStringLiteral("building-2"), orDash(f["employerName"].str()), false),
                       meta(QStringLiteral("map-pin"), orDash(f["areaName"].str()), false),
                       meta(QStringLiteral("phone"), Fmt::phone(nonEmpty(phone)), false),
-                      meta(QStringLiteral("landmark"), QStringLiteral("اقتطاع عبر حساب ") + orDash(postal), false)}},
+                      meta(QStringLiteral("landmark"),
+                           postal.isEmpty() ? orDash(postal) : QStringLiteral("اقتطاع عبر حساب ") + postal, false)}},
     };
 }
 

@@ -57,18 +57,25 @@ void CustomersModel::setQuery(const QString &text)
     debounce(searchDelayMs, [this] { load(1); });
 }
 
+// Counted from the page asked for last while it loads, so that a second quick click goes one
+// page further instead of asking for the same page again.
+int CustomersModel::basePage() const
+{
+    return isBusy() ? asked_ : page_;
+}
+
 void CustomersModel::next()
 {
-    if (qint64(page_) * pageSize >= total_)
+    if (qint64(basePage()) * pageSize >= total_)
         return;
-    load(page_ + 1);
+    load(basePage() + 1);
 }
 
 void CustomersModel::prev()
 {
-    if (page_ <= 1)
+    if (basePage() <= 1)
         return;
-    load(page_ - 1);
+    load(basePage() - 1);
 }
 
 // The page number changes only with a reply for it: a failed request leaves the pager on the
@@ -78,6 +85,7 @@ void CustomersModel::load(int target)
 {
     request_.cancel();
     request_ = Cancel::make();
+    asked_ = target;
     run([this, target, cancel = request_] { return fetch(target, cancel); });
 }
 

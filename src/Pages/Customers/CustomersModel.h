@@ -69,6 +69,8 @@ private:
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)
     QString query_;
     int page_ = 1;
+    int asked_ = 1;     // the page of the newest load
+    int basePage() const;
     int total_ = 0;
     J::Array items_;
     Cancel request_;
