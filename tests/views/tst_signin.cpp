@@ -172,6 +172,9 @@ private Q_SLOTS:
         // Right to left: the first card stands rightmost.
         QVERIFY(b->mapToScene(QPointF()).x() > a->mapToScene(QPointF()).x());
         QCOMPARE(p.model()->selectedCompanyText(), QStringLiteral("b"));
+        // Chosen or not, a card's border is one and a half points; only its colour changes.
+        for (QQuickItem *card : {a, b})
+            QCOMPARE(card->childItems().first()->property("strokeWidth").toReal(), 1.5);
 
         // A click on a card's empty corner selects it.
         p.click(QStringLiteral("companyCard-a"), 0.05, 0.9);

@@ -81,7 +81,7 @@ FocusScope {
                                 radius: 14
                                 fill: card.selected ? C.blue50 : C.surface
                                 stroke: card.selected ? C.primary : C.line
-                                strokeWidth: card.selected ? 1.5 : 1
+                                strokeWidth: 1.5
                             }
                             RowLayout {
                                 id: cardRow
