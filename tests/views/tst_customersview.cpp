@@ -251,6 +251,13 @@ void TestCustomersView::fileOnEveryTab()
     QCOMPARE(account.size(), 5);      // schedule, payments, deductions, history, settle
     QCOMPARE(follow.size(), 2);       // docs, videos
     const QStringList keys{"schedule", "payments", "deductions", "history", "settle", "docs", "videos"};
+    const auto places = [&] {
+        QList<qreal> x;
+        for (QQuickItem *t : account + follow)
+            x << t->mapToScene(QPointF()).x() << t->width();
+        return x;
+    };
+    const QList<qreal> before = places();
     for (int i = 1; i < keys.size(); ++i) {
         s.click(i < account.size() ? account[i] : follow[i - account.size()]);
         QCOMPARE(m->tab(), keys[i]);
@@ -258,6 +265,8 @@ void TestCustomersView::fileOnEveryTab()
         for (QQuickItem *t : account + follow)
             selected += t->property("selected").toBool() ? 1 : 0;
         QCOMPARE(selected, 1);
+        // Choosing a tab moves no tab: each keeps its bold title's width.
+        QCOMPARE(places(), before);
         // The panels of pages not built yet say so instead of leaving a blank card.
         if (keys[i] == u"deductions" || keys[i] == u"docs" || keys[i] == u"videos")
             QTRY_COMPARE(textOf(s.shown(QStringLiteral("hostedPanel"))), QStringLiteral("قريباً"));

@@ -29,12 +29,23 @@ Row {
                 id: content
                 anchors.centerIn: parent
                 spacing: 6
+                // As wide as the title in bold whether chosen or not, so that choosing a tab
+                // never moves the tabs after it.
                 Text {
                     textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(implicitWidth, boldTitle.implicitWidth)
+                    horizontalAlignment: Text.AlignHCenter
                     text: tab.modelData[1]
                     color: tab.selected ? C.primary : C.muted
                     font: Font.plex(13, tab.selected ? Font.Bold : Font.Regular)
+                    Text {
+                        id: boldTitle
+                        visible: false
+                        textFormat: Text.PlainText
+                        text: tab.modelData[1]
+                        font: Font.plex(13, Font.Bold)
+                    }
                 }
                 Box {
                     visible: tab.tagged
