@@ -356,10 +356,14 @@ Item {
     QCOMPARE(combo->property("chosen").toString(), u"—"_qs);
     combo->setProperty("selection", u"b"_qs);
 
-    // A click opens the list, another closes it without writing anything.
+    // A click opens the list, another closes it without writing anything; so does Escape.
     QTest::mouseClick(w, Qt::LeftButton, {}, centre(combo));
     QTRY_VERIFY(combo->property("open").toBool());
     QTest::mouseClick(w, Qt::LeftButton, {}, centre(combo));
+    QTRY_VERIFY(!combo->property("open").toBool());
+    QTest::mouseClick(w, Qt::LeftButton, {}, centre(combo));
+    QTRY_VERIFY(combo->property("open").toBool());
+    QTest::keyClick(w, Qt::Key_Escape);
     QTRY_VERIFY(!combo->property("open").toBool());
     QVERIFY(written().isEmpty());
 

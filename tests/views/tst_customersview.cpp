@@ -112,6 +112,10 @@ void TestCustomersView::listFromTheMenu()
              QStringLiteral("1 – 30 من ") + QString::number(list->total()));
     QCOMPARE(textOf(s.item(QStringLiteral("customersSummary"))), QString::number(list->total()) + QStringLiteral(" عميل"));
     QVERIFY(s.shown(QStringLiteral("newCustomerButton")));
+    // Thirty rows pass the card: the scroll bar shows before anything scrolls.
+    QQuickItem *bar = s.shown(QStringLiteral("customersScrollBar"));
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->property("contentItem").value<QQuickItem *>()->opacity() > 0.5);
     QTest::qWait(300);
     s.save(QStringLiteral("customers"));
 
@@ -301,6 +305,7 @@ void TestCustomersView::paymentThroughTheForm()
     QTRY_VERIFY(s.shown(QStringLiteral("paymentForm")));
     QCOMPARE(m->payAmount(), QStringLiteral("2500"));        // the first instalment still due
     QCOMPARE(s.item(QStringLiteral("payAmount"))->property("text").toString(), QStringLiteral("2500"));
+    QTRY_VERIFY(s.item(QStringLiteral("payAmount"))->hasActiveFocus());
     // The save button was enabled while the form was hidden, once the file had loaded: it
     // appears in its enabled colours.
     QQuickItem *save = s.item(QStringLiteral("paySave"));

@@ -81,6 +81,8 @@ Item {
         implicitHeight: contentHeight + topPadding + bottomPadding
         // A press on the control itself toggles through its click, not through the popup.
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+        // Escape reaches the list only while it holds the keyboard focus.
+        focus: true
 
         background: Item {
             SoftShadow {

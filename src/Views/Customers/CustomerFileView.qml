@@ -21,7 +21,8 @@ Item {
         contentHeight: column.implicitHeight + 36
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AsNeeded }
+        // Shown whenever the file is taller than the page, not only while it scrolls.
+        QC.ScrollBar.vertical: QC.ScrollBar { objectName: "fileScrollBar"; policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
 
         ColumnLayout {
             id: column

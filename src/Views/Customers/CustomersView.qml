@@ -77,7 +77,8 @@ Item {
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
                     model: root.page ? root.page.rows : []
-                    QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AsNeeded }
+                    // Shown whenever the rows pass the card, not only while they scroll.
+                    QC.ScrollBar.vertical: QC.ScrollBar { objectName: "customersScrollBar"; policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
 
                     delegate: TR {
                         id: row

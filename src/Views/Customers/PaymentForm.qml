@@ -13,6 +13,8 @@ Item {
 
     implicitWidth: card.implicitWidth
     implicitHeight: card.implicitHeight
+    // The amount is what the user types first.
+    onVisibleChanged: if (visible) amount.forceActiveFocus()
 
     // A label over one control, 10 points clear of the next column.
     component Labelled: Item {
@@ -49,6 +51,7 @@ Item {
                 Labelled {
                     label: "المبلغ (DA)"
                     Field {
+                        id: amount
                         objectName: "payAmount"
                         width: parent.width
                         ltr: true
