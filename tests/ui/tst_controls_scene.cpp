@@ -62,6 +62,7 @@ private Q_SLOTS:
     void comboAndSwitches();
     void shapes();
     void buttonEnabledLater();
+    void passwordDotsMatchTheText();
 };
 
 void TestControlsScene::gallery()
@@ -495,6 +496,35 @@ Item {
     QCOMPARE(button->property("fg").value<QColor>(), on.foreground);
     QCOMPARE(s.grab().pixelColor(button->mapToScene(QPointF(6, button->height() / 2)).toPoint()), on.background);
 
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+// A password's dots are no wider than the letters they hide: the field's own text size, not a
+// larger fallback glyph.
+void TestControlsScene::passwordDotsMatchTheText()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Item {
+    width: 400; height: 120
+    Field { objectName: "plain"; width: 300; size: 14; text: "abcdefgh" }
+    Field { objectName: "secret"; y: 60; width: 300; size: 14; secure: true; text: "abcdefgh" }
+})"), QSize(400, 120)));
+    auto input = [&](const char *name) {
+        QQuickItem *found = nullptr;
+        for (QQuickItem *i : allItems(item(s, name))) {
+            if (QString::fromLatin1(i->metaObject()->className()).startsWith(u"QQuickTextInput"))
+                found = i;
+        }
+        return found;
+    };
+    QQuickItem *plain = input("plain");
+    QQuickItem *secret = input("secret");
+    QVERIFY(plain && secret);
+    const qreal letters = plain->property("contentWidth").toReal();
+    const qreal dots = secret->property("contentWidth").toReal();
+    QVERIFY2(dots > 0 && dots <= letters, qPrintable(QStringLiteral("%1 > %2").arg(dots).arg(letters)));
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }
 

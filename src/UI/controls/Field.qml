@@ -76,6 +76,8 @@ FocusScope {
                 clip: true
                 selectByMouse: true
                 echoMode: root.secure ? TextInput.Password : TextInput.Normal
+                // The font's own bullet: the platform's default dot is a larger, heavier glyph.
+                passwordCharacter: "\u2022"
                 color: C.ink
                 selectionColor: C.blue200
                 selectedTextColor: C.ink
