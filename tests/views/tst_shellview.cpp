@@ -285,7 +285,9 @@ void TestShellView::leavePromptAnswers()
     shell->navigate(QStringLiteral("price"));
     QTRY_VERIFY(s.shown(QStringLiteral("leaveCard")));
     // Once faded in.
-    QTRY_COMPARE(s.item(QStringLiteral("leaveCard"))->parentItem()->opacity(), 1.0);
+    QQuickItem *host = s.item(QStringLiteral("leavePromptHost"));
+    QVERIFY(host->opacity() < 1);
+    QTRY_COMPARE(host->opacity(), 1.0);
     s.save(QStringLiteral("shell-leaveprompt"));
 
     // The dimmed sidebar takes no clicks.
@@ -293,9 +295,11 @@ void TestShellView::leavePromptAnswers()
     QCOMPARE(shell->activeKey(), QStringLiteral("sale"));
     QVERIFY(shell->leavePrompt());
 
-    // Escape stays on the page.
+    // Escape stays on the page; the prompt fades out before it goes.
     s.key(Qt::Key_Escape);
     QVERIFY(!shell->leavePrompt());
+    QVERIFY(s.item(QStringLiteral("leaveCard")));
+    QTRY_VERIFY(host->opacity() > 0 && host->opacity() < 1);
     QTRY_VERIFY(!s.item(QStringLiteral("leaveCard")));
     QCOMPARE(shell->page(), std::static_pointer_cast<PageModel>(guarded));
 

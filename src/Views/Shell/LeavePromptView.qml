@@ -15,7 +15,6 @@ Item {
     readonly property string error: m ? m.error : ""
 
     Component.onCompleted: card.forceActiveFocus()
-    NumberAnimation on opacity { from: 0; to: 1; duration: 150; easing.type: Easing.OutQuad }
 
     Rectangle {
         anchors.fill: parent

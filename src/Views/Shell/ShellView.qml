@@ -414,14 +414,20 @@ Item {
         }
     }
 
-    // Over everything, sidebar and top bar included.
+    // Over everything, sidebar and top bar included. It fades in and out; fading out, it takes
+    // no input any more.
     Loader {
+        id: promptHost
         objectName: "leavePromptHost"
+        readonly property var prompt: root.shell !== null ? root.shell.leavePrompt : null
         anchors.fill: parent
         z: 10
-        active: root.shell !== null && root.shell.leavePrompt !== null
+        opacity: prompt !== null ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+        enabled: prompt !== null
+        active: prompt !== null || opacity > 0
         sourceComponent: LeavePromptView {
-            m: root.shell.leavePrompt
+            m: promptHost.prompt
         }
     }
 }
