@@ -256,6 +256,17 @@ private Q_SLOTS:
         QVERIFY(find);
         QCOMPARE(find->property("text").toString(), QStringLiteral("بحث عن عميل"));
         QCOMPARE(find->property("shortcut").toString(), QStringLiteral("Ctrl+K"));
+        // The open menu shows the shortcut beside the command, at its trailing end.
+        QObject *menu = p.findObject(QStringLiteral("searchMenu"));
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QQuickItem *keys = nullptr;
+        QTRY_VERIFY((keys = p.window()->contentItem()->window()->findChild<QQuickItem *>(QStringLiteral("menuShortcut"))));
+        QTRY_COMPARE(keys->property("text").toString(), QStringLiteral("Ctrl+K"));
+        QVERIFY(keys->isVisible() && keys->width() > 20);
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-search-menu"))));
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
 
         QObject *alert = p.findObject(QStringLiteral("alertDialog"));
         QVERIFY(alert);

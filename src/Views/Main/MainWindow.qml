@@ -61,6 +61,27 @@ ApplicationWindow {
         Menu {
             objectName: "searchMenu"
             title: "بحث"
+            // The item's shortcut at its trailing end, as desktop menus show it.
+            delegate: MenuItem {
+                id: menuItem
+                contentItem: RowLayout {
+                    spacing: 24
+                    Text {
+                        textFormat: Text.PlainText
+                        text: menuItem.text
+                        color: C.ink
+                        font: menuItem.font
+                    }
+                    Item { Layout.fillWidth: true }
+                    Text {
+                        objectName: "menuShortcut"
+                        textFormat: Text.PlainText
+                        text: menuItem.action && menuItem.action.shortcut ? String(menuItem.action.shortcut) : ""
+                        color: C.muted
+                        font: menuItem.font
+                    }
+                }
+            }
             Action {
                 objectName: "findCustomerAction"
                 text: "بحث عن عميل"
