@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QUuid>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -772,6 +773,12 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
     }
     QTest::qWait(200); // nothing else goes out later
     QCOMPARE(store->all().size(), 1);
+    // Every try of the create carried the order's one key.
+    const auto creates = f.server().requests("POST", "api/orders");
+    QCOMPARE(creates.size(), step == "submit" ? 1 : 2);
+    QCOMPARE(QUuid::fromString(QString::fromLatin1(creates.first().header("Idempotency-Key"))).isNull(), false);
+    for (const auto &r : creates)
+        QCOMPARE(r.header("Idempotency-Key"), creates.first().header("Idempotency-Key"));
 }
 
 void TestSaleSave::approveNow()
