@@ -128,6 +128,7 @@ private slots:
     void doubleClickOnSendSendsOnce();
     void lostReplyNeverMakesASecondOrder_data();
     void lostReplyNeverMakesASecondOrder();
+    void submitRefusedAsNoLongerADraft();
     void approveNow();
     void sampleServerRoundTrip();
     void closeOtherDraftAndUploadedFiles();
@@ -779,6 +780,35 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
     QCOMPARE(QUuid::fromString(QString::fromLatin1(creates.first().header("Idempotency-Key"))).isNull(), false);
     for (const auto &r : creates)
         QCOMPARE(r.header("Idempotency-Key"), creates.first().header("Idempotency-Key"));
+}
+
+// The submit call itself refused because the order is no longer a draft: the page looks at the
+// order and shows it sent, or keeps the refusal when the order is still a draft.
+void TestSaleSave::submitRefusedAsNoLongerADraft()
+{
+    for (const bool sent : {true, false}) {
+        Fixture f;
+        QVERIFY(f.start());
+        f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+        f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
+        f.server().on("POST", "api/orders/o1/submit",
+                      fake::Reply::json(obj({{"message", J("لم يعد الطلب مسودة.")}, {"code", J("not_draft")}}), 409));
+        f.server().on("GET", "api/orders/o1",
+                      fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J(sent ? "Pending" : "Draft")}})));
+        auto m = f.ready();
+        QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value() && !m->lockHeld(); }, 3000));
+        m->setCash(true);
+        m->submit();
+        QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/o1/submit") == 1 && !m->sending(); }, 3000));
+        QCOMPARE(f.count("GET", "api/orders/o1"), 1);
+        if (sent) {
+            QVERIFY(m->created().has_value());
+            QCOMPARE(m->doneText(), QStringLiteral("تم حفظ الطلب S-1 وإرساله لمدير المحل للاعتماد"));
+        } else {
+            QVERIFY(!m->created());
+            QCOMPARE(m->error(), std::optional<QString>(QStringLiteral("لم يعد الطلب مسودة.")));
+        }
+    }
 }
 
 void TestSaleSave::approveNow()
