@@ -9,14 +9,14 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTimer>
-
-#include <cstring>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
+
+#include <cstring>
 
 namespace {
 
