@@ -16,6 +16,8 @@
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
 
+#include <cstring>
+
 namespace {
 
 bool isBlankOrTab(QChar c)
@@ -52,6 +54,34 @@ QFuture<std::optional<J>> decode(const QByteArray &body)
 {
     return QtConcurrent::run([body] { return J::parse(body); });
 }
+
+// A request body that can be read only once. When the connection closes after a request went
+// out and before any byte of its reply, Qt's HTTP/1.1 channel rewinds the body and sends the
+// request again by itself, unseen by the caller. That is harmless for reads and replacements but
+// makes a second order from one POST; a body that refuses to rewind turns the second send into
+// an error (ContentReSendError) that reaches the caller.
+class OnceBody : public QIODevice
+{
+public:
+    explicit OnceBody(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return data_.size() - at_ + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        const qint64 n = qMin(max, qint64(data_.size()) - at_);
+        memcpy(out, data_.constData() + at_, size_t(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray data_;
+    qint64 at_ = 0;
+};
 
 } // namespace
 
@@ -182,9 +212,10 @@ QCoro::Task<J> API::get(QString path, Cancel cancel)
     co_return reply;
 }
 
-QCoro::Task<J> API::post(QString path, Body body, Cancel cancel)
+QCoro::Task<J> API::post(QString path, Body body, Cancel cancel, Headers headers)
 {
     Req req = jsonReq("POST", path, body);
+    req.headers = std::move(headers);
     J reply = co_await core(std::move(req), true, std::move(cancel));
     co_return reply;
 }
@@ -222,11 +253,22 @@ QCoro::Task<API::Reply> API::once(Req req, bool auth, Cancel cancel)
     const bool bearer = auth && accessToken_.has_value();
     if (bearer)
         r.setRawHeader("Authorization", "Bearer " + accessToken_->toUtf8());
+    for (const auto &[name, value] : req.headers)
+        r.setRawHeader(name, value);
     if ((bearer || req.secret) && !secureFor(req.url))
         throw APIError::insecure();
 
-    QNetworkReply *reply = req.body ? nam_->sendCustomRequest(r, req.method, *req.body)
-                                    : nam_->sendCustomRequest(r, req.method);
+    QNetworkReply *reply = nullptr;
+    if (req.method == "POST") {
+        // Also a POST without a body: an empty body that cannot be rewound (Content-Length 0).
+        auto *body = new OnceBody(req.body.value_or(QByteArray()));
+        r.setHeader(QNetworkRequest::ContentLengthHeader, qint64(req.body ? req.body->size() : 0));
+        r.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        reply = nam_->sendCustomRequest(r, req.method, body);
+        body->setParent(reply);
+    } else {
+        reply = req.body ? nam_->sendCustomRequest(r, req.method, *req.body) : nam_->sendCustomRequest(r, req.method);
+    }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *p) { p->deleteLater(); });
 
     // Our own idle timer, so that a time-out can be told apart from an abort.

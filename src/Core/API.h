@@ -58,10 +58,14 @@ public:
         int health = 15'000;
     } timeouts;
 
+    // Extra header lines of one request, such as "Idempotency-Key".
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
     // JSON requests, authorised. Without a body (an absent Body) nothing is sent and there is no
-    // "Content-Type"; Body::object() sends "{}".
+    // "Content-Type"; Body::object() sends "{}". A POST is never sent a second time by the
+    // transport: when the connection closes before the reply, it fails ("offline").
     QCoro::Task<J> get(QString path, Cancel cancel = {});
-    QCoro::Task<J> post(QString path, Body body = {}, Cancel cancel = {});
+    QCoro::Task<J> post(QString path, Body body = {}, Cancel cancel = {}, Headers headers = {});
     QCoro::Task<J> put(QString path, Body body = {}, Cancel cancel = {});
     QCoro::Task<J> del(QString path, Body body = {}, Cancel cancel = {});
 
@@ -118,6 +122,7 @@ private:
         QByteArray contentType;
         int timeoutMs = 0;             // 0: the session's
         bool secret = false;           // carries the password or a token in its body
+        Headers headers;
     };
     struct Reply
     {

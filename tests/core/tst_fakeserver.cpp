@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpSocket>
+
+#include <atomic>
 #include <QTest>
 
 #include <memory>
@@ -113,6 +115,7 @@ private Q_SLOTS:
     void rawHeadersAsSent();
     void chunkedBodyAfterContinue();
     void pipelinedRequestsAnsweredInOrder();
+    void faultsOnTheWire();
     void malformedRequestIsRefused();
     void shutdownWithOpenConnections();
 };
@@ -460,6 +463,51 @@ void TestFakeServer::pipelinedRequestsAnsweredInOrder()
     QCOMPARE(two->body, QByteArray("abc"));
     QVERIFY(two->head.contains("\r\nConnection: close"));
     QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(5000));
+}
+
+// What each fault puts on the wire, and that it hits the next matching request only.
+void TestFakeServer::faultsOnTheWire()
+{
+    FakeServer server;
+    QVERIFY(server.listen());
+    std::atomic<int> handled = 0;
+    server.on("POST", "api/w", [&handled](const Request &) {
+        ++handled;
+        return Reply::raw("0123456789");
+    });
+    const QByteArray request = "POST /api/w HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const auto exchange = [&](fake::Fault fault, bool stored) {
+        server.failNext("POST", "api/w", fault, stored);
+        QTcpSocket socket;
+        if (!connectRaw(socket, server))
+            return QByteArray("no connection");
+        socket.write(request);
+        QByteArray all;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(fault == fake::Fault::Hang ? 200 : 3000))
+            all += socket.readAll();
+        all += socket.readAll();
+        return all;
+    };
+    QCOMPARE(exchange(fake::Fault::Closed, true), QByteArray());
+    QCOMPARE(handled.load(), 1);
+    QCOMPARE(exchange(fake::Fault::Closed, false), QByteArray());
+    QCOMPARE(handled.load(), 1);
+    const QByteArray cut = exchange(fake::Fault::Cut, true);
+    QVERIFY(cut.contains("Content-Length: 10\r\n"));
+    QVERIFY(cut.endsWith("\r\n\r\n01234"));
+    QCOMPARE(exchange(fake::Fault::Hang, true), QByteArray());
+    const QByteArray notJson = exchange(fake::Fault::NotJson, true);
+    QVERIFY(notJson.startsWith("HTTP/1.1 200 "));
+    QVERIFY(!J::parse(notJson.mid(notJson.indexOf("\r\n\r\n") + 4)));
+    QCOMPARE(handled.load(), 4);
+    // The fault is spent: the next request gets its reply.
+    QTcpSocket socket;
+    QVERIFY(connectRaw(socket, server));
+    socket.write(request);
+    QByteArray buffer;
+    const auto reply = takeReply(socket, buffer);
+    QVERIFY(reply);
+    QCOMPARE(reply->body, QByteArray("0123456789"));
 }
 
 void TestFakeServer::malformedRequestIsRefused()

@@ -2,6 +2,9 @@
 
 #include "SampleServer.h"
 
+#include "API.h"
+#include "Await.h"
+
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -129,6 +132,7 @@ private Q_SLOTS:
     void requireUserChecksPermission_data();
     void requireUserChecksPermission();
     void patternRoutes();
+    void createRetriedWithItsKeyStoresOnce();
     void badDataFolder();
     void executable();
 
@@ -149,6 +153,25 @@ void TestSampleServer::cleanup()
 {
     client_.reset();
     server_.reset();
+}
+
+// A create whose reply was lost, tried again with the same idempotency key, gets the draft the
+// first try stored.
+void TestSampleServer::createRetriedWithItsKeyStoresOnce()
+{
+    auto api = API::create(server_->baseUrl());
+    QVERIFY(fake::await(api->login(QStringLiteral("admin"), QStringLiteral("admin123"), std::nullopt)).ok());
+    const auto drafts = [&] { return fake::await(api->get(QStringLiteral("api/orders?status=Draft"))).value.value_or(J()); };
+    const qsizetype before = drafts().arr().size();
+    const Body body{{"draft", true}, {"customerAccountId", QStringLiteral("c-none")}};
+    const API::Headers key{{"Idempotency-Key", "9b2f6a53-4c1e-4d0a-9a57-0c1f3e2d7b11"}};
+    server_->fake().failNext("POST", QStringLiteral("api/orders"), fake::Fault::Closed);
+    QVERIFY(fake::await(api->post(QStringLiteral("api/orders"), body, {}, key)).error);
+    const auto retry = fake::await(api->post(QStringLiteral("api/orders"), body, {}, key));
+    QVERIFY(retry.ok());
+    const J after = drafts();
+    QCOMPARE(after.arr().size(), before + 1);
+    QVERIFY(ids(after).contains(retry.value->id()));
 }
 
 void TestSampleServer::publicRoutes()

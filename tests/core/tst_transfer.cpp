@@ -6,9 +6,12 @@
 
 #include <QtTest>
 
+#include <atomic>
+
 using namespace fake;
 
 Q_DECLARE_METATYPE(fake::Reply)
+Q_DECLARE_METATYPE(fake::Fault)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
@@ -37,6 +40,9 @@ private Q_SLOTS:
     void multipartHeaderNamesCannotBreakOut();
     void multipartRepeatAfterRefreshSendsTheSameBytes();
     void putFile();
+    void lostReplyOfAPostIsNeverSentTwice_data();
+    void lostReplyOfAPostIsNeverSentTwice();
+    void repeatedIdempotencyKeyGetsTheFirstResult();
     void getBytes_data();
     void getBytes();
     void getBytesRefreshes();
@@ -127,6 +133,77 @@ void TestTransfer::putFile()
     const auto full = await(api->putFile("api/videos/v2/file", clip, "video/mp4"));
     QVERIFY(full.error);
     QCOMPARE(full.error->message, QString("ممتلئ"));
+}
+
+// Qt's HTTP/1.1 channel sends a request again by itself when the connection closes before any
+// byte of the reply; for a create that would be a second order the caller never hears of.
+void TestTransfer::lostReplyOfAPostIsNeverSentTwice_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("withBody");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("closed before the reply") << Fault::Closed << true << "offline" << true;
+    QTest::newRow("closed before the reply, no body") << Fault::Closed << false << "offline" << true;
+    QTest::newRow("closed before the request was read") << Fault::Closed << true << "offline" << false;
+    QTest::newRow("cut mid-body") << Fault::Cut << true << "offline" << true;
+    QTest::newRow("not JSON") << Fault::NotJson << true << "decoding" << true;
+    QTest::newRow("no reply") << Fault::Hang << true << "timeout" << true;
+}
+
+void TestTransfer::lostReplyOfAPostIsNeverSentTwice()
+{
+    QFETCH(Fault, fault);
+    QFETCH(bool, withBody);
+    QFETCH(QString, code);
+    QFETCH(bool, stored);
+    FakeServer server;
+    QVERIFY(server.listen());
+    auto api = API::create(server.baseUrl());
+    api->timeouts.json = 300;
+    std::atomic<int> handled = 0;
+    server.on("POST", "api/orders", [&handled](const Request &) {
+        ++handled;
+        return Reply::json(J(J::Object{{"id", J("o1")}}));
+    });
+    // A connection used before, as a real session's is: the case Qt retries.
+    server.on("GET", "api/me", Reply::json(J(J::Object{})));
+    QVERIFY(await(api->get("api/me")).ok());
+    server.failNext("POST", "api/orders", fault, stored);
+    const auto out = withBody ? await(api->post("api/orders", Body{{"a", 1}}, {}, {{"Idempotency-Key", "k1"}}))
+                              : await(api->post("api/orders"));
+    QVERIFY(out.error);
+    QCOMPARE(out.error->code, code);
+    QTest::qWait(100); // a second send would arrive by now
+    QCOMPARE(server.count("POST", "api/orders"), 1);
+    QCOMPARE(handled.load(), stored ? 1 : 0);
+    if (withBody)
+        QCOMPARE(server.requests("POST", "api/orders").at(0).header("Idempotency-Key"), QByteArray("k1"));
+
+    // The next POST on the same client goes through as usual.
+    const auto again = await(api->post("api/orders", Body{{"a", 1}}));
+    QVERIFY(again.ok());
+    QCOMPARE((*again.value)["id"].str(), QString("o1"));
+}
+
+void TestTransfer::repeatedIdempotencyKeyGetsTheFirstResult()
+{
+    FakeServer server;
+    QVERIFY(server.listen());
+    server.honourIdempotencyKeys();
+    auto api = API::create(server.baseUrl());
+    std::atomic<int> next = 0;
+    server.on("POST", "api/orders", [&next](const Request &) {
+        return Reply::json(J(J::Object{{"id", J(QString("o%1").arg(++next))}}));
+    });
+    server.failNext("POST", "api/orders", Fault::Cut);
+    QVERIFY(await(api->post("api/orders", Body{{"a", 1}}, {}, {{"Idempotency-Key", "k1"}})).error);
+    const auto retry = await(api->post("api/orders", Body{{"a", 1}}, {}, {{"Idempotency-Key", "k1"}}));
+    QVERIFY(retry.ok());
+    QCOMPARE((*retry.value)["id"].str(), QString("o1"));
+    const auto other = await(api->post("api/orders", Body{{"a", 1}}, {}, {{"Idempotency-Key", "k2"}}));
+    QCOMPARE((*other.value)["id"].str(), QString("o2"));
+    QCOMPARE(next.load(), 2);
 }
 
 void TestTransfer::getBytes_data()

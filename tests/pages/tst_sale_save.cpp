@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QUuid>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,7 +29,79 @@ QUrl writeFile(QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
     return QUrl::fromLocalFile(f.fileName());
 }
 
+// The orders of a server that stores every write, for probes that count what it holds.
+struct Store
+{
+    QMutex mutex;
+    QList<J> orders;
+
+    QList<J> all()
+    {
+        QMutexLocker lock(&mutex);
+        return orders;
+    }
+
+    // Routes "api/orders" and "api/orders/<id>[/submit]" on the server.
+    static std::shared_ptr<Store> install(fake::FakeServer &server)
+    {
+        auto store = std::make_shared<Store>();
+        server.honourIdempotencyKeys();
+        server.on("POST", "api/orders", [store](const fake::Request &r) {
+            QMutexLocker lock(&store->mutex);
+            const int n = int(store->orders.size()) + 1;
+            J o = obj({{"id", J(QString("o%1").arg(n))}, {"no", J(QString("S-%1").arg(n))},
+                       {"status", J(r.json()["draft"].boolean() ? "Draft" : "Pending")}, {"createdBy", J(seller)},
+                       {"lines", r.json()["lines"]}, {"statement", arr({})}});
+            store->orders.append(o);
+            return fake::Reply::json(o);
+        });
+        server.on("GET", "api/orders", [store](const fake::Request &r) {
+            QMutexLocker lock(&store->mutex);
+            J::Array rows;
+            for (const J &o : std::as_const(store->orders)) {
+                if (o["status"].str() == r.query.queryItemValue("status"))
+                    rows.append(o);
+            }
+            return fake::Reply::json(J(rows));
+        });
+        server.fallback([store](const fake::Request &r) {
+            QMutexLocker lock(&store->mutex);
+            const QStringList parts = r.path.split('/');
+            if (parts.size() < 3 || parts[1] != "orders")
+                return fake::Reply::empty(404);
+            for (J &o : store->orders) {
+                if (o.id() != parts[2])
+                    continue;
+                const bool draft = o["status"].str() == QLatin1String("Draft");
+                const auto notDraft = fake::Reply::json(obj({{"message", J("لم يعد الطلب مسودة.")}, {"code", J("not_draft")}}), 409);
+                if (r.method == "GET" && parts.size() == 3)
+                    return fake::Reply::json(o);
+                if (r.method == "PUT" && parts.size() == 3) {
+                    if (!draft)
+                        return notDraft;
+                    J::Object m = o.rawObj();
+                    m.insert("lines", r.json()["lines"]);
+                    o = J(m);
+                    return fake::Reply::json(o);
+                }
+                if (r.method == "POST" && parts.size() == 4 && parts[3] == "submit") {
+                    if (!draft)
+                        return notDraft;
+                    J::Object m = o.rawObj();
+                    m.insert("status", J("Pending"));
+                    o = J(m);
+                    return fake::Reply::json(o);
+                }
+            }
+            return fake::Reply::empty(404);
+        });
+        return store;
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(fake::Fault)
 
 class TestSaleSave : public QObject
 {
@@ -52,6 +126,9 @@ private slots:
     void submitNewOrderInOnePost();
     void submitStoredDraftSavesThenSubmits();
     void doubleClickOnSendSendsOnce();
+    void lostReplyNeverMakesASecondOrder_data();
+    void lostReplyNeverMakesASecondOrder();
+    void submitRefusedAsNoLongerADraft();
     void approveNow();
     void sampleServerRoundTrip();
     void closeOtherDraftAndUploadedFiles();
@@ -613,6 +690,125 @@ void TestSaleSave::doubleClickOnSendSendsOnce()
     QCOMPARE(f.count("POST", "api/orders/o1/submit"), 1);
     QCOMPARE(f.count("POST", "api/orders"), 1);                   // the autosave's draft, then submit
     QCOMPARE(f.count("PUT", "api/orders/o1"), 1);
+}
+
+// A reply lost after the server stored the write: the page says so, and what it does next finds
+// the order the server holds instead of making another one.
+void TestSaleSave::lostReplyNeverMakesASecondOrder_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<fake::Fault>("fault");
+    const QList<std::pair<const char *, fake::Fault>> faults{
+        {"no reply", fake::Fault::Hang}, {"cut", fake::Fault::Cut},
+        {"not JSON", fake::Fault::NotJson}, {"closed", fake::Fault::Closed}};
+    for (const char *step : {"first save", "new order", "submit"}) {
+        for (const auto &[name, fault] : faults)
+            QTest::addRow("%s, %s", step, name) << QString(step) << fault;
+    }
+}
+
+void TestSaleSave::lostReplyNeverMakesASecondOrder()
+{
+    QFETCH(QString, step);
+    QFETCH(fake::Fault, fault);
+    Fixture f;
+    QVERIFY(f.start());
+    f.s.h.app->api->timeouts.json = 300;
+    const auto store = Store::install(f.server());
+    const QString lost = QStringLiteral("انقطع الاتصال قبل وصول رد الخادم، وقد يكون الطلب محفوظاً عليه. سيُتحقق منه قبل المحاولة التالية.");
+    const QString found = QStringLiteral("وُجد الطلب محفوظاً على الخادم، فلم يُنشأ مرة ثانية.");
+
+    std::shared_ptr<SaleModel> m;
+    if (step == "first save") {
+        f.server().failNext("POST", "api/orders", fault);
+        m = f.ready();
+        QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
+        QCOMPARE(m->error(), std::optional(lost));
+        QVERIFY(!m->orderId());
+    } else if (step == "new order") {
+        SaleModel::delays.autosave = 5000; // the send comes before any draft is saved
+        f.server().failNext("POST", "api/orders", fault);
+        m = f.ready();
+        const int previews = f.count("POST", "api/orders/preview");
+        m->setCash(true);
+        // The new price preview ends first: a run that starts clears the page's error line.
+        QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/preview") > previews && !m->isBusy(); }, 3000));
+        m->submit();
+        QVERIFY(QTest::qWaitFor([&] { return !m->sending(); }, 3000));
+        QCOMPARE(m->error(), std::optional(lost));
+        QVERIFY(!m->created());
+        QCOMPARE(f.server().requests("POST", "api/orders").first().json()["draft"], J(false));
+        SaleModel::delays.autosave = 120;
+    } else {
+        m = f.ready();
+        QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value() && !m->lockHeld(); }, 3000));
+        f.server().failNext("POST", "api/orders/o1/submit", fault);
+        m->setCash(true);
+        m->submit();
+        QVERIFY(QTest::qWaitFor([&] { return !m->sending(); }, 3000));
+        QVERIFY(m->error().has_value());
+        QVERIFY(!m->created());
+    }
+    QCOMPARE(store->all().size(), 1);
+
+    // The server answers again and the seller goes on: one more edit, or send once more after
+    // a submission that seemed to fail.
+    if (step == "submit") {
+        m->submit();
+    } else {
+        m->changeQuantity(QStringLiteral("i1"), +1);
+    }
+    if (step == "first save") {
+        QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1 && !m->saving(); }, 3000));
+        QCOMPARE(m->error(), std::optional(found));
+        QVERIFY(!m->saveFailed());
+        QCOMPARE(m->orderId(), std::optional<QString>("o1"));
+        QCOMPARE(store->all().first()["lines"].arr().first()["quantity"].integer(), 2); // the edit is stored
+        QCOMPARE(store->all().first()["status"].str(), QString("Draft"));
+        QVERIFY(m->currentUnsaved() == false);
+    } else {
+        QVERIFY(QTest::qWaitFor([&] { return m->created().has_value() && !m->sending(); }, 3000));
+        QCOMPARE(m->created()->id(), QString("o1"));
+        QCOMPARE(m->doneText(), QStringLiteral("تم حفظ الطلب S-1 وإرساله لمدير المحل للاعتماد"));
+        QCOMPARE(store->all().first()["status"].str(), QString("Pending"));
+    }
+    QTest::qWait(200); // nothing else goes out later
+    QCOMPARE(store->all().size(), 1);
+    // Every try of the create carried the order's one key.
+    const auto creates = f.server().requests("POST", "api/orders");
+    QCOMPARE(creates.size(), step == "submit" ? 1 : 2);
+    QCOMPARE(QUuid::fromString(QString::fromLatin1(creates.first().header("Idempotency-Key"))).isNull(), false);
+    for (const auto &r : creates)
+        QCOMPARE(r.header("Idempotency-Key"), creates.first().header("Idempotency-Key"));
+}
+
+// The submit call itself refused because the order is no longer a draft: the page looks at the
+// order and shows it sent, or keeps the refusal when the order is still a draft.
+void TestSaleSave::submitRefusedAsNoLongerADraft()
+{
+    for (const bool sent : {true, false}) {
+        Fixture f;
+        QVERIFY(f.start());
+        f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+        f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
+        f.server().on("POST", "api/orders/o1/submit",
+                      fake::Reply::json(obj({{"message", J("لم يعد الطلب مسودة.")}, {"code", J("not_draft")}}), 409));
+        f.server().on("GET", "api/orders/o1",
+                      fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J(sent ? "Pending" : "Draft")}})));
+        auto m = f.ready();
+        QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value() && !m->lockHeld(); }, 3000));
+        m->setCash(true);
+        m->submit();
+        QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/o1/submit") == 1 && !m->sending(); }, 3000));
+        QCOMPARE(f.count("GET", "api/orders/o1"), 1);
+        if (sent) {
+            QVERIFY(m->created().has_value());
+            QCOMPARE(m->doneText(), QStringLiteral("تم حفظ الطلب S-1 وإرساله لمدير المحل للاعتماد"));
+        } else {
+            QVERIFY(!m->created());
+            QCOMPARE(m->error(), std::optional<QString>(QStringLiteral("لم يعد الطلب مسودة.")));
+        }
+    }
 }
 
 void TestSaleSave::approveNow()

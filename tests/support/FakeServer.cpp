@@ -103,6 +103,9 @@ struct FakeServer::Impl
     QHash<QByteArray, Route> routes;
     Handler fallback;
     QList<Request> log;
+    QHash<QByteArray, std::pair<Fault, bool>> faults;   // by route key: the next request's fault
+    bool idempotent = false;
+    QHash<QByteArray, Reply> firstReplies;              // by route key and idempotency key
 
     void record(const Request &request)
     {
@@ -110,7 +113,50 @@ struct FakeServer::Impl
         log.append(request);
     }
 
+    static Reply faulty(Fault fault, const std::optional<Reply> &stored)
+    {
+        switch (fault) {
+        case Fault::Hang:
+            return Reply::hang();
+        case Fault::Cut:
+            return (stored && stored->body.size() >= 2 ? *stored
+                                                       : Reply::json(J(J::Object{{QStringLiteral("id"), J("cut")}})))
+                .cutShort();
+        case Fault::NotJson:
+            return Reply::raw("<html><body>Bad Gateway</body></html>", 200, "application/json");
+        case Fault::Closed:
+            break;
+        }
+        return Reply::closed();
+    }
+
     Reply answer(const Request &request)
+    {
+        const QByteArray key = routeKey(request.method, request.path);
+        const QByteArray idempotencyKey = request.header("Idempotency-Key");
+        std::optional<std::pair<Fault, bool>> fault;
+        {
+            QMutexLocker lock(&mutex);
+            if (idempotent && !idempotencyKey.isEmpty()) {
+                const auto seen = firstReplies.constFind(key + '\n' + idempotencyKey);
+                if (seen != firstReplies.cend())
+                    return *seen;
+            }
+            if (faults.contains(key))
+                fault = faults.take(key);
+        }
+        if (fault && !fault->second)
+            return faulty(fault->first, std::nullopt);
+        Reply reply = handle(request);
+        if (idempotent && !idempotencyKey.isEmpty() && reply.status >= 200 && reply.status <= 299
+            && !reply.never && !reply.close && !reply.cut) {
+            QMutexLocker lock(&mutex);
+            firstReplies.insert(key + '\n' + idempotencyKey, reply);
+        }
+        return fault ? faulty(fault->first, reply) : reply;
+    }
+
+    Reply handle(const Request &request)
     {
         Handler handler;
         {
@@ -325,6 +371,11 @@ private:
             busy_ = true;   // hold the connection until the client or the server ends it
             return;
         }
+        if (reply.close) {
+            busy_ = true;
+            socket_->disconnectFromHost();
+            return;
+        }
         if (reply.delayMs > 0) {
             busy_ = true;
             QTimer::singleShot(reply.delayMs, this, [this, reply, head] {
@@ -355,9 +406,9 @@ private:
             out += "Connection: close\r\n";
         out += "\r\n";
         if (!bodyless && !head)
-            out += reply.body;
+            out += reply.cut ? reply.body.left(reply.body.size() / 2) : reply.body;
         socket_->write(out);
-        if (closeAfter_) {
+        if (closeAfter_ || reply.cut) {
             busy_ = true;
             socket_->disconnectFromHost();
         }
@@ -444,6 +495,20 @@ Reply Reply::hang()
 {
     Reply r;
     r.never = true;
+    return r;
+}
+
+Reply Reply::closed()
+{
+    Reply r;
+    r.close = true;
+    return r;
+}
+
+Reply Reply::cutShort() const
+{
+    Reply r = *this;
+    r.cut = true;
     return r;
 }
 
@@ -537,6 +602,18 @@ void FakeServer::fallback(Handler handler)
 {
     QMutexLocker lock(&d->mutex);
     d->fallback = std::move(handler);
+}
+
+void FakeServer::failNext(const QByteArray &method, const QString &path, Fault fault, bool stored)
+{
+    QMutexLocker lock(&d->mutex);
+    d->faults.insert(routeKey(method, path), {fault, stored});
+}
+
+void FakeServer::honourIdempotencyKeys(bool on)
+{
+    QMutexLocker lock(&d->mutex);
+    d->idempotent = on;
 }
 
 QList<Request> FakeServer::log() const

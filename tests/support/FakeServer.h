@@ -43,12 +43,26 @@ struct Reply
     QByteArray body;
     int delayMs = 0;                   // wait before answering (the connection stays open)
     bool never = false;                // keep the connection open and never answer
+    bool close = false;                // close the connection without sending a byte
+    bool cut = false;                  // send the head and half the body, then close
 
     static Reply json(const J &value, int status = 200);
     static Reply raw(QByteArray body, int status = 200, QByteArray contentType = "application/octet-stream");
     static Reply empty(int status = 204);
     static Reply hang();
+    static Reply closed();
     Reply delayed(int ms) const;
+    // This reply announced in full but broken off halfway through its body.
+    Reply cutShort() const;
+};
+
+// A reply lost on its way back, as networks and servers lose them.
+enum class Fault
+{
+    Hang,      // no reply at all; the connection stays open
+    Cut,       // the reply breaks off mid-body
+    NotJson,   // 200 with a body that is not JSON
+    Closed,    // the connection closes before any byte of the reply
 };
 
 using Handler = std::function<Reply(const Request &)>;
@@ -77,6 +91,13 @@ public:
     void on(const QByteArray &method, const QString &path, QList<Reply> sequence);
     // A handler for every request that no route matches (the sample server uses it).
     void fallback(Handler handler);
+
+    // The next request for method and path gets `fault` instead of its reply. With `stored`, its
+    // handler runs first, so the write is kept and only the reply is lost.
+    void failNext(const QByteArray &method, const QString &path, Fault fault, bool stored = true);
+    // Honours "Idempotency-Key": a key seen before for the same method and path gets the first
+    // 2xx reply again and the handler does not run.
+    void honourIdempotencyKeys(bool on = true);
 
     // Every request in arrival order.
     QList<Request> log() const;

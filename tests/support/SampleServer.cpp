@@ -347,6 +347,8 @@ SampleServer::SampleServer(QString dataDir) : d(std::make_unique<Impl>())
 {
     d->dataDir = std::move(dataDir);
     Impl *impl = d.get();
+    // A create retried after a lost reply gets the order it made the first time.
+    server_.honourIdempotencyKeys();
     server_.fallback([impl](const fake::Request &r) {
         Handler handler;
         Params params;

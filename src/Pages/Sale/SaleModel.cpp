@@ -37,6 +37,25 @@ const QString sep = QStringLiteral(" · ");
 
 QString savingText() { return QStringLiteral("جارٍ الحفظ…"); }
 QString saveLostText() { return QStringLiteral("لم يُحفظ بعد: تحقق من الاتصال، ويُعاد الحفظ مع التعديل التالي."); }
+QString lostCreateText()
+{
+    return QStringLiteral("انقطع الاتصال قبل وصول رد الخادم، وقد يكون الطلب محفوظاً عليه. سيُتحقق منه قبل المحاولة التالية.");
+}
+QString foundOnServerText() { return QStringLiteral("وُجد الطلب محفوظاً على الخادم، فلم يُنشأ مرة ثانية."); }
+
+// A reply that may have been lost after the server acted on the request.
+bool replyLost(const APIError &e)
+{
+    return e.code == QLatin1String("timeout") || e.code == QLatin1String("offline") || e.code == QLatin1String("decoding");
+}
+
+// The order a create answered with is no longer a draft: it was sent on an earlier try.
+bool isSent(const J &order)
+{
+    const QString status = order["status"].str();
+    return !status.isEmpty() && status != QLatin1String("Draft");
+}
+
 QString switchFailedText() { return QStringLiteral("تعذّر حفظ البيعة الحالية. تحقق من الاتصال ثم أعد المحاولة."); }
 QString discardDeleteFailedText()
 {
@@ -1241,11 +1260,42 @@ QCoro::Task<J> SaleModel::saveDraftCore()
     auto client = api();
     J reply;
     if (had) {
-        auto putting = client->put(QStringLiteral("api/orders/") + API::seg(*orderId_), body);
-        reply = co_await putting;
+        std::optional<APIError> refused;
+        try {
+            auto putting = client->put(QStringLiteral("api/orders/") + API::seg(*orderId_), body);
+            reply = co_await putting;
+        } catch (const APIError &e) {
+            if (e.code != QLatin1String("not_draft"))
+                throw;
+            refused = e;
+        }
+        // A submission whose reply was lost went through: the order is sent, not a draft.
+        if (refused) {
+            auto checking = sentOrder();
+            const std::optional<J> sent = co_await checking;
+            if (!sent)
+                throw *refused;
+            adoptSent(*sent);
+            co_return *sent;
+        }
     } else {
-        auto posting = client->post(QStringLiteral("api/orders"), body);
-        reply = co_await posting;
+        const bool retry = createUnsure_;
+        auto creating = createOnce(body);
+        reply = co_await creating;
+        if (isSent(reply)) {
+            adoptSent(reply);
+            co_return reply;
+        }
+        // The draft a lost first try stored holds the order as it was then: bring it up to date.
+        const J id = reply["id"];
+        if (retry && id.kind() == J::Kind::Str && !id.str().isEmpty()) {
+            orderId_ = id.str();
+            orderNo_ = reply["no"].str();
+            auto putting = client->put(QStringLiteral("api/orders/") + API::seg(*orderId_), body);
+            const J updated = co_await putting;
+            if (updated["id"].str() == *orderId_)
+                reply = updated;
+        }
     }
     // The order's identity is the server's "id" text. A reply without one (a bare 200, a 204)
     // leaves a replaced draft as it was, and a create that names no order is no save at all.
@@ -1292,6 +1342,84 @@ QCoro::Task<J> SaleModel::saveDraftCore()
         co_await listing;
     }
     co_return reply;
+}
+
+QCoro::Task<J> SaleModel::createOnce(Body body)
+{
+    // After a lost reply, the seller's open drafts are reloaded first, so that the page can tell
+    // whether the retry found the draft the first try stored.
+    const bool retry = createUnsure_;
+    QSet<QString> held;
+    if (retry) {
+        auto listing = loadOpenSales();
+        co_await listing;
+        for (const J &row : std::as_const(openSales_))
+            held.insert(row.id());
+    }
+    auto client = api();
+    std::optional<APIError> lost;
+    J reply;
+    try {
+        auto posting = client->post(QStringLiteral("api/orders"), body, {}, {{"Idempotency-Key", createKey_}});
+        reply = co_await posting;
+    } catch (const APIError &e) {
+        if (!replyLost(e))
+            throw;
+        lost = e;
+    }
+    if (lost) {
+        createUnsure_ = true;
+        setError(lostCreateText());
+        throw APIError(lost->status, lost->code, lostCreateText());
+    }
+    if (retry) {
+        createUnsure_ = false;
+        setError(held.contains(reply.id()) || isSent(reply) ? std::optional(foundOnServerText()) : std::nullopt);
+    }
+    co_return reply;
+}
+
+void SaleModel::adoptSent(const J &order)
+{
+    created_ = order;
+    orderId_ = order.id();
+    orderNo_ = order["no"].str();
+    toast_.reset();
+    saveState_.reset();
+    dirty_ = false;
+    touch();
+}
+
+// The stored order when it is no longer a draft (an earlier submission went through although its
+// reply was lost).
+QCoro::Task<std::optional<J>> SaleModel::sentOrder()
+{
+    auto client = api();
+    auto fetching = client->get(QStringLiteral("api/orders/") + API::seg(orderId_.value_or(QString())));
+    const J order = co_await fetching;
+    if (isSent(order))
+        co_return order;
+    co_return std::nullopt;
+}
+
+QCoro::Task<J> SaleModel::submitStored()
+{
+    auto client = api();
+    std::optional<APIError> refused;
+    try {
+        auto sending = client->post(QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/submit"));
+        J submitted = co_await sending;
+        co_return submitted;
+    } catch (const APIError &e) {
+        if (e.code != QLatin1String("not_draft"))
+            throw;
+        refused = e;
+    }
+    auto checking = sentOrder();
+    const std::optional<J> sent = co_await checking;
+    if (!sent)
+        throw *refused;
+    co_return *sent;
 }
 
 QString SaleModel::title() const
@@ -1950,15 +2078,24 @@ QCoro::Task<> SaleModel::submitWork()
     // A submission that waited for the lock behind another one finds the order sent already.
     if (created_ || discarded_)
         co_return;
-    auto client = api();
     J submitted;
-    if (!orderId_ && statement_.isEmpty()) {
-        auto posting = client->post(QStringLiteral("api/orders"), request(false));
+    bool stored = orderId_.has_value() || !statement_.isEmpty();
+    if (!stored) {
+        auto posting = createOnce(request(false));
         submitted = co_await posting;
-    } else {
+        // The retry of a lost create met the draft an earlier save stored: send that one.
+        if (submitted["status"].str() == QLatin1String("Draft") && !submitted.id().isEmpty()) {
+            orderId_ = submitted.id();
+            orderNo_ = submitted["no"].str();
+            stored = true;
+        }
+    }
+    if (stored) {
         auto saving = saveDraftCore();
         co_await saving;
-        auto sending = client->post(QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/submit"));
+        if (created_)
+            co_return; // found sent already
+        auto sending = submitStored();
         submitted = co_await sending;
     }
     created_ = submitted;

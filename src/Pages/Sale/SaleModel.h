@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 #include <QVariantList>
 
 #include <coroutine>
@@ -309,6 +310,10 @@ public:
     bool canAutoSave() const;
     QCoro::Task<bool> autoSave();
     QCoro::Task<J> saveDraftCore();
+    QCoro::Task<J> createOnce(Body body);
+    QCoro::Task<J> submitStored();
+    QCoro::Task<std::optional<J>> sentOrder();
+    void adoptSent(const J &order);
     QString title() const;
     bool hasSaveState() const;
     QString saveIcon() const;
@@ -529,6 +534,10 @@ private:
     QList<StatementFile> statement_;
     std::optional<QString> orderId_;
     QString orderNo_;
+    // One key for every create of this page's order (the draft's first save or the send in one
+    // go), so that a create retried after a lost reply gets what the server stored the first time.
+    const QByteArray createKey_ = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    bool createUnsure_ = false; // a create's reply was lost: the server may hold the order
     std::optional<J> lastSale_;
     QList<J> openSales_;
     std::optional<J> confirmClose_;
