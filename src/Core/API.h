@@ -58,6 +58,15 @@ public:
         int health = 15'000;
     } timeouts;
 
+    // The longest reply body taken, in bytes; a longer one (by its Content-Length, or once that
+    // much has arrived) is aborted and ends in APIError::tooLarge, nothing of it decoded. Tests
+    // lower them.
+    struct Limits
+    {
+        qint64 json = 32LL << 20;      // any reply but a file's
+        qint64 file = 256LL << 20;     // getBytes
+    } limits;
+
     // JSON requests, authorised. Without a body (an absent Body) nothing is sent and there is no
     // "Content-Type"; Body::object() sends "{}".
     QCoro::Task<J> get(QString path, Cancel cancel = {});
@@ -117,6 +126,7 @@ private:
         std::optional<QByteArray> body;
         QByteArray contentType;
         int timeoutMs = 0;             // 0: the session's
+        qint64 maxBytes = 0;           // 0: limits.json
         bool secret = false;           // carries the password or a token in its body
     };
     struct Reply
