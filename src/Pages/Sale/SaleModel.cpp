@@ -352,10 +352,12 @@ QCoro::Task<> SaleModel::searchCustomers(Cancel cancel)
         touch();
         co_return;
     }
+    // The rows asked for, and the most kept whatever the server sends.
+    constexpr int rows = 6;
     J reply;
     try {
         auto client = api();
-        auto fetching = client->get(QStringLiteral("api/customers?pageSize=6&q=") + API::q(text), cancel);
+        auto fetching = client->get(QStringLiteral("api/customers?pageSize=%1&q=").arg(rows) + API::q(text), cancel);
         reply = co_await fetching;
     } catch (const APIError &e) {
         if (!cancel.isCancelled())
@@ -366,7 +368,7 @@ QCoro::Task<> SaleModel::searchCustomers(Cancel cancel)
     }
     if (cancel.isCancelled())
         co_return;
-    customerResults_ = reply["items"].arr();
+    customerResults_ = reply["items"].arr().mid(0, rows);
     touch();
 }
 
