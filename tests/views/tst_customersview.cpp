@@ -477,11 +477,11 @@ void TestCustomersView::longNamesStayInTheirRows()
 
     QVERIFY(s.open(rich));
     QTest::qWait(200);
-    QVERIFY2(inRow(QStringLiteral("fileName"), QStringLiteral("headerTop")).isEmpty(),
-             qPrintable(inRow(QStringLiteral("fileName"), QStringLiteral("headerTop"))));
+    QVERIFY2(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader")).isEmpty(),
+             qPrintable(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader"))));
     // The badges after the name keep their place in the header.
     QQuickItem *badge = s.shown(QStringLiteral("fileStatus"));
-    QQuickItem *top = s.shown(QStringLiteral("headerTop"));
+    QQuickItem *top = s.shown(QStringLiteral("fileHeader"));
     QVERIFY(badge && top);
     QVERIFY(top->mapRectToScene(QRectF(0, 0, top->width(), top->height()))
                 .contains(badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()))));
