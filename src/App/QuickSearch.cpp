@@ -128,7 +128,7 @@ QCoro::Task<> QuickSearch::searching(std::weak_ptr<QuickSearch> model, quint64 g
         co_return;
     J reply;
     try {
-        const QString path = QStringLiteral("api/customers?pageSize=5&q=") + API::q(q);
+        const QString path = QStringLiteral("api/customers?pageSize=%1&q=").arg(pageSize) + API::q(q);
         auto fetching = api->get(path, cancel);
         reply = co_await fetching;
     } catch (...) {
@@ -138,7 +138,7 @@ QCoro::Task<> QuickSearch::searching(std::weak_ptr<QuickSearch> model, quint64 g
     const auto self = model.lock();
     if (!self || self->generation_ != generation || self->query() != q)
         co_return;
-    self->hits_ = reply["items"].arr();
+    self->hits_ = reply["items"].arr().mid(0, pageSize);
     self->total_ = int(reply["total"].integer());
     self->index_ = 0;
     self->open_ = true;

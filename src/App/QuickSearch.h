@@ -34,6 +34,8 @@ public:
     const QPointer<ShellModel> shell;
     // The quiet time before a request goes out; tests shorten it.
     int delayMs = 180;
+    // The rows asked for, and the most kept whatever the server sends.
+    static constexpr int pageSize = 5;
 
     const QList<J> &hits() const { return hits_; }
     bool isOpen() const { return open_; }

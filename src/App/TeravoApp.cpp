@@ -2,6 +2,7 @@
 
 #include "Kit.h"
 #include "LoginModel.h"
+#include "PrivateFiles.h"
 #include "Settings.h"
 #include "ShellModel.h"
 #include "Snapshotter.h"
@@ -85,6 +86,8 @@ TeravoApp::TeravoApp(AppModel::Options options, QObject *parent) : QObject(paren
     connect(app_.get(), &AppModel::loginChanged, this, &TeravoApp::holdModels);
     connect(app_.get(), &AppModel::shellChanged, this, &TeravoApp::holdModels);
     connect(app_.get(), &AppModel::updateDialogChanged, this, &TeravoApp::holdModels);
+    // Files shown in another program (statements) do not outlive the run.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &PrivateFiles::removeWritten);
 }
 
 TeravoApp::~TeravoApp()

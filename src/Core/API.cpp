@@ -16,6 +16,8 @@
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -47,12 +49,34 @@ void percentEncode(QString &out, char32_t c)
         out += QLatin1Char('%') + QString::asprintf("%02X", uchar(b));
 }
 
-// The body of a reply, parsed away from the main thread; nothing when it is not JSON.
+// Whether every number in the value is finite. JSON has no infinity, but a number too large
+// for a double (1e400) parses as one, and an amount read from it would show as 0.
+bool finite(const J &value)
+{
+    switch (value.kind()) {
+    case J::Kind::Num:
+        return std::isfinite(value.rawNum());
+    case J::Kind::Arr:
+        return std::all_of(value.rawArr().begin(), value.rawArr().end(), finite);
+    case J::Kind::Obj:
+        return std::all_of(value.rawObj().begin(), value.rawObj().end(), finite);
+    default:
+        return true;
+    }
+}
+
+// The body of a reply, parsed away from the main thread; nothing when it is not JSON or holds
+// a number out of range.
 // (A plain function: GCC 12 mishandles a co_await nested inside a larger expression, so callers
 // await the future as a statement of its own.)
 QFuture<std::optional<J>> decode(const QByteArray &body)
 {
-    return QtConcurrent::run([body] { return J::parse(body); });
+    return QtConcurrent::run([body]() -> std::optional<J> {
+        std::optional<J> value = J::parse(body);
+        if (value && !finite(*value))
+            return std::nullopt;
+        return value;
+    });
 }
 
 // A request body that can be read only once. When the connection closes after a request went
@@ -282,6 +306,26 @@ QCoro::Task<API::Reply> API::once(Req req, bool auth, Cancel cancel)
         timedOut = true;
         reply->abort();
     });
+    // A reply past the limit is cut off as soon as its size is known, before it fills memory.
+    bool tooLarge = false;
+    const qint64 maxBytes = req.maxBytes > 0 ? req.maxBytes : limits.json;
+    const auto refuse = [reply, &tooLarge] {
+        if (reply->isFinished() || tooLarge)
+            return;
+        tooLarge = true;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, refuse] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            refuse();
+    });
+    // Nothing is read before the end, so what is available is all that has arrived. (Not
+    // downloadProgress: Qt holds that back for 100 ms after the request starts.)
+    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, maxBytes, refuse] {
+        if (reply->bytesAvailable() > maxBytes)
+            refuse();
+    });
     QObject::connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
     QObject::connect(reply, &QNetworkReply::downloadProgress, timer, qOverload<>(&QTimer::start));
     QObject::connect(reply, &QNetworkReply::uploadProgress, timer, qOverload<>(&QTimer::start));
@@ -298,6 +342,10 @@ QCoro::Task<API::Reply> API::once(Req req, bool auth, Cancel cancel)
     if (timedOut) {
         transported(false);
         throw APIError::timeout();
+    }
+    if (tooLarge || reply->bytesAvailable() > maxBytes) {
+        transported(true);
+        throw APIError::tooLarge(status.toInt());
     }
     if (!status.isValid()) {
         transported(false);
@@ -561,6 +609,7 @@ QCoro::Task<QByteArray> API::getBytes(QString path, Cancel cancel)
     req.method = "GET";
     req.url = url(path);
     req.timeoutMs = timeouts.json;
+    req.maxBytes = limits.file;
     Reply reply = co_await once(req, true, cancel);
     if (reply.status == 401) {
         const bool renewed = co_await refresh();

@@ -61,6 +61,15 @@ public:
     // Extra header lines of one request, such as "Idempotency-Key".
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
+    // The longest reply body taken, in bytes; a longer one (by its Content-Length, or once that
+    // much has arrived) is aborted and ends in APIError::tooLarge, nothing of it decoded. Tests
+    // lower them.
+    struct Limits
+    {
+        qint64 json = 32LL << 20;      // any reply but a file's
+        qint64 file = 256LL << 20;     // getBytes
+    } limits;
+
     // JSON requests, authorised. Without a body (an absent Body) nothing is sent and there is no
     // "Content-Type"; Body::object() sends "{}". A POST is never sent a second time by the
     // transport: when the connection closes before the reply, it fails ("offline").
@@ -121,6 +130,7 @@ private:
         std::optional<QByteArray> body;
         QByteArray contentType;
         int timeoutMs = 0;             // 0: the session's
+        qint64 maxBytes = 0;           // 0: limits.json
         bool secret = false;           // carries the password or a token in its body
         Headers headers;
     };

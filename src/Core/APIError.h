@@ -19,6 +19,8 @@ public:
     static APIError timeout() { return {0, QStringLiteral("timeout"), QStringLiteral("الخادم لا يستجيب. حاول مجدداً.")}; }
     static APIError offline() { return {0, QStringLiteral("offline"), QStringLiteral("تعذّر الاتصال بالخادم. تحقق من الإنترنت.")}; }
     static APIError decoding(int status) { return {status, QStringLiteral("decoding"), QStringLiteral("استجابة غير متوقعة من الخادم.")}; }
+    // A reply body past API::limits: refused unread.
+    static APIError tooLarge(int status) { return {status, QStringLiteral("tooLarge"), QStringLiteral("ردّ الخادم أكبر من الحدّ المسموح.")}; }
     static APIError fileFailed(int status) { return {status, QStringLiteral("error"), QStringLiteral("تعذّر فتح الملف.")}; }
     // The password and tokens never leave over plain http to another computer.
     static APIError insecure()

@@ -269,7 +269,26 @@ std::optional<double> number(const QString &text)
     static constexpr QStringView marks[] = {u",", u" ", u"\u200E", u"\u200F", u"DA", u"دج"};
     for (const QStringView mark : marks)
         s.remove(mark.toString());
-    return J::readNumber(s);
+    // What is left is digits with at most one decimal point after an optional minus: strtod's
+    // other forms (an exponent, hexadecimal, infinity, not-a-number) are no typed amount.
+    bool digits = false;
+    bool point = false;
+    for (qsizetype i = s.startsWith(u'-') ? 1 : 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits)
+        return std::nullopt;
+    const std::optional<double> x = J::readNumber(s);
+    // Hundreds of digits overflow to infinity.
+    if (!x || !std::isfinite(*x))
+        return std::nullopt;
+    return x;
 }
 
 std::optional<QDateTime> isoDate(const QString &text)

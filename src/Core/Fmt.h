@@ -58,7 +58,8 @@ QString initials(const QString &name);
 QString phone(const std::optional<QString> &number);
 
 // Reads an amount or a quantity as typed: Arabic-Indic digits and decimal mark accepted,
-// grouping commas, spaces, direction marks and the currency suffix dropped.
+// grouping commas, spaces, direction marks and the currency suffix dropped. The rest must be
+// digits with at most one decimal point, after an optional minus; the number must be finite.
 std::optional<double> number(const QString &text);
 
 // Reads a server timestamp: ISO 8601 with a zone, or without one (then UTC), or a plain date

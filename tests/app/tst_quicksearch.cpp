@@ -51,6 +51,7 @@ private Q_SLOTS:
     void staleReplyIsDropped();
     void failedSearchLeavesTheListAsItWas();
     void unusableRepliesOpenAnEmptyList();
+    void keepsTheRowsAskedFor();
     void keysMoveAroundTheRows();
     void returnOpensTheHighlightedCustomer();
     void returnOnAnEmptyListOpensTheFullList();
@@ -183,6 +184,24 @@ void TestQuickSearch::unusableRepliesOpenAnEmptyList()
     s.shell()->setSearchText("abcd");
     QTRY_COMPARE(quick.hits().size(), 5);
     QCOMPARE(quick.header(), QStringLiteral("أفضل 5 من 1,234 نتيجة"));
+}
+
+// A server that ignores the page size: five rows, whatever it sends.
+void TestQuickSearch::keepsTheRowsAskedFor()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    s.server.on("GET", "api/customers", hits(3000, 143000));
+    QuickSearch &quick = s.shell()->quick();
+    quick.delayMs = Delay;
+    s.shell()->setSearchText("ab");
+    QTRY_VERIFY(quick.isOpen());
+    QCOMPARE(quick.hits().size(), 5);
+    QCOMPARE(quick.rows().size(), 5);
+    QCOMPARE(quick.header(), QStringLiteral("أفضل 5 من 143,000 نتيجة"));
+    for (int i = 0; i < 7; ++i)
+        quick.move(+1);
+    QCOMPARE(quick.index(), 2);
 }
 
 void TestQuickSearch::keysMoveAroundTheRows()

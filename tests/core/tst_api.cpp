@@ -53,6 +53,8 @@ private Q_SLOTS:
     void aNewSessionDoesNotJoinTheOldRefresh();
     void eachRequestKindHasItsOwnTimeout();
     void timeoutAndOfflineAreToldApart();
+    void refusesRepliesPastTheLimit_data();
+    void refusesRepliesPastTheLimit();
     void callerCancelIsNotOffline();
     void refusesSecretsOverPlainHttp();
     void requestKeepsItsClientAlive();
@@ -196,6 +198,14 @@ void TestAPI::mapsReplies_data()
                               << generic;
     QTest::newRow("403 with message") << Reply::json(J(J::Object{{"message", J("ممنوع")}}), 403) << false << J()
                                       << 403 << "error" << "ممنوع";
+    // A number past the double's range is no amount: the reply is unexpected, never a zero.
+    QTest::newRow("largest double is kept") << Reply::raw("{\"total\":1.7e308}", 200, "application/json") << true
+                                            << J(J::Object{{"total", J(1.7e308)}}) << 0 << "" << "";
+    QTest::newRow("1e400 is decoding") << Reply::raw("{\"total\":1e400}", 200, "application/json") << false << J()
+                                       << 200 << "decoding" << "استجابة غير متوقعة من الخادم.";
+    QTest::newRow("-1e400 deep in a list is decoding")
+        << Reply::raw("{\"items\":[{\"balance\":1},{\"balance\":-1e400}]}", 200, "application/json") << false << J()
+        << 200 << "decoding" << "استجابة غير متوقعة من الخادم.";
 }
 
 void TestAPI::mapsReplies()
@@ -422,6 +432,70 @@ void TestAPI::timeoutAndOfflineAreToldApart()
     QCOMPARE(off.error->code, QString("offline"));
     QCOMPARE(off.error->status, 0);
     QCOMPARE(off.error->message, QString("تعذّر الاتصال بالخادم. تحقق من الإنترنت."));
+}
+
+// A reply past the limit is refused whole: by its Content-Length before the body, or as soon
+// as that much has arrived when it has none. Each reply that is cut off here would otherwise
+// wait for the rest until the (long) time-out.
+void TestAPI::refusesRepliesPastTheLimit_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<bool>("ok");
+    constexpr qint64 limit = 64 * 1024;
+    const QByteArray within = "\"" + QByteArray(limit - 2, 'a') + "\"";
+    const QByteArray past = "\"" + QByteArray(limit - 1, 'a') + "\"";
+    // A chunk past the limit, then nothing more: the stream never ends.
+    const QByteArray chunk = QByteArray::number(past.size(), 16) + "\r\n" + past + "\r\n";
+    const auto streamed = [](QByteArray body, int status = 200) {
+        Reply r = Reply::raw(std::move(body), status, "application/json");
+        r.headers.emplaceBack("Transfer-Encoding", "chunked");
+        return r;
+    };
+    Reply promised = Reply::raw("[", 200, "application/json");
+    promised.headers.emplaceBack("Content-Length", QByteArray::number(20LL << 30));
+
+    QTest::newRow("at the limit") << Reply::raw(within, 200, "application/json") << false << true;
+    QTest::newRow("one byte past") << Reply::raw(past, 200, "application/json") << false << false;
+    QTest::newRow("Content-Length past, body never sent") << promised << false << false;
+    QTest::newRow("streamed past, never ending") << streamed(chunk) << false << false;
+    QTest::newRow("error reply streamed past") << streamed(chunk, 500) << false << false;
+    QTest::newRow("file within its own limit") << Reply::raw(past, 200) << true << true;
+    QTest::newRow("file past its limit") << Reply::raw(past + past + past + past, 200) << true << false;
+}
+
+void TestAPI::refusesRepliesPastTheLimit()
+{
+    QFETCH(Reply, reply);
+    QFETCH(bool, file);
+    QFETCH(bool, ok);
+    FakeServer server;
+    QVERIFY(server.listen());
+    server.on("GET", "api/big", reply);
+    auto api = API::create(server.baseUrl());
+    api->limits.json = 64 * 1024;
+    api->limits.file = 4 * 64 * 1024;
+    api->timeouts.json = 5000;
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<APIError> error;
+    if (file) {
+        const auto out = await(api->getBytes("api/big"));
+        QCOMPARE(out.ok(), ok);
+        error = out.error;
+    } else {
+        const auto out = await(api->get("api/big"));
+        QCOMPARE(out.ok(), ok);
+        error = out.error;
+    }
+    QVERIFY(clock.elapsed() < 3000);
+    if (ok)
+        return;
+    QVERIFY(error);
+    QCOMPARE(error->code, QString("tooLarge"));
+    QCOMPARE(error->message, QString("ردّ الخادم أكبر من الحدّ المسموح."));
+    QCOMPARE(error->status, reply.status);
+    QVERIFY(api->reachable());
 }
 
 void TestAPI::callerCancelIsNotOffline()

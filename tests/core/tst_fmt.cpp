@@ -283,8 +283,23 @@ private Q_SLOTS:
         QTest::newRow("direction marks") << u"\u200F1,500\u200E"_s << std::optional(1500.0);
         QTest::newRow("inner space") << u"1 500"_s << std::optional(1500.0);
         QTest::newRow("comma is grouping") << u"1.234,5"_s << std::optional(1.2345);
-        QTest::newRow("exponent") << u"1e3"_s << std::optional(1000.0);
         QTest::newRow("leading point") << u".5"_s << std::optional(0.5);
+        QTest::newRow("arabic-indic grouped") << u"١,٢٣٤٫٥"_s << std::optional(1234.5);
+        QTest::newRow("trailing point") << u"12."_s << std::optional(12.0);
+        // Digits, one decimal mark and grouping only: none of strtod's other forms.
+        QTest::newRow("exponent") << u"1e3"_s << none;
+        QTest::newRow("overflowing exponent") << u"1e400"_s << none;
+        QTest::newRow("400 digits") << QString(400, u'9') << none;
+        QTest::newRow("inf") << u"inf"_s << none;
+        QTest::newRow("infinity") << u"-Infinity"_s << none;
+        QTest::newRow("nan") << u"nan"_s << none;
+        QTest::newRow("hexadecimal float") << u"0x1p3"_s << none;
+        QTest::newRow("hexadecimal") << u"0x10"_s << none;
+        QTest::newRow("plus sign") << u"+5"_s << none;
+        QTest::newRow("two points") << u"1.2.3"_s << none;
+        QTest::newRow("two decimal marks") << u"1٫2.3"_s << none;
+        QTest::newRow("minus alone") << u"-"_s << none;
+        QTest::newRow("point alone") << u"."_s << none;
         QTest::newRow("empty") << u""_s << none;
         QTest::newRow("trailing letter") << u"12a"_s << none;
         QTest::newRow("arabic thousands mark") << u"١٬٢٣٤"_s << none;

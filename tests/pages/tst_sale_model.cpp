@@ -22,6 +22,8 @@ private slots:
     void loadsStoredDraft();
     void failedStartUp();
     void customerSearchDebouncesAndDropsStale();
+    void customerSearchKeepsTheRowsAskedFor();
+    void numbersOutOfRange();
     void lastSaleFollowsCustomer();
     void itemSearchKeepsFortyAndClampsSelection();
     void typedSearchSupersedesStartUpList();
@@ -183,6 +185,57 @@ void TestSaleModel::customerSearchDebouncesAndDropsStale()
     QTest::qWait(250);
     QCOMPARE(m->customerResults().first().id(), QStringLiteral("ami"));
     QVERIFY(!m->hasError());                               // the cancelled search says nothing
+}
+
+// A server that ignores the page size: the list keeps what was asked for.
+void TestSaleModel::customerSearchKeepsTheRowsAskedFor()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    J::Array many;
+    for (int i = 0; i < 3000; ++i)
+        many.append(customer(QStringLiteral("c%1").arg(i)));
+    f.server().on("GET", "api/customers", fake::Reply::json(obj({{"items", J(many)}, {"total", J(143000)}})));
+    auto m = f.open();
+    m->setCustomerQuery(QStringLiteral("أمين"));
+    QVERIFY(QTest::qWaitFor([&] { return !m->customerResults().isEmpty(); }, 3000));
+    QCOMPARE(f.server().requests("GET", "api/customers").last().query.queryItemValue("pageSize"), QStringLiteral("6"));
+    QCOMPARE(m->customerResults().size(), 6);
+    QCOMPARE(m->customerResultsList().size(), 6);
+}
+
+// Numbers no amount can be: typed by the seller they read as nothing (never 8 for 0x1p3), and
+// from the server they make the reply unexpected (never "0.00 DA").
+void TestSaleModel::numbersOutOfRange()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    auto m = f.open();
+    m->setCustomer(customer("c1"));
+    for (const QString &typed : {u"1e400"_qs, u"inf"_qs, u"nan"_qs, u"0x1p3"_qs}) {
+        m->setDownPayment(typed);
+        QVERIFY2(m->request(true).toJson().contains(R"("downPayment":0,)"), qPrintable(typed));
+    }
+    m->setDownPayment(u"١٬٥٠٠"_qs);   // the Arabic thousands mark is no grouping mark here
+    QVERIFY(m->request(true).toJson().contains(R"("downPayment":0,)"));
+    m->setDownPayment(u"1,500.5 DA"_qs);
+    QVERIFY(m->request(true).toJson().contains(R"("downPayment":1500.5,)"));
+
+    const QByteArray unexpected = R"({"total":1e400,"financed":1200,"monthly":100,"totalsByMonths":[{"months":12}]})";
+    f.server().on("POST", "api/orders/preview", fake::Reply::raw(unexpected, 200, "application/json"));
+    m->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(QTest::qWaitFor([&] { return m->hasError(); }, 2000));
+    QCOMPARE(m->errorText(), QStringLiteral("استجابة غير متوقعة من الخادم."));
+    QVERIFY(!m->preview());
+    QCOMPARE(m->heroAmount(), QStringLiteral("—"));
+
+    m->setCustomer(std::nullopt);
+    f.server().on("GET", "api/customers/c2",
+                  fake::Reply::raw(R"({"id":"c2","fullName":"x","balance":-1e400})", 200, "application/json"));
+    m->pickCustomer(customer("c2"));
+    QVERIFY(QTest::qWaitFor([&] { return !m->isBusy(); }, 2000));
+    QCOMPARE(m->errorText(), QStringLiteral("استجابة غير متوقعة من الخادم."));
+    QVERIFY(!m->customer());
 }
 
 void TestSaleModel::lastSaleFollowsCustomer()

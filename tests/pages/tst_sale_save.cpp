@@ -3,6 +3,7 @@
 #include "SaleFixture.h"
 
 #include "Clock.h"
+#include "PrivateFiles.h"
 #include "SampleServer.h"
 
 #include <QDir>
@@ -349,6 +350,8 @@ void TestSaleSave::statementFilesBeforeSaveable()
 
 void TestSaleSave::openTempIsPrivate()
 {
+    QTemporaryDir root;
+    const PrivateFiles::Pin pin(root.path());
     QStringList opened;
     SaleModel::openFile = [&](const QString &path) { opened.append(path); };
     SaleModel::openTemp("one", QStringLiteral("statement.PDF"));
@@ -364,6 +367,7 @@ void TestSaleSave::openTempIsPrivate()
     QVERIFY(!QFileInfo(opened[2]).fileName().contains('.'));   // not on the allow-list: no extension
     QVERIFY(!QFileInfo(opened[3]).fileName().contains('.'));
     QCOMPARE(QFileInfo(opened[2]).absolutePath(), SaleModel::tempFolder());
+    QCOMPARE(QFileInfo(SaleModel::tempFolder()).absolutePath(), root.path());
     QCOMPARE(QFile::permissions(SaleModel::tempFolder()) & 0x0077, QFile::Permissions());
     QFile f(opened[1]);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -888,6 +892,8 @@ void TestSaleSave::closeOtherDraftAndUploadedFiles()
     QCOMPARE(*m->toast(), QStringLiteral("حُذفت مسودة أمينة"));
     QVERIFY(m->openSales().isEmpty());
 
+    QTemporaryDir root;
+    const PrivateFiles::Pin pin(root.path());
     QStringList opened;
     SaleModel::openFile = [&](const QString &path) { opened.append(path); };
     m->openStatement(m->statement().first().id.toString());

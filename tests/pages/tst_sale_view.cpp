@@ -207,6 +207,7 @@ private Q_SLOTS:
     void resultsComeBackAfterAnAdd();
     void serverTextsStayPlain();
     void customerResultsWaitForTheLoad();
+    void longCustomerNameStaysInItsRow();
     void failedDraftOffersReload();
 };
 
@@ -886,6 +887,35 @@ void TestSaleView::customerResultsWaitForTheLoad()
     QTRY_VERIFY(m->customer().has_value());
     QTRY_VERIFY(!m->isBusy());
     QCOMPARE(f.count("GET", QStringLiteral("api/customers/c1")), 1);
+    NO_WARNINGS(w);
+}
+
+// A 20,000-letter name: one line, cut with an ellipsis within its result row.
+void TestSaleView::longCustomerNameStaysInItsRow()
+{
+    using namespace sale;
+    KitTest::Warnings w;
+    Fixture f;
+    QVERIFY(f.start());
+    const J longName = customer(QStringLiteral("c1"), QStringLiteral("أمين سعدي ").repeated(2000));
+    f.server().on("GET", "api/customers", fake::Reply::json(obj({{"items", arr({longName})}})));
+    auto m = f.open();
+    KitTest::Scene scene;
+    QVERIFY(showPage(scene, m.get()));
+    m->setCustomerQuery(QStringLiteral("أمين"));
+    QQuickItem *result = nullptr;
+    QTRY_VERIFY((result = SalePage::find(scene.root, QStringLiteral("customerResult_0"))) && result->isVisible());
+    QTest::qWait(100);
+    QQuickItem *name = SalePage::find(result, QStringLiteral("customerResultName"));
+    QVERIFY(name);
+    const QRectF row = result->mapRectToScene(QRectF(0, 0, result->width(), result->height()));
+    const QRectF text = name->mapRectToScene(QRectF(0, 0, name->width(), name->height()));
+    QVERIFY2(row.adjusted(-1, -1, 1, 1).contains(text) && text.width() > 100,
+             qPrintable(QStringLiteral("%1,%2 %3 wide in %4,%5 %6 wide").arg(text.x()).arg(text.y()).arg(text.width())
+                            .arg(row.x()).arg(row.y()).arg(row.width())));
+    QVERIFY(name->property("contentWidth").toReal() <= name->width() + 1);
+    QVERIFY(name->property("contentHeight").toReal() < 40);
+    QVERIFY(scene.grab().save(KitTest::shot(QStringLiteral("sale-long-customer-name"))));
     NO_WARNINGS(w);
 }
 

@@ -392,15 +392,19 @@ private:
     {
         const int status = reply.status;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+        // A reply that names its own framing (a Content-Length or Transfer-Encoding) is sent
+        // with its body as given: one that lies about its length, or streams without one.
+        bool framed = false;
         for (const auto &[name, value] : reply.headers) {
-            if (sameName(name, "Content-Length") || sameName(name, "Transfer-Encoding")
-                || sameName(name, "Connection"))
+            if (sameName(name, "Connection"))
                 continue;
+            if (sameName(name, "Content-Length") || sameName(name, "Transfer-Encoding"))
+                framed = true;
             out += name + ": " + value + "\r\n";
         }
         // A 1xx, 204 or 304 reply never has a body, and may not carry a Content-Length.
         const bool bodyless = (status >= 100 && status < 200) || status == 204 || status == 304;
-        if (!bodyless)
+        if (!bodyless && !framed)
             out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         if (closeAfter_)
             out += "Connection: close\r\n";

@@ -39,6 +39,8 @@ struct Request
 struct Reply
 {
     int status = 200;
+    // A Content-Length or Transfer-Encoding here replaces the server's own framing: the body is
+    // sent exactly as given, so a test can promise more than it sends or stream chunks.
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int delayMs = 0;                   // wait before answering (the connection stays open)

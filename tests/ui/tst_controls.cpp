@@ -272,7 +272,8 @@ void TestControls::jump_data()
     QTest::newRow("letters restore") << "abc" << 2 << 50 << "2" << 0;
     QTest::newRow("empty restores") << "" << 4 << 50 << "4" << 0;
     QTest::newRow("grouped digits") << "1,2" << 1 << 500 << "12" << 12;
-    QTest::newRow("huge number") << "1e30" << 1 << 50 << "5" << 5;
+    QTest::newRow("huge number") << "1000000000000000000000000000000" << 1 << 50 << "5" << 5;
+    QTest::newRow("exponent restores") << "1e30" << 2 << 50 << "2" << 0;
     QTest::newRow("infinity restores") << "inf" << 2 << 50 << "2" << 0;
     QTest::newRow("restore shows limited page") << "x" << 9 << 50 << "5" << 0;
 }

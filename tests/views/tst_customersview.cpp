@@ -93,6 +93,7 @@ private Q_SLOTS:
     void paymentThroughTheForm();
     void reviewBannerAndSellerLimits();
     void serverTextsShownAsWritten();
+    void longNamesStayInTheirRows();
 };
 
 void TestCustomersView::listFromTheMenu()
@@ -425,6 +426,80 @@ void TestCustomersView::serverTextsShownAsWritten()
     }
     s.save(QStringLiteral("file-markup"));
     QCOMPARE(s.server.fake().count("GET", QStringLiteral("beacon.png")), 0);
+    NO_WARNINGS(w);
+}
+
+// A 20,000-letter name: one line, cut within its row, in the list, the quick search and the
+// file's header.
+void TestCustomersView::longNamesStayInTheirRows()
+{
+    KitTest::Warnings w;
+    FileScreen s;
+    QVERIFY(s.start(QStringLiteral("manager"), QStringLiteral("manager123")));
+    const QString name = QStringLiteral("سعدي ").repeated(4000);
+    J row;
+    for (const J &c : s.server.data(QStringLiteral("customers")).arr()) {
+        if (c.id() == rich)
+            row = c;
+    }
+    QVERIFY(row.kind() == J::Kind::Obj);
+    J::Object listed = row.rawObj();
+    listed.insert(QStringLiteral("fullName"), J(name));
+    J::Object file = listed;
+    const J extra = s.server.data(QStringLiteral("customer_files"))["files"][rich];
+    for (const auto &[key, v] : extra.rawObj().asKeyValueRange())
+        file.insert(key, v);
+    file.insert(QStringLiteral("fullName"), J(name));
+    const J list(J::Object{{"items", J(J::Array{J(listed)})}, {"total", J(1)}});
+    s.server.fake().on("GET", QStringLiteral("api/customers"), fake::Reply::json(list));
+    s.server.fake().on("GET", QStringLiteral("api/customers/") + rich, fake::Reply::json(J(file)));
+
+    // Empty when the text lies within its row on one line, else what is wrong.
+    const auto inRow = [&](const QString &textName, const QString &rowName) {
+        QQuickItem *text = s.shown(textName);
+        QQuickItem *box = s.shown(rowName);
+        if (!text || !box)
+            return textName + QStringLiteral(" or ") + rowName + QStringLiteral(" not shown");
+        const QRectF r = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        const QRectF outer = box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).adjusted(-1, -1, 1, 1);
+        const qreal drawn = text->property("contentWidth").toReal();
+        const qreal lineHeight = text->property("contentHeight").toReal();
+        if (!outer.contains(r) || r.width() < 40)
+            return QStringLiteral("%1 at %2,%3 %4×%5 in %6 %7,%8 %9×%10").arg(textName).arg(r.x()).arg(r.y()).arg(r.width())
+                .arg(r.height()).arg(rowName).arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height());
+        if (!text->clip() && drawn > text->width() + 1)
+            return QStringLiteral("%1 draws %2 wide in %3").arg(textName).arg(drawn).arg(text->width());
+        if (lineHeight > 40)
+            return QStringLiteral("%1 takes %2 in height").arg(textName).arg(lineHeight);
+        return QString();
+    };
+
+    s.click(s.item(QStringLiteral("nav_cust")));
+    QTRY_VERIFY(s.shown(QStringLiteral("customerRow0")));
+    QTest::qWait(100);
+    QVERIFY2(inRow(QStringLiteral("customerRowName"), QStringLiteral("customerRow0")).isEmpty(),
+             qPrintable(inRow(QStringLiteral("customerRowName"), QStringLiteral("customerRow0"))));
+    s.save(QStringLiteral("long-name-list"));
+    s.focusSearch();
+    type(s.window(), QStringLiteral("سعدي"));
+    QTRY_VERIFY(s.quick().isOpen() && s.shown(QStringLiteral("quickRow0")));
+    QTest::qWait(100);
+    QVERIFY2(inRow(QStringLiteral("quickName"), QStringLiteral("quickRow0")).isEmpty(),
+             qPrintable(inRow(QStringLiteral("quickName"), QStringLiteral("quickRow0"))));
+    s.save(QStringLiteral("long-name-quick"));
+    s.key(Qt::Key_Escape);
+
+    QVERIFY(s.open(rich));
+    QTest::qWait(200);
+    QVERIFY2(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader")).isEmpty(),
+             qPrintable(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader"))));
+    // The badges after the name keep their place in the header.
+    QQuickItem *badge = s.shown(QStringLiteral("fileStatus"));
+    QQuickItem *top = s.shown(QStringLiteral("fileHeader"));
+    QVERIFY(badge && top);
+    QVERIFY(top->mapRectToScene(QRectF(0, 0, top->width(), top->height()))
+                .contains(badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()))));
+    s.save(QStringLiteral("long-name-file"));
     NO_WARNINGS(w);
 }
 

@@ -1,10 +1,13 @@
 // The program's window as the executable builds it (TeravoApp) against the sample server:
 // first size and limits, signing in by typing, the fades, Ctrl+K, the menu commands with the
-// update sheet and the manual check's alert, and the frame kept between runs. Any QML warning
-// fails a test. Screenshots of the sign-in page and the shell go to the build folder.
+// update sheet and the manual check's alert, the frame kept between runs, and the files removed
+// on quitting. Any QML warning fails a test. Screenshots of the sign-in page and the shell go to
+// the build folder.
 
 #include "KitTest.h"
 #include "LoginModel.h"
+#include "PrivateFiles.h"
+#include "SaleModel.h"
 #include "SampleServer.h"
 #include "Settings.h"
 #include "ShellModel.h"
@@ -14,6 +17,7 @@
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
@@ -332,6 +336,51 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(again.window()));
         QCOMPARE(again.window()->geometry().size(), frame.size());
         QCOMPARE(again.window()->geometry().topLeft(), saved->rect.topLeft());
+    }
+
+    // Quitting removes the files the run wrote for other programs to show (a viewed statement),
+    // and the private folder when the run made it and nothing else is left there; anything
+    // else stays. (Last: it runs the application's own event loop to its end.)
+    void quittingRemovesTheFilesItWrote()
+    {
+        QTemporaryDir root;
+        const PrivateFiles::Pin pin(root.path());
+        QFile beside(root.filePath(QStringLiteral("beside.pdf")));
+        QVERIFY(beside.open(QIODevice::WriteOnly));
+        beside.close();
+        Program p;
+        QVERIFY(p.start());
+        SaleModel::openFile = [](const QString &) {};
+        const auto quit = [] {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        };
+
+        SaleModel::openTemp("one", QStringLiteral("march.pdf"));
+        SaleModel::openTemp("two", QStringLiteral("april.png"));
+        QStringList written = PrivateFiles::written();
+        QCOMPARE(written.size(), 2);
+        for (const QString &path : written)
+            QVERIFY(QFileInfo(path).isFile());
+        quit();
+        for (const QString &path : written)
+            QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(PrivateFiles::folder()));
+        QVERIFY(beside.exists());
+
+        // Another run's file in the folder: ours go, the folder and that file stay.
+        SaleModel::openTemp("three", QStringLiteral("may.pdf"));
+        QFile other(QDir(PrivateFiles::folder()).filePath(QStringLiteral("other.pdf")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        written = PrivateFiles::written();
+        QCOMPARE(written.size(), 1);
+        quit();
+        SaleModel::openFile = nullptr;
+        QVERIFY(!QFileInfo::exists(written.first()));
+        QVERIFY(other.exists());
+        QVERIFY(beside.exists());
+        QVERIFY(PrivateFiles::written().isEmpty());
     }
 };
 

@@ -51,21 +51,30 @@ ColumnLayout {
                     width: resultList.width - resultButton.leadingPadding - resultButton.trailingPadding
                     spacing: 10
                     ColumnLayout {
+                        Layout.fillWidth: true
                         spacing: 1
                         Text {
                             textFormat: Text.PlainText
+                            objectName: "customerResultName"
+                            Layout.fillWidth: true
                             text: root.text(resultButton.modelData.fullName)
                             color: C.ink
                             font: Font.plex(13, Font.DemiBold)
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
                         }
                         Small {
                             objectName: "customerResultMeta"
+                            Layout.fillWidth: true
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
                             // The mark keeps the line right to left when the account number, in
                             // Latin letters, comes first.
                             text: "\u200F" + root.text(resultButton.modelData.accountNo) + " · " + root.text(resultButton.modelData.employerName)
                         }
                     }
-                    Item { Layout.fillWidth: true }
                     StatusBadge {
                         status: root.text(resultButton.modelData.status)
                         text: root.text(resultButton.modelData.statusLabel).length > 0 ? resultButton.modelData.statusLabel : undefined

@@ -8,6 +8,7 @@
 #include "DocKinds.h"
 #include "Fmt.h"
 #include "ImagePrep.h"
+#include "PrivateFiles.h"
 #include "ShellModel.h"
 #include "SnapshotHooks.h"
 
@@ -25,10 +26,6 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -371,10 +368,12 @@ QCoro::Task<> SaleModel::searchCustomers(Cancel cancel)
         touch();
         co_return;
     }
+    // The rows asked for, and the most kept whatever the server sends.
+    constexpr int rows = 6;
     J reply;
     try {
         auto client = api();
-        auto fetching = client->get(QStringLiteral("api/customers?pageSize=6&q=") + API::q(text), cancel);
+        auto fetching = client->get(QStringLiteral("api/customers?pageSize=%1&q=").arg(rows) + API::q(text), cancel);
         reply = co_await fetching;
     } catch (const APIError &e) {
         if (!cancel.isCancelled())
@@ -385,7 +384,7 @@ QCoro::Task<> SaleModel::searchCustomers(Cancel cancel)
     }
     if (cancel.isCancelled())
         co_return;
-    customerResults_ = reply["items"].arr();
+    customerResults_ = reply["items"].arr().mid(0, rows);
     touch();
 }
 
@@ -1925,44 +1924,16 @@ QCoro::Task<> SaleModel::openWork(StatementFile file)
 
 QString SaleModel::tempFolder()
 {
-    QString name = QStringLiteral("Teravo-Docs");
-#ifdef Q_OS_UNIX
-    // One folder per user: a shared temporary directory must not let another account own it.
-    name += QLatin1Char('-') + QString::number(::getuid());
-#endif
-    return QDir(QDir::tempPath()).filePath(name);
+    return PrivateFiles::folder();
 }
 
 void SaleModel::openTemp(const QByteArray &data, const QString &name)
 {
-    const QString folder = tempFolder();
-    const QFileInfo info(folder);
-    if (info.isSymLink())
-        throw std::runtime_error("the documents folder is a link");
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error("cannot create the documents folder");
-#ifdef Q_OS_UNIX
-    if (QFileInfo(folder).ownerId() != ::getuid())
-        throw std::runtime_error("the documents folder belongs to another user");
-#endif
-    if (!QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        throw std::runtime_error("cannot protect the documents folder");
-
     // A server-given name never becomes a path: only a known extension is kept, case and all.
     static const QStringList allowed = {QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                         QStringLiteral("png"), QStringLiteral("webp"), QStringLiteral("heic")};
     const QString ext = ImagePrep::extension(name);
-    QString fileName = QUuid::createUuid().toString(QUuid::Id128).toUpper();
-    if (allowed.contains(ext.toLower()))
-        fileName += QLatin1Char('.') + ext;
-    const QString path = QDir(folder).filePath(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (file.write(data) != data.size())
-        throw std::runtime_error(file.errorString().toStdString());
-    file.close();
+    const QString path = PrivateFiles::write(data, allowed.contains(ext.toLower()) ? ext : QString());
     if (openFile)
         openFile(path);
     else

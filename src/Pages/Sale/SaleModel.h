@@ -393,7 +393,7 @@ public:
     Q_INVOKABLE void removeStatement(const QString &fileId);
     Q_INVOKABLE void openStatement(const QString &fileId);
     static void openTemp(const QByteArray &data, const QString &name);
-    // Where openTemp writes: a private folder of this user under the temporary directory.
+    // Where openTemp writes: the private folder of PrivateFiles, emptied when the program quits.
     static QString tempFolder();
 
     // --- validation, submission, approval ---

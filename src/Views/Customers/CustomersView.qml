@@ -105,7 +105,10 @@ Item {
                                     }
                                     Text {
                                         textFormat: Text.PlainText
+                                        objectName: "customerRowName"
                                         Layout.fillWidth: true
+                                        Layout.preferredWidth: 0
+                                        maximumLineCount: 1
                                         text: row.modelData.fullName
                                         color: C.ink
                                         font: Font.plex(13, Font.SemiBold)

@@ -46,13 +46,20 @@ Card {
                 spacing: 0
 
                 RowLayout {
+                    Layout.fillWidth: true
                     spacing: 10
                     Text {
                         textFormat: Text.PlainText
                         objectName: "fileName"
+                        // As wide as the name, and no wider than the room the badges leave.
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: implicitWidth
                         text: root.h.name
                         color: C.ink
                         font: Font.plex(20, Font.Bold)
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
                     }
                     StatusBadge {
                         objectName: "fileStatus"

@@ -90,13 +90,17 @@ Item {
                             spacing: 2
                             Layout.fillWidth: true
                             Text {
+                                objectName: "quickName"
                                 Layout.fillWidth: true
+                                // Rich text (the match is marked) is never elided: a long name is
+                                // cut at the row's edge instead.
+                                Layout.preferredWidth: 0
+                                clip: true
                                 text: hitRow.modelData.name
                                 textFormat: Text.RichText
                                 color: C.ink
                                 font: Font.plex(14, Font.Bold)
                                 maximumLineCount: 1
-                                elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Text {

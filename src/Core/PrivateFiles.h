@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Files that the program hands to another program to show (a statement fetched from the server,
+// say) are written to a folder of this user's own under the temporary directory (mode 0700),
+// under fresh names; a name from elsewhere never becomes a path. The program removes what it
+// wrote there when it quits. Main thread only.
+namespace PrivateFiles {
+
+// "<root>/Teravo-Docs-<uid>"; the root is the system's temporary directory unless pinned.
+QString folder();
+
+// Writes the bytes to a new file named by a fresh UUID with the extension (none when empty)
+// and returns its path. Throws std::runtime_error when the folder is not this user's own, cannot
+// be made private, or the file cannot be written.
+QString write(const QByteArray &data, const QString &extension);
+
+// The files written and not yet removed.
+QStringList written();
+
+// Removes the files written, then the folder when this run made it and nothing else is left
+// in it; anything else in the folder stays.
+void removeWritten();
+
+// Puts the folder under another root until the guard goes: tests keep to their own folder.
+class Pin
+{
+public:
+    explicit Pin(const QString &root);
+    ~Pin();
+    Pin(const Pin &) = delete;
+    Pin &operator=(const Pin &) = delete;
+
+private:
+    QString before_;
+};
+
+} // namespace PrivateFiles
