@@ -438,6 +438,7 @@ void TestSaleSave::storedDraftAsksBeforeLosingEdits()
     f.shell()->navigate(QStringLiteral("cust"));
     const auto prompt = f.shell()->leavePrompt();
     QVERIFY(prompt);
+    QCOMPARE(prompt->note(), QStringLiteral("لم تُحفظ آخر تعديلات طلب البيع S-7. هل تريد حفظه كمسودة لإكماله لاحقاً، أم تجاهله وحذفه؟"));
     QCOMPARE(f.shell()->page().get(), m.get());
     prompt->keep();
     QVERIFY(QTest::qWaitFor([&] { return !prompt->busy(); }, 3000));
