@@ -1,6 +1,7 @@
 #include "AppModel.h"
 
 #include "API.h"
+#include "LeaveGuard.h"
 #include "LoginModel.h"
 #include "ShellModel.h"
 
@@ -9,6 +10,10 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QTimer>
+
+#include <qcoro/qcorosignal.h>
+
+#include <chrono>
 
 AppModel::Options AppModel::defaults()
 {
@@ -92,10 +97,89 @@ void AppModel::expireSession()
     // Every request that met the refused session runs this; only the first finds a shell.
     if (!shell_)
         return;
+    // Edits the page could not save are lost with the session: the sign-in page names them.
+    QString text = sessionExpiredText();
+    if (const auto *guard = dynamic_cast<const LeaveGuard *>(shell_->page().get())) {
+        const QString note = guard->unsavedNote();
+        if (!note.isEmpty())
+            text += QLatin1Char('\n') + note;
+    }
     setShell(nullptr);
     auto next = LoginModel::create(this);
-    next->setError(sessionExpiredText());
+    next->setError(text);
     setLogin(std::move(next));
+}
+
+bool AppModel::mayClose()
+{
+    if (closeAllowed_)
+        return true;
+    if (closing_)
+        return false;
+    const auto *guard = shell_ ? dynamic_cast<const LeaveGuard *>(shell_->page().get()) : nullptr;
+    if (!guard || guard->unsavedNote().isEmpty())
+        return true;
+    setClosing(true);
+    closeWork(this, shell_);
+    return false;
+}
+
+void AppModel::setClosing(bool closing)
+{
+    if (closing_ == closing)
+        return;
+    closing_ = closing;
+    Q_EMIT closingChanged();
+}
+
+void AppModel::allowClose()
+{
+    closeAllowed_ = true;
+    setClosing(false);
+    Q_EMIT closeReady();
+}
+
+QCoro::Task<> AppModel::keepForClose(QPointer<AppModel> self, std::shared_ptr<PageModel> page)
+{
+    bool saved = false;
+    try {
+        auto keeping = dynamic_cast<LeaveGuard *>(page.get())->keep();
+        saved = co_await keeping;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    self->closeKeptResult_ = saved;
+    Q_EMIT self->closeKept(saved);
+}
+
+QCoro::Task<> AppModel::closeWork(QPointer<AppModel> self, std::shared_ptr<ShellModel> shell)
+{
+    const std::shared_ptr<PageModel> page = shell->page();
+    // The save runs on its own: the wait below may end first, and the save must not be cut off.
+    self->closeKeptResult_.reset();
+    keepForClose(self, page);
+    std::optional<bool> saved = self->closeKeptResult_;
+    if (!saved) {
+        auto kept = qCoro(self.data(), &AppModel::closeKept, std::chrono::milliseconds(self->options_.closeWaitMs));
+        saved = co_await kept;
+    }
+    if (!self)
+        co_return;
+    if (saved && *saved) {
+        self->allowClose();
+        co_return;
+    }
+    self->setClosing(false);
+    // Not saved in time: the leave prompt asks, and its keep or discard closes the window.
+    if (self->shell_ != shell || shell->page() != page) {
+        self->allowClose();
+        co_return;
+    }
+    shell->askBeforeClosing([self] {
+        if (self)
+            self->allowClose();
+    });
 }
 
 void AppModel::signedOut(ShellModel *shell)

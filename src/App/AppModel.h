@@ -16,6 +16,7 @@
 
 class API;
 class LoginModel;
+class PageModel;
 class QTimer;
 class ShellModel;
 class UpdateModel;
@@ -32,6 +33,7 @@ class AppModel : public QObject
     Q_PROPERTY(QString updateLabel READ updateLabel NOTIFY availableUpdateChanged)
     Q_PROPERTY(QObject *updateDialog READ updateDialogObject NOTIFY updateDialogChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(bool closing READ closing NOTIFY closingChanged)
 
 public:
     // What the root state takes from its surroundings; tests replace all of it.
@@ -41,6 +43,8 @@ public:
         QString settingsPath;
         int updateIntervalMs = 10'800'000;
         int firstCheckDelayMs = 3'000;
+        // How long closing the window waits for the page's save before it asks instead.
+        int closeWaitMs = 5'000;
         // Opens an address in the default browser.
         std::function<void(const QUrl &)> openUrl;
     };
@@ -89,6 +93,13 @@ public:
 
     static QString sessionExpiredText();
 
+    // --- closing the window ---
+    // Asked by the window before it closes: true when it may close now. Otherwise the page's
+    // unsaved edits are being saved (`closing` is on meanwhile); `closeReady` follows once they
+    // are, and the leave prompt asks when they cannot be.
+    Q_INVOKABLE bool mayClose();
+    bool closing() const { return closing_; }
+
 Q_SIGNALS:
     void loginChanged();
     void shellChanged();
@@ -97,11 +108,20 @@ Q_SIGNALS:
     void updateDialogChanged();
     // A modal alert with one confirming button; the view answers it.
     void alert(const QString &title, const QString &text);
+    void closingChanged();
+    // The window may close now; it closes itself.
+    void closeReady();
+    // A page's save that the close waits for has ended.
+    void closeKept(bool saved);
 
 private:
     static QCoro::Task<> checking(QPointer<AppModel> self, bool manual);
     static QCoro::Task<> whatsNew(QPointer<AppModel> self);
     void expireSession();
+    void setClosing(bool closing);
+    void allowClose();
+    static QCoro::Task<> closeWork(QPointer<AppModel> self, std::shared_ptr<ShellModel> shell);
+    static QCoro::Task<> keepForClose(QPointer<AppModel> self, std::shared_ptr<PageModel> page);
     void setLogin(std::shared_ptr<LoginModel> login);
     void setShell(std::shared_ptr<ShellModel> shell);
     void setAvailableUpdate(std::optional<UpdateManifest> manifest);
@@ -114,4 +134,7 @@ private:
     std::shared_ptr<UpdateModel> updateDialog_;
     std::optional<QString> announced_;
     QTimer *timer_ = nullptr;
+    bool closing_ = false;
+    bool closeAllowed_ = false;
+    std::optional<bool> closeKeptResult_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <qcoro/qcorotask.h>
 
 // What a page holding an unsaved draft offers the shell when the user leaves it.
@@ -14,4 +16,7 @@ public:
     virtual QCoro::Task<bool> keep() = 0;
     // Drops the draft (deleting it on the server where one exists); reports nothing.
     virtual QCoro::Task<> discard() = 0;
+    // What the user loses when the session ends now: a short sentence naming the draft whose
+    // last changes the server lacks, or nothing.
+    virtual QString unsavedNote() const { return {}; }
 };

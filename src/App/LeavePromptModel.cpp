@@ -14,6 +14,15 @@ QString LeavePromptModel::keepFailedText()
     return QStringLiteral("تعذّر حفظ المسودة. تحقق من الاتصال ثم أعد المحاولة، أو تجاهل الطلب.");
 }
 
+QString LeavePromptModel::note() const
+{
+    const LeaveGuard *g = guard();
+    const QString unsaved = g ? g->unsavedNote() : QString();
+    if (unsaved.isEmpty())
+        return QStringLiteral("حُفظ تلقائياً كمسودة. هل تريد إبقاءه في المسودات لإكماله لاحقاً، أم تجاهله وحذفه؟");
+    return unsaved + QStringLiteral(" هل تريد حفظه كمسودة لإكماله لاحقاً، أم تجاهله وحذفه؟");
+}
+
 LeaveGuard *LeavePromptModel::guard() const
 {
     return dynamic_cast<LeaveGuard *>(guardPage.get());

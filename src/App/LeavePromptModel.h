@@ -21,6 +21,7 @@ class LeavePromptModel : public QObject, public std::enable_shared_from_this<Lea
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    Q_PROPERTY(QString note READ note CONSTANT)
 
 public:
     // `guardPage` must adopt LeaveGuard; the prompt keeps it alive.
@@ -31,6 +32,10 @@ public:
     const QPointer<ShellModel> shell;
     const std::shared_ptr<PageModel> guardPage;
     const std::function<void()> go;
+
+    // The prompt's line under its title: that the draft was saved, unless the page holds edits
+    // the server lacks, which it names.
+    QString note() const;
 
     bool busy() const { return busy_; }
     const std::optional<QString> &error() const { return error_; }

@@ -344,6 +344,16 @@ QCoro::Task<> ShellModel::keepInBackground(std::shared_ptr<PageModel> page, QPoi
         shell->setError(backgroundKeepFailedText());
 }
 
+void ShellModel::askBeforeClosing(std::function<void()> close)
+{
+    if (!dynamic_cast<LeaveGuard *>(page_.get())) {
+        closeLeavePrompt();
+        close();
+        return;
+    }
+    setLeavePrompt(std::make_shared<LeavePromptModel>(this, page_, std::move(close)));
+}
+
 void ShellModel::navigateNow(const QString &key)
 {
     setActiveKey(key);

@@ -84,6 +84,9 @@ public:
     void openAfterSale(const QString &customerId, const std::optional<QString> &invoiceId);
     Q_INVOKABLE void openPurchases(const QString &tab);
     Q_INVOKABLE void search();
+    // The window is about to close over a page that could not save: the leave prompt asks, and
+    // its keep (once saved) or discard runs `close`; stay keeps the window open.
+    void askBeforeClosing(std::function<void()> close);
     // Shows a page under a key at once: no leave check, no back-stack change.
     void show(std::shared_ptr<PageModel> page, const QString &key);
 

@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "PrivateFiles.h"
+#include "LeavePromptModel.h"
 #include "SampleServer.h"
 
 #include <QDir>
@@ -119,6 +120,11 @@ private slots:
     void fileRemovedDuringUploadIsNotSent();
     void openTempIsPrivate();
     void leaveGuard();
+    void saveLineSaysWhatTheServerLacks_data();
+    void saveLineSaysWhatTheServerLacks();
+    void storedDraftAsksBeforeLosingEdits();
+    void sessionEndNamesTheUnsavedSale();
+    void closingWaitsForTheSave();
     void switchAndSaveAndNewTexts();
     void discardDeletesAfterSaveAndReportsFailure();
     void failedDraftSendsNothingUntilReloaded();
@@ -385,15 +391,20 @@ void TestSaleSave::leaveGuard()
     QVERIFY(!m->askOnLeave());                              // a customer without items
     m->addItem(item("i1", 1000, {{12, 1200}}));
     QVERIFY(m->askOnLeave());
-    // keep(): not saveable yet (no preview) is a refusal; once priced it saves.
-    f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1)).delayed(400));
+    // keep(): an order whose figures are still on their way is priced first, then saved; while
+    // the preview fails it is a refusal.
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(obj({{"message", J("مشغول")}}), 503));
     m->schedulePreview();
     auto early = fake::await(m->keep());
     QCOMPARE(early.value, std::optional<bool>(false));
+    QCOMPARE(f.count("POST", "api/orders"), 0);
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1)).delayed(400));
     f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
-    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000));
+    m->schedulePreview();
     auto kept = fake::await(m->keep());
     QCOMPARE(kept.value, std::optional<bool>(true));
+    QVERIFY(m->preview().has_value());
+    QCOMPARE(f.count("POST", "api/orders"), 1);
     m->setCustomer(std::nullopt);
     QVERIFY(m->askOnLeave());                               // a saved new order always asks
     auto discarded = fake::await(m->discard());
@@ -401,6 +412,197 @@ void TestSaleSave::leaveGuard()
     QVERIFY(!m->askOnLeave());
     auto after = fake::await(m->keep());
     QCOMPARE(after.value, std::optional<bool>(true));
+}
+
+// Whenever the server lacks an edit the line says so, never "saved": while the edit waits for
+// its save, once its preview failed (so no save was tried), and after a failed send. The page
+// tries again while shown, and the line turns to saved once the server holds the edit.
+void TestSaleSave::saveLineSaysWhatTheServerLacks_data()
+{
+    QTest::addColumn<bool>("send");
+    QTest::newRow("preview fails") << false;
+    QTest::newRow("send fails") << true;
+}
+
+void TestSaleSave::saveLineSaysWhatTheServerLacks()
+{
+    QFETCH(bool, send);
+    Fixture f;
+    QVERIFY(f.start());
+    SaleModel::delays.retry = 300;
+    SaleModel::delays.autosave = 500;   // the failing preview answers well before the save is due
+    const fake::Reply gone = fake::Reply::json(obj({{"message", J("الخادم غير متاح")}}), 503);
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
+    const Clock::Pin pin(QDateTime(QDate(2026, 3, 10), QTime(9, 5), Qt::LocalTime));
+    auto m = f.ready();
+    f.shell()->show(m, QStringLiteral("sale"));
+    QVERIFY(QTest::qWaitFor([&] { return m->orderId() && !m->saving(); }, 3000));
+    const QString saved = QStringLiteral("محفوظ كمسودة S-1 · 09:05");
+    QCOMPARE(m->saveStateText(), saved);
+    QCOMPARE(m->saveIcon(), QStringLiteral("circle-check"));
+    QVERIFY(!m->unsavedEdits());
+
+    if (send) {
+        // A cash sale, saved; then an edit goes with the send, whose save fails.
+        m->setCash(true);
+        QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1 && !m->unsavedEdits(); }, 3000));
+        f.server().on("PUT", "api/orders/o1", gone);
+        m->setSerial(QStringLiteral("i1"), QStringLiteral("SN-1"));
+        m->submit();
+        QVERIFY(QTest::qWaitFor([&] { return !m->sending(); }, 3000));
+        QCOMPARE(m->errorText(), QStringLiteral("الخادم غير متاح"));
+        QVERIFY(!m->created());
+    } else {
+        // The server goes while the seller edits: the preview fails and no save is tried.
+        f.server().on("POST", "api/orders/preview", gone);
+        m->changeQuantity(QStringLiteral("i1"), +1);
+        QCOMPARE(m->saveStateText(), QStringLiteral("تعديلات غير محفوظة"));
+        QCOMPARE(m->saveIcon(), QStringLiteral("clock"));
+        QCOMPARE(m->currentMeta(), QStringLiteral("صنف واحد · تعديلات غير محفوظة"));
+        QVERIFY(!m->saveFailed());
+        QVERIFY(QTest::qWaitFor([&] { return !m->preview() && m->saveFailed(); }, 3000));
+        QCOMPARE(f.count("PUT", "api/orders/o1"), 0);
+    }
+    QVERIFY(m->hasSaveState());
+    QCOMPARE(m->saveStateText(), QStringLiteral("تعديلات غير محفوظة"));
+    QCOMPARE(m->saveIcon(), QStringLiteral("triangle-alert"));
+    QVERIFY(m->askOnLeave());
+    // Still away at the next try: still unsaved.
+    const int puts = f.count("PUT", "api/orders/o1");
+    QTest::qWait(400);
+    QVERIFY(m->saveFailed());
+
+    // The server is back: the next try saves what the page holds.
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1200)));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
+    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") > puts && !m->saving() && !m->unsavedEdits(); }, 3000));
+    QCOMPARE(m->saveStateText(), saved);
+    QCOMPARE(m->saveIcon(), QStringLiteral("circle-check"));
+    const J body = f.server().requests("PUT", "api/orders/o1").last().json();
+    if (send)
+        QCOMPARE(body["lines"].arr().first()["serial"].str(), QStringLiteral("SN-1"));
+    else
+        QCOMPARE(body["lines"].arr().first()["quantity"].integer(), 2);
+    // A saved page is tried no more.
+    const int after = f.count("PUT", "api/orders/o1");
+    QTest::qWait(400);
+    QCOMPARE(f.count("PUT", "api/orders/o1"), after);
+}
+
+// A stored draft whose preview fails holds an edit the server lacks: leaving asks instead of
+// dropping it, keep fails while the server is away and saves once it is back.
+void TestSaleSave::storedDraftAsksBeforeLosingEdits()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    const J stored = obj({{"id", J("o1")}, {"no", J("S-7")}, {"status", J("Draft")}, {"customerAccountId", J("c1")},
+                          {"shopId", J(shopA)}, {"plan", J("Cash")},
+                          {"lines", arr({obj({{"itemId", J("i1")}, {"itemName", J("a")}, {"quantity", J(1)}})})},
+                          {"statement", arr({})}});
+    f.server().on("GET", "api/orders/o1", fake::Reply::json(stored));
+    f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
+    auto m = f.open(std::nullopt, QStringLiteral("o1"));
+    f.shell()->show(m, QStringLiteral("sale"));
+    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000));
+    QVERIFY(!m->askOnLeave());                              // as stored: leaving asks nothing
+    QVERIFY(!m->hasSaveState());
+
+    // The server goes: the preview fails, and so would a save.
+    const fake::Reply gone = fake::Reply::json(obj({{"message", J("الخادم غير متاح")}}), 503);
+    f.server().on("POST", "api/orders/preview", gone);
+    f.server().on("PUT", "api/orders/o1", gone);
+    m->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return m->saveFailed() && !m->preview(); }, 3000));
+    QVERIFY(!m->saveStateText().startsWith(QStringLiteral("محفوظ")));
+    QVERIFY(m->askOnLeave());
+    f.shell()->navigate(QStringLiteral("cust"));
+    const auto prompt = f.shell()->leavePrompt();
+    QVERIFY(prompt);
+    QCOMPARE(prompt->note(), QStringLiteral("لم تُحفظ آخر تعديلات طلب البيع S-7. هل تريد حفظه كمسودة لإكماله لاحقاً، أم تجاهله وحذفه؟"));
+    QCOMPARE(f.shell()->page().get(), m.get());
+    prompt->keep();
+    QVERIFY(QTest::qWaitFor([&] { return !prompt->busy(); }, 3000));
+    QCOMPARE(prompt->errorText(), LeavePromptModel::keepFailedText());
+    QCOMPARE(f.shell()->page().get(), m.get());
+
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1200)));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-7")));
+    const int puts = f.count("PUT", "api/orders/o1");
+    prompt->keep();
+    QVERIFY(QTest::qWaitFor([&] { return f.shell()->page().get() != m.get(); }, 3000));
+    QCOMPARE(f.count("PUT", "api/orders/o1"), puts + 1);
+    QCOMPARE(f.server().requests("PUT", "api/orders/o1").last().json()["lines"].arr().first()["quantity"].integer(), 2);
+    QVERIFY(f.shell()->error().value_or(QString()).isEmpty());
+}
+
+// The session ends while a save waits (its refresh refused): the sign-in page names the sale
+// whose last changes the server lacks.
+void TestSaleSave::sessionEndNamesTheUnsavedSale()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    auto m = f.ready();
+    f.shell()->show(m, QStringLiteral("sale"));
+    QVERIFY(QTest::qWaitFor([&] { return m->orderId() && !m->saving(); }, 3000));
+    QCOMPARE(m->unsavedNote(), QString());
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(obj({{"message", J("انتهت")}}), 401).delayed(100));
+    f.server().on("POST", "api/auth/refresh", fake::Reply::json(obj({{"message", J("مرفوض")}}), 401));
+    m->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return m->saving(); }, 3000));
+    QCOMPARE(m->unsavedNote(), QStringLiteral("لم تُحفظ آخر تعديلات طلب البيع S-1."));
+    AppModel *app = f.s.h.app.get();
+    QVERIFY(QTest::qWaitFor([&] { return app->login() != nullptr; }, 3000));
+    QCOMPARE(app->login()->errorText(),
+             AppModel::sessionExpiredText() + QStringLiteral("\nلم تُحفظ آخر تعديلات طلب البيع S-1."));
+}
+
+// The window is closed a moment after an edit: the close waits for the save (the window shows
+// that it saves meanwhile); a page that cannot save asks through the leave prompt instead, and
+// the window closes once the prompt's keep has saved.
+void TestSaleSave::closingWaitsForTheSave()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")).delayed(300));
+    auto m = f.ready();
+    f.shell()->show(m, QStringLiteral("sale"));
+    QVERIFY(QTest::qWaitFor([&] { return m->orderId() && !m->saving(); }, 3000));
+    AppModel *app = f.s.h.app.get();
+    QSignalSpy ready(app, &AppModel::closeReady);
+
+    m->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(!app->mayClose());
+    QVERIFY(app->closing());
+    QVERIFY(!app->mayClose());                              // a second close waits with the first
+    QVERIFY(ready.wait(3000));
+    QCOMPARE(ready.size(), 1);
+    QVERIFY(!app->closing());
+    QCOMPARE(f.count("PUT", "api/orders/o1"), 1);
+    QCOMPARE(f.server().requests("PUT", "api/orders/o1").first().json()["lines"].arr().first()["quantity"].integer(), 2);
+    QVERIFY(app->mayClose());
+
+    // A second window over the same state, whose page cannot save: the prompt asks.
+    Fixture g;
+    QVERIFY(g.start());
+    g.server().on("POST", "api/orders", fake::Reply::json(order("o2", "S-2")));
+    auto n = g.ready();
+    g.shell()->show(n, QStringLiteral("sale"));
+    QVERIFY(QTest::qWaitFor([&] { return n->orderId() && !n->saving(); }, 3000));
+    AppModel *other = g.s.h.app.get();
+    QSignalSpy closed(other, &AppModel::closeReady);
+    g.server().on("PUT", "api/orders/o2", fake::Reply::json(obj({{"message", J("الخادم غير متاح")}}), 503));
+    n->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(!other->mayClose());
+    QVERIFY(QTest::qWaitFor([&] { return g.shell()->leavePrompt() != nullptr; }, 3000));
+    QVERIFY(!other->closing());
+    QCOMPARE(closed.size(), 0);
+    g.server().on("PUT", "api/orders/o2", fake::Reply::json(order("o2", "S-2")));
+    g.shell()->leavePrompt()->keep();
+    QVERIFY(closed.wait(3000));
+    QCOMPARE(g.server().requests("PUT", "api/orders/o2").last().json()["lines"].arr().first()["quantity"].integer(), 2);
 }
 
 void TestSaleSave::switchAndSaveAndNewTexts()

@@ -6,6 +6,7 @@
 #include "SaleFixture.h"
 #include "ShellScene.h"
 
+#include "Clock.h"
 #include "CustomerFileModel.h"
 #include "SaleModel.h"
 #include "Theme/Theme.h"
@@ -209,6 +210,7 @@ private Q_SLOTS:
     void customerResultsWaitForTheLoad();
     void longCustomerNameStaysInItsRow();
     void failedDraftOffersReload();
+    void saveLineShowsEachState();
 };
 
 void TestSaleView::cashSaleWithTheKeyboard()
@@ -1000,6 +1002,60 @@ void TestSaleView::failedDraftOffersReload()
     s.click(SalePage::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("plus")));
     QTRY_COMPARE(s.server.fake().count("PUT", path), 1);
     QCOMPARE(s.server.fake().requests("PUT", path).first().json()["lines"].arr().first()["quantity"].integer(), 2);
+    NO_WARNINGS(w);
+}
+
+// The header's save line through a draft's life: nothing before the first save, saving, saved,
+// an edit the server lacks, that edit stuck (its preview failed), and a failed save; never the
+// saved line while the server lacks an edit.
+void TestSaleView::saveLineShowsEachState()
+{
+    using namespace sale;
+    KitTest::Warnings w;
+    Fixture f;
+    QVERIFY(f.start());
+    SaleModel::delays.autosave = 500;   // the failing preview answers well before the save is due
+    const J saved = obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J("Draft")}, {"statement", arr({})}});
+    const fake::Reply gone = fake::Reply::json(obj({{"message", J("الخادم غير متاح")}}), 503);
+    f.server().on("POST", "api/orders", fake::Reply::json(saved).delayed(400));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(saved));
+    const Clock::Pin pin(QDateTime(QDate(2026, 3, 10), QTime(9, 5), Qt::LocalTime));
+    auto m = f.ready();
+    KitTest::Scene scene;
+    QVERIFY(showPage(scene, m.get()));
+    QQuickItem *row = SalePage::find(scene.root, QStringLiteral("saveState"));
+    QQuickItem *text = SalePage::find(scene.root, QStringLiteral("saveStateText"));
+    QQuickItem *icon = SalePage::find(scene.root, QStringLiteral("saveIcon"));
+    QVERIFY(row && text && icon);
+    // What the line shows: its text, icon and whether it is in the warning colour; "" when hidden.
+    const auto line = [&]() -> QString {
+        if (!row->isVisible())
+            return {};
+        const bool warns = text->property("color").value<QColor>() == Palette::late();
+        return text->property("text").toString() + QLatin1Char('|') + icon->property("kind").toString()
+               + (warns ? QStringLiteral("|late") : QString());
+    };
+    QCOMPARE(line(), QString());                              // a new order before its first save
+    QTRY_COMPARE(line(), QStringLiteral("جارٍ الحفظ…|refresh-cw"));
+    QTRY_COMPARE(line(), QStringLiteral("محفوظ كمسودة S-1 · 09:05|circle-check"));
+
+    f.server().on("POST", "api/orders/preview", gone);
+    m->changeQuantity(QStringLiteral("i1"), +1);
+    QCOMPARE(line(), QStringLiteral("تعديلات غير محفوظة|clock"));
+    QTRY_COMPARE(line(), QStringLiteral("تعديلات غير محفوظة|triangle-alert|late"));
+    QCOMPARE(f.count("PUT", "api/orders/o1"), 0);
+    QTest::qWait(100);
+    QVERIFY(scene.grab().save(KitTest::shot(QStringLiteral("sale-save-line-unsaved"))));
+
+    f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1200)));
+    f.server().on("PUT", "api/orders/o1", gone);
+    m->changeQuantity(QStringLiteral("i1"), +1);
+    QTRY_COMPARE(line(), QStringLiteral("لم يُحفظ: الخادم غير متاح|triangle-alert|late"));
+
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(saved));
+    m->changeQuantity(QStringLiteral("i1"), -1);
+    QTRY_COMPARE(line(), QStringLiteral("محفوظ كمسودة S-1 · 09:05|circle-check"));
+    QCOMPARE(f.server().requests("PUT", "api/orders/o1").last().json()["lines"].arr().first()["quantity"].integer(), 2);
     NO_WARNINGS(w);
 }
 

@@ -338,6 +338,22 @@ private Q_SLOTS:
         QCOMPARE(again.window()->geometry().topLeft(), saved->rect.topLeft());
     }
 
+    // Ctrl+Q (the program menu's "خروج") closes the window; with nothing unsaved at once.
+    void quitKeyCloses()
+    {
+        Warnings warnings;
+        Program p;
+        QVERIFY(p.start());
+        QVERIFY(p.signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), 10000);
+        QCOMPARE(p.findObject(QStringLiteral("quitAction"))->property("text").toString(), QStringLiteral("خروج"));
+        QVERIFY(p.window()->isVisible());
+        QTest::keyClick(p.window(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!p.window()->isVisible());
+        QVERIFY(!p.find(QStringLiteral("closingVeil")) || !p.find(QStringLiteral("closingVeil"))->isVisible());
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
     // Quitting removes the files the run wrote for other programs to show (a viewed statement),
     // and the private folder when the run made it and nothing else is left there; anything
     // else stays. (Last: it runs the application's own event loop to its end.)

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include <qcoro/qcorosignal.h>
@@ -53,16 +54,61 @@ bool isSent(const J &order)
     return !status.isEmpty() && status != QLatin1String("Draft");
 }
 
+QString unsavedText() { return QStringLiteral("تعديلات غير محفوظة"); }
 QString switchFailedText() { return QStringLiteral("تعذّر حفظ البيعة الحالية. تحقق من الاتصال ثم أعد المحاولة."); }
 QString discardDeleteFailedText()
 {
     return QStringLiteral("تعذّر حذف مسودة البيعة من الخادم، وما زالت ضمن المسودات المفتوحة.");
 }
 
-QCoro::Task<> pause(int ms)
+// A failure that may pass by itself: the server was not reached, or failed on its side. A
+// refusal (4xx) is not tried again unchanged.
+bool passing(const APIError &e)
 {
-    auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(ms));
-    co_await sleeping;
+    return e.status == 0 || e.status >= 500;
+}
+
+// A timer's wait that its token cuts short. The page calls off its tokens when it goes, so no
+// delayed task stays suspended on a timer that will never fire (the event loop may have ended).
+class Nap
+{
+public:
+    Nap(int ms, Cancel cancel) : ms_(ms), cancel_(std::move(cancel)), s_(std::make_unique<State>()) {}
+
+    bool await_ready() const noexcept { return cancel_.isCancelled(); }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        State *s = s_.get();
+        s->timer.setSingleShot(true);
+        // Whichever comes first resumes the task, once; the other is cut off before.
+        const auto wake = [s, h] {
+            s->timer.stop();
+            QObject::disconnect(s->timeout);
+            QObject::disconnect(s->cancelled);
+            h.resume();
+        };
+        s->timeout = QObject::connect(&s->timer, &QTimer::timeout, wake);
+        if (cancel_)
+            s->cancelled = QObject::connect(cancel_.signal(), &CancelSignal::cancelled, &s->timer, wake);
+        s->timer.start(std::max(0, ms_));
+    }
+    void await_resume() const noexcept {}
+
+private:
+    struct State
+    {
+        QTimer timer;
+        QMetaObject::Connection timeout;
+        QMetaObject::Connection cancelled;
+    };
+    int ms_;
+    Cancel cancel_;
+    std::unique_ptr<State> s_;
+};
+
+QCoro::Task<> pause(int ms, Cancel cancel = {})
+{
+    co_await Nap(ms, std::move(cancel));
 }
 
 Body orNull(const QString &text)
@@ -160,6 +206,9 @@ SaleModel::~SaleModel()
     const auto waiters = std::exchange(lock_->waiters, {});
     for (const auto h : waiters)
         QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+    // The delayed tasks hold the page weakly: woken now, each finds it gone and ends.
+    for (const Cancel *slot : {&customerTask_, &itemTask_, &previewTask_, &autoTask_, &retryTask_})
+        slot->cancel();
 }
 
 void SaleModel::start()
@@ -335,7 +384,7 @@ void SaleModel::restart(Cancel &slot, int ms, Step step)
 QCoro::Task<> SaleModel::later(std::weak_ptr<SaleModel> page, Cancel cancel, int ms, Step step)
 {
     try {
-        auto waiting = pause(ms);
+        auto waiting = pause(ms, cancel);
         co_await waiting;
         if (cancel.isCancelled())
             co_return;
@@ -1007,6 +1056,7 @@ QCoro::Task<> SaleModel::previewNow(Cancel cancel)
             for (const J &t : reply["totalsByMonths"].arr())
                 months.insert(t["months"].integer());
             priced_ = months;
+            stalled_ = false;
             setPreview(reply);
             if (dirty_)
                 markDirty();
@@ -1018,6 +1068,14 @@ QCoro::Task<> SaleModel::previewNow(Cancel cancel)
         }
         setPreview(std::nullopt);
         setError(failure->message);
+        // Edits waiting for this preview cannot be saved without it: the save line says so,
+        // and the page tries again later.
+        if (unsavedEdits()) {
+            stalled_ = true;
+            touch();
+            if (passing(*failure))
+                armRetry();
+        }
         co_return;
     }
 }
@@ -1175,7 +1233,9 @@ void SaleModel::markDirty()
 {
     if (loading_ || created_ || discarded_)
         return;
-    dirty_ = true;
+    // The save line turns to "unsaved" with the first edit after a save.
+    if (!std::exchange(dirty_, true))
+        touch();
     autoTask_.cancel();
     autoTask_ = Cancel::make();
     autoLater(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), autoTask_, delays.autosave);
@@ -1186,7 +1246,7 @@ QCoro::Task<> SaleModel::autoLater(std::weak_ptr<SaleModel> page, Cancel cancel,
     try {
         // Only this wait is cancelled; a save that has begun always runs to its end, since an
         // aborted POST could leave a draft on the server that the page does not know.
-        auto waiting = pause(ms);
+        auto waiting = pause(ms, cancel);
         co_await waiting;
         if (cancel.isCancelled())
             co_return;
@@ -1226,15 +1286,18 @@ QCoro::Task<bool> SaleModel::autoSave()
     }
     dirty_ = false;
     saveFailed_ = false;
+    stalled_ = false;
     saving_ = true;
     saveState_ = savingText();
     touch();
     std::optional<QString> failure;
+    bool again = true;
     try {
         auto work = saveDraftCore();
         co_await work;
     } catch (const APIError &e) {
         failure = QStringLiteral("لم يُحفظ: ") + e.message;
+        again = passing(e);
     } catch (...) {
         failure = saveLostText();
     }
@@ -1242,6 +1305,8 @@ QCoro::Task<bool> SaleModel::autoSave()
         dirty_ = true;
         saveFailed_ = true;
         saveState_ = failure;
+        if (again)
+            armRetry();
     } else {
         saveState_ = QStringLiteral("محفوظ كمسودة ") + orderNo_ + sep + Fmt::out(Clock::now(), QStringLiteral("HH:mm"));
     }
@@ -1428,16 +1493,80 @@ QString SaleModel::title() const
     return QStringLiteral("طلب بيع جديد");
 }
 
+bool SaleModel::unsavedEdits() const
+{
+    if (created_ || discarded_ || loadFailed_)
+        return false;
+    if (saving_ || dirty_)
+        return true;
+    return std::any_of(statement_.cbegin(), statement_.cend(), [](const StatementFile &f) { return f.pending(); });
+}
+
+bool SaleModel::saveFailed() const
+{
+    return !saving_ && (saveFailed_ || stalled_) && unsavedEdits();
+}
+
+// The line never shows a draft as saved while the server lacks an edit: the last save's text
+// stands only while nothing has changed since (or while a save runs).
+QString SaleModel::saveStateText() const
+{
+    if (saving_ || !unsavedEdits())
+        return saveState_.value_or(QString());
+    if (saveFailed_ && saveState_)
+        return *saveState_;
+    return unsavedText();
+}
+
 bool SaleModel::hasSaveState() const
 {
-    return saveState_.has_value() && !created_;
+    if (created_)
+        return false;
+    // A new order shows nothing before its first save, unless what it holds could not be saved.
+    return saveState_.has_value() || (unsavedEdits() && (orderId_.has_value() || stalled_));
 }
 
 QString SaleModel::saveIcon() const
 {
-    if (saveFailed_)
+    if (saving_)
+        return QStringLiteral("refresh-cw");
+    if (saveFailed())
         return QStringLiteral("triangle-alert");
-    return saving_ ? QStringLiteral("refresh-cw") : QStringLiteral("circle-check");
+    return unsavedEdits() ? QStringLiteral("clock") : QStringLiteral("circle-check");
+}
+
+void SaleModel::armRetry()
+{
+    retryTask_.cancel();
+    retryTask_ = Cancel::make();
+    retryLater(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), retryTask_, delays.retry);
+}
+
+QCoro::Task<> SaleModel::retryLater(std::weak_ptr<SaleModel> page, Cancel cancel, int ms)
+{
+    try {
+        auto waiting = pause(ms, cancel);
+        co_await waiting;
+        if (cancel.isCancelled())
+            co_return;
+        const auto model = page.lock();
+        // Saved meanwhile, or a save runs that arms the next try should it fail.
+        if (!model || !model->saveFailed())
+            co_return;
+        const bool shown = model->shell_ && model->shell_->page().get() == model.get();
+        if (!shown || model->sending_) {
+            model->armRetry();
+            co_return;
+        }
+        if (model->canAutoSave()) {
+            auto saving = model->autoSave();
+            co_await saving;
+        } else {
+            // Without figures there is no save: the preview comes first, and its reply saves.
+            model->schedulePreview();
+        }
+    } catch (...) {
+    }
 }
 
 // --- open drafts and leaving ---
@@ -1484,7 +1613,9 @@ QString SaleModel::currentName() const
 QString SaleModel::currentMeta() const
 {
     const QString lines = cart_.isEmpty() ? QStringLiteral("دون أصناف") : linesText(cart_.size());
-    return lines + sep + (orderId_ ? QStringLiteral("محفوظة") : QStringLiteral("لم تُحفظ بعد"));
+    if (!orderId_)
+        return lines + sep + QStringLiteral("لم تُحفظ بعد");
+    return lines + sep + (unsavedEdits() ? unsavedText() : QStringLiteral("محفوظة"));
 }
 
 QString SaleModel::openMeta(const J &row)
@@ -1644,17 +1775,46 @@ void SaleModel::leaveAfterDiscard()
 
 bool SaleModel::askOnLeave() const
 {
-    if (reopened || created_ || discarded_)
+    if (created_ || discarded_)
+        return false;
+    // Edits the server lacks are never dropped unasked, also on a stored draft: the prompt's
+    // keep saves them before the page goes, and says so when it cannot.
+    if (keepsSomething())
+        return true;
+    if (reopened)
         return false;
     if (orderId_)
         return true;
     return customer_ && !cart_.isEmpty();
 }
 
+bool SaleModel::keepsSomething() const
+{
+    // A new order with nothing worth a draft yet (no customer or no line) is no loss.
+    return unsavedEdits() && (orderId_.has_value() || (customer_ && !cart_.isEmpty()));
+}
+
+QString SaleModel::unsavedNote() const
+{
+    if (!keepsSomething())
+        return {};
+    if (orderNo_.isEmpty())
+        return QStringLiteral("لم يُحفظ طلب البيع الجديد.");
+    return QStringLiteral("لم تُحفظ آخر تعديلات طلب البيع ") + orderNo_ + QLatin1Char('.');
+}
+
 QCoro::Task<bool> SaleModel::keep()
 {
     if (created_ || discarded_)
         co_return true;
+    // Edits whose preview failed (or is still on its way) have no figures to save with: the
+    // preview is asked for first.
+    if (unsavedEdits() && !preview_ && !cart_.isEmpty() && !loadFailed_) {
+        previewTask_.cancel();
+        previewTask_ = Cancel::make();
+        auto pricing = previewNow(previewTask_);
+        co_await pricing;
+    }
     bool saved = false;
     auto saving = autoSave();
     saved = co_await saving;
@@ -2033,6 +2193,11 @@ QCoro::Task<> SaleModel::submitting(std::shared_ptr<SaleModel> page)
         SaleModel *model = page.get();
         auto work = page->runAsync([model] { return model->submitWork(); });
         co_await work;
+    }
+    // A send that failed may have left edits the server lacks: the line says so until a save.
+    if (page->unsavedEdits()) {
+        page->stalled_ = true;
+        page->armRetry();
     }
     try {
         auto listing = page->loadOpenSales();

@@ -33,6 +33,9 @@ struct SaleDelays
     int item = 220;
     int preview = 200;
     int autosave = 1200;
+    // Edits the server lacks after a failed save, preview or send are tried again this often
+    // while the page is shown.
+    int retry = 30'000;
 };
 
 // What the file dialog of the statement card shows.
@@ -226,8 +229,13 @@ public:
     const QList<qint64> &durations() const { return durations_; }
     int deductionDay() const { return int(deductionDay_); }
     double discountPct() const { return discountPct_; }
+    // The last save's own line; the screen shows `saveStateText`.
     const std::optional<QString> &saveState() const { return saveState_; }
-    bool saveFailed() const { return saveFailed_; }
+    // The server lacks something the page holds: an edit, a file, or a save still under way.
+    bool unsavedEdits() const;
+    // The page holds edits that a save, the price preview or the send failed to get to the
+    // server; it tries again while it is shown.
+    bool saveFailed() const;
     bool saving() const { return saving_; }
     bool confirmingDiscard() const { return confirmingDiscard_; }
     void setConfirmingDiscard(bool value);
@@ -373,6 +381,9 @@ public:
     bool askOnLeave() const override;
     QCoro::Task<bool> keep() override;
     QCoro::Task<> discard() override;
+    QString unsavedNote() const override;
+    // Edits the server lacks on a draft, or on an order that could be one.
+    bool keepsSomething() const;
     // The stored draft could not be read in full: it is never saved over, nothing about it is
     // sent, and the page offers `reload`, which loads it into a fresh editor and shows that one
     // in this one's place once it has loaded.
@@ -458,7 +469,7 @@ public:
     QVariantList pricedList() const;
     QVariantList shopsList() const;
     QVariantList durationsList() const;
-    QString saveStateText() const { return saveState_.value_or(QString()); }
+    QString saveStateText() const;
     QVariantList agreementsList() const;
     QVariantList allAgreementsList() const;
     QVariantMap heroTagMap() const;
@@ -492,6 +503,8 @@ private:
     void restart(Cancel &slot, int ms, Step step);
     static QCoro::Task<> later(std::weak_ptr<SaleModel> page, Cancel cancel, int ms, Step step);
     static QCoro::Task<> autoLater(std::weak_ptr<SaleModel> page, Cancel cancel, int ms);
+    void armRetry();
+    static QCoro::Task<> retryLater(std::weak_ptr<SaleModel> page, Cancel cancel, int ms);
     static QCoro::Task<> lastSaleTask(std::weak_ptr<SaleModel> page, QString customerId);
     static QCoro::Task<> stockTask(std::weak_ptr<SaleModel> page, QString shop, QString shopName);
     static QCoro::Task<> repriceTask(std::weak_ptr<SaleModel> page, QList<SaleCartLine> lines, QString shop);
@@ -563,6 +576,8 @@ private:
     int revealStatement_ = 0;
     QString revealSection_;
     Cancel autoTask_;
+    Cancel retryTask_;
+    bool stalled_ = false;      // the preview or the send failed while edits waited for a save
     bool loading_ = true;
     bool loadFailed_ = false;   // the start-up ended early: a stored draft is not saved over
     bool reloading_ = false;    // from the click on reload until the fresh editor has loaded

@@ -146,6 +146,7 @@ Item {
                         visible: view.m.hasSaveState && view.m.saveState.length > 0
                         spacing: 6
                         Icon {
+                            objectName: "saveIcon"
                             kind: view.m.saveIcon; size: 14; stroke: 1.8
                             color: view.m.saveFailed ? C.late : C.muted
                         }

@@ -38,6 +38,8 @@ ApplicationWindow {
 
     onCurrentChanged: stage.swap()
     Component.onCompleted: stage.swap()
+    // A page's unsaved edits are saved before the window goes; the root state says when.
+    onClosing: (close) => { close.accepted = root.app.mayClose() }
 
     menuBar: MenuBar {
         objectName: "menuBar"
@@ -56,6 +58,13 @@ ApplicationWindow {
                 objectName: "checkUpdatesAction"
                 text: "التحقق من التحديثات…"
                 onTriggered: root.app.checkForUpdatesNow()
+            }
+            MenuSeparator {}
+            Action {
+                objectName: "quitAction"
+                text: "خروج"
+                shortcut: StandardKey.Quit
+                onTriggered: root.close()
             }
         }
         Menu {
@@ -171,6 +180,32 @@ ApplicationWindow {
         }
     }
 
+    // While closing waits for the page's save: the window says so and takes no clicks.
+    Rectangle {
+        objectName: "closingVeil"
+        parent: Overlay.overlay
+        anchors.fill: parent
+        visible: root.app.closing
+        color: Qt.rgba(1, 1, 1, 0.75)
+        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; hoverEnabled: true }
+        Rectangle {
+            anchors.centerIn: parent
+            width: closingText.implicitWidth + 48
+            height: closingText.implicitHeight + 28
+            radius: 10
+            color: C.surface
+            border.color: C.line
+            Text {
+                id: closingText
+                objectName: "closingText"
+                anchors.centerIn: parent
+                text: "جارٍ الحفظ…"
+                color: C.ink
+                font: Font.plex(14, Font.Medium)
+            }
+        }
+    }
+
     // --- update sheet ---
     Popup {
         id: updateSheet
@@ -220,6 +255,7 @@ ApplicationWindow {
             else
                 updateSheet.close()
         }
+        function onCloseReady() { root.close() }
         function onAlert(title, text) {
             alert.title = title
             alert.text = text

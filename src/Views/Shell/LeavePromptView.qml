@@ -69,7 +69,8 @@ Item {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: "حُفظ تلقائياً كمسودة. هل تريد إبقاءه في المسودات لإكماله لاحقاً، أم تجاهله وحذفه؟"
+                        objectName: "leaveNote"
+                        text: root.m ? root.m.note : ""
                         color: C.muted
                         font: Font.plex(11.5, Font.Regular)
                         wrapMode: Text.Wrap
