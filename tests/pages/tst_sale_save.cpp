@@ -907,7 +907,7 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder_data()
     const QList<std::pair<const char *, fake::Fault>> faults{
         {"no reply", fake::Fault::Hang}, {"cut", fake::Fault::Cut},
         {"not JSON", fake::Fault::NotJson}, {"closed", fake::Fault::Closed}};
-    for (const char *step : {"first save", "new order", "submit"}) {
+    for (const char *step : {"first save", "later save", "new order", "submit"}) {
         for (const auto &[name, fault] : faults)
             QTest::addRow("%s, %s", step, name) << QString(step) << fault;
     }
@@ -931,6 +931,23 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
         QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
         QCOMPARE(m->error(), std::optional(lost));
         QVERIFY(!m->orderId());
+    } else if (step == "later save") {
+        // A replace whose reply is lost: never shown as saved, and the next save carries it.
+        m = f.ready();
+        QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value() && !m->lockHeld() && !m->saving(); }, 3000));
+        f.server().failNext("PUT", "api/orders/o1", fault);
+        m->changeQuantity(QStringLiteral("i1"), +1);
+        // A replace may be sent again by the transport (it changes nothing twice); then it is
+        // saved indeed. Either way the line tells what the server holds.
+        if (fault == fake::Fault::Closed) {
+            QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") >= 1 && !m->saving() && !m->dirty(); }, 3000));
+            QCOMPARE(store->all().first()["lines"].arr().first()["quantity"].integer(), 2);
+            QVERIFY(m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة S-1")));
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
+            QVERIFY(!m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة")));
+        }
+        QCOMPARE(m->orderId(), std::optional<QString>("o1"));
     } else if (step == "new order") {
         SaleModel::delays.autosave = 5000; // the send comes before any draft is saved
         f.server().failNext("POST", "api/orders", fault);
@@ -964,7 +981,14 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
     } else {
         m->changeQuantity(QStringLiteral("i1"), +1);
     }
-    if (step == "first save") {
+    if (step == "later save") {
+        QVERIFY(QTest::qWaitFor([&] {
+            return store->all().first()["lines"].arr().first()["quantity"].integer() == 3 && !m->saving() && !m->dirty();
+        }, 3000));
+        QVERIFY(!m->saveFailed());
+        QVERIFY(m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة S-1")));
+        QCOMPARE(store->all().first()["lines"].arr().first()["quantity"].integer(), 3); // both edits stored
+    } else if (step == "first save") {
         QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1 && !m->saving(); }, 3000));
         QCOMPARE(m->error(), std::optional(found));
         QVERIFY(!m->saveFailed());
@@ -982,7 +1006,7 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
     QCOMPARE(store->all().size(), 1);
     // Every try of the create carried the order's one key.
     const auto creates = f.server().requests("POST", "api/orders");
-    QCOMPARE(creates.size(), step == "submit" ? 1 : 2);
+    QCOMPARE(creates.size(), step == "submit" || step == "later save" ? 1 : 2);
     QCOMPARE(QUuid::fromString(QString::fromLatin1(creates.first().header("Idempotency-Key"))).isNull(), false);
     for (const auto &r : creates)
         QCOMPARE(r.header("Idempotency-Key"), creates.first().header("Idempotency-Key"));
