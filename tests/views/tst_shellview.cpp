@@ -381,8 +381,9 @@ void TestShellView::updateNoticeAndShellError()
     QTRY_VERIFY(s.shown(QStringLiteral("updateNotice")));
     QQuickItem *notice = s.item(QStringLiteral("updateNotice"));
     QQuickItem *date = s.item(QStringLiteral("dateChip"));
-    QVERIFY(notice->mapToScene(QPointF()).x() < field->mapToScene(QPointF()).x());
-    QVERIFY(notice->mapToScene(QPointF()).x() > date->mapToScene(QPointF()).x());
+    // Placed by the bar's next layout pass.
+    QTRY_VERIFY(notice->mapToScene(QPointF()).x() < field->mapToScene(QPointF()).x());
+    QTRY_VERIFY(notice->mapToScene(QPointF()).x() > date->mapToScene(QPointF()).x());
     QVERIFY(field->width() <= wide);
     s.click(notice);
     QTRY_VERIFY(s.app->updateDialog());
