@@ -1236,28 +1236,16 @@ void SaleModel::markDirty()
     // The save line turns to "unsaved" with the first edit after a save.
     if (!std::exchange(dirty_, true))
         touch();
-    autoTask_.cancel();
-    autoTask_ = Cancel::make();
-    autoLater(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), autoTask_, delays.autosave);
+    restart(autoTask_, delays.autosave, &SaleModel::autoStep);
 }
 
-QCoro::Task<> SaleModel::autoLater(std::weak_ptr<SaleModel> page, Cancel cancel, int ms)
+// Only the wait before it is cancelled; a save that has begun always runs to its end, since an
+// aborted POST could leave a draft on the server that the page does not know.
+QCoro::Task<> SaleModel::autoStep(Cancel)
 {
-    try {
-        // Only this wait is cancelled; a save that has begun always runs to its end, since an
-        // aborted POST could leave a draft on the server that the page does not know.
-        auto waiting = pause(ms, cancel);
-        co_await waiting;
-        if (cancel.isCancelled())
-            co_return;
-        const auto model = page.lock();
-        if (!model)
-            co_return;
-        model->autoTask_ = Cancel();
-        auto saving = model->autoSave();
-        co_await saving;
-    } catch (...) {
-    }
+    autoTask_ = Cancel();
+    auto saving = autoSave();
+    co_await saving;
 }
 
 bool SaleModel::canAutoSave() const
@@ -1537,35 +1525,25 @@ QString SaleModel::saveIcon() const
 
 void SaleModel::armRetry()
 {
-    retryTask_.cancel();
-    retryTask_ = Cancel::make();
-    retryLater(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), retryTask_, delays.retry);
+    restart(retryTask_, delays.retry, &SaleModel::retryStep);
 }
 
-QCoro::Task<> SaleModel::retryLater(std::weak_ptr<SaleModel> page, Cancel cancel, int ms)
+QCoro::Task<> SaleModel::retryStep(Cancel)
 {
-    try {
-        auto waiting = pause(ms, cancel);
-        co_await waiting;
-        if (cancel.isCancelled())
-            co_return;
-        const auto model = page.lock();
-        // Saved meanwhile, or a save runs that arms the next try should it fail.
-        if (!model || !model->saveFailed())
-            co_return;
-        const bool shown = model->shell_ && model->shell_->page().get() == model.get();
-        if (!shown || model->sending_) {
-            model->armRetry();
-            co_return;
-        }
-        if (model->canAutoSave()) {
-            auto saving = model->autoSave();
-            co_await saving;
-        } else {
-            // Without figures there is no save: the preview comes first, and its reply saves.
-            model->schedulePreview();
-        }
-    } catch (...) {
+    // Saved meanwhile, or a save runs that arms the next try should it fail.
+    if (!saveFailed())
+        co_return;
+    const bool shown = shell_ && shell_->page().get() == this;
+    if (!shown || sending_) {
+        armRetry();
+        co_return;
+    }
+    if (canAutoSave()) {
+        auto saving = autoSave();
+        co_await saving;
+    } else {
+        // Without figures there is no save: the preview comes first, and its reply saves.
+        schedulePreview();
     }
 }
 

@@ -502,9 +502,9 @@ private:
     void showStatement(const J &order);
     void restart(Cancel &slot, int ms, Step step);
     static QCoro::Task<> later(std::weak_ptr<SaleModel> page, Cancel cancel, int ms, Step step);
-    static QCoro::Task<> autoLater(std::weak_ptr<SaleModel> page, Cancel cancel, int ms);
+    QCoro::Task<> autoStep(Cancel cancel);
     void armRetry();
-    static QCoro::Task<> retryLater(std::weak_ptr<SaleModel> page, Cancel cancel, int ms);
+    QCoro::Task<> retryStep(Cancel cancel);
     static QCoro::Task<> lastSaleTask(std::weak_ptr<SaleModel> page, QString customerId);
     static QCoro::Task<> stockTask(std::weak_ptr<SaleModel> page, QString shop, QString shopName);
     static QCoro::Task<> repriceTask(std::weak_ptr<SaleModel> page, QList<SaleCartLine> lines, QString shop);
