@@ -246,7 +246,15 @@ QCoro::Task<> AppModel::checkForUpdates(bool manual)
 
 void AppModel::checkForUpdatesNow()
 {
+    if (manualCheck_)
+        return;
+    manualCheck_ = true;
     checking(this, true);
+}
+
+void AppModel::alertClosed()
+{
+    manualCheck_ = false;
 }
 
 QCoro::Task<> AppModel::checking(QPointer<AppModel> self, bool manual)
@@ -269,6 +277,8 @@ QCoro::Task<> AppModel::checking(QPointer<AppModel> self, bool manual)
             co_return;
         self->announced_ = newer->version;
         self->showUpdate();
+        if (manual)
+            self->manualCheck_ = false;   // no alert to wait for
         co_return;
     }
     if (!manual)

@@ -85,8 +85,11 @@ public:
     // update); later calls do nothing.
     Q_INVOKABLE void startUpdates();
     QCoro::Task<> checkForUpdates(bool manual);
-    // The menu command: a manual check.
+    // The menu command: a manual check. It waits until its alert is closed: the command does
+    // nothing while a manual check runs or its alert is open.
     Q_INVOKABLE void checkForUpdatesNow();
+    // The window closed the alert last shown.
+    Q_INVOKABLE void alertClosed();
     Q_INVOKABLE void showUpdate();
     QCoro::Task<> showWhatsNew();
     Q_INVOKABLE void closeUpdateDialog();
@@ -133,6 +136,7 @@ private:
     std::optional<UpdateManifest> availableUpdate_;
     std::shared_ptr<UpdateModel> updateDialog_;
     std::optional<QString> announced_;
+    bool manualCheck_ = false;   // a manual check runs or its alert is open
     QTimer *timer_ = nullptr;
     bool closing_ = false;
     bool closeAllowed_ = false;

@@ -73,9 +73,12 @@ QVariantList QuickSearch::rows() const
 {
     QVariantList out;
     for (const J &hit : hits_) {
+        const auto marked = mark(hit);
         out.append(QVariantMap{
             {QStringLiteral("id"), hit.id()},
-            {QStringLiteral("name"), name(hit)},
+            {QStringLiteral("name"), hit["fullName"].str()},
+            {QStringLiteral("markFrom"), marked ? int(marked->first) : -1},
+            {QStringLiteral("markLength"), marked ? int(marked->second) : 0},
             {QStringLiteral("sub"), sub(hit)},
             {QStringLiteral("balance"), Fmt::money(hit["balance"])},
             {QStringLiteral("status"), hit["status"].str()},
@@ -227,15 +230,6 @@ std::optional<std::pair<qsizetype, qsizetype>> QuickSearch::mark(const J &hit) c
     while (to < full.size() && full.at(to).isMark())
         ++to;
     return std::pair{from, to - from};
-}
-
-QString QuickSearch::name(const J &hit) const
-{
-    const QString full = hit["fullName"].str();
-    const auto m = mark(hit);
-    if (!m)
-        return full.toHtmlEscaped();
-    return Fmt::marked(full, m->first, m->second, u"#FDEDB5");
 }
 
 QString QuickSearch::sub(const J &hit)

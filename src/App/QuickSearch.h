@@ -47,7 +47,8 @@ public:
     // "أفضل 5 من 1,234 نتيجة"
     QString header() const;
     QString allResultsText() const;
-    // One map per hit: id, name (HTML with the typed text marked), sub, balance, status, statusLabel.
+    // One map per hit: id, name (as written), markFrom and markLength (the typed text in the name;
+    // -1 and 0 when absent), sub, balance, status, statusLabel.
     QVariantList rows() const;
 
     void textChanged();
@@ -62,8 +63,6 @@ public:
 
     // Where the query first occurs in the name, ignoring case and diacritics: start and length.
     std::optional<std::pair<qsizetype, qsizetype>> mark(const J &hit) const;
-    // The name as HTML, the first occurrence of the query on "#FDEDB5".
-    QString name(const J &hit) const;
     // The grey second line: place (area, else employer), phone, account number, joined by " · ".
     static QString sub(const J &hit);
 

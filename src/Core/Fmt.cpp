@@ -433,11 +433,4 @@ QString out(const QDateTime &when, const QString &pattern)
     return result;
 }
 
-QString marked(const QString &text, qsizetype from, qsizetype length, QStringView background)
-{
-    return text.left(from).toHtmlEscaped() + QStringLiteral("<span style=\"background-color:") + background.toString()
-         + QStringLiteral("\">") + text.mid(from, length).toHtmlEscaped() + QStringLiteral("</span>")
-         + text.mid(from + length).toHtmlEscaped();
-}
-
 } // namespace Fmt

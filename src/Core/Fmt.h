@@ -48,10 +48,6 @@ QString months(qint64 n);   // 6 أشهر, 12 شهراً
 QString minutes(qint64 m);  // —, 45 د, 2س 5د
 QString hours(qint64 m);    // 0, 0س 45د
 
-// Rich text for a Text that marks part of a server-given text: every part escaped, the
-// `length` characters from `from` on a `background` colour.
-QString marked(const QString &text, qsizetype from, qsizetype length, QStringView background);
-
 // First user-perceived character of the first and of the last space-separated word.
 QString initials(const QString &name);
 // Ten characters cut 4-2-2-2; any other text unchanged; "—" for none.

@@ -17,10 +17,12 @@ set(TERAVO_UI_CONTROLS_QML
   controls/Field.qml
   controls/FieldLabel.qml
   controls/FileChooser.qml
+  controls/FocusRing.qml
   controls/Hand.qml
   controls/HandWhen.qml
   controls/IconBox.qml
   controls/IconButton.qml
+  controls/MarkedText.qml
   controls/MoneyField.qml
   controls/OptionCard.qml
   controls/Pager.qml
@@ -46,6 +48,7 @@ set(TERAVO_UI_CONTROLS_SOURCES
   controls/FileChooserModel.h controls/FileChooserModel.cpp
   controls/FileDrop.h controls/FileDrop.cpp
   controls/FilePicker.h controls/FilePicker.cpp
+  controls/KeyedChoice.h controls/KeyedChoice.cpp
   controls/KeyMonitor.h controls/KeyMonitor.cpp
   controls/PagerRules.h controls/PagerRules.cpp
   controls/SoftShadow.h controls/SoftShadow.cpp

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void signOutMakesAPageWithoutMessage();
     void updateChecks();
     void manualCheckAlerts();
+    void manualCheckWaitsForItsAlert();
     void whatsNewAfterAnUpdate_data();
     void whatsNewAfterAnUpdate();
 };
@@ -428,6 +429,31 @@ void TestAppModel::manualCheckAlerts()
     // Automatic checks never alert.
     QVERIFY(await(h.app->checkForUpdates(false)).ok());
     QCOMPARE(alerts.size(), 2);
+}
+
+// The menu's check waits for its alert: a second command while the alert is open shows no
+// second alert; once it is closed the command checks again.
+void TestAppModel::manualCheckWaitsForItsAlert()
+{
+    FakeServer server;
+    QVERIFY(server.listen());
+    server.on("GET", ManifestPath, manifest(Updater::currentText()));
+    Harness h;
+    h.start(server.baseUrl());
+    int alerts = 0;
+    connect(h.app.get(), &AppModel::alert, this, [&] { ++alerts; });
+    const auto fetches = [&] { return server.requests("GET", ManifestPath).size(); };
+    const auto before = fetches();
+    h.app->checkForUpdatesNow();
+    h.app->checkForUpdatesNow();
+    QTRY_COMPARE(alerts, 1);
+    h.app->checkForUpdatesNow();
+    QTest::qWait(100);
+    QCOMPARE(alerts, 1);
+    QCOMPARE(fetches(), before + 1);
+    h.app->alertClosed();
+    h.app->checkForUpdatesNow();
+    QTRY_COMPARE(alerts, 2);
 }
 
 void TestAppModel::whatsNewAfterAnUpdate_data()

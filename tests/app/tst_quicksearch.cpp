@@ -294,27 +294,29 @@ void TestQuickSearch::marksTheTypedText_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("html");
-    const QString on = QStringLiteral("<span style=\"background-color:#FDEDB5\">");
-    const QString off = QStringLiteral("</span>");
-    QTest::newRow("first occurrence only") << "ab" << "xab ab" << "x" + on + "ab" + off + " ab";
-    QTest::newRow("letter case") << "AMINE" << "Amine Kaci" << on + "Amine" + off + " Kaci";
-    QTest::newRow("latin diacritics") << "helene" << "Hélène D" << on + "Hélène" + off + " D";
-    QTest::newRow("arabic vowel marks") << "أمين" << "مُحَمَّد أَمِين" << "مُحَمَّد " + on + "أَمِين" + off;
-    QTest::newRow("not present") << "zz" << "Ali" << "Ali";
-    QTest::newRow("escaped") << "b<" << "a b<c" << "a " + on + "b&lt;" + off + "c";
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("first occurrence only") << "ab" << "xab ab" << 1 << "ab";
+    QTest::newRow("letter case") << "AMINE" << "Amine Kaci" << 0 << "Amine";
+    QTest::newRow("latin diacritics") << "helene" << "Hélène D" << 0 << "Hélène";
+    QTest::newRow("arabic vowel marks") << "أمين" << "مُحَمَّد أَمِين" << 9 << "أَمِين";
+    QTest::newRow("not present") << "zz" << "Ali" << -1 << "";
+    QTest::newRow("markup is text") << "b<" << "a b<c" << 2 << "b<";
 }
 
 void TestQuickSearch::marksTheTypedText()
 {
     QFETCH(QString, typed);
     QFETCH(QString, name);
-    QFETCH(QString, html);
+    QFETCH(int, from);
+    QFETCH(QString, marked);
     Signed s;
     QVERIFY(s.start(user({})));
     s.shell()->quick().delayMs = 1;
     s.shell()->setSearchText(typed);
-    QCOMPARE(s.shell()->quick().name(J(J::Object{{"fullName", J(name)}})), html);
+    const auto mark = s.shell()->quick().mark(J(J::Object{{"fullName", J(name)}}));
+    QCOMPARE(mark ? int(mark->first) : -1, from);
+    QCOMPARE(mark ? name.mid(mark->first, mark->second) : QString(), marked);
     QTRY_COMPARE(searches(s.server), typed.size() >= 2 ? 1 : 0);   // let the search end
 }
 

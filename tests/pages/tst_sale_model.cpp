@@ -31,6 +31,7 @@ private slots:
     void stockMatchesWarehouseById();
     void staleStockReplyKeepsNewShop();
     void planSettersAndAgreements();
+    void numericIdsShowAsChosen();
     void body_data();
     void body();
     void previewFallsBackToTwelveMonths();
@@ -425,6 +426,35 @@ void TestSaleModel::planSettersAndAgreements()
     QVERIFY(m->agreementOpen());
     QCOMPARE(m->heroTag().text, QStringLiteral("تقسيط CCP · اقتطاع يوم 25"));
     QVERIFY(m->dirty());
+}
+
+// A server that numbers its shops and agreements: the rows the screen lists carry the key the
+// model keeps as the choice, so the chosen row shows as chosen.
+void TestSaleModel::numericIdsShowAsChosen()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    J numbered = setup();
+    numbered["shops"] = arr({obj({{"id", J(7)}, {"name", J("باب الزوار")}}), obj({{"id", J(8)}, {"name", J("القبة")}})});
+    numbered["agreements"] = arr({obj({{"id", J(41)}, {"name", J("البريد")}, {"shopIds", arr({})}}),
+                                  obj({{"id", J(42)}, {"name", J("سونلغاز")}, {"shopIds", arr({})}})});
+    f.server().on("GET", "api/setup", fake::Reply::json(numbered));
+    auto m = f.open();
+    QTRY_COMPARE(m->property("shops").toList().size(), 2);
+    auto key = [](const QVariant &row) { return row.toMap().value(QStringLiteral("key")).toString(); };
+    const QVariantList shops = m->property("shops").toList();
+    m->setShop(key(shops.at(1)));
+    QCOMPARE(m->shop(), key(shops.at(1)));
+    QCOMPARE(m->shops().at(1).id(), key(shops.at(1)));
+
+    m->setKind(QStringLiteral("Agreement"));
+    const QVariantList offered = m->property("agreements").toList();
+    QCOMPARE(offered.size(), 2);
+    m->pickAgreement(offered.at(1));
+    QCOMPARE(m->agreement(), key(offered.at(1)));
+    QCOMPARE(m->agreement(), key(m->property("allAgreements").toList().at(1)));
+    QVERIFY(m->agreement() != key(offered.at(0)));
+    QCOMPARE(m->heroTag().text, QStringLiteral("اتفاقية سونلغاز"));
 }
 
 void TestSaleModel::body_data()

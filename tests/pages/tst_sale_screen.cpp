@@ -20,7 +20,7 @@ class TestSaleScreen : public QObject
 private Q_SLOTS:
     void highlightMarksTheFirstMatch_data();
     void highlightMarksTheFirstMatch();
-    void highlightEscapesNames();
+    void boldPartsEscapeNames();
     void cellsAndChips();
     void stockCell();
     void tabsOfTheStrip();
@@ -55,21 +55,17 @@ void TestSaleScreen::highlightMarksTheFirstMatch()
     QFETCH(QString, marked);
     const auto found = SaleScreen::match(name, query);
     QCOMPARE(found.has_value(), !marked.isEmpty());
-    const QString html = SaleScreen::highlight(name, query);
+    const QVariantMap shown = SaleScreen::mark(name, query);
     if (!found) {
-        QCOMPARE(html, name.toHtmlEscaped());
+        QCOMPARE(shown.value(QStringLiteral("from")).toInt(), -1);
         return;
     }
     QCOMPARE(name.mid(found->first, found->second), marked);
-    QCOMPARE(html.count(QStringLiteral("<span")), 1);
-    QVERIFY(html.contains(QStringLiteral("<span style=\"background-color:#FBE7A6\">") + marked + QStringLiteral("</span>")));
+    QCOMPARE(name.mid(shown.value(QStringLiteral("from")).toInt(), shown.value(QStringLiteral("length")).toInt()), marked);
 }
 
-void TestSaleScreen::highlightEscapesNames()
+void TestSaleScreen::boldPartsEscapeNames()
 {
-    // A name is text, never markup: only the mark is rich text.
-    const QString html = SaleScreen::highlight(QStringLiteral("<b>TV</b> & <img src=x>"), QStringLiteral("tv"));
-    QCOMPARE(html, QStringLiteral("&lt;b&gt;<span style=\"background-color:#FBE7A6\">TV</span>&lt;/b&gt; &amp; &lt;img src=x&gt;"));
     QCOMPARE(SaleScreen::boldThen(QStringLiteral("<i>"), QStringLiteral("&")), QStringLiteral("<b>&lt;i&gt;</b>&amp;"));
     QCOMPARE(SaleScreen::plainThenBold(QStringLiteral("<"), QStringLiteral("ب")), QStringLiteral("&lt;<b>ب</b>"));
 }

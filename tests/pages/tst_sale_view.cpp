@@ -337,7 +337,11 @@ void TestSaleView::instalmentSaleWithTheReferral()
     QTRY_COMPARE(s.text(QStringLiteral("resultStock")), QStringLiteral("4"));
     QCOMPARE(s.item(QStringLiteral("resultCells"))->opacity(), 1.0);
     QCOMPARE(s.text(QStringLiteral("resultCode")), QStringLiteral("TV-55"));
-    QVERIFY(s.text(QStringLiteral("resultName")).contains(QStringLiteral("background-color:#FBE7A6")));
+    // The typed word is marked in the name, which is drawn as written.
+    QQuickItem *resultName = s.item(QStringLiteral("resultName"));
+    QCOMPARE(resultName->property("text").toString().mid(resultName->property("markFrom").toInt(),
+                                                         resultName->property("markLength").toInt()),
+             QStringLiteral("تلفاز"));
     s.click(QStringLiteral("result_0"));
     QCOMPARE(m->cart().size(), 1);
     QCOMPARE(m->itemQuery(), QString());
@@ -364,13 +368,21 @@ void TestSaleView::instalmentSaleWithTheReferral()
     QVERIFY(!s.item(QStringLiteral("sendButton"))->isEnabled());
     s.click(QStringLiteral("referralIntermediary"));
     QTRY_VERIFY(s.shown(QStringLiteral("intermediaryFields")));
+    // The keyboard takes the three fields in reading order, and Shift+Tab goes back to the
+    // choice cards.
     s.click(QStringLiteral("intermediaryFirst"));
     s.type(QStringLiteral("كريم"));
-    s.click(QStringLiteral("intermediaryLast"));
+    QCOMPARE(KitTest::tab(s.window()), QStringLiteral("intermediaryLast"));
     s.type(QStringLiteral("بلعيد"));
     QVERIFY(!m->intermediaryOk());
-    s.click(QStringLiteral("intermediaryRelation"));
+    QCOMPARE(KitTest::tab(s.window()), QStringLiteral("intermediaryRelation"));
     s.type(QStringLiteral("جار"));
+    QCOMPARE(KitTest::tab(s.window(), true), QStringLiteral("intermediaryLast"));
+    QCOMPARE(KitTest::tab(s.window(), true), QStringLiteral("intermediaryFirst"));
+    QCOMPARE(KitTest::tab(s.window(), true), QStringLiteral("referralIntermediary"));
+    QCOMPARE(KitTest::tab(s.window(), true), QStringLiteral("referralDirect"));
+    QCOMPARE(m->intermediaryFirst(), QStringLiteral("كريم"));
+    QCOMPARE(m->intermediaryLast(), QStringLiteral("بلعيد"));
     QCOMPARE(m->intermediaryRelation(), QStringLiteral("جار"));
     QVERIFY(m->intermediaryOk());
     QTRY_VERIFY(s.item(QStringLiteral("sendButton"))->isEnabled());
@@ -962,7 +974,7 @@ void TestSaleView::failedDraftOffersReload()
     s.save(QStringLiteral("sale-reload-offered"));
 
     // The fields keep their keys: Return adds the highlighted item, Escape closes the list, Tab
-    // passes the strip's button by, and none of them reloads.
+    // moves on, and none of them reloads.
     s.search(QStringLiteral("غسالة"));
     s.key(Qt::Key_Return);
     QCOMPARE(m->cart().size(), 1);
@@ -971,7 +983,6 @@ void TestSaleView::failedDraftOffersReload()
     s.key(Qt::Key_Escape);
     QCOMPARE(m->itemQuery(), QString());
     s.key(Qt::Key_Tab);
-    QVERIFY(!s.item(QStringLiteral("reloadButton"))->hasActiveFocus());
     QTest::qWait(400);                                          // past the autosave's delay
     QCOMPARE(s.server.fake().count("GET", path), 1);
     QCOMPARE(saves(), 0);

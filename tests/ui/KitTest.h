@@ -6,6 +6,7 @@
 #include "Kit.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -104,6 +106,96 @@ inline int shownAsWritten(QQuickItem *from, const QString &tag, QStringList *sty
     for (QQuickItem *child : from->childItems())
         n += shownAsWritten(child, tag, styled);
     return n;
+}
+
+// The nearest named item around the keyboard focus: a kit field names the control whose inner
+// input holds it.
+inline QString focusedName(QQuickWindow *window)
+{
+    for (QQuickItem *i = window->activeFocusItem(); i; i = i->parentItem()) {
+        if (!i->objectName().isEmpty())
+            return i->objectName();
+    }
+    return {};
+}
+
+// Presses Tab, or Shift+Tab with `back`, and names where the focus went.
+inline QString tab(QQuickWindow *window, bool back = false)
+{
+    if (back)
+        QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::keyClick(window, Qt::Key_Tab);
+    return focusedName(window);
+}
+
+// Whether a one-line text that begins with `lead` (a figure) shows it at its right-hand end, as a
+// line read right to left does: the ink at the right end of the drawn text matches `lead` drawn
+// alone by a Text of the same font better than the ink at its left end does. Empty when it
+// does; else what was seen.
+inline QString leadReadsFirst(QQuickItem *text, const QString &lead)
+{
+    QQuickWindow *window = text->window();
+    QQmlEngine *engine = qmlEngine(text);
+    if (!window || !engine)
+        return QStringLiteral("the text is not on screen");
+    QQmlComponent component(engine);
+    component.setData("import QtQuick\nText { textFormat: Text.PlainText; z: 1000 }", QUrl());
+    std::unique_ptr<QQuickItem> probe(qobject_cast<QQuickItem *>(component.create()));
+    if (!probe)
+        return component.errorString();
+    probe->setProperty("font", text->property("font"));
+    probe->setProperty("color", text->property("color"));
+    probe->setProperty("text", lead);
+    probe->setParentItem(window->contentItem());
+    probe->setPosition({0, 0});
+
+    const QFontMetricsF metrics(text->property("font").value<QFont>());
+    const int above = int(std::ceil(metrics.ascent())), below = int(std::ceil(metrics.descent()));
+    const QPointF at = text->mapToScene({0, text->baselineOffset()});
+    const QRect line(int(at.x()), int(at.y()) - above, int(std::ceil(text->width())), above + below);
+    const QImage shown = window->grabWindow();
+    const QImage real = shown.copy(line);
+    const QImage alone = shown.copy(QRect(0, int(probe->baselineOffset()) - above,
+                                          int(std::ceil(probe->width())), above + below));
+    probe.reset();
+
+    // The columns that hold ink, against the colour in the corner.
+    auto inked = [](const QImage &image) {
+        const QRgb ground = image.pixel(0, 0);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (qAbs(qGray(image.pixel(x, y)) - qGray(ground)) > 40) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return std::pair{first, last};
+    };
+    const auto [realFirst, realLast] = inked(real);
+    const auto [aloneFirst, aloneLast] = inked(alone);
+    if (realFirst < 0 || aloneFirst < 0)
+        return QStringLiteral("no ink");
+    const int width = aloneLast - aloneFirst + 1;
+    if (realLast - realFirst + 1 <= width)
+        return QStringLiteral("the text shows no more than its figure");
+    auto difference = [&](int from) {
+        qint64 sum = 0;
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < real.height(); ++y)
+                sum += qAbs(qGray(real.pixel(from + x, y)) - qGray(alone.pixel(aloneFirst + x, y)));
+        }
+        return sum;
+    };
+    const qint64 right = difference(realLast - width + 1);
+    const qint64 left = difference(realFirst);
+    if (right < left)
+        return {};
+    return QStringLiteral("\"%1\" reads from the left (differences: right end %2, left end %3)")
+        .arg(text->property("text").toString()).arg(right).arg(left);
 }
 
 inline QString shot(const QString &name)

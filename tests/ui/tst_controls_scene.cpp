@@ -58,6 +58,9 @@ private Q_SLOTS:
     void pagerTyping();
     void colsLayout_data();
     void colsLayout();
+    void keyboard();
+    void markedTextStaysJoined();
+    void disabledButtonsHover();
     void dropArea();
     void comboAndSwitches();
     void shapes();
@@ -394,6 +397,195 @@ Item {
     QTest::mouseClick(w, Qt::LeftButton, {}, centre(item(s, "check")));
     QCOMPARE(written().last().toBool(), true);
 
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+// Every focusable control is one stop of the Tab chain in reading order (right to left, then
+// down); hidden and disabled ones are skipped; Space and Return click, the arrows move a switch
+// and walk a drop-down's or a suggestion list's rows.
+void TestControlsScene::keyboard()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Column {
+    width: 700; height: 700
+    spacing: 8
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    property var written: []
+    function note(v) { written = written.concat([v]) }
+    Row {
+        spacing: 8
+        Field { objectName: "field" }
+        MoneyField { objectName: "money" }
+        SearchField { objectName: "search"; width: 150 }
+    }
+    Row {
+        spacing: 8
+        QButton { objectName: "button"; onClicked: note("button"); Text { text: "حفظ" } }
+        QButton { objectName: "off"; enabled: false; Text { text: "معطل" } }
+        QButton { objectName: "hidden"; visible: false; Text { text: "مخفي" } }
+        IconButton { objectName: "iconButton"; icon: "plus"; title: "إضافة"; onClicked: note("icon") }
+        SquareButton { objectName: "square"; icon: "x"; onClicked: note("square") }
+    }
+    Check { objectName: "check"; title: "تذكرني"; on: false; onEdited: (v) => note(v) }
+    OptionCard { objectName: "card"; width: 300; title: "نقداً"; icon: "wallet"; onClicked: note("card") }
+    Segmented {
+        objectName: "seg"; selection: "x"
+        items: [["x", "الكل"], ["y", "المفتوحة"], ["z", "المغلقة"]]
+        onEdited: (k) => { note(k); selection = k }
+    }
+    TabStrip {
+        objectName: "tabs"; selection: "a"
+        items: [["a", "الأقساط"], ["b", "الدفعات"]]
+        onEdited: (k) => { note(k); selection = k }
+    }
+    Combo {
+        objectName: "combo"; selection: "b"
+        options: [["a", "أول"], ["b", "ثان"], ["c", "ثالث"]]
+        onEdited: (v) => { note(v); selection = v }
+    }
+    SuggestField {
+        objectName: "suggest"; width: 250
+        options: ["أخ", "أب", "جار"]
+        onEdited: (t) => { note(t); text = t }
+    }
+    TextArea { objectName: "note" }
+}
+)"), QSize(700, 700)));
+    QQuickWindow *w = s.window.get();
+    auto written = [&] { return s.root->property("written").toList(); };
+    auto key = [&](Qt::Key k) { QTest::keyClick(w, k); };
+
+    item(s, "field")->forceActiveFocus();
+    const QStringList chain{u"field"_qs, u"money"_qs, u"search"_qs, u"button"_qs, u"iconButton"_qs,
+                            u"square"_qs, u"check"_qs, u"card"_qs, u"seg"_qs, u"tabs"_qs,
+                            u"combo"_qs, u"suggest"_qs, u"note"_qs};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QCOMPARE(KitTest::tab(w), chain[i]);
+    for (qsizetype i = chain.size() - 2; i >= 0; --i)
+        QCOMPARE(KitTest::tab(w, true), chain[i]);
+
+    // Reading order: each stop of a row lies left of the one before it.
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(item(s, qPrintable(chain[i + 1]))->mapToScene({0, 0}).x() < item(s, qPrintable(chain[i]))->mapToScene({0, 0}).x());
+
+    auto focus = [&](const char *name) { item(s, name)->forceActiveFocus(Qt::TabFocusReason); };
+    focus("button");
+    key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    focus("square");
+    key(Qt::Key_Enter);
+    focus("check");
+    key(Qt::Key_Space);
+    focus("card");
+    key(Qt::Key_Return);
+    QCOMPARE(written(), (QVariantList{u"button"_qs, u"button"_qs, u"square"_qs, true, u"card"_qs}));
+
+    // The arrows point the way they move: left is the next choice in a right-to-left window.
+    focus("seg");
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    key(Qt::Key_Right);
+    focus("tabs");
+    key(Qt::Key_Left);
+    QCOMPARE(written().mid(5), (QVariantList{u"y"_qs, u"z"_qs, u"y"_qs, u"b"_qs}));
+
+    // Return opens the drop-down on the chosen row; Down and Return pick the next one and the
+    // focus comes back to the control; Escape closes without a choice.
+    QQuickItem *combo = item(s, "combo");
+    focus("combo");
+    key(Qt::Key_Return);
+    QTRY_VERIFY(combo->property("open").toBool());
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    QTRY_VERIFY(!combo->property("open").toBool());
+    QCOMPARE(written().last().toString(), u"c"_qs);
+    QTRY_COMPARE(KitTest::focusedName(w), u"combo"_qs);
+    key(Qt::Key_Space);
+    QTRY_VERIFY(combo->property("open").toBool());
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!combo->property("open").toBool());
+    QTRY_COMPARE(KitTest::focusedName(w), u"combo"_qs);
+    QCOMPARE(written().size(), 10);
+
+    // The suggestion list: Down opens it and walks it, Return takes the row, and typing stays in
+    // the field.
+    QQuickItem *suggest = item(s, "suggest");
+    focus("suggest");
+    key(Qt::Key_Down);
+    QTRY_VERIFY(suggest->property("open").toBool());
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    QTRY_VERIFY(!suggest->property("open").toBool());
+    QCOMPARE(written().last().toString(), u"أب"_qs);
+    QCOMPARE(KitTest::focusedName(w), u"suggest"_qs);
+
+    // Tab leaves the note instead of typing a tab into it.
+    focus("note");
+    QTest::keyClick(w, Qt::Key_A);
+    QTest::keyClick(w, Qt::Key_B);
+    QCOMPARE(KitTest::tab(w, true), u"suggest"_qs);
+    QCOMPARE(item(s, "note")->property("text").toString().size(), 2);
+
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+// A mark inside a word leaves the word shaped as one: the line is exactly as wide as the same
+// text unmarked, which it is not when the marked letters take their separate forms.
+void TestControlsScene::markedTextStaysJoined()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Column {
+    width: 500; height: 200
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    Text { objectName: "plain"; text: "ثلاجة بوعلام"; font: Font.plex(15, Font.Bold) }
+    MarkedText { objectName: "lamAlef"; text: "ثلاجة بوعلام"; markFrom: 0; markLength: 2; font: Font.plex(15, Font.Bold) }
+    MarkedText { objectName: "middle"; text: "ثلاجة بوعلام"; markFrom: 6; markLength: 4; font: Font.plex(15, Font.Bold) }
+}
+)"), QSize(500, 200)));
+    const qreal plain = item(s, "plain")->implicitWidth();
+    for (const char *name : {"lamAlef", "middle"}) {
+        QQuickItem *marked = item(s, name);
+        QVERIFY(marked->property("selectedText").toString().size() > 0);
+        QVERIFY2(qAbs(marked->property("contentWidth").toReal() - plain) < 0.5,
+                 qPrintable(QStringLiteral("%1: %2 against %3").arg(QLatin1String(name)).arg(marked->property("contentWidth").toReal()).arg(plain)));
+    }
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+// The gold, danger, nav and ghost kinds look the same enabled or not, hover included: the
+// pointer over a disabled one still gives it its hover colours.
+void TestControlsScene::disabledButtonsHover()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Row {
+    width: 400; height: 60
+    spacing: 20
+    QButton { objectName: "gold"; kind: "gold"; enabled: false; Text { text: "ذهبي" } }
+    QButton { objectName: "primary"; kind: "primary"; enabled: false; Text { text: "أساسي" } }
+}
+)"), QSize(400, 60)));
+    QQuickWindow *w = s.window.get();
+    QQuickItem *gold = item(s, "gold");
+    QQuickItem *primary = item(s, "primary");
+    QTest::mouseMove(w, centre(gold));
+    QTRY_VERIFY(gold->property("hovered").toBool());
+    const QVariantMap goldLook = gold->property("look").toMap();
+    QCOMPARE(goldLook.value(u"background"_qs).value<QColor>(), QColor(0xD9, 0xA6, 0x33));
+    // A disabled primary button keeps its disabled colours under the pointer.
+    auto background = [&] { return primary->property("look").toMap().value(u"background"_qs).value<QColor>(); };
+    const QColor before = background();
+    QTest::mouseMove(w, centre(primary));
+    QTRY_VERIFY(primary->property("hovered").toBool());
+    QCOMPARE(background(), before);
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }
 

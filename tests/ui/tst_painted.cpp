@@ -4,6 +4,7 @@
 #include "Charts/Charts.h"
 #include "Components/Box.h"
 #include "Icon/Icon.h"
+#include "Icon/IconData.h"
 #include "Theme/Theme.h"
 
 #include <QPainter>
@@ -325,6 +326,53 @@ private Q_SLOTS:
         const QImage pair = icons.grab();
         QCOMPARE(pair.copy(0, 0, 40, 40), pair.copy(40, 0, 40, 40));
         QVERIFY(qGray(pair.pixel(8, 20)) < 128); // the arrow's point is on the left
+    }
+
+    // Every icon of the kit draws the same in a mirrored row as in a plain one: nothing in the
+    // program shows an icon turned round.
+    void noIconIsMirrored()
+    {
+        KitTest::Warnings warnings;
+        QStringList names = IconData::paths().keys();
+        names.sort();
+        QVERIFY(names.size() > 20);
+        const int perRow = 16;
+        QByteArray list;
+        for (const QString &n : std::as_const(names))
+            list += '"' + n.toUtf8() + "\",";
+        KitTest::Scene s;
+        QVERIFY(s.load("import Teravo.UI\nimport QtQuick\nimport Teravo.UI\n"
+                       "Rectangle { color: \"white\"; width: " + QByteArray::number(perRow * 64) + "; height: "
+                       + QByteArray::number((names.size() + perRow - 1) / perRow * 32) + "\n"
+                       "  Grid { columns: " + QByteArray::number(perRow) + "\n"
+                       "    Repeater { model: [" + list + "]\n"
+                       "      Row { required property string modelData\n"
+                       "        Row { width: 32; height: 32; LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n"
+                       "          Icon { kind: modelData; size: 32; color: \"black\"; stroke: 2 } }\n"
+                       "        Row { width: 32; height: 32\n"
+                       "          Icon { kind: modelData; size: 32; color: \"black\"; stroke: 2 } } } } } }",
+                       QSize(perRow * 64, int((names.size() + perRow - 1) / perRow * 32))));
+        const QImage all = s.grab();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const int x = int(i % perRow) * 64;
+            const int y = int(i / perRow) * 32;
+            const QImage mirrored = all.copy(x, y, 32, 32);
+            QVERIFY2(mirrored == all.copy(x + 32, y, 32, 32), qPrintable(names[i]));
+            QVERIFY2(mirrored.pixelColor(0, 0) == Qt::white, qPrintable(names[i]));
+        }
+        // The send button's chevron points the way the window reads on: left.
+        const qsizetype chevron = names.indexOf(QStringLiteral("chevron-left"));
+        QVERIFY(chevron >= 0);
+        const QImage c = all.copy(int(chevron % perRow) * 64, int(chevron / perRow) * 32, 32, 32);
+        int leftmost = 32;
+        for (int x = 0; x < 32; ++x) {
+            if (qGray(c.pixel(x, 16)) < 128) {
+                leftmost = x;
+                break;
+            }
+        }
+        QVERIFY2(leftmost < 14, qPrintable(QString::number(leftmost)));
+        QCOMPARE(warnings.all(), QStringList());
     }
 };
 

@@ -12,6 +12,8 @@
 
 #include <QQuickItem>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 
 namespace {
@@ -112,6 +114,11 @@ void TestCustomersView::listFromTheMenu()
     QCOMPARE(textOf(s.item(QStringLiteral("customersPageText"))),
              QStringLiteral("1 – 30 من ") + QString::number(list->total()));
     QCOMPARE(textOf(s.item(QStringLiteral("customersSummary"))), QString::number(list->total()) + QStringLiteral(" عميل"));
+    // A count first still reads right to left: the figure at the right-hand end.
+    {
+        const QString fault = KitTest::leadReadsFirst(s.item(QStringLiteral("customersSummary")), QString::number(list->total()));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
     QVERIFY(s.shown(QStringLiteral("newCustomerButton")));
     // Thirty rows pass the card: the scroll bar shows before anything scrolls.
     QQuickItem *bar = s.shown(QStringLiteral("customersScrollBar"));
@@ -134,6 +141,10 @@ void TestCustomersView::listFromTheMenu()
     QTRY_COMPARE(list->query(), QStringLiteral("سعدي"));
     QTRY_COMPARE(list->total(), 1);
     QTRY_COMPARE(textOf(s.item(QStringLiteral("customersSummary"))), QStringLiteral("1 عميل يطابق «سعدي»"));
+    {
+        const QString fault = KitTest::leadReadsFirst(s.item(QStringLiteral("customersSummary")), QStringLiteral("1"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
     QTRY_COMPARE(textOf(s.item(QStringLiteral("customersPageText"))), QStringLiteral("1 – 1 من 1"));
     s.save(QStringLiteral("customers-search"));
 
@@ -182,6 +193,21 @@ void TestCustomersView::fileOnEveryTab()
     s.size = QSize(1440, 1500);
     QVERIFY(s.openAs(QStringLiteral("manager"), rich));
     CustomerFileModel *m = s.file();
+
+    // The score card's average delay begins with its figure and still reads right to left.
+    {
+        QList<QQuickItem *> values;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (i->objectName() == QLatin1String("scoreValue") && i->property("text").toString().endsWith(QStringLiteral(" يوماً")))
+                values << i;
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        QTRY_VERIFY((values.clear(), walk(s.scene.root), !values.isEmpty()));
+        const QString days = values.first()->property("text").toString();
+        const QString fault = KitTest::leadReadsFirst(values.first(), days.left(days.indexOf(u' ')));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
 
     // Header: badges, the facts, the actions this user may take, and the four figures.
     QVERIFY(s.shown(QStringLiteral("fileAwaitBadge")));
@@ -319,18 +345,33 @@ void TestCustomersView::paymentThroughTheForm()
     QTest::qWait(150);
     s.save(QStringLiteral("file-payment"));
 
-    // Cancel closes the form and keeps what was typed.
-    s.click(s.item(QStringLiteral("payReference")));
-    type(s.window(), QStringLiteral("R-77"));
+    // The keyboard walks the form in reading order and back.
+    QQuickWindow *win = s.window();
+    const QStringList chain{u"payAmount"_qs, u"paySource"_qs, u"payReference"_qs, u"payCancel"_qs, u"paySave"_qs};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QCOMPARE(KitTest::tab(win), chain[i]);
+    for (qsizetype i = chain.size() - 2; i >= 0; --i)
+        QCOMPARE(KitTest::tab(win, true), chain[i]);
+
+    // Escape closes the form, as cancel does, and keeps what was typed.
+    KitTest::tab(win);
+    QCOMPARE(KitTest::tab(win), u"payReference"_qs);
+    type(win, QStringLiteral("R-77"));
     QTRY_COMPARE(m->payReference(), QStringLiteral("R-77"));
-    s.click(s.item(QStringLiteral("payCancel")));
+    QTest::keyClick(win, Qt::Key_Escape);
     QTRY_VERIFY(!s.shown(QStringLiteral("paymentForm")));
     QCOMPARE(m->payReference(), QStringLiteral("R-77"));
-
-    // Save: the file comes back with the payment spread, the toast confirms it.
     s.click(s.item(QStringLiteral("payButton")));
     QTRY_VERIFY(s.shown(QStringLiteral("paymentForm")));
-    s.click(s.item(QStringLiteral("paySave")));
+    s.click(s.item(QStringLiteral("payCancel")));
+    QTRY_VERIFY(!s.shown(QStringLiteral("paymentForm")));
+
+    // Save, by Return in the amount: the file comes back with the payment spread, the toast
+    // confirms it.
+    s.click(s.item(QStringLiteral("payButton")));
+    QTRY_VERIFY(s.shown(QStringLiteral("paymentForm")));
+    QTRY_VERIFY(s.item(QStringLiteral("payAmount"))->hasActiveFocus());
+    QTest::keyClick(win, Qt::Key_Return);
     QTRY_VERIFY(s.shown(QStringLiteral("fileToast")));
     QVERIFY(!m->paying());
     QCOMPARE(m->toastText(), QStringLiteral("تم تسجيل دفعة \u200E2,500.00 DA وتوزيعها على الأقساط"));
@@ -411,9 +452,11 @@ void TestCustomersView::serverTextsShownAsWritten()
     type(s.window(), QStringLiteral("سعدي"));
     QTRY_VERIFY(s.quick().isOpen() && s.shown(QStringLiteral("quickRow0")));
     QVERIFY2(written("quick search").isEmpty(), qPrintable(written("quick search")));
-    // The highlighted name stays rich text with the match marked, its tags escaped.
-    const QString name = s.quick().rows().first().toMap()[QStringLiteral("name")].toString();
-    QVERIFY2(name.contains(QStringLiteral("&lt;b&gt;")) && name.contains(QStringLiteral("background-color")), qPrintable(name));
+    // The highlighted name is drawn as written, tags and all, with the match marked.
+    QQuickItem *quickName = s.item(QStringLiteral("quickName"));
+    const QString name = quickName->property("text").toString();
+    QVERIFY2(name.contains(QStringLiteral("<b>")), qPrintable(name));
+    QCOMPARE(name.mid(quickName->property("markFrom").toInt(), quickName->property("markLength").toInt()), QStringLiteral("سعدي"));
     s.key(Qt::Key_Escape);
 
     QVERIFY(s.open(rich));

@@ -220,6 +220,51 @@ private Q_SLOTS:
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 
+    // The keyboard alone signs in: Tab walks user name, password, remember and the button in
+    // reading order, Shift+Tab walks back, Space toggles the check and Return on the focused
+    // button signs in. The hidden server editor is never reached.
+    void tabWalksTheForm()
+    {
+        Warnings warnings;
+        Page p;
+        QVERIFY(p.start(twoCompanies));
+        QTRY_VERIFY(p.model()->connected());
+        QQuickWindow *w = p.scene.window.get();
+        QTRY_COMPARE(KitTest::focusedName(w), QStringLiteral("usernameField"));
+        typeText(w, QStringLiteral("admin"));
+
+        QCOMPARE(KitTest::tab(w), QStringLiteral("passwordField"));
+        typeText(w, QStringLiteral("pw"));
+        QCOMPARE(p.model()->username(), QStringLiteral("admin"));
+        QCOMPARE(p.model()->password(), QStringLiteral("pw"));
+        QCOMPARE(KitTest::tab(w), QStringLiteral("rememberCheck"));
+        const bool remember = p.model()->remember();
+        p.key(Qt::Key_Space);
+        QCOMPARE(p.model()->remember(), !remember);
+        QCOMPARE(KitTest::tab(w), QStringLiteral("signInButton"));
+        QCOMPARE(KitTest::tab(w), QStringLiteral("changeServerButton"));
+
+        QCOMPARE(KitTest::tab(w, true), QStringLiteral("signInButton"));
+        QCOMPARE(KitTest::tab(w, true), QStringLiteral("rememberCheck"));
+        QCOMPARE(KitTest::tab(w, true), QStringLiteral("passwordField"));
+        QCOMPARE(KitTest::tab(w, true), QStringLiteral("usernameField"));
+        QCOMPARE(p.model()->password(), QStringLiteral("pw"));
+
+        // The focus ring shows on the button the keyboard is on.
+        KitTest::tab(w);
+        KitTest::tab(w);
+        QCOMPARE(KitTest::tab(w), QStringLiteral("signInButton"));
+        auto ring = [&](const QString &control) {
+            return p.find(control)->findChild<QQuickItem *>(QStringLiteral("focusRing"))->isVisible();
+        };
+        QVERIFY(ring(QStringLiteral("signInButton")));
+        QVERIFY(!ring(QStringLiteral("rememberCheck")));
+        p.key(Qt::Key_Return);
+        QTRY_VERIFY(p.h.app->shell() != nullptr);
+        QCOMPARE(p.logins(), 1);
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
     // Return in the user name field is the page's default action too; the missing password
     // shows in the banner, which takes no room until then.
     void missingFieldsShowInTheBanner()

@@ -12,7 +12,7 @@ ColumnLayout {
     readonly property var chosen: {
         const all = m.allAgreements
         for (let i = 0; i < all.length; ++i) {
-            if (all[i].id === m.agreement)
+            if (all[i].key === m.agreement)
                 return all[i]
         }
         return null
@@ -111,7 +111,7 @@ ColumnLayout {
                         id: agreementRow
                         required property var modelData
                         required property int index
-                        readonly property bool on: modelData.id === root.m.agreement
+                        readonly property bool on: modelData.key === root.m.agreement
                         objectName: "agreement_" + index
                         implicitHeight: 44
                         Rectangle { anchors.fill: parent; color: agreementRow.on ? C.blue50 : "transparent" }

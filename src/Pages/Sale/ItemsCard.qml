@@ -23,7 +23,7 @@ ColumnLayout {
             visible: !root.m.shopLocked && root.m.orderId.length === 0
             minWidth: 180
             selection: root.m.shop
-            options: root.m.shops.map((s) => [s.id, "محل " + (typeof s.name === "string" ? s.name : "")])
+            options: root.m.shops.map((s) => [s.key, "محل " + (typeof s.name === "string" ? s.name : "")])
             onEdited: (v) => root.m.shop = v
         }
         Item {

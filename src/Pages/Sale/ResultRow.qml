@@ -47,16 +47,17 @@ Item {
                 // layout measuring that width from inside the column kept polishing itself.
                 Row {
                     spacing: 8
-                    Text {
+                    MarkedText {
                         objectName: "resultName"
+                        readonly property var found: SaleScreen.mark(text, root.m.itemQuery)
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.max(0, Math.min(implicitWidth, nameColumn.width - (addHint.visible ? addHint.implicitWidth + 8 : 0)))
-                        textFormat: Text.RichText
-                        text: SaleScreen.highlight(root.text(root.item.name), root.m.itemQuery)
+                        text: root.text(root.item.name)
+                        markFrom: found.from
+                        markLength: found.length
+                        markColor: "#FBE7A6"
                         color: C.ink
                         font: Font.plex(15, Font.Bold)
-                        maximumLineCount: 1
-                        clip: true
                     }
                     Row {
                         id: addHint

@@ -125,6 +125,20 @@ QVariantList variants(const QList<J> &list)
     return out;
 }
 
+// Rows the screen picks from, each with its "key": the row identity the model keeps as the
+// choice, which is not the raw "id" when that is not a text.
+QVariantList keyed(const QList<J> &list)
+{
+    QVariantList out;
+    out.reserve(list.size());
+    for (const J &j : list) {
+        QVariantMap row = j.toVariant().toMap();
+        row.insert(QStringLiteral("key"), j.id());
+        out.append(row);
+    }
+    return out;
+}
+
 QVariant variant(const std::optional<J> &j)
 {
     return j ? j->toVariant() : QVariant();
@@ -890,6 +904,13 @@ void SaleModel::setAgreementOpen(bool open)
 
 void SaleModel::pickAgreement(const QVariant &agreement)
 {
+    // A row of the screen's list carries the key it was listed under.
+    const QVariantMap row = agreement.toMap();
+    if (const auto key = row.constFind(QStringLiteral("key")); key != row.constEnd()) {
+        setAgreement(key->toString());
+        setAgreementOpen(false);
+        return;
+    }
     pickAgreement(fromQml(agreement));
 }
 
@@ -2325,9 +2346,9 @@ QVariant SaleModel::confirmCloseVariant() const { return variant(confirmClose_);
 QVariantList SaleModel::openSalesList() const { return variants(openSales_); }
 QVariantList SaleModel::customerResultsList() const { return variants(customerResults_); }
 QVariantList SaleModel::itemResultsList() const { return variants(itemResults_); }
-QVariantList SaleModel::shopsList() const { return variants(shops_); }
-QVariantList SaleModel::agreementsList() const { return variants(agreements()); }
-QVariantList SaleModel::allAgreementsList() const { return variants(allAgreements_); }
+QVariantList SaleModel::shopsList() const { return keyed(shops_); }
+QVariantList SaleModel::agreementsList() const { return keyed(agreements()); }
+QVariantList SaleModel::allAgreementsList() const { return keyed(allAgreements_); }
 
 void SaleModel::setConfirmClose(std::optional<J> row)
 {

@@ -87,13 +87,11 @@ std::optional<std::pair<qsizetype, qsizetype>> SaleScreen::match(const QString &
     return std::pair{start, end - start};
 }
 
-QString SaleScreen::highlight(const QString &name, const QString &query)
+QVariantMap SaleScreen::mark(const QString &name, const QString &query)
 {
     const auto found = match(name, query);
-    if (!found)
-        return name.toHtmlEscaped();
-    const auto [start, length] = *found;
-    return Fmt::marked(name, start, length, u"#FBE7A6");
+    return {{QStringLiteral("from"), found ? int(found->first) : -1},
+            {QStringLiteral("length"), found ? int(found->second) : 0}};
 }
 
 QString SaleScreen::boldThen(const QString &bold, const QString &plain)

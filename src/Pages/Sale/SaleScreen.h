@@ -24,8 +24,8 @@ public:
     // and diacritical marks: the start and length in `name` (marks after the last matched
     // letter included). Nothing for an empty query or no match.
     static std::optional<std::pair<qsizetype, qsizetype>> match(const QString &name, const QString &query);
-    // The name as rich text, escaped, with the first match on the highlight colour.
-    Q_INVOKABLE static QString highlight(const QString &name, const QString &query);
+    // The first match as {from, length}; from -1 and length 0 when there is none.
+    Q_INVOKABLE static QVariantMap mark(const QString &name, const QString &query);
 
     // `bold` in bold followed by `plain`, both escaped, as rich text.
     Q_INVOKABLE static QString boldThen(const QString &bold, const QString &plain);

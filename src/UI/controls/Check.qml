@@ -14,6 +14,19 @@ Item {
 
     implicitWidth: row.implicitWidth
     implicitHeight: Math.max(row.implicitHeight, 18)
+    activeFocusOnTab: true
+
+    // Space and Return toggle while the box holds the keyboard focus.
+    Keys.onPressed: (event) => {
+        if (event.isAutoRepeat || event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+            return
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            root.edited(!root.on)
+        }
+    }
+
+    FocusRing { cornerRadius: 4 }
 
     Row {
         id: row

@@ -34,15 +34,28 @@ Item {
     implicitHeight: Math.max(38, row.implicitHeight)
     Layout.fillWidth: stretch
     Layout.maximumHeight: implicitHeight
+    activeFocusOnTab: true
 
     onClicked: popup.visible ? popup.close() : popup.open()
+
+    // Space, Return or an arrow opens the list on the chosen row; the arrows then move, Return
+    // or Space picks and Escape closes, and the focus comes back here.
+    Keys.onPressed: (event) => {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier) || popup.visible)
+            return
+        if ([Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter, Qt.Key_Down, Qt.Key_Up].includes(event.key)) {
+            event.accepted = true
+            popup.keyed = true
+            popup.open()
+        }
+    }
 
     Box {
         anchors.fill: parent
         radius: 10
         fill: C.surface
-        stroke: root.open ? C.primary : C.line
-        strokeWidth: root.open ? 1.5 : 1
+        stroke: root.open || root.activeFocus ? C.primary : C.line
+        strokeWidth: root.open || root.activeFocus ? 1.5 : 1
     }
 
     RowLayout {
@@ -73,7 +86,39 @@ Item {
 
     T.Popup {
         id: popup
-        y: root.height + 9
+
+        // Opened from the keyboard: the focus returns to the control when the list closes.
+        property bool keyed: false
+        property int cursor: -1
+        // Opens above the control when the window has no room for it below.
+        property bool above: false
+
+        function pick(i) {
+            if (i < 0 || i >= root.options.length)
+                return
+            root.edited(root.options[i][0])
+            popup.close()
+        }
+
+        onAboutToShow: {
+            cursor = -1
+            for (let i = 0; i < root.options.length; ++i) {
+                if (root.options[i][0] === root.selection)
+                    cursor = i
+            }
+            if (keyed && cursor < 0 && root.options.length > 0)
+                cursor = 0
+            const bottom = root.mapToItem(null, 0, root.height).y
+            above = bottom + 9 + implicitHeight > root.Window.height
+                    && bottom - root.height - 9 - implicitHeight >= 0
+        }
+        onClosed: {
+            if (keyed)
+                root.forceActiveFocus(Qt.PopupFocusReason)
+            keyed = false
+        }
+
+        y: above ? -height - 9 : root.height + 9
         x: root.LayoutMirroring.enabled ? root.width - width : 0
         width: Math.max(implicitWidth, root.minWidth, 160)
         padding: 6
@@ -107,14 +152,15 @@ Item {
                 clip: true
                 width: 16
                 height: 8
-                y: -7
+                y: popup.above ? parent.height - 1 : -7
                 // The popup is placed in the control's own coordinates.
                 x: Math.max(12, Math.min(parent.width - 28, root.width / 2 - popup.x - width / 2))
                 Rectangle {
                     width: 11
                     height: 11
                     x: (parent.width - width) / 2
-                    y: 2.5
+                    // The upper half below the control, the lower half above it.
+                    y: popup.above ? -5.5 : 2.5
                     rotation: 45
                     color: C.surface
                     border.color: C.line
@@ -126,17 +172,25 @@ Item {
             LayoutMirroring.enabled: true
             LayoutMirroring.childrenInherit: true
             spacing: 2
+            focus: true
+            Keys.onUpPressed: popup.cursor = Math.max(0, popup.cursor - 1)
+            Keys.onDownPressed: popup.cursor = Math.min(root.options.length - 1, popup.cursor + 1)
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    event.accepted = true
+                    popup.pick(popup.cursor)
+                }
+            }
             Repeater {
                 model: root.options
                 ComboRow {
                     required property var modelData
+                    required property int index
                     label: modelData[1]
                     selected: modelData[0] === root.selection
+                    current: index === popup.cursor && popup.keyed
                     dot: root.dot
-                    onClicked: {
-                        root.edited(modelData[0])
-                        popup.close()
-                    }
+                    onClicked: popup.pick(index)
                 }
             }
         }

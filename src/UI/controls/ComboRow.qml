@@ -10,6 +10,8 @@ Box {
     property string label
     property bool selected: false
     property var dot: undefined
+    // The row the arrow keys are on.
+    property bool current: false
     readonly property bool hover: mouse.containsMouse
 
     signal clicked()
@@ -19,7 +21,7 @@ Box {
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 14
     radius: 7
-    fill: hover ? C.blue50 : "transparent"
+    fill: hover || current ? C.blue50 : "transparent"
 
     RowLayout {
         id: row

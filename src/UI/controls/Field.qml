@@ -73,6 +73,7 @@ FocusScope {
                 id: input
                 anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
                 focus: true
+                activeFocusOnTab: true
                 clip: true
                 selectByMouse: true
                 echoMode: root.secure ? TextInput.Password : TextInput.Normal

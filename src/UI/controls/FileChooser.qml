@@ -55,7 +55,7 @@ Item {
         function onFinished(urls) { if (sheet.visible) sheet.close() }
     }
 
-    // A button that also takes the keyboard: Tab reaches it, Return or Space presses it.
+    // A kit button with its icon or text given by name, as the sheet's rows of buttons need.
     component SheetButton: Item {
         id: wrap
 
@@ -67,13 +67,6 @@ Item {
 
         implicitWidth: button.implicitWidth
         implicitHeight: button.implicitHeight
-        activeFocusOnTab: true
-        Keys.onPressed: (event) => {
-            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                event.accepted = true
-                wrap.clicked()
-            }
-        }
 
         QButton {
             id: button
@@ -82,7 +75,7 @@ Item {
             leadingPadding: square ? 0 : 16
             trailingPadding: square ? 0 : 16
             onClicked: {
-                wrap.forceActiveFocus()
+                button.forceActiveFocus()
                 wrap.clicked()
             }
             Icon {
@@ -102,13 +95,6 @@ Item {
             Controls.ToolTip.visible: hovered && wrap.help.length > 0
             Controls.ToolTip.text: wrap.help
             Controls.ToolTip.delay: 600
-        }
-        Box {
-            anchors { fill: parent; margins: -3 }
-            visible: wrap.activeFocus
-            radius: button.radius + 3
-            stroke: C.primary
-            strokeWidth: 1.5
         }
     }
 

@@ -21,6 +21,8 @@ Box {
     strokeWidth: input.activeFocus ? 1.5 : 1
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
+    // Focus given to the control goes on to its input.
+    onActiveFocusChanged: if (activeFocus && !input.activeFocus) input.forceActiveFocus()
 
     RowLayout {
         anchors { fill: parent; leftMargin: 10; rightMargin: 10 }
@@ -40,6 +42,7 @@ Box {
                 id: input
                 anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
                 clip: true
+                activeFocusOnTab: true
                 selectByMouse: true
                 color: C.ink
                 font: Font.plex(13, Font.Bold)

@@ -22,6 +22,19 @@ Box {
     fill: on ? C.blue50 : C.surface
     stroke: on ? C.primary : C.line
     strokeWidth: 1.5
+    activeFocusOnTab: true
+
+    // Space and Return choose the card while it holds the keyboard focus.
+    Keys.onPressed: (event) => {
+        if (event.isAutoRepeat || event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+            return
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            root.clicked()
+        }
+    }
+
+    FocusRing { cornerRadius: root.radius }
 
     RowLayout {
         id: row
@@ -39,23 +52,34 @@ Box {
                 color: root.on ? "white" : C.muted
             }
         }
-        Column {
+        // A narrow card wraps its texts onto a second line rather than spill past its edge.
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
             spacing: 1
             Text {
+                objectName: "optionTitle"
+                Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: root.title
                 color: C.ink
                 font: Font.plex(root.big ? 14.5 : 13.5, Font.Bold)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
             }
             Text {
+                objectName: "optionSubtitle"
+                Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: root.subtitle
                 color: C.muted
                 font: Font.plex(root.big ? 12 : 11.5, Font.Regular)
-                maximumLineCount: 1
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
             }
         }
-        Item { Layout.fillWidth: true }
         Box {
             visible: root.big
             implicitWidth: 18

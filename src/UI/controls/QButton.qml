@@ -24,7 +24,9 @@ Item {
     property real trailingPadding: metrics.trailing
     property real radius: metrics.radius
 
-    readonly property bool hovered: mouse.containsMouse
+    // A hover handler, unlike a mouse area, still sees the pointer over a disabled button: the
+    // gold, danger, nav and ghost kinds look the same enabled or not, hover included.
+    readonly property bool hovered: hover.hovered
     readonly property bool pressed: mouse.pressed
     readonly property var look: QButtonLook.colors(kind, enabled, hovered)
     readonly property color fg: look.foreground
@@ -37,7 +39,17 @@ Item {
     implicitHeight: square ? 30 : row.implicitHeight + topPadding + bottomPadding
     Layout.fillWidth: stretch
     opacity: pressed ? 0.85 : 1
-    activeFocusOnTab: false
+    activeFocusOnTab: true
+
+    // Space and Return act as a click while the button holds the keyboard focus.
+    Keys.onPressed: (event) => {
+        if (event.isAutoRepeat || event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+            return
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            root.clicked()
+        }
+    }
 
     SoftShadow {
         anchors { fill: body; margins: -spread }
@@ -70,10 +82,13 @@ Item {
         spacing: root.spacing
     }
 
+    FocusRing { cornerRadius: root.radius }
+
+    HoverHandler { id: hover }
+
     MouseArea {
         id: mouse
         anchors.fill: parent
-        hoverEnabled: true
         cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: root.clicked()
     }

@@ -21,6 +21,18 @@ Box {
     fill: C.surface2
     stroke: C.line
     strokeWidth: 1
+    activeFocusOnTab: true
+
+    // The arrows move the choice the way they point, whichever way the window reads.
+    function step(by) {
+        const key = KeyedChoice.stepped(items, selection, by)
+        if (key !== "")
+            edited(key)
+    }
+    Keys.onLeftPressed: step(LayoutMirroring.enabled ? 1 : -1)
+    Keys.onRightPressed: step(LayoutMirroring.enabled ? -1 : 1)
+
+    FocusRing { cornerRadius: root.radius }
 
     Row {
         id: row

@@ -6,7 +6,7 @@ import Teravo.UI
 
 // A field with a chevron that opens a list of suggested values. Typing is free; picking an
 // option reports it in `edited`, like a keystroke. The caller owns the text.
-Item {
+FocusScope {
     id: root
 
     property alias text: field.text
@@ -23,11 +23,38 @@ Item {
     Field {
         id: field
         anchors.fill: parent
+        focus: true
         placeholder: root.placeholder
         minHeight: 38
         size: 13
         fill: C.surface
         onEdited: (t) => root.edited(t)
+
+        // The arrows open the list and move along it, Return picks the row they are on and
+        // Escape closes it; typing stays in the field throughout.
+        Keys.onPressed: (event) => {
+            if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier) || root.options.length === 0)
+                return
+            if (!popup.visible) {
+                if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                    event.accepted = true
+                    popup.open()
+                    popup.cursor = 0
+                }
+                return
+            }
+            if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                event.accepted = true
+                popup.cursor = Math.max(0, Math.min(root.options.length - 1,
+                                                    popup.cursor + (event.key === Qt.Key_Down ? 1 : -1)))
+            } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && popup.cursor >= 0) {
+                event.accepted = true
+                popup.pick(popup.cursor)
+            } else if (event.key === Qt.Key_Escape) {
+                event.accepted = true
+                popup.close()
+            }
+        }
     }
 
     // At the trailing edge: the left end in a right-to-left window.
@@ -50,8 +77,27 @@ Item {
 
     T.Popup {
         id: popup
+
+        property int cursor: -1
+        // Opens above the field when the window has no room for the list below it.
+        property bool above: false
+
+        function pick(i) {
+            if (i < 0 || i >= root.options.length)
+                return
+            root.edited(root.options[i])
+            popup.close()
+        }
+
+        onAboutToShow: {
+            cursor = -1
+            const bottom = chevron.mapToItem(null, 0, chevron.height).y
+            above = bottom + 2 + implicitHeight > root.Window.height
+                    && bottom - chevron.height - 2 - implicitHeight >= 0
+        }
+
         parent: chevron
-        y: chevron.height + 2
+        y: above ? -height - 2 : chevron.height + 2
         x: root.LayoutMirroring.enabled ? 0 : chevron.width - width
         width: Math.max(implicitWidth, 180)
         padding: 6
@@ -82,26 +128,12 @@ Item {
             spacing: 2
             Repeater {
                 model: root.options
-                Item {
+                ComboRow {
                     required property var modelData
-                    implicitWidth: option.implicitWidth + 20
-                    implicitHeight: option.implicitHeight + 14
-                    Text {
-                        id: option
-                        textFormat: Text.PlainText
-                        anchors { left: parent.left; right: parent.right; leftMargin: 10; rightMargin: 10; verticalCenter: parent.verticalCenter }
-                        text: modelData
-                        color: C.ink
-                        font: Font.plex(13, Font.Regular)
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: {
-                            root.edited(modelData)
-                            popup.close()
-                        }
-                    }
+                    required property int index
+                    label: modelData
+                    current: index === popup.cursor
+                    onClicked: popup.pick(index)
                 }
             }
         }

@@ -14,6 +14,16 @@ Row {
 
     signal edited(string key)
 
+    // One stop in the Tab chain; the arrows move to the next tab the way they point.
+    activeFocusOnTab: true
+    function step(by) {
+        const key = KeyedChoice.stepped(items, selection, by)
+        if (key !== "")
+            edited(key)
+    }
+    Keys.onLeftPressed: step(LayoutMirroring.enabled ? 1 : -1)
+    Keys.onRightPressed: step(LayoutMirroring.enabled ? -1 : 1)
+
     Repeater {
         model: root.items
         Item {
@@ -69,6 +79,12 @@ Row {
                 height: 2.5
                 radius: 2
                 color: tab.selected ? C.primary : "transparent"
+            }
+            FocusRing {
+                target: root
+                gap: -2
+                cornerRadius: 10
+                visible: root.activeFocus && tab.selected
             }
             MouseArea {
                 anchors.fill: parent

@@ -19,8 +19,8 @@ FocusScope {
         anchors.fill: parent
         radius: 10
         fill: C.surface
-        stroke: C.line
-        strokeWidth: 1
+        stroke: root.activeFocus ? C.primary : C.line
+        strokeWidth: root.activeFocus ? 1.5 : 1
     }
 
     Text {
@@ -48,6 +48,10 @@ FocusScope {
             id: edit
             width: flick.width
             focus: true
+            activeFocusOnTab: true
+            // Tab leaves the note like any other field; a note has no use for tab characters.
+            Keys.onTabPressed: (event) => { event.accepted = true; edit.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason) }
+            Keys.onBacktabPressed: (event) => { event.accepted = true; edit.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason) }
             // The editor's own first line starts where the placeholder does.
             leftPadding: 5; rightPadding: 5; topPadding: 3; bottomPadding: 3
             wrapMode: TextEdit.Wrap

@@ -15,6 +15,12 @@ Item {
     implicitHeight: card.implicitHeight
     // The amount is what the user types first.
     onVisibleChanged: if (visible) amount.forceActiveFocus()
+    // Return in a field saves, Escape is the cancel button.
+    function save() {
+        if (!root.m.isBusy)
+            root.m.savePayment()
+    }
+    Keys.onEscapePressed: (event) => { event.accepted = true; root.m.paying = false }
 
     // A label over one control, 10 points clear of the next column.
     component Labelled: Item {
@@ -57,6 +63,7 @@ Item {
                         ltr: true
                         text: root.m.payAmount
                         onEdited: (t) => root.m.payAmount = t
+                        onSubmit: root.save()
                     }
                 }
                 Labelled {
@@ -78,6 +85,7 @@ Item {
                         width: parent.width
                         text: root.m.payReference
                         onEdited: (t) => root.m.payReference = t
+                        onSubmit: root.save()
                     }
                 }
                 Row {
@@ -93,7 +101,7 @@ Item {
                         objectName: "paySave"
                         kind: "primary"
                         enabled: !root.m.isBusy
-                        onClicked: root.m.savePayment()
+                        onClicked: root.save()
                         Text { text: "حفظ الدفعة"; color: saveButton.fg; font: saveButton.font }
                     }
                 }

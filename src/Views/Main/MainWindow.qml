@@ -238,6 +238,7 @@ ApplicationWindow {
         standardButtons: Dialog.Ok
         width: 400
         property alias text: alertText.text
+        onClosed: root.app.alertClosed()
         Label {
             id: alertText
             textFormat: Text.PlainText

@@ -89,19 +89,17 @@ Item {
                         ColumnLayout {
                             spacing: 2
                             Layout.fillWidth: true
-                            Text {
+                            // A long name is cut at the row's edge.
+                            MarkedText {
                                 objectName: "quickName"
                                 Layout.fillWidth: true
-                                // Rich text (the match is marked) is never elided: a long name is
-                                // cut at the row's edge instead.
                                 Layout.preferredWidth: 0
-                                clip: true
                                 text: hitRow.modelData.name
-                                textFormat: Text.RichText
+                                markFrom: hitRow.modelData.markFrom
+                                markLength: hitRow.modelData.markLength
+                                markColor: "#FDEDB5"
                                 color: C.ink
                                 font: Font.plex(14, Font.Bold)
-                                maximumLineCount: 1
-                                horizontalAlignment: Text.AlignLeft
                             }
                             Text {
                                 textFormat: Text.PlainText
