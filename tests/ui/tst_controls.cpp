@@ -64,6 +64,7 @@ void TestControls::parse_data()
     QTest::newRow("line break kept") << "100\n,*" << Cols_{Col::fixed(0), Col::star(1)};
     QTest::newRow("tabs trimmed") << "\t80\t" << Cols_{Col::fixed(80)};
     QTest::newRow("number must be whole piece") << "12px,3 *" << Cols_{Col::fixed(0), Col::star(1)};
+    QTest::newRow("least widths") << "2*>120,*>80,*>x" << Cols_{Col::star(2, 120), Col::star(1, 80), Col::star(1, 0)};
 }
 
 void TestControls::parse()
@@ -85,6 +86,10 @@ void TestControls::widths_data()
     QTest::newRow("extra child is auto") << "100,*" << QList<qreal>{0, 0, 50} << QList<qreal>{100, 250, 50};
     QTest::newRow("extra rule ignored") << "1*,1*,1*" << QList<qreal>{0, 0} << QList<qreal>{200, 200};
     QTest::newRow("no children") << "100,*" << QList<qreal>{} << QList<qreal>{};
+    // A star that would be narrower than its least takes it; the others share the rest.
+    QTest::newRow("least holds") << "3*,*>150" << QList<qreal>{0, 0} << QList<qreal>{250, 150};
+    QTest::newRow("least met anyway") << "*,*>150" << QList<qreal>{0, 0} << QList<qreal>{200, 200};
+    QTest::newRow("least pins in turn") << "6*,*>100,*>60" << QList<qreal>{0, 0, 0} << QList<qreal>{240, 100, 60};
 }
 
 void TestControls::widths()

@@ -4,3 +4,7 @@ teravo_add_views_test(tst_customersview SOURCES tst_customersview.cpp ShellScene
 # Every page of the menu and every sample customer's file on each tab, on a real display.
 teravo_add_views_test(tst_pagewalk SOURCES tst_pagewalk.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin)
+
+# The pages at the window's smallest size and at a large one: figures whole, texts inside their cards.
+teravo_add_views_test(tst_fit SOURCES tst_fit.cpp ShellScene.h
+  LIBS TeravoPages TeravoPagesplugin)

@@ -91,13 +91,14 @@ ColumnLayout {
                 implicitHeight: totals.implicitHeight + 24
                 color: C.surface2
                 Rectangle { width: parent.width; height: 1; color: C.line2 }
+                // The price note spans the price and quantity columns, so that the shop's name
+                // fits; the total stays under the table's total column.
                 Cols {
                     id: totals
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
-                    spec: root.spec
+                    spec: "*,294,160,34"
                     TD { objectName: "cartPieces"; text: "المجموع · " + root.m.piecesText; size: 13.5; weight: Font.Bold }
                     TD { objectName: "cartPriceNote"; text: root.m.priceNote; size: 12; color: C.muted }
-                    Item { implicitHeight: 1 }
                     TD { objectName: "cartTotal"; text: root.m.cartTotal; size: 15; weight: Font.Bold }
                     Item { implicitHeight: 1 }
                 }

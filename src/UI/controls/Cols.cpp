@@ -2,6 +2,11 @@
 
 #include "JSON.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
 
 namespace {
 
@@ -32,6 +37,9 @@ QList<Col> Col::parse(const QString &spec)
         const QStringView p = trimmed(raw);
         if (p.compare(u"auto", Qt::CaseInsensitive) == 0)
             rules.append(autoWidth());
+        else if (const qsizetype at = p.indexOf(u"*>"); at >= 0)
+            rules.append(star(at == 0 ? 1 : readNumber(p.left(at)).value_or(1),
+                              std::max<qreal>(0, readNumber(p.mid(at + 2)).value_or(0))));
         else if (p == u"*")
             rules.append(star(1));
         else if (p.endsWith(u'*'))
@@ -64,10 +72,25 @@ QList<qreal> Col::widths(qreal width, const QList<Col> &rules, qsizetype childre
             break;
         }
     }
-    const qreal free = std::max<qreal>(0, width - used);
-    for (qsizetype i = 0; i < children && i < rules.size(); ++i) {
-        if (rules[i].kind == Star)
-            w[i] = stars > 0 ? rules[i].value * free / stars : 0;
+    // A star column whose share falls short of its least width takes that width, and the
+    // others share the rest, until every share holds.
+    QList<bool> pinned(children, false);
+    for (bool again = true; again;) {
+        again = false;
+        const qreal free = std::max<qreal>(0, width - used);
+        for (qsizetype i = 0; i < children && i < rules.size(); ++i) {
+            if (rules[i].kind == Star && !pinned[i])
+                w[i] = stars > 0 ? rules[i].value * free / stars : 0;
+        }
+        for (qsizetype i = 0; i < children && i < rules.size(); ++i) {
+            if (rules[i].kind == Star && !pinned[i] && w[i] < rules[i].least) {
+                w[i] = rules[i].least;
+                pinned[i] = true;
+                used += w[i];
+                stars -= rules[i].value;
+                again = true;
+            }
+        }
     }
     return w;
 }
@@ -77,9 +100,18 @@ QVariantList ColSpec::parse(const QString &spec) const
     QVariantList out;
     for (const Col &c : Col::parse(spec)) {
         static const char *names[] = {"fixed", "star", "auto"};
-        out.append(QVariantMap{{u"kind"_qs, QString::fromLatin1(names[c.kind])}, {u"value"_qs, c.value}});
+        out.append(QVariantMap{{u"kind"_qs, QString::fromLatin1(names[c.kind])}, {u"value"_qs, c.value}, {u"least"_qs, c.least}});
     }
     return out;
+}
+
+qreal ColSpec::widest(const QStringList &texts, const QFont &font, qreal padding)
+{
+    const QFontMetricsF metrics(font);
+    qreal w = 0;
+    for (const QString &t : texts)
+        w = std::max(w, metrics.horizontalAdvance(t));
+    return std::ceil(w + padding);
 }
 
 Cols::Cols(QQuickItem *parent) : ChildLayout(parent) {}

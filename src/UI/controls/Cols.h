@@ -7,6 +7,8 @@
 #include <QQuickItem>
 #include <QString>
 #include <QVariantList>
+#include <QFont>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -16,14 +18,16 @@ struct Col {
     enum Kind { Fixed, Star, Auto };
     Kind kind = Auto;
     qreal value = 0; // the width of a fixed column, the weight of a star column
+    qreal least = 0; // a star column's narrowest width
 
-    static Col fixed(qreal w) { return {Fixed, w}; }
-    static Col star(qreal s) { return {Star, s}; }
-    static Col autoWidth() { return {Auto, 0}; }
+    static Col fixed(qreal w) { return {Fixed, w, 0}; }
+    static Col star(qreal s, qreal least = 0) { return {Star, s, least}; }
+    static Col autoWidth() { return {Auto, 0, 0}; }
     bool operator==(const Col &) const = default;
 
-    // "2.2*,1.3*,Auto,40": empty pieces make no column; a star without a readable weight
-    // weighs 1; a width that is not a number is 0.
+    // "2.2*,1.3*>120,Auto,40": empty pieces make no column; a star without a readable weight
+    // weighs 1; a width that is not a number is 0. ">120" after a star keeps that column at
+    // least 120 wide (the money columns of a table), the other stars sharing what is left.
     static QList<Col> parse(const QString &spec);
 
     // One width per child for a row `width` wide. A child beyond the rules is an auto
@@ -32,7 +36,7 @@ struct Col {
                                const std::function<qreal(qsizetype)> &ideal);
 };
 
-// Col.parse for QML: a list of {kind: "fixed"|"star"|"auto", value}.
+// Col.parse for QML: a list of {kind: "fixed"|"star"|"auto", value, least}.
 class ColSpec : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Col)
@@ -40,6 +44,9 @@ class ColSpec : public QObject {
 public:
     using QObject::QObject;
     Q_INVOKABLE QVariantList parse(const QString &spec) const;
+    // The width a column needs to show the widest of `texts` in `font` whole, with `padding`
+    // beside it: the least width of a money or count column.
+    Q_INVOKABLE static qreal widest(const QStringList &texts, const QFont &font, qreal padding);
 };
 
 // A table row: shares its width among its visible children by a column spec, first column

@@ -11,7 +11,13 @@ Item {
     id: root
 
     required property var page
-    readonly property string spec: "2.2*,1.3*,1.2*,1.4*,1.1*,1*,1*,40"
+    // The money columns never narrow below their widest figure: the other columns give way.
+    readonly property var rows: root.page ? root.page.rows : []
+    readonly property string spec: "2.2*,1.3*,1.2*,1.4*,1.1*,1*>" + figures("balance", "الرصيد") + ",1*>"
+                                    + figures("overdue", "المتأخر") + ",40"
+    function figures(key, title) {
+        return Col.widest(rows.map((r) => r[key]).concat([title]), Font.plex(13, Font.SemiBold), 26)
+    }
 
     ColumnLayout {
         anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 20; bottomMargin: 20 }

@@ -18,7 +18,8 @@ Card {
         Item {
             Layout.fillWidth: true
             implicitHeight: bar.implicitHeight
-            RowLayout {
+            // The follow-up tabs go onto a second line when the card is too narrow for all.
+            FlowRow {
                 id: bar
                 anchors { left: parent.left; right: parent.right; leftMargin: 14; rightMargin: 14 }
                 spacing: 0
@@ -41,7 +42,6 @@ Card {
                     selection: root.m.tab
                     onEdited: (key) => root.m.tab = key
                 }
-                Item { Layout.fillWidth: true }
             }
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }

@@ -45,39 +45,53 @@ Card {
                 Layout.leftMargin: 18; Layout.rightMargin: 18
                 spacing: 0
 
-                RowLayout {
+                // The badges follow the name, and go onto the next line when the header is narrow.
+                FlowRow {
+                    id: nameRow
                     Layout.fillWidth: true
                     spacing: 10
-                    Text {
-                        textFormat: Text.PlainText
-                        objectName: "fileName"
-                        // As wide as the name, and no wider than the room the badges leave.
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
-                        text: root.h.name
-                        color: C.ink
-                        font: Font.plex(20, Font.Bold)
-                        maximumLineCount: 1
-                        elide: Text.ElideRight
-                        horizontalAlignment: Text.AlignLeft
+                    lineSpacing: 6
+                    // As wide as the name, and no wider than the header.
+                    Item {
+                        implicitWidth: Math.min(fileName.implicitWidth, nameRow.width)
+                        implicitHeight: fileName.implicitHeight
+                        Text {
+                            id: fileName
+                            textFormat: Text.PlainText
+                            objectName: "fileName"
+                            anchors.fill: parent
+                            text: root.h.name
+                            color: C.ink
+                            font: Font.plex(20, Font.Bold)
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                        }
                     }
-                    StatusBadge {
-                        objectName: "fileStatus"
-                        status: root.h.status
-                        text: root.h.statusLabel.length > 0 ? root.h.statusLabel : undefined
-                        dot: true
-                    }
-                    AwaitBadge {
-                        objectName: "fileAwaitBadge"
-                        visible: root.m.awaiting > 0
-                        text: "بانتظار نتيجة البريد"
-                        size: 11.5
-                    }
-                    StatusBadge {
-                        objectName: "fileGroup"
-                        visible: root.h.group.length > 0
-                        status: "blue"
-                        text: root.h.group
+                    Row {
+                        height: fileName.implicitHeight
+                        spacing: 10
+                        StatusBadge {
+                            objectName: "fileStatus"
+                            anchors.verticalCenter: parent.verticalCenter
+                            status: root.h.status
+                            text: root.h.statusLabel.length > 0 ? root.h.statusLabel : undefined
+                            dot: true
+                        }
+                        AwaitBadge {
+                            objectName: "fileAwaitBadge"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: root.m.awaiting > 0
+                            text: "بانتظار نتيجة البريد"
+                            size: 11.5
+                        }
+                        StatusBadge {
+                            objectName: "fileGroup"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: root.h.group.length > 0
+                            status: "blue"
+                            text: root.h.group
+                        }
                     }
                 }
 
@@ -109,9 +123,12 @@ Card {
                     }
                 }
 
-                RowLayout {
+                // Wraps onto a second line in a narrow window rather than push the figures out.
+                FlowRow {
+                    Layout.fillWidth: true
                     Layout.topMargin: 12
                     spacing: 8
+                    lineSpacing: 8
                     IconButton {
                         objectName: "newSaleButton"
                         visible: root.m.canSell

@@ -1,6 +1,7 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls as QC
 import Teravo.Views
 import Teravo.UI
 
@@ -10,7 +11,26 @@ ColumnLayout {
     id: root
 
     required property var m
-    readonly property string spec: "34,1.15*,1.25*,1.25*,1.25*,1.25*,1.55*,0.75*"
+    // Dates and money never narrow below their widest value; when the card is narrower than
+    // the table needs, the table scrolls sideways instead of cutting figures.
+    readonly property var rows: m.scheduleRows
+    readonly property var least: [
+        34,
+        widest("due", "الاستحقاق", Font.Regular, 13, 26),
+        widest("amount", "القسط", Font.SemiBold, 13, 26),
+        widest("paid", "المسدد", Font.SemiBold, 13, 26),
+        widest("remaining", "المتبقي", Font.SemiBold, 13, 26),
+        124,
+        widest("dateCell", "تاريخ الاقتطاع", Font.Regular, 13, 26),
+        56
+    ]
+    readonly property real leastWidth: least.reduce((a, b) => a + b, 0)
+    readonly property string spec: "34,1.15*>" + least[1] + ",1.25*>" + least[2] + ",1.25*>" + least[3]
+                                    + ",1.25*>" + least[4] + ",1.25*>" + least[5] + ",1.55*>" + least[6]
+                                    + ",0.75*>" + least[7]
+    function widest(key, title, weight, size, padding) {
+        return Col.widest(rows.map((r) => r[key]).concat([title]), Font.plex(size, weight), padding)
+    }
 
     spacing: 0
 
@@ -112,85 +132,107 @@ ColumnLayout {
         m: root.m
     }
 
-    TableHead {
+    Flickable {
+        id: tableScroll
+        objectName: "scheduleScroll"
         Layout.fillWidth: true
         Layout.topMargin: 14
-        spec: root.spec
-        titles: ["#", "الاستحقاق", "القسط", "المسدد", "المتبقي", "الحالة", "تاريخ الاقتطاع", "المصدر"]
-    }
-    Column {
-        id: scheduleRows
-        Layout.fillWidth: true
-        visible: scheduleRowsRep.count > 0
-        Repeater {
-            id: scheduleRowsRep
-            model: root.m.scheduleRows
-            TR {
-                id: row
-                required property var modelData
-                required property int index
-                objectName: "scheduleRow" + index
-                width: scheduleRows.width
-                implicitHeight: 42
-                color: modelData.waiting ? Qt.rgba(C.dueBg.r, C.dueBg.g, C.dueBg.b, 0.35) : "transparent"
-                Cols {
-                    anchors.fill: parent
-                    spec: root.spec
-                    // Two digits fit the narrow first column only without the trailing inset.
-                    Item {
+        implicitHeight: table.implicitHeight + (sideBar.visible ? sideBar.height : 0)
+        contentWidth: table.width
+        contentHeight: table.implicitHeight
+        clip: contentWidth > width
+        interactive: contentWidth > width
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        // The table's first columns are on the right in a right-to-left window: start there.
+        function toStart() { contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0 }
+        onWidthChanged: toStart()
+        onContentWidthChanged: toStart()
+        QC.ScrollBar.horizontal: QC.ScrollBar { id: sideBar; policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
+
+        Column {
+            id: table
+            width: Math.max(tableScroll.width, root.leastWidth)
+            TableHead {
+                width: parent.width
+                spec: root.spec
+                titles: ["#", "الاستحقاق", "القسط", "المسدد", "المتبقي", "الحالة", "تاريخ الاقتطاع", "المصدر"]
+            }
+            Column {
+                id: scheduleRows
+                width: parent.width
+                visible: scheduleRowsRep.count > 0
+                Repeater {
+                    id: scheduleRowsRep
+                    model: root.m.scheduleRows
+                    TR {
+                        id: row
+                        required property var modelData
+                        required property int index
+                        objectName: "scheduleRow" + index
+                        width: scheduleRows.width
                         implicitHeight: 42
-                        Text {
-                            textFormat: Text.PlainText
-                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                            text: row.modelData.seq
-                            color: C.ink
-                            font: Font.plex(13, Font.SemiBold)
-                        }
-                    }
-                    TD { text: row.modelData.due; trailing: true }
-                    TN { text: row.modelData.amount; weight: Font.SemiBold }
-                    TN { text: row.modelData.paid; weight: Font.SemiBold }
-                    TN { text: row.modelData.remaining; weight: Font.SemiBold }
-                    Item {
-                        implicitHeight: 42
-                        AwaitBadge {
-                            visible: row.modelData.waiting
-                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                            text: "بانتظار البريد"; size: 11.5
-                        }
-                        StatusBadge {
-                            visible: !row.modelData.waiting
-                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                            status: row.modelData.status
-                            dot: true
-                        }
-                    }
-                    Item {
-                        implicitHeight: 42
-                        clip: true
-                        Text {
-                            textFormat: Text.PlainText
-                            objectName: "dateCell"
-                            anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
-                            visible: row.modelData.waiting
-                            text: row.modelData.dateCell
-                            color: C.due
-                            font: Font.plex(12, Font.Regular)
-                            fontSizeMode: Text.HorizontalFit
-                            minimumPixelSize: 9
-                            elide: Text.ElideRight
-                            verticalAlignment: Text.AlignVCenter
-                            horizontalAlignment: Text.AlignRight
-                        }
-                        TD {
+                        color: modelData.waiting ? Qt.rgba(C.dueBg.r, C.dueBg.g, C.dueBg.b, 0.35) : "transparent"
+                        Cols {
                             anchors.fill: parent
-                            visible: !row.modelData.waiting
-                            text: row.modelData.dateCell
-                            color: C.ink2
-                            trailing: true
+                            spec: root.spec
+                            // Two digits fit the narrow first column only without the trailing inset.
+                            Item {
+                                implicitHeight: 42
+                                Text {
+                                    textFormat: Text.PlainText
+                                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                                    text: row.modelData.seq
+                                    color: C.ink
+                                    font: Font.plex(13, Font.SemiBold)
+                                }
+                            }
+                            TD { text: row.modelData.due; trailing: true }
+                            TN { text: row.modelData.amount; weight: Font.SemiBold }
+                            TN { text: row.modelData.paid; weight: Font.SemiBold }
+                            TN { text: row.modelData.remaining; weight: Font.SemiBold }
+                            Item {
+                                implicitHeight: 42
+                                AwaitBadge {
+                                    visible: row.modelData.waiting
+                                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                                    text: "بانتظار البريد"; size: 11.5
+                                }
+                                StatusBadge {
+                                    visible: !row.modelData.waiting
+                                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                                    status: row.modelData.status
+                                    dot: true
+                                }
+                            }
+                            Item {
+                                implicitHeight: 42
+                                clip: true
+                                Text {
+                                    textFormat: Text.PlainText
+                                    objectName: "dateCell"
+                                    anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+                                    visible: row.modelData.waiting
+                                    text: row.modelData.dateCell
+                                    color: C.due
+                                    font: Font.plex(12, Font.Regular)
+                                    fontSizeMode: Text.HorizontalFit
+                                    minimumPixelSize: 9
+                                    elide: Text.ElideRight
+                                    verticalAlignment: Text.AlignVCenter
+                                    horizontalAlignment: Text.AlignRight
+                                }
+                                TD {
+                                    anchors.fill: parent
+                                    visible: !row.modelData.waiting
+                                    text: row.modelData.dateCell
+                                    color: C.ink2
+                                    trailing: true
+                                }
+                            }
+                            TD { text: row.modelData.source; color: C.ink2 }
                         }
                     }
-                    TD { text: row.modelData.source; color: C.ink2 }
                 }
             }
         }

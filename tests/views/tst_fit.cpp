@@ -1,0 +1,204 @@
+// The pages at the window's smallest size and at a large one: no figure (money, count, date)
+// is elided or cut, and no text runs past the card it sits in. Names may give way; figures
+// never do.
+
+#include "ShellScene.h"
+
+#include "CustomerFileModel.h"
+#include "CustomersModel.h"
+#include "SaleModel.h"
+
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QRegularExpression>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+const QString rich = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02");
+
+bool isCard(const QQuickItem *i)
+{
+    return QString::fromLatin1(i->metaObject()->className()).startsWith(QLatin1String("Card_QMLTYPE"));
+}
+
+QRectF sceneRect(const QQuickItem *i)
+{
+    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+}
+
+// Where a text's glyphs fall, in scene coordinates: its own box, widened to its content on the
+// side its alignment pushes the content to.
+QRectF inkRect(const QQuickItem *text)
+{
+    const QRectF box = sceneRect(text);
+    const qreal w = text->property("contentWidth").toReal();
+    const qreal h = std::max(text->property("contentHeight").toReal(), box.height());
+    if (w <= box.width() + 0.5)
+        return QRectF(box.left(), box.top(), box.width(), h);
+    const int align = text->property("effectiveHorizontalAlignment").toInt();
+    if (align & Qt::AlignRight)
+        return QRectF(box.right() - w, box.top(), w, h);
+    if (align & Qt::AlignHCenter)
+        return QRectF(box.center().x() - w / 2, box.top(), w, h);
+    return QRectF(box.left(), box.top(), w, h);
+}
+
+// What is wrong with the texts under `item` as drawn: figures elided or cut, texts past their card.
+void faults(const QQuickItem *item, const QQuickItem *card, QRectF view, QStringList *out)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    if (isCard(item)) {
+        card = item;
+        view = sceneRect(item);
+    }
+    const QString cls = QString::fromLatin1(item->metaObject()->className());
+    const bool isText = cls == QLatin1String("QQuickText") || cls == QLatin1String("QQuickTextInput")
+        || cls.startsWith(QLatin1String("QQuickText_QML")) || cls.startsWith(QLatin1String("QQuickTextInput_QML"))
+        || item->inherits("QQuickText") || item->inherits("QQuickTextInput");
+    const QString text = isText ? item->property("text").toString() : QString();
+    if (isText && !text.trimmed().isEmpty()) {
+        static const QRegularExpression digit(QStringLiteral("\\d"));
+        const bool figure = text.contains(digit);
+        const QString name = item->objectName().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(item->objectName());
+        const bool editable = item->inherits("QQuickTextInput") && !item->property("readOnly").toBool();
+        if (figure && item->property("truncated").toBool())
+            out->append(QStringLiteral("elided: \"%1\"%2").arg(text, name));
+        const qreal over = item->property("contentWidth").toReal() - item->width();
+        if (figure && !editable && over > 1 && item->clip())
+            out->append(QStringLiteral("cut by %1 px: \"%2\"%3").arg(over).arg(text, name));
+        if (card && !editable) {
+            const QRectF ink = inkRect(item).intersected(view);
+            const QRectF frame = sceneRect(card).adjusted(-1, -1, 1, 1);
+            if (!ink.isEmpty() && !frame.contains(ink))
+                out->append(QStringLiteral("past its card by %1 px: \"%2\"%3")
+                                .arg(std::max({frame.left() - ink.left(), ink.right() - frame.right(),
+                                               ink.bottom() - frame.bottom()}))
+                                .arg(text, name));
+        }
+    }
+    // Inside a card, what a clipping item hides is not drawn (rows scrolled out of a list).
+    if (card && item != card && item->clip())
+        view = view.intersected(sceneRect(item));
+    for (const QQuickItem *child : item->childItems())
+        faults(child, card, view, out);
+}
+
+// Cards wider than the page area: a page runs past the window's edge.
+void cardsOut(const QQuickItem *item, const QRectF &area, QStringList *out)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    if (isCard(item)) {
+        const QRectF r = sceneRect(item);
+        if (r.left() < area.left() - 1 || r.right() > area.right() + 1)
+            out->append(QStringLiteral("a card past the page area: %1 to %2 of %3 to %4")
+                            .arg(r.left()).arg(r.right()).arg(area.left()).arg(area.right()));
+    }
+    for (const QQuickItem *child : item->childItems())
+        cardsOut(child, area, out);
+}
+
+struct Fit : Screen
+{
+    // The page area has faded in on the page the shell holds, its data in.
+    bool settled() const
+    {
+        const bool faded = QTest::qWaitFor([&] {
+            return pageView() && pageView()->property("page").value<QObject *>() == shell()->pageObject()
+                && rules()->fadingCount() == 0 && !shell()->page()->isBusy();
+        }, 8000);
+        QTest::qWait(200);
+        return faded;
+    }
+    QString check(const QString &where)
+    {
+        QStringList out;
+        faults(scene.root, nullptr, QRectF(), &out);
+        cardsOut(pageView(), sceneRect(pageView()), &out);
+        out.removeDuplicates();
+        if (qEnvironmentVariableIsSet("TERAVO_FIT_SHOTS"))
+            save(QStringLiteral("fit-%1x%2-%3").arg(size.width()).arg(size.height()).arg(where));
+        if (out.isEmpty())
+            return {};
+        save(QStringLiteral("fit-%1x%2-%3").arg(size.width()).arg(size.height()).arg(where));
+        return where + QStringLiteral(":\n  ") + out.join(QStringLiteral("\n  "));
+    }
+};
+
+} // namespace
+
+class TestFit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void pagesHold_data();
+    void pagesHold();
+};
+
+void TestFit::pagesHold_data()
+{
+    QTest::addColumn<QSize>("size");
+    // The window's minimum less its menu bar, and a large screen.
+    QTest::newRow("smallest") << QSize(1180, 728);
+    QTest::newRow("large") << QSize(1920, 1048);
+}
+
+void TestFit::pagesHold()
+{
+    QFETCH(QSize, size);
+    KitTest::Warnings w;
+    Fit s;
+    s.size = size;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QStringList found;
+    auto look = [&](const QString &where) {
+        QVERIFY2(s.settled(), qPrintable(where));
+        const QString f = s.check(where);
+        if (!f.isEmpty())
+            found << f;
+    };
+
+    look(QStringLiteral("shell"));
+    s.shell()->navigate(QStringLiteral("cust"));
+    look(QStringLiteral("customers"));
+
+    s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), rich, std::nullopt));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *f = dynamic_cast<CustomerFileModel *>(s.shell()->page().get());
+        return f && f->file() && !f->isBusy();
+    }, 8000));
+    auto *file = dynamic_cast<CustomerFileModel *>(s.shell()->page().get());
+    for (const FileTab &tab : file->accountTabs() + file->followUpTabs()) {
+        file->setTab(tab.key);
+        QTRY_VERIFY(s.item(QStringLiteral("tabContent"))->property("status").toInt() == 1); // Loader.Ready
+        look(QStringLiteral("file-") + tab.key);
+    }
+
+    s.shell()->navigate(QStringLiteral("sale"));
+    QVERIFY(s.settled());
+    auto *sale = dynamic_cast<SaleModel *>(s.shell()->page().get());
+    QVERIFY(sale);
+    sale->setItemQuery(QStringLiteral("ثلاجة"));
+    QTRY_VERIFY(!sale->property("itemResults").toList().isEmpty());
+    sale->addItem(sale->property("itemResults").toList().first());
+    sale->setItemQuery(QString());
+    sale->setCash(true);
+    look(QStringLiteral("sale-cash"));
+    sale->setCash(false);
+    sale->setKind(QStringLiteral("General"));
+    look(QStringLiteral("sale-instalments"));
+    sale->setKind(QStringLiteral("Agreement"));
+    look(QStringLiteral("sale-agreement"));
+
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestFit)
+#include "tst_fit.moc"
