@@ -499,8 +499,8 @@ void TestSaleView::doneViewLeadsOn()
     QCOMPARE(dynamic_cast<CustomerFileModel *>(s.shell()->page().get())->customerId, customerId);
     // Drawn in full on a real display, the avatar included.
     QTRY_VERIFY(s.shown(QStringLiteral("fileHeader")) && s.shown(QStringLiteral("invoiceCard0")));
-    QTest::qWait(100);
-    QVERIFY2(s.avatarFault().isEmpty(), qPrintable(s.avatarFault()));
+    // Once the page's fade has ended.
+    QTRY_VERIFY2(s.avatarFault().isEmpty(), qPrintable(s.avatarFault()));
     s.save(QStringLiteral("sale-done-file"));
     QVERIFY(s.shell()->canGoBack());
     s.shell()->back();

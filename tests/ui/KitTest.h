@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -196,6 +197,76 @@ inline QString leadReadsFirst(QQuickItem *text, const QString &lead)
         return {};
     return QStringLiteral("\"%1\" reads from the left (differences: right end %2, left end %3)")
         .arg(text->property("text").toString()).arg(right).arg(left);
+}
+
+inline bool isCard(const QQuickItem *i)
+{
+    return QString::fromLatin1(i->metaObject()->className()).startsWith(QLatin1String("Card_QMLTYPE"));
+}
+
+inline QRectF sceneRect(const QQuickItem *i)
+{
+    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+}
+
+// Where a text's glyphs fall, in scene coordinates: its own box, widened to its content on the
+// side its alignment pushes the content to.
+inline QRectF inkRect(const QQuickItem *text)
+{
+    const QRectF box = sceneRect(text);
+    const qreal w = text->property("contentWidth").toReal();
+    const qreal h = std::max(text->property("contentHeight").toReal(), box.height());
+    if (w <= box.width() + 0.5)
+        return QRectF(box.left(), box.top(), box.width(), h);
+    const int align = text->property("effectiveHorizontalAlignment").toInt();
+    if (align & Qt::AlignRight)
+        return QRectF(box.right() - w, box.top(), w, h);
+    if (align & Qt::AlignHCenter)
+        return QRectF(box.center().x() - w / 2, box.top(), w, h);
+    return QRectF(box.left(), box.top(), w, h);
+}
+
+// What is wrong with the texts under `item` as drawn: figures (money, counts, dates) elided or
+// cut, texts past the card they sit in. Names may give way; figures never do. Start with no card
+// and an empty view.
+inline void layoutFaults(const QQuickItem *item, const QQuickItem *card, QRectF view, QStringList *out)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    if (isCard(item)) {
+        card = item;
+        view = sceneRect(item);
+    }
+    const QString cls = QString::fromLatin1(item->metaObject()->className());
+    const bool isText = cls == QLatin1String("QQuickText") || cls == QLatin1String("QQuickTextInput")
+        || cls.startsWith(QLatin1String("QQuickText_QML")) || cls.startsWith(QLatin1String("QQuickTextInput_QML"))
+        || item->inherits("QQuickText") || item->inherits("QQuickTextInput");
+    const QString text = isText ? item->property("text").toString() : QString();
+    if (isText && !text.trimmed().isEmpty()) {
+        static const QRegularExpression digit(QStringLiteral("\\d"));
+        const bool figure = text.contains(digit);
+        const QString name = item->objectName().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(item->objectName());
+        const bool editable = item->inherits("QQuickTextInput") && !item->property("readOnly").toBool();
+        if (figure && item->property("truncated").toBool())
+            out->append(QStringLiteral("elided: \"%1\"%2").arg(text, name));
+        const qreal over = item->property("contentWidth").toReal() - item->width();
+        if (figure && !editable && over > 1 && item->clip())
+            out->append(QStringLiteral("cut by %1 px: \"%2\"%3").arg(over).arg(text, name));
+        if (card && !editable) {
+            const QRectF ink = inkRect(item).intersected(view);
+            const QRectF frame = sceneRect(card).adjusted(-1, -1, 1, 1);
+            if (!ink.isEmpty() && !frame.contains(ink))
+                out->append(QStringLiteral("past its card by %1 px: \"%2\"%3")
+                                .arg(std::max({frame.left() - ink.left(), ink.right() - frame.right(),
+                                               ink.bottom() - frame.bottom()}))
+                                .arg(text, name));
+        }
+    }
+    // Inside a card, what a clipping item hides is not drawn (rows scrolled out of a list).
+    if (card && item != card && item->clip())
+        view = view.intersected(sceneRect(item));
+    for (const QQuickItem *child : item->childItems())
+        layoutFaults(child, card, view, out);
 }
 
 inline QString shot(const QString &name)

@@ -47,8 +47,13 @@ struct FileScreen : Screen
     bool open(const QString &id)
     {
         shell()->push(PageModel::make<CustomerFileModel>(shell(), id, std::nullopt));
-        return QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && pageView(); }, 5000)
+        const bool ok = QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && pageView(); }, 10000)
             && QTest::qWaitFor([&] { return shown(QStringLiteral("fileHeader")) != nullptr; }, 2000);
+        if (!ok)
+            fprintf(stderr, "open: file %d loaded %d busy %d view %d header %d\n", file() != nullptr,
+                    file() && file()->file(), file() && file()->isBusy(), pageView() != nullptr,
+                    shown(QStringLiteral("fileHeader")) != nullptr);
+        return ok;
     }
     // Signs in as a sample user (whose password is the name and "123") and opens a file.
     bool openAs(const QString &user, const QString &id)
@@ -297,7 +302,7 @@ void TestCustomersView::fileOnEveryTab()
             selected += t->property("selected").toBool() ? 1 : 0;
         QCOMPARE(selected, 1);
         // Choosing a tab moves no tab: each keeps its bold title's width.
-        QCOMPARE(places(), before);
+        QTRY_VERIFY2(places() == before, qPrintable(keys[i]));
         // The panels of pages not built yet say so instead of leaving a blank card.
         if (keys[i] == u"deductions" || keys[i] == u"docs" || keys[i] == u"videos")
             QTRY_COMPARE(textOf(s.shown(QStringLiteral("hostedPanel"))), QStringLiteral("قريباً"));

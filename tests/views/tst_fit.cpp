@@ -10,7 +10,6 @@
 
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QRegularExpression>
 
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
@@ -19,81 +18,13 @@ namespace {
 
 const QString rich = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02");
 
-bool isCard(const QQuickItem *i)
-{
-    return QString::fromLatin1(i->metaObject()->className()).startsWith(QLatin1String("Card_QMLTYPE"));
-}
-
-QRectF sceneRect(const QQuickItem *i)
-{
-    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
-}
-
-// Where a text's glyphs fall, in scene coordinates: its own box, widened to its content on the
-// side its alignment pushes the content to.
-QRectF inkRect(const QQuickItem *text)
-{
-    const QRectF box = sceneRect(text);
-    const qreal w = text->property("contentWidth").toReal();
-    const qreal h = std::max(text->property("contentHeight").toReal(), box.height());
-    if (w <= box.width() + 0.5)
-        return QRectF(box.left(), box.top(), box.width(), h);
-    const int align = text->property("effectiveHorizontalAlignment").toInt();
-    if (align & Qt::AlignRight)
-        return QRectF(box.right() - w, box.top(), w, h);
-    if (align & Qt::AlignHCenter)
-        return QRectF(box.center().x() - w / 2, box.top(), w, h);
-    return QRectF(box.left(), box.top(), w, h);
-}
-
-// What is wrong with the texts under `item` as drawn: figures elided or cut, texts past their card.
-void faults(const QQuickItem *item, const QQuickItem *card, QRectF view, QStringList *out)
-{
-    if (!item->isVisible() || item->opacity() <= 0)
-        return;
-    if (isCard(item)) {
-        card = item;
-        view = sceneRect(item);
-    }
-    const QString cls = QString::fromLatin1(item->metaObject()->className());
-    const bool isText = cls == QLatin1String("QQuickText") || cls == QLatin1String("QQuickTextInput")
-        || cls.startsWith(QLatin1String("QQuickText_QML")) || cls.startsWith(QLatin1String("QQuickTextInput_QML"))
-        || item->inherits("QQuickText") || item->inherits("QQuickTextInput");
-    const QString text = isText ? item->property("text").toString() : QString();
-    if (isText && !text.trimmed().isEmpty()) {
-        static const QRegularExpression digit(QStringLiteral("\\d"));
-        const bool figure = text.contains(digit);
-        const QString name = item->objectName().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(item->objectName());
-        const bool editable = item->inherits("QQuickTextInput") && !item->property("readOnly").toBool();
-        if (figure && item->property("truncated").toBool())
-            out->append(QStringLiteral("elided: \"%1\"%2").arg(text, name));
-        const qreal over = item->property("contentWidth").toReal() - item->width();
-        if (figure && !editable && over > 1 && item->clip())
-            out->append(QStringLiteral("cut by %1 px: \"%2\"%3").arg(over).arg(text, name));
-        if (card && !editable) {
-            const QRectF ink = inkRect(item).intersected(view);
-            const QRectF frame = sceneRect(card).adjusted(-1, -1, 1, 1);
-            if (!ink.isEmpty() && !frame.contains(ink))
-                out->append(QStringLiteral("past its card by %1 px: \"%2\"%3")
-                                .arg(std::max({frame.left() - ink.left(), ink.right() - frame.right(),
-                                               ink.bottom() - frame.bottom()}))
-                                .arg(text, name));
-        }
-    }
-    // Inside a card, what a clipping item hides is not drawn (rows scrolled out of a list).
-    if (card && item != card && item->clip())
-        view = view.intersected(sceneRect(item));
-    for (const QQuickItem *child : item->childItems())
-        faults(child, card, view, out);
-}
-
 // Cards wider than the page area: a page runs past the window's edge.
 void cardsOut(const QQuickItem *item, const QRectF &area, QStringList *out)
 {
     if (!item->isVisible() || item->opacity() <= 0)
         return;
-    if (isCard(item)) {
-        const QRectF r = sceneRect(item);
+    if (KitTest::isCard(item)) {
+        const QRectF r = KitTest::sceneRect(item);
         if (r.left() < area.left() - 1 || r.right() > area.right() + 1)
             out->append(QStringLiteral("a card past the page area: %1 to %2 of %3 to %4")
                             .arg(r.left()).arg(r.right()).arg(area.left()).arg(area.right()));
@@ -117,8 +48,8 @@ struct Fit : Screen
     QString check(const QString &where)
     {
         QStringList out;
-        faults(scene.root, nullptr, QRectF(), &out);
-        cardsOut(pageView(), sceneRect(pageView()), &out);
+        KitTest::layoutFaults(scene.root, nullptr, QRectF(), &out);
+        cardsOut(pageView(), KitTest::sceneRect(pageView()), &out);
         out.removeDuplicates();
         if (qEnvironmentVariableIsSet("TERAVO_FIT_SHOTS"))
             save(QStringLiteral("fit-%1x%2-%3").arg(size.width()).arg(size.height()).arg(where));

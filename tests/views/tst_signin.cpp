@@ -71,6 +71,7 @@ struct Page
     Harness h;
     std::shared_ptr<LoginModel> held;
     Scene scene;
+    QSize size = QSize(1440, 900);
 
     bool start(const J &companies, const std::optional<QString> &lastCompany = std::nullopt,
                fake::Reply login = fake::Reply::json(J(J::Object{{"accessToken", J("a")}, {"refreshToken", J("r")},
@@ -86,10 +87,10 @@ struct Page
         held = h.app->login();
         scene.engine.rootContext()->setContextProperty(QStringLiteral("loginPage"), h.app->login().get());
         const bool ok = scene.load("import Teravo.UI\nimport QtQuick\nimport Teravo.Views\nimport Teravo.UI\n"
-                                   "Item { width: 1440; height: 900\n"
+                                   "Item { width: " + QByteArray::number(size.width()) + "; height: " + QByteArray::number(size.height()) + "\n"
                                    "  LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n"
                                    "  LoginView { objectName: \"view\"; anchors.fill: parent; page: loginPage } }",
-                                   QSize(1440, 900));
+                                   size);
         if (!ok)
             return false;
         scene.window->requestActivate();
@@ -217,6 +218,36 @@ private Q_SLOTS:
         const J body = p.server.requests("POST", "api/auth/login").first().json();
         QCOMPARE(body["password"].str(), QStringLiteral(" pw "));
         QCOMPARE(body["companyId"].str(), QStringLiteral("c1"));
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // At the window's smallest and at a large size every text of the page stays whole and in the
+    // window, the server's address included.
+    void holdsAtEverySize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smallest") << QSize(1180, 728);
+        QTest::newRow("large") << QSize(1920, 1048);
+    }
+    void holdsAtEverySize()
+    {
+        QFETCH(QSize, size);
+        Warnings warnings;
+        Page p;
+        p.size = size;
+        QVERIFY(p.start(twoCompanies));
+        QTRY_VERIFY(p.model()->connected());
+        QTest::qWait(100);
+        QStringList faults;
+        KitTest::layoutFaults(p.scene.root, nullptr, QRectF(), &faults);
+        for (QQuickItem *i : allItems(p.scene.root)) {
+            if (!i->isVisible() || !i->inherits("QQuickText") || i->property("text").toString().isEmpty())
+                continue;
+            const QRectF ink = KitTest::inkRect(i);
+            if (ink.left() < -1 || ink.right() > size.width() + 1)
+                faults << QStringLiteral("out of the window: ") + i->property("text").toString();
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 

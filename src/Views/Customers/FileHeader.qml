@@ -49,9 +49,12 @@ Card {
                 FlowRow {
                     id: nameRow
                     Layout.fillWidth: true
+                    // Its width comes from the header, never from the name: a name as wide as the
+                    // row would otherwise widen the row it is measured against.
+                    Layout.preferredWidth: 0
                     spacing: 10
                     lineSpacing: 6
-                    // As wide as the name, and no wider than the header.
+                    // As wide as the name, and no wider than the row.
                     Item {
                         implicitWidth: Math.min(fileName.implicitWidth, nameRow.width)
                         implicitHeight: fileName.implicitHeight
@@ -60,6 +63,7 @@ Card {
                             textFormat: Text.PlainText
                             objectName: "fileName"
                             anchors.fill: parent
+                            clip: true
                             text: root.h.name
                             color: C.ink
                             font: Font.plex(20, Font.Bold)
