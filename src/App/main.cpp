@@ -40,8 +40,9 @@ void quitAtFirstFrame(QQuickWindow *window)
         if (showing)
             armed = true;
     }, Qt::DirectConnection);
+    static std::atomic<bool> done = false;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        if (!armed.exchange(false))
+        if (!armed.exchange(false) || done.exchange(true))
             return;
         std::fputs("first-frame\n", stdout);
         std::fflush(stdout);
