@@ -6,6 +6,7 @@
 #include "Icon/Icon.h"
 #include "Icon/IconData.h"
 #include "Theme/Theme.h"
+#include "controls/SoftShadow.h"
 
 #include <QPainter>
 
@@ -26,6 +27,82 @@ bool isColour(QRgb pixel, const QColor &c, int tolerance = 8)
 {
     return std::abs(qRed(pixel) - c.red()) <= tolerance && std::abs(qGreen(pixel) - c.green()) <= tolerance
            && std::abs(qBlue(pixel) - c.blue()) <= tolerance;
+}
+
+// `item` (QML, without imports) drawn by the scene graph at the top left of a white window.
+QImage drawn(const QString &item, QSize size)
+{
+    KitTest::Scene scene;
+    const QString qml = QStringLiteral("import Teravo.UI\nimport QtQuick\nimport Teravo.UI\n"
+                                       "Rectangle { width: %1; height: %2; color: \"white\"\n%3\n}\n")
+                            .arg(size.width()).arg(size.height()).arg(item);
+    if (!scene.load(qml.toUtf8(), size))
+        return {};
+    return scene.grab().convertToFormat(QImage::Format_ARGB32).copy(QRect(QPoint(), size));
+}
+
+// The difference between two drawings of one look: how many pixels differ by more than
+// `tolerance` in any channel, and the largest difference between the two once each pixel is
+// averaged with its eight neighbours (an edge a fraction of a pixel apart counts little; a
+// missing or misplaced line counts in full).
+struct Difference
+{
+    int pixels = 0;
+    int largest = 0;
+};
+
+Difference compare(const QImage &a, const QImage &b, int tolerance)
+{
+    Difference d;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size())
+        return {x.width() * x.height(), 255};
+    const int w = x.width(), h = x.height();
+    const auto channel = [](QRgb p, int c) { return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p); };
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            int diff = 0;
+            for (int c = 0; c < 3; ++c) {
+                diff = std::max(diff, std::abs(channel(p, c) - channel(q, c)));
+                int sum = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int cx = std::clamp(col + dx, 0, w - 1), cy = std::clamp(row + dy, 0, h - 1);
+                        sum += channel(x.pixel(cx, cy), c) - channel(y.pixel(cx, cy), c);
+                        ++n;
+                    }
+                }
+                d.largest = std::max(d.largest, std::abs(sum) / n);
+            }
+            d.pixels += diff > tolerance;
+        }
+    }
+    return d;
+}
+
+// The painter's drawing of a box, as the kit drew it before the scene graph did: the look the
+// triangles must keep.
+void paintBox(QPainter &p, QRectF r, QColor fill, qreal radius, QColor stroke, qreal width, QList<qreal> dash)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    if (fill.alpha() > 0)
+        p.fillPath(Shapes::continuousRect(r, radius), fill);
+    if (stroke.alpha() > 0 && width > 0) {
+        const qreal h = width / 2;
+        QPen pen(stroke, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        if (dash.size() % 2)
+            dash += dash;
+        if (!dash.isEmpty()) {
+            for (qreal &d : dash)
+                d /= width;
+            pen.setDashPattern(dash);
+        }
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(Shapes::continuousRect(r.adjusted(h, h, -h, -h), qMax<qreal>(0, radius - h)));
+    }
 }
 
 // How many pixels of column x are darker than mid grey.
@@ -166,12 +243,12 @@ private Q_SLOTS:
         QFETCH(QList<qreal>, dash);
         QFETCH(int, on);
         QFETCH(int, off);
-        Box box;
-        box.setStroke(Qt::black);
-        box.setStrokeWidth(2);
-        box.setRadius(10);
-        box.setDash(dash);
-        const QImage img = paintItem(box, QSize(200, 40));
+        QStringList lengths;
+        for (qreal d : dash)
+            lengths << QString::number(d);
+        const QImage img = drawn(QStringLiteral("Box { width: 200; height: 40; stroke: \"black\"; strokeWidth: 2;"
+                                                " radius: 10; dash: [%1] }").arg(lengths.join(u',')),
+                                 QSize(200, 40));
         // Runs of ink and of paper along the middle of the top border, between the corners.
         QList<int> runs;
         bool inked = qGray(img.pixel(20, 1)) < 128;
@@ -204,8 +281,7 @@ private Q_SLOTS:
 
     void pattern()
     {
-        GeoPattern pattern;
-        const QImage img = paintItem(pattern, QSize(720, 72));
+        const QImage img = drawn(QStringLiteral("GeoPattern { width: 720; height: 72 }"), QSize(720, 72));
         // Tiles fade from left to right: compare the darkest pixel of the first and last tiles.
         auto darkest = [&](int x0) {
             int d = 255;
@@ -216,6 +292,77 @@ private Q_SLOTS:
         };
         QVERIFY(darkest(0) < darkest(648) - 10);
         QVERIFY(darkest(648) < 255);
+    }
+
+    // The shapes the scene graph draws look as the painter drew them: boxes solid, dashed and
+    // bordered, the gradients (diagonal and three stops) and the card's shadows, compared pixel
+    // by pixel with a small tolerance for the edges' antialiasing.
+    void sceneDrawsAsPainted()
+    {
+        struct Case
+        {
+            const char *name;
+            QString qml;
+            QSize size;
+            std::function<void(QPainter &)> paint;
+        };
+        const QColor line = Palette::line(), ink = Palette::ink();
+        const QList<Case> cases{
+            {"filled", QStringLiteral("Box { x: 10; y: 10; width: 300; height: 120; radius: 14; fill: C.primary }"),
+             QSize(320, 140), [](QPainter &p) { paintBox(p, QRectF(10, 10, 300, 120), Palette::primary(), 14, Qt::transparent, 1, {}); }},
+            {"card border", QStringLiteral("Box { x: 10; y: 10; width: 300; height: 120; radius: 14; stroke: C.line; strokeWidth: 1 }"),
+             QSize(320, 140), [line](QPainter &p) { paintBox(p, QRectF(10, 10, 300, 120), Qt::transparent, 14, line, 1, {}); }},
+            {"ring on a fill", QStringLiteral("Box { x: 6; y: 6; width: 40; height: 30; radius: 8; fill: C.dueBg; stroke: C.due; strokeWidth: 2 }"),
+             QSize(52, 42), [](QPainter &p) { paintBox(p, QRectF(6, 6, 40, 30), Palette::dueBg(), 8, Palette::due(), 2, {}); }},
+            {"dashed", QStringLiteral("Box { x: 10; y: 10; width: 260; height: 90; radius: 12; stroke: C.ink; strokeWidth: 1.4; dash: [5, 4] }"),
+             QSize(280, 110), [ink](QPainter &p) { paintBox(p, QRectF(10, 10, 260, 90), Qt::transparent, 12, ink, 1.4, {5, 4}); }},
+            {"square", QStringLiteral("Box { x: 10; y: 10; width: 100; height: 50; fill: C.surface2; stroke: C.ink; strokeWidth: 1 }"),
+             QSize(120, 70), [ink](QPainter &p) { paintBox(p, QRectF(10, 10, 100, 50), Palette::surface2(), 0, ink, 1, {}); }},
+            {"hero gradient", QStringLiteral("GradientRect { x: 10; y: 10; width: 300; height: 180; radius: 14; gradient: C.heroGradient }"),
+             QSize(320, 200), [](QPainter &p) {
+                 const QRectF r(0, 0, 300, 180);
+                 p.translate(10, 10);
+                 p.setRenderHint(QPainter::Antialiasing);
+                 p.fillPath(Shapes::continuousRect(r, 14), Palette::gradient(Palette::heroGradientName(), r, true));
+             }},
+            {"gold gradient", QStringLiteral("GradientRect { x: 10; y: 10; width: 80; height: 80; radius: 40; gradient: C.goldGradient }"),
+             QSize(100, 100), [](QPainter &p) {
+                 const QRectF r(0, 0, 80, 80);
+                 p.translate(10, 10);
+                 p.setRenderHint(QPainter::Antialiasing);
+                 p.fillPath(Shapes::continuousRect(r, 40), Palette::gradient(Palette::goldGradientName(), r, true));
+             }},
+            {"card shadow", QStringLiteral("Item { x: 30; y: 30; width: 400; height: 260; CardShadow { radius: 14 } }"),
+             QSize(460, 320), [](QPainter &p) { p.drawImage(QPointF(6, 6), CardShadow::render(QSizeF(400, 260), 14, 1)); }},
+            {"small card shadow", QStringLiteral("Item { x: 30; y: 30; width: 60; height: 44; CardShadow { radius: 14 } }"),
+             QSize(120, 104), [](QPainter &p) { p.drawImage(QPointF(6, 6), CardShadow::render(QSizeF(60, 44), 14, 1)); }},
+            // A button's shadow: 16 points of spread around a 240 x 36 button.
+            {"button shadow", QStringLiteral("SoftShadow { x: 4; y: 4; width: 272; height: 68; color: \"#4014417E\"; radius: 10; blur: 6; dy: 4 }"),
+             QSize(280, 76), [](QPainter &p) {
+                 p.drawImage(QPointF(4, 4), SoftShadow::render(QSize(272, 68), Color::fromHex(QStringLiteral("#4014417E")), 10, 6, 0, 4));
+             }},
+        };
+        for (const Case &c : cases) {
+            const QImage scene = drawn(c.qml, c.size);
+            QImage painted(c.size, QImage::Format_ARGB32_Premultiplied);
+            painted.fill(Qt::white);
+            {
+                QPainter p(&painted);
+                c.paint(p);
+            }
+            QVERIFY2(!scene.isNull(), c.name);
+            const QString name = QString::fromLatin1(c.name).replace(u' ', u'-');
+            scene.save(KitTest::shot(QStringLiteral("as-painted-") + name + QStringLiteral("-scene")));
+            painted.save(KitTest::shot(QStringLiteral("as-painted-") + name + QStringLiteral("-painter")));
+            const Difference d = compare(scene, painted, 6);
+            // Only pixels along the edges may differ (fewer than half the picture's perimeter),
+            // and, averaged with their neighbours, by an eighth of the way from ink to paper.
+            const int edge = 2 * (c.size.width() + c.size.height());
+            QVERIFY2(d.pixels <= edge / 2 && d.largest <= 32,
+                     qPrintable(QStringLiteral("%1: %2 pixels differ, by up to %3").arg(QLatin1String(c.name)).arg(d.pixels).arg(d.largest)));
+            if (d.pixels > 0)
+                qInfo("%s: %d pixels past the tolerance, largest averaged difference %d", c.name, d.pixels, d.largest);
+        }
     }
 
     // The whole set in a right-to-left window, rendered for a look; no warning allowed, and

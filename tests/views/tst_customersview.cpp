@@ -101,6 +101,7 @@ private Q_SLOTS:
     void reviewBannerAndSellerLimits();
     void serverTextsShownAsWritten();
     void longNamesStayInTheirRows();
+    void longFileMakesOnlyRowsInSight();
 };
 
 void TestCustomersView::listFromTheMenu()
@@ -549,6 +550,74 @@ void TestCustomersView::longNamesStayInTheirRows()
                 .contains(badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()))));
     s.save(QStringLiteral("long-name-file"));
     NO_WARNINGS(w);
+}
+
+// A file of 40 invoices of 60 instalments each: the page makes the rows it shows (and a margin
+// around them), more as it scrolls, and the last row once scrolled to the end.
+void TestCustomersView::longFileMakesOnlyRowsInSight()
+{
+    KitTest::Warnings w;
+    FileScreen s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    J row;
+    for (const J &c : s.server.data(QStringLiteral("customers")).arr()) {
+        if (c.id() == rich)
+            row = c;
+    }
+    J::Object file = row.rawObj();
+    const J extra = s.server.data(QStringLiteral("customer_files"))["files"][rich];
+    for (const auto &[key, v] : extra.rawObj().asKeyValueRange())
+        file.insert(key, v);
+    const J model = extra["invoices"].arr().first();
+    J::Array invoices;
+    for (int i = 0; i < 40; ++i) {
+        J::Object inv = model.rawObj();
+        inv.insert(QStringLiteral("id"), J(QStringLiteral("inv-long-%1").arg(i)));
+        inv.insert(QStringLiteral("no"), J(QStringLiteral("F-2026-%1").arg(1000 + i)));
+        inv.insert(QStringLiteral("status"), J("Active"));
+        J::Array steps;
+        for (int k = 0; k < 60; ++k) {
+            J::Object step = model["installments"].arr().first().rawObj();
+            step.insert(QStringLiteral("seq"), J(k + 1));
+            steps.append(J(step));
+        }
+        inv.insert(QStringLiteral("installments"), J(steps));
+        inv.insert(QStringLiteral("installmentCount"), J(60));
+        invoices.append(J(inv));
+    }
+    file.insert(QStringLiteral("invoices"), J(invoices));
+    s.server.fake().on("GET", QStringLiteral("api/customers/") + rich, fake::Reply::json(J(file)));
+    QVERIFY(s.open(rich));
+    QTRY_COMPARE(s.file()->scheduleRows().size(), 60);
+    QTRY_VERIFY(count(s.scene.root, QStringLiteral("scheduleRow")) > 5);
+    const int made = count(s.scene.root, QStringLiteral("scheduleRow"));
+    QVERIFY2(made < 40, qPrintable(QString::number(made)));
+    QVERIFY(count(s.scene.root, QStringLiteral("invoiceCard")) < 40);
+    QVERIFY(!s.item(QStringLiteral("scheduleRow59")));
+
+    // Scrolled down the page until the schedule's end is in sight: the last rows are made, in
+    // order below the ones before, inside the window; the first ones are gone.
+    QQuickItem *scroll = s.item(QStringLiteral("fileScroll"));
+    QVERIFY(scroll);
+    QQuickItem *last = nullptr;
+    const auto inSight = [&] {
+        last = s.item(QStringLiteral("scheduleRow59"));
+        return last && last->mapToScene(QPointF(0, 42)).y() <= s.size.height();
+    };
+    for (qreal y = 0; !inSight() && y < scroll->property("contentHeight").toReal(); y += 200) {
+        scroll->setProperty("contentY", y);
+        QTest::qWait(30);
+    }
+    QVERIFY(inSight());
+    QTRY_VERIFY(s.item(QStringLiteral("scheduleRow58")));
+    QQuickItem *before = s.item(QStringLiteral("scheduleRow58"));
+    QCOMPARE(last->mapToScene({}).y(), before->mapToScene({}).y() + 42);
+    const qreal y = last->mapToScene({}).y();
+    QVERIFY2(y > 0, qPrintable(QString::number(y)));
+    QVERIFY(!s.item(QStringLiteral("scheduleRow10")));
+    QVERIFY(count(s.scene.root, QStringLiteral("scheduleRow")) < 40);
+    s.save(QStringLiteral("file-long-end"));
+    QCOMPARE(w.all(), QStringList());
 }
 
 QTEST_MAIN(TestCustomersView)

@@ -272,9 +272,12 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(menu, "close");
         QTRY_VERIFY(!menu->property("visible").toBool());
 
-        QObject *alert = p.findObject(QStringLiteral("alertDialog"));
-        QVERIFY(alert);
+        // Neither the alert nor the sheet is made before it is needed.
+        QVERIFY(!p.findObject(QStringLiteral("alertDialog")));
+        QVERIFY(!p.findObject(QStringLiteral("updateSheet")));
         QMetaObject::invokeMethod(check, "trigger");
+        QObject *alert = nullptr;
+        QTRY_VERIFY((alert = p.findObject(QStringLiteral("alertDialog"))));
         QTRY_VERIFY(alert->property("visible").toBool());
         QCOMPARE(alert->property("title").toString(), QStringLiteral("البرنامج محدَّث"));
         QCOMPARE(alert->property("text").toString(), QStringLiteral("أنت على أحدث إصدار (%1).").arg(Updater::currentText()));
@@ -289,9 +292,9 @@ private Q_SLOTS:
                                                                       {"notes", J(J::Array{J("أسرع في البحث.")})}})})}});
         p.server.route("GET", QStringLiteral(TERAVO_UPDATE_MANIFEST),
                        [manifest](const fake::Request &, const SampleServer::Params &) { return fake::Reply::json(manifest); });
-        QObject *sheet = p.findObject(QStringLiteral("updateSheet"));
-        QVERIFY(sheet);
         QMetaObject::invokeMethod(check, "trigger");
+        QObject *sheet = nullptr;
+        QTRY_VERIFY((sheet = p.findObject(QStringLiteral("updateSheet"))));
         QTRY_VERIFY(sheet->property("opened").toBool());
         QTRY_VERIFY(p.find(QStringLiteral("updateTitle")));
         QCOMPARE(p.find(QStringLiteral("updateTitle"))->property("text").toString(), QStringLiteral("يتوفّر إصدار جديد"));

@@ -115,6 +115,8 @@ ColumnLayout {
                 Layout.preferredHeight: Math.min(count, 8) * root.rowHeight
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
+                // No highlight, so nothing animates when nothing moves.
+                highlightFollowsCurrentItem: false
                 model: root.m.itemResults
                 // From the ninth result on; by the count, so that the bar does not flash while the
                 // area takes its new height.

@@ -1,10 +1,13 @@
 #include "Brand.h"
 
+#include "Components/ShapeMesh.h"
 #include "Theme/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -135,19 +138,28 @@ void BrandMark::paint(QPainter *p)
 }
 
 GeoPattern::GeoPattern(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     setEnabled(false); // clicks go to what lies below
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
-void GeoPattern::paint(QPainter *p)
+void GeoPattern::geometryChange(const QRectF &next, const QRectF &last)
 {
+    QQuickItem::geometryChange(next, last);
+    if (next.size() != last.size())
+        update();
+}
+
+QSGNode *GeoPattern::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    using namespace ShapeMesh;
     const qreal w = width(), h = height();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setBrush(Qt::NoBrush);
+    const qreal pixel = 1 / (window() ? window()->effectiveDevicePixelRatio() : 1.0);
     const QColor gold = Palette::gold();
+    const qreal d = 18 * std::sqrt(2.0);
+    Mesh mesh;
     for (qreal y = 0; y < h + 72; y += 72) {
         for (qreal x = 0; x < w + 72; x += 72) {
             const qreal a = 36 - 30 * x / qMax<qreal>(w, 1);
@@ -155,23 +167,28 @@ void GeoPattern::paint(QPainter *p)
                 continue;
             QColor c = gold;
             c.setAlphaF(float(a / 255));
-            p->setPen(QPen(c, 1));
-            const QPointF centre(x + 36, y + 36);
-            p->drawRect(QRectF(x + 18, y + 18, 36, 36));
-            p->save();
-            p->translate(centre);
-            p->rotate(45);
-            p->drawRect(QRectF(-18, -18, 36, 36));
-            p->restore();
-            p->drawEllipse(centre, 9, 9);
+            const QPointF o(x + 36, y + 36);
+            // A square, the same square turned by 45 degrees, and a circle, all clockwise.
+            stroke(mesh, QPolygonF{{x + 18, y + 18}, {x + 54, y + 18}, {x + 54, y + 54}, {x + 18, y + 54}}, true, 1, c, pixel);
+            stroke(mesh, QPolygonF{o + QPointF(0, -d), o + QPointF(d, 0), o + QPointF(0, d), o + QPointF(-d, 0)}, true, 1, c, pixel);
+            QPolygonF circle;
+            for (int i = 0; i < 40; ++i) {
+                const qreal t = 2 * M_PI * i / 40;
+                circle << o + QPointF(9 * std::cos(t), 9 * std::sin(t));
+            }
+            stroke(mesh, circle, true, 1, c, pixel);
         }
     }
+    QSGGeometryNode *node = ShapeMesh::node(old, mesh);
+    if (old && node != old)
+        delete old;
+    return node;
 }
 
 GradientRect::GradientRect(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     connect(this, &GradientRect::changed, this, [this] { update(); });
 }
 
@@ -193,13 +210,27 @@ void GradientRect::setRtl(bool v)
         m_rtl = v, Q_EMIT changed();
 }
 
-void GradientRect::paint(QPainter *p)
+void GradientRect::geometryChange(const QRectF &next, const QRectF &last)
+{
+    QQuickItem::geometryChange(next, last);
+    if (next.size() != last.size())
+        update();
+}
+
+QSGNode *GradientRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     const QRectF r(0, 0, width(), height());
-    if (m_gradient != Palette::sideGradientName() && m_gradient != Palette::heroGradientName()
-        && m_gradient != Palette::goldGradientName() && m_gradient != Palette::avatarGradientName())
-        return;
-    const QLinearGradient g = Palette::gradient(m_gradient, r, m_rtl);
-    p->setRenderHint(QPainter::Antialiasing);
-    p->fillPath(Shapes::continuousRect(r, m_radius), g);
+    ShapeMesh::Mesh mesh;
+    if ((m_gradient == Palette::sideGradientName() || m_gradient == Palette::heroGradientName()
+         || m_gradient == Palette::goldGradientName() || m_gradient == Palette::avatarGradientName())
+        && !r.isEmpty()) {
+        const QLinearGradient g = Palette::gradient(m_gradient, r, m_rtl);
+        const ShapeMesh::Linear linear{g.start(), g.finalStop(), g.stops()};
+        const qreal pixel = 1 / (window() ? window()->effectiveDevicePixelRatio() : 1.0);
+        ShapeMesh::fillConvex(mesh, ShapeMesh::flatten(Shapes::continuousRect(r, m_radius)), QColor(), &linear, pixel);
+    }
+    QSGGeometryNode *node = ShapeMesh::node(old, mesh);
+    if (old && node != old)
+        delete old;
+    return node;
 }

@@ -59,21 +59,26 @@ private:
 };
 
 // A faint tiling of gold eight-pointed stars and circles, strong on the left and fading to the
-// right. Fills whatever it is given; clicks pass through.
-class GeoPattern : public QQuickPaintedItem
+// right. Fills whatever it is given; clicks pass through. Drawn as scene-graph lines, so a
+// pane-sized pattern costs its strokes, not its area.
+class GeoPattern : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
 
 public:
     explicit GeoPattern(QQuickItem *parent = nullptr);
-    void paint(QPainter *painter) override;
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &next, const QRectF &last) override;
 };
 
 // A rectangle (optionally rounded) filled with one of the theme's gradients by name:
 // `GradientRect { gradient: C.heroGradient }`. The hero gradient runs from the top-trailing corner;
-// `rtl` says which side that is (the window is right to left, so it defaults to true).
-class GradientRect : public QQuickPaintedItem
+// `rtl` says which side that is (the window is right to left, so it defaults to true). Drawn as
+// scene-graph triangles coloured at their corners, cut along the gradient's stops.
+class GradientRect : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -89,10 +94,13 @@ public:
     void setRadius(qreal v);
     bool rtl() const { return m_rtl; }
     void setRtl(bool v);
-    void paint(QPainter *painter) override;
 
 Q_SIGNALS:
     void changed();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &next, const QRectF &last) override;
 
 private:
     QString m_gradient;

@@ -1,19 +1,22 @@
 #include "Box.h"
 
+#include "NinePatch.h"
+#include "ShapeMesh.h"
 #include "Theme/Theme.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QPen>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 Box::Box(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     connect(this, &Box::changed, this, [this] { update(); });
 }
 
@@ -47,35 +50,47 @@ void Box::setDash(const QList<qreal> &pattern)
         m_dash = pattern, Q_EMIT changed();
 }
 
-void Box::paint(QPainter *p)
+void Box::geometryChange(const QRectF &next, const QRectF &last)
 {
+    QQuickItem::geometryChange(next, last);
+    if (next.size() != last.size())
+        update();
+}
+
+QSGNode *Box::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    using namespace ShapeMesh;
+    const qreal pixel = 1 / (window() ? window()->effectiveDevicePixelRatio() : 1.0);
     const QRectF r(0, 0, width(), height());
-    p->setRenderHint(QPainter::Antialiasing);
-    if (m_fill.alpha() > 0)
-        p->fillPath(Shapes::continuousRect(r, m_radius), m_fill);
-    if (m_stroke.alpha() > 0 && m_strokeWidth > 0) {
+    Mesh mesh;
+    if (m_fill.alpha() > 0 && !r.isEmpty())
+        fillConvex(mesh, flatten(Shapes::continuousRect(r, m_radius)), m_fill, nullptr, pixel);
+    if (m_stroke.alpha() > 0 && m_strokeWidth > 0 && !r.isEmpty()) {
         // Inside the edge: the shape is inset by half the line width before it is stroked.
         const qreal h = m_strokeWidth / 2;
-        QPen pen(m_stroke, m_strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        pen.setMiterLimit(10);
-        // Qt counts dashes in line widths and wants pairs of positive lengths; an odd list is
-        // taken twice over (on, off, on; off, on, off), and anything else draws solid.
-        QList<qreal> dashes = m_dash.size() % 2 ? m_dash + m_dash : m_dash;
-        if (!dashes.isEmpty() && std::all_of(dashes.cbegin(), dashes.cend(), [](qreal d) { return d > 0; })) {
-            for (qreal &d : dashes)
-                d /= m_strokeWidth;
-            pen.setDashPattern(dashes);
+        const QPolygonF line = flatten(Shapes::continuousRect(r.adjusted(h, h, -h, -h), qMax<qreal>(0, m_radius - h)));
+        // An odd list is taken twice over (on, off, on; off, on, off); a list with a length of
+        // zero or less draws solid.
+        const QList<qreal> pattern = m_dash.size() % 2 ? m_dash + m_dash : m_dash;
+        const bool dashed = !pattern.isEmpty()
+                            && std::all_of(pattern.cbegin(), pattern.cend(), [](qreal d) { return d > 0; });
+        if (dashed) {
+            for (const QPolygonF &piece : dashes(line, pattern))
+                ShapeMesh::stroke(mesh, piece, false, m_strokeWidth, m_stroke, pixel);
+        } else {
+            ShapeMesh::stroke(mesh, line, true, m_strokeWidth, m_stroke, pixel);
         }
-        p->setPen(pen);
-        p->setBrush(Qt::NoBrush);
-        p->drawPath(Shapes::continuousRect(r.adjusted(h, h, -h, -h), qMax<qreal>(0, m_radius - h)));
     }
+    QSGGeometryNode *node = ShapeMesh::node(old, mesh);
+    if (old && node != old)
+        delete old;
+    return node;
 }
 
 CardShadow::CardShadow(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     setEnabled(false);
 }
 
@@ -90,7 +105,7 @@ void CardShadow::setRadius(qreal r)
 
 void CardShadow::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change != ItemParentHasChanged)
         return;
     if (m_followed)
@@ -152,11 +167,21 @@ void blurAlpha(QImage &img, int radius)
 
 } // namespace
 
-void CardShadow::paint(QPainter *p)
+qreal CardShadow::corner(qreal radius)
 {
-    const QRectF card(reach, reach, width() - 2 * reach, height() - 2 * reach);
-    if (card.width() <= 0 || card.height() <= 0)
-        return;
+    // The corner's curve (1.28 r), the outer shadow's spread (three passes of a box blur of
+    // half its 10-point blur) and its 6-point drop.
+    return std::ceil(1.28 * std::max<qreal>(radius, 0)) + 24;
+}
+
+QImage CardShadow::render(QSizeF cardSize, qreal radius, qreal dpr)
+{
+    const QSizeF size(cardSize.width() + 2 * reach, cardSize.height() + 2 * reach);
+    QImage out(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    if (cardSize.width() <= 0 || cardSize.height() <= 0)
+        return out;
+    const QRectF card(reach, reach, cardSize.width(), cardSize.height());
     struct Layer
     {
         const char *colour;
@@ -165,15 +190,15 @@ void CardShadow::paint(QPainter *p)
     };
     // Inner first, then the outer one around it: ink at 10/255 and 13/255.
     static const Layer layers[] = {{"#0A0E1A2E", 1, 1}, {"#0D0E1A2E", 10, 6}};
-    const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+    QPainter p(&out);
     for (const Layer &layer : layers) {
-        QImage mask(QSize(qCeil(width() * dpr), qCeil(height() * dpr)), QImage::Format_Alpha8);
+        QImage mask(out.size(), QImage::Format_Alpha8);
         mask.fill(0);
         {
             QPainter mp(&mask);
             mp.setRenderHint(QPainter::Antialiasing);
             mp.scale(dpr, dpr);
-            mp.fillPath(Shapes::continuousRect(card.translated(0, layer.dy), m_radius), Qt::black);
+            mp.fillPath(Shapes::continuousRect(card.translated(0, layer.dy), radius), Qt::black);
         }
         // A blur radius is about two standard deviations; each box pass adds to the spread.
         blurAlpha(mask, qRound(layer.blur * dpr / 2));
@@ -184,7 +209,30 @@ void CardShadow::paint(QPainter *p)
             sp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             sp.drawImage(0, 0, mask);
         }
-        shadow.setDevicePixelRatio(dpr);
-        p->drawImage(QPointF(0, 0), shadow);
+        p.drawImage(QPointF(0, 0), shadow);
     }
+    p.end();
+    out.setDevicePixelRatio(dpr);
+    return out;
+}
+
+QSGNode *CardShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    const QSizeF card(width() - 2 * reach, height() - 2 * reach);
+    if (card.width() <= 0 || card.height() <= 0 || !window()) {
+        delete old;
+        return nullptr;
+    }
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    // A card wider (taller) than the template's two corners and a straight piece is drawn from
+    // the template; a narrower one's own size is used in that direction.
+    const qreal span = 2 * corner(m_radius) + 2;
+    const QSizeF templ(card.width() > span ? span : card.width(), card.height() > span ? span : card.height());
+    const qreal radius = m_radius;
+    const QString key = QStringLiteral("card:%1:%2:%3:%4").arg(templ.width()).arg(templ.height()).arg(radius).arg(dpr);
+    const QImage image = NinePatchNode::cached(key, [&] { return render(templ, radius, dpr); });
+    auto *node = old ? static_cast<NinePatchNode *>(old) : new NinePatchNode;
+    node->setImage(window(), image, key);
+    node->place(size(), QSizeF(templ.width() + 2 * reach, templ.height() + 2 * reach));
+    return node;
 }

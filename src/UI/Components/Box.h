@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 // A continuous-corner rounded rectangle: a fill and, when `stroke` is set (not transparent),
 // a border of `strokeWidth` lying wholly inside the edge, solid or dashed (`dash`: on and off
-// lengths in points, empty for solid). The card frame and the `box` look use it.
-class Box : public QQuickPaintedItem
+// lengths in points, empty for solid). The card frame and the `box` look use it. Drawn as
+// scene-graph triangles (src/UI/Components/ShapeMesh.h): its cost follows its outline.
+class Box : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -32,10 +34,12 @@ public:
     QList<qreal> dash() const { return m_dash; }
     void setDash(const QList<qreal> &pattern);
 
-    void paint(QPainter *painter) override;
-
 Q_SIGNALS:
     void changed();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &next, const QRectF &last) override;
 
 private:
     QColor m_fill = Qt::transparent;
@@ -45,9 +49,11 @@ private:
     QList<qreal> m_dash;
 };
 
-// The two soft shadows under a card, painted around a `radius` rounded rectangle the size of
-// the item's parent. It sits under the card and draws past the card's edges.
-class CardShadow : public QQuickPaintedItem
+// The two soft shadows under a card, around a `radius` rounded rectangle the size of the item's
+// parent. It sits under the card and draws past the card's edges. The shadow of a card large
+// enough is blurred once per radius and screen scale, around a small card, and stretched along
+// the straight middle of its sides (a nine-patch); a smaller card gets one of its own size.
+class CardShadow : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -59,16 +65,22 @@ public:
     qreal radius() const { return m_radius; }
     void setRadius(qreal r);
 
-    void paint(QPainter *painter) override;
-
     // How far the shadows reach past the card on each side.
     static constexpr qreal reach = 24;
+
+    // The two shadows around a `card`-sized rounded rectangle, `reach` past it on every side,
+    // at `dpr` image pixels per point.
+    static QImage render(QSizeF card, qreal radius, qreal dpr);
+    // How much of a card's side, from each corner, differs from its straight middle in the
+    // shadow: the nine-patch's corners.
+    static qreal corner(qreal radius);
 
 Q_SIGNALS:
     void radiusChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
     void follow();

@@ -1,9 +1,14 @@
 #include "SoftShadow.h"
 
+#include "Components/NinePatch.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -56,34 +61,58 @@ void boxBlur(QImage &img, int r)
 
 } // namespace
 
-SoftShadow::SoftShadow(QQuickItem *parent) : QQuickPaintedItem(parent)
+SoftShadow::SoftShadow(QQuickItem *parent) : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
     connect(this, &SoftShadow::changed, this, [this] { update(); });
 }
 
 void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    update();
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
 }
 
-void SoftShadow::paint(QPainter *painter)
+QImage SoftShadow::render(QSize size, const QColor &color, qreal radius, qreal blur, qreal dx, qreal dy)
 {
-    if (m_color.alpha() == 0 || width() <= 0 || height() <= 0)
-        return;
-    // The painted texture is the item's own rectangle: the caller's margins give the room
-    // the blur spreads into, the shape sits `pad` inside it.
-    const qreal pad = spread();
-    QRectF shape = boundingRect().adjusted(pad, pad, -pad, -pad).translated(m_dx, m_dy);
-    QImage img(boundingRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
+    if (color.alpha() == 0 || size.isEmpty())
+        return img;
+    // The shape sits `pad` inside the item: the caller's margins give the room the blur
+    // spreads into.
+    const qreal pad = blur * 2 + std::max(std::abs(dx), std::abs(dy));
+    const QRectF shape = QRectF(QPointF(), QSizeF(size)).adjusted(pad, pad, -pad, -pad).translated(dx, dy);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(shape, m_radius, m_radius);
-        p.fillPath(path, m_color);
+        path.addRoundedRect(shape, radius, radius);
+        p.fillPath(path, color);
     }
-    boxBlur(img, int(std::round(m_blur / 2)));
-    painter->drawImage(QPointF(0, 0), img);
+    boxBlur(img, int(std::round(blur / 2)));
+    return img;
+}
+
+QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    const QSize whole = boundingRect().size().toSize();
+    if (m_color.alpha() == 0 || whole.isEmpty() || !window()) {
+        delete old;
+        return nullptr;
+    }
+    // Where the sides stop changing: the spread, the corner, three passes of the blur and the
+    // offset, from each edge. A wider item is drawn from a template that wide and stretched.
+    const int edge = int(std::ceil(spread() + m_radius + 3 * std::round(m_blur / 2) + std::max(std::abs(m_dx), std::abs(m_dy)))) + 2;
+    const int span = 2 * edge + 2;
+    const QSize templ(whole.width() > span ? span : whole.width(), whole.height() > span ? span : whole.height());
+    const QString key = QStringLiteral("soft:%1:%2:%3:%4:%5:%6:%7")
+                            .arg(templ.width()).arg(templ.height()).arg(m_color.name(QColor::HexArgb))
+                            .arg(m_radius).arg(m_blur).arg(m_dx).arg(m_dy);
+    const QImage image = NinePatchNode::cached(key, [&] { return render(templ, m_color, m_radius, m_blur, m_dx, m_dy); });
+    auto *node = old ? static_cast<NinePatchNode *>(old) : new NinePatchNode;
+    node->setImage(window(), image, key);
+    node->place(size(), QSizeF(templ));
+    return node;
 }

@@ -82,6 +82,9 @@ Item {
                     Layout.fillHeight: true
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
+                    // No highlight: without this the view resizes an invisible one at every
+                    // return to the list and the window redraws for seconds with nothing moving.
+                    highlightFollowsCurrentItem: false
                     model: root.page ? root.page.rows : []
                     // Shown whenever the rows pass the card, not only while they scroll.
                     QC.ScrollBar.vertical: QC.ScrollBar { objectName: "customersScrollBar"; policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }

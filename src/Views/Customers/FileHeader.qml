@@ -105,6 +105,7 @@ Card {
                     Layout.topMargin: 8
                     spacing: 16
                     lineSpacing: 4
+                    // The file's fixed facts (account, employer, area, phone...), one each.
                     Repeater {
                         model: root.h.meta
                         Row {
@@ -174,6 +175,7 @@ Card {
                     id: figureRow
                     anchors.fill: parent
                     alignment: Qt.AlignTop
+                    // The file's few headline figures, a fixed set the model builds.
                     Repeater {
                         model: root.m.figureList
                         Item {

@@ -12,28 +12,27 @@ Margin {
 
     topMargin: 18; bottomMargin: 18; leadingMargin: 18; trailingMargin: 18
 
-    Column {
+    PageList {
         id: entries
         width: parent.width
         spacing: 12
-        Repeater {
-            model: root.m.historyRows
-            TimelineEntry {
-                id: entry
-                required property var modelData
-                required property int index
-                objectName: "historyRow" + index
-                width: entries.width
-                color: C.blue500
-                Text {
-                    textFormat: Text.PlainText
-                    text: entry.modelData.title
-                    color: C.ink
-                    font: Font.plex(13, Font.Bold)
-                }
-                // Right to left whatever the first word: the date stays first, at the right.
-                Small { objectName: "historyLine"; text: "\u200F" + entry.modelData.line }
+        rowHeight: 40
+        model: root.m.historyRows
+        delegate: TimelineEntry {
+            id: entry
+            required property var modelData
+            required property int index
+            objectName: "historyRow" + index
+            width: ListView.view.width
+            color: C.blue500
+            Text {
+                textFormat: Text.PlainText
+                text: entry.modelData.title
+                color: C.ink
+                font: Font.plex(13, Font.Bold)
             }
+            // Right to left whatever the first word: the date stays first, at the right.
+            Small { objectName: "historyLine"; text: "\u200F" + entry.modelData.line }
         }
     }
 }

@@ -24,65 +24,63 @@ Card {
             Small { objectName: "invoiceCount"; text: root.m.invoiceCount }
         }
 
-        Column {
+        PageList {
             id: cards
             Layout.fillWidth: true
-            visible: cardsRep.count > 0
+            visible: count > 0
             spacing: 10
-            Repeater {
-                id: cardsRep
-                model: root.m.invoiceCards
-                Box {
-                    id: card
-                    required property var modelData
-                    required property int index
-                    objectName: "invoiceCard" + index
-                    width: cards.width
-                    implicitHeight: body.implicitHeight + 24
-                    radius: 12
-                    fill: modelData.selected ? C.blue50 : C.surface
-                    stroke: modelData.selected ? C.primary : C.line
-                    strokeWidth: 1
+            rowHeight: 92
+            model: root.m.invoiceCards
+            delegate: Box {
+                id: card
+                required property var modelData
+                required property int index
+                objectName: "invoiceCard" + index
+                width: ListView.view.width
+                implicitHeight: body.implicitHeight + 24
+                radius: 12
+                fill: modelData.selected ? C.blue50 : C.surface
+                stroke: modelData.selected ? C.primary : C.line
+                strokeWidth: 1
 
-                    ColumnLayout {
-                        id: body
-                        anchors { left: parent.left; right: parent.right; top: parent.top
-                                  leftMargin: 14; rightMargin: 14; topMargin: 12 }
-                        spacing: 0
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 4
-                            Item { Layout.fillWidth: true }
-                            AwaitBadge { visible: card.modelData.waiting; text: "بانتظار البريد"; size: 11.5 }
-                            StatusBadge {
-                                visible: !card.modelData.waiting
-                                status: card.modelData.badge
-                                text: card.modelData.label
-                                dot: true
-                            }
-                            Text { textFormat: Text.PlainText; text: card.modelData.no; color: C.ink; font: Font.plex(13, Font.Bold) }
+                ColumnLayout {
+                    id: body
+                    anchors { left: parent.left; right: parent.right; top: parent.top
+                              leftMargin: 14; rightMargin: 14; topMargin: 12 }
+                    spacing: 0
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Item { Layout.fillWidth: true }
+                        AwaitBadge { visible: card.modelData.waiting; text: "بانتظار البريد"; size: 11.5 }
+                        StatusBadge {
+                            visible: !card.modelData.waiting
+                            status: card.modelData.badge
+                            text: card.modelData.label
+                            dot: true
                         }
-                        Small { Layout.topMargin: 2; text: card.modelData.caption }
-                        Bar {
-                            Layout.fillWidth: true
-                            Layout.topMargin: 9; Layout.bottomMargin: 6
-                            implicitHeight: 7
-                            value: card.modelData.progress
-                            fg: C.blue500
-                            bg: C.line2
-                        }
-                        RowLayout {
-                            Layout.fillWidth: true
-                            Small { text: card.modelData.paidText }
-                            Item { Layout.fillWidth: true }
-                            Small { text: card.modelData.countText }
-                        }
+                        Text { textFormat: Text.PlainText; text: card.modelData.no; color: C.ink; font: Font.plex(13, Font.Bold) }
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: root.m.selectInvoice(card.modelData.id)
+                    Small { Layout.topMargin: 2; text: card.modelData.caption }
+                    Bar {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 9; Layout.bottomMargin: 6
+                        implicitHeight: 7
+                        value: card.modelData.progress
+                        fg: C.blue500
+                        bg: C.line2
                     }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Small { text: card.modelData.paidText }
+                        Item { Layout.fillWidth: true }
+                        Small { text: card.modelData.countText }
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.m.selectInvoice(card.modelData.id)
                 }
             }
         }

@@ -13,14 +13,16 @@ Column {
     topPadding: 6
     bottomPadding: 6
 
-    Repeater {
+    PageList {
+        width: root.width
+        rowHeight: 42
         model: root.m.paymentRows
-        TR {
+        delegate: TR {
             id: row
             required property var modelData
             required property int index
             objectName: "paymentRow" + index
-            width: root.width
+            width: ListView.view.width
             implicitHeight: 42
             Cols {
                 anchors.fill: parent

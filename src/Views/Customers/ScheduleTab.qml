@@ -158,80 +158,78 @@ ColumnLayout {
                 spec: root.spec
                 titles: ["#", "الاستحقاق", "القسط", "المسدد", "المتبقي", "الحالة", "تاريخ الاقتطاع", "المصدر"]
             }
-            Column {
+            PageList {
                 id: scheduleRows
                 width: parent.width
-                visible: scheduleRowsRep.count > 0
-                Repeater {
-                    id: scheduleRowsRep
-                    model: root.m.scheduleRows
-                    TR {
-                        id: row
-                        required property var modelData
-                        required property int index
-                        objectName: "scheduleRow" + index
-                        width: scheduleRows.width
-                        implicitHeight: 42
-                        color: modelData.waiting ? Qt.rgba(C.dueBg.r, C.dueBg.g, C.dueBg.b, 0.35) : "transparent"
-                        Cols {
-                            anchors.fill: parent
-                            spec: root.spec
-                            // Two digits fit the narrow first column only without the trailing inset.
-                            Item {
-                                implicitHeight: 42
-                                Text {
-                                    textFormat: Text.PlainText
-                                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                                    text: row.modelData.seq
-                                    color: C.ink
-                                    font: Font.plex(13, Font.SemiBold)
-                                }
+                visible: count > 0
+                rowHeight: 42
+                model: root.m.scheduleRows
+                delegate: TR {
+                    id: row
+                    required property var modelData
+                    required property int index
+                    objectName: "scheduleRow" + index
+                    width: ListView.view.width
+                    implicitHeight: 42
+                    color: modelData.waiting ? Qt.rgba(C.dueBg.r, C.dueBg.g, C.dueBg.b, 0.35) : "transparent"
+                    Cols {
+                        anchors.fill: parent
+                        spec: root.spec
+                        // Two digits fit the narrow first column only without the trailing inset.
+                        Item {
+                            implicitHeight: 42
+                            Text {
+                                textFormat: Text.PlainText
+                                anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                                text: row.modelData.seq
+                                color: C.ink
+                                font: Font.plex(13, Font.SemiBold)
                             }
-                            TD { text: row.modelData.due; trailing: true }
-                            TN { text: row.modelData.amount; weight: Font.SemiBold }
-                            TN { text: row.modelData.paid; weight: Font.SemiBold }
-                            TN { text: row.modelData.remaining; weight: Font.SemiBold }
-                            Item {
-                                implicitHeight: 42
-                                AwaitBadge {
-                                    visible: row.modelData.waiting
-                                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                                    text: "بانتظار البريد"; size: 11.5
-                                }
-                                StatusBadge {
-                                    visible: !row.modelData.waiting
-                                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                                    status: row.modelData.status
-                                    dot: true
-                                }
-                            }
-                            Item {
-                                implicitHeight: 42
-                                clip: true
-                                Text {
-                                    textFormat: Text.PlainText
-                                    objectName: "dateCell"
-                                    anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
-                                    visible: row.modelData.waiting
-                                    text: row.modelData.dateCell
-                                    color: C.due
-                                    font: Font.plex(12, Font.Regular)
-                                    fontSizeMode: Text.HorizontalFit
-                                    minimumPixelSize: 9
-                                    elide: Text.ElideRight
-                                    verticalAlignment: Text.AlignVCenter
-                                    horizontalAlignment: Text.AlignRight
-                                }
-                                TD {
-                                    anchors.fill: parent
-                                    visible: !row.modelData.waiting
-                                    text: row.modelData.dateCell
-                                    color: C.ink2
-                                    trailing: true
-                                }
-                            }
-                            TD { text: row.modelData.source; color: C.ink2 }
                         }
+                        TD { text: row.modelData.due; trailing: true }
+                        TN { text: row.modelData.amount; weight: Font.SemiBold }
+                        TN { text: row.modelData.paid; weight: Font.SemiBold }
+                        TN { text: row.modelData.remaining; weight: Font.SemiBold }
+                        Item {
+                            implicitHeight: 42
+                            AwaitBadge {
+                                visible: row.modelData.waiting
+                                anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                                text: "بانتظار البريد"; size: 11.5
+                            }
+                            StatusBadge {
+                                visible: !row.modelData.waiting
+                                anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                                status: row.modelData.status
+                                dot: true
+                            }
+                        }
+                        Item {
+                            implicitHeight: 42
+                            clip: true
+                            Text {
+                                textFormat: Text.PlainText
+                                objectName: "dateCell"
+                                anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+                                visible: row.modelData.waiting
+                                text: row.modelData.dateCell
+                                color: C.due
+                                font: Font.plex(12, Font.Regular)
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 9
+                                elide: Text.ElideRight
+                                verticalAlignment: Text.AlignVCenter
+                                horizontalAlignment: Text.AlignRight
+                            }
+                            TD {
+                                anchors.fill: parent
+                                visible: !row.modelData.waiting
+                                text: row.modelData.dateCell
+                                color: C.ink2
+                                trailing: true
+                            }
+                        }
+                        TD { text: row.modelData.source; color: C.ink2 }
                     }
                 }
             }

@@ -88,6 +88,7 @@ Card {
                 anchors { left: parent.left; right: parent.right; top: parent.top
                           leftMargin: 12; rightMargin: 12; topMargin: 10 }
                 spacing: 8
+                // The score's own figures, a fixed set the model builds.
                 Repeater {
                     model: root.s.rows
                     RowLayout {
@@ -112,33 +113,31 @@ Card {
         // The postal-deduction summary arrives with the deductions page; it draws nothing until then.
         Item { objectName: "deductionStats"; visible: false }
 
-        Column {
+        PageList {
             id: notes
             Layout.fillWidth: true
-            visible: noteRows.count > 0
+            visible: count > 0
             spacing: 12
-            Repeater {
-                id: noteRows
-                model: root.s.notes
-                RowLayout {
-                    required property var modelData
-                    width: notes.width
-                    spacing: 8
-                    Rectangle {
-                        Layout.alignment: Qt.AlignTop
-                        Layout.topMargin: 7
-                        implicitWidth: 5; implicitHeight: 5; radius: 2.5
-                        color: C.muted
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        Layout.fillWidth: true
-                        text: parent.modelData
-                        color: C.ink2
-                        font: Font.plex(12, Font.Regular)
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignLeft
-                    }
+            rowHeight: 20
+            model: root.s.notes
+            delegate: RowLayout {
+                required property var modelData
+                width: ListView.view.width
+                spacing: 8
+                Rectangle {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: 7
+                    implicitWidth: 5; implicitHeight: 5; radius: 2.5
+                    color: C.muted
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    Layout.fillWidth: true
+                    text: parent.modelData
+                    color: C.ink2
+                    font: Font.plex(12, Font.Regular)
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
                 }
             }
         }

@@ -21,49 +21,47 @@ Margin {
             size: 12.5
             text: "لا توجد عمليات ما بعد البيع لهذا العميل."
         }
-        Column {
+        PageList {
             id: settlements
             Layout.fillWidth: true
-            visible: settlementsRep.count > 0
+            visible: count > 0
             spacing: 12
-            Repeater {
-                id: settlementsRep
-                model: root.m.settlementRows
-                RowLayout {
-                    id: entry
-                    required property var modelData
-                    required property int index
-                    objectName: "settleRow" + index
-                    width: settlements.width
-                    spacing: 0
-                    TimelineEntry {
-                        Layout.fillWidth: true
-                        Layout.alignment: Qt.AlignTop
-                        color: C.gold600
-                        RowLayout {
-                            spacing: 8
-                            Text { textFormat: Text.PlainText; text: entry.modelData.kind; color: C.ink; font: Font.plex(13, Font.Bold) }
-                            StatusBadge { status: entry.modelData.status; dot: true }
-                        }
-                        Text {
-                            textFormat: Text.PlainText
-                            Layout.fillWidth: true
-                            text: entry.modelData.effect
-                            color: C.ink2
-                            font: Font.plex(13, Font.Regular)
-                            wrapMode: Text.Wrap
-                            horizontalAlignment: Text.AlignLeft
-                        }
-                        // The request's number is Latin: a right-to-left mark keeps it first, at the right.
-                        Small { objectName: "settleLine"; text: "\u200F" + entry.modelData.line }
+            rowHeight: 60
+            model: root.m.settlementRows
+            delegate: RowLayout {
+                id: entry
+                required property var modelData
+                required property int index
+                objectName: "settleRow" + index
+                width: ListView.view.width
+                spacing: 0
+                TimelineEntry {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    color: C.gold600
+                    RowLayout {
+                        spacing: 8
+                        Text { textFormat: Text.PlainText; text: entry.modelData.kind; color: C.ink; font: Font.plex(13, Font.Bold) }
+                        StatusBadge { status: entry.modelData.status; dot: true }
                     }
                     Text {
                         textFormat: Text.PlainText
-                        Layout.alignment: Qt.AlignTop
-                        text: entry.modelData.amount
-                        color: C.ink
-                        font: Font.plex(13, Font.Bold)
+                        Layout.fillWidth: true
+                        text: entry.modelData.effect
+                        color: C.ink2
+                        font: Font.plex(13, Font.Regular)
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
                     }
+                    // The request's number is Latin: a right-to-left mark keeps it first, at the right.
+                    Small { objectName: "settleLine"; text: "\u200F" + entry.modelData.line }
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    Layout.alignment: Qt.AlignTop
+                    text: entry.modelData.amount
+                    color: C.ink
+                    font: Font.plex(13, Font.Bold)
                 }
             }
         }

@@ -121,6 +121,7 @@ ApplicationWindow {
 
         // The view of `current`; the one before it fades out and then goes.
         property Item shown: null
+        property bool started: false
 
         function swap() {
             const model = root.current
@@ -137,7 +138,11 @@ ApplicationWindow {
             if (!model)
                 return
             const isShell = model === root.app.shell
-            const slot = slotComponent.createObject(stage, { model: model, isShell: isShell })
+            // The first view is drawn at once, so the window's first frame shows it; later
+            // ones fade in over the one before.
+            const first = !stage.started
+            stage.started = true
+            const slot = slotComponent.createObject(stage, { model: model, isShell: isShell, opacity: first ? 1 : 0 })
             slot.opacity = 1
             shown = slot
             slot.forceActiveFocus()
@@ -206,61 +211,75 @@ ApplicationWindow {
         }
     }
 
-    // --- update sheet ---
-    Popup {
-        id: updateSheet
-        objectName: "updateSheet"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        padding: 0
-        closePolicy: Popup.CloseOnEscape
-        focus: true
-        // The sheet's own dismissal (Escape) clears the dialog too.
-        onClosed: if (root.app.updateDialog) root.app.closeUpdateDialog()
-        background: Rectangle { color: C.surface; radius: 12; clip: true }
-        contentItem: Loader {
-            active: root.app.updateDialog !== null
-            sourceComponent: UpdateSheet {
-                model: root.app.updateDialog
-                onClose: root.app.closeUpdateDialog()
+    // The update sheet and the alert are made the first time they are needed: start shows
+    // neither, and building them cost the first frame time.
+    property Popup updateSheet: null
+    property Dialog alert: null
+
+    Component {
+        id: updateSheetComponent
+        Popup {
+            id: updateSheet
+            objectName: "updateSheet"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            padding: 0
+            closePolicy: Popup.CloseOnEscape
+            focus: true
+            // The sheet's own dismissal (Escape) clears the dialog too.
+            onClosed: if (root.app.updateDialog) root.app.closeUpdateDialog()
+            background: Rectangle { color: C.surface; radius: 12; clip: true }
+            contentItem: Loader {
+                active: root.app.updateDialog !== null
+                sourceComponent: UpdateSheet {
+                    model: root.app.updateDialog
+                    onClose: root.app.closeUpdateDialog()
+                }
             }
         }
     }
 
     // --- alerts of the root state (the manual update check) ---
-    Dialog {
-        id: alert
-        objectName: "alertDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        standardButtons: Dialog.Ok
-        width: 400
-        property alias text: alertText.text
-        onClosed: root.app.alertClosed()
-        Label {
-            id: alertText
-            textFormat: Text.PlainText
-            width: parent.width
-            wrapMode: Text.Wrap
-            color: C.ink
-            font: Font.plex(13, Font.Regular)
+    Component {
+        id: alertComponent
+        Dialog {
+            objectName: "alertDialog"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            standardButtons: Dialog.Ok
+            width: 400
+            property alias text: alertText.text
+            onClosed: root.app.alertClosed()
+            Label {
+                id: alertText
+                textFormat: Text.PlainText
+                width: parent.width
+                wrapMode: Text.Wrap
+                color: C.ink
+                font: Font.plex(13, Font.Regular)
+            }
         }
     }
     Connections {
         target: root.app
         function onUpdateDialogChanged() {
-            if (root.app.updateDialog)
-                updateSheet.open()
-            else
-                updateSheet.close()
+            if (root.app.updateDialog) {
+                if (!root.updateSheet)
+                    root.updateSheet = updateSheetComponent.createObject(root)
+                root.updateSheet.open()
+            } else if (root.updateSheet) {
+                root.updateSheet.close()
+            }
         }
         function onCloseReady() { root.close() }
         function onAlert(title, text) {
-            alert.title = title
-            alert.text = text
-            alert.open()
+            if (!root.alert)
+                root.alert = alertComponent.createObject(root)
+            root.alert.title = title
+            root.alert.text = text
+            root.alert.open()
         }
     }
 }

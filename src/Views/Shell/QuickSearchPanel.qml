@@ -59,6 +59,7 @@ Item {
             id: hits
             Layout.fillWidth: true
             visible: hitsRep.count > 0
+            // The search keeps no more hits than the page it asks for (QuickSearch::pageSize).
             Repeater {
                 id: hitsRep
                 model: root.rows

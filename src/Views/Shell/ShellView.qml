@@ -97,6 +97,7 @@ Item {
                         id: menuColumn
                         x: 14
                         width: menu.width - 28
+                        // The program's own menu: its fixed groups and the entries the user may open.
                         Repeater {
                             model: root.shell ? root.shell.groups : []
                             Column {

@@ -3,13 +3,14 @@
 #include "JSON.h"
 #include "LoginModel.h"
 #include "Settings.h"
+#include "Components/ShapeMesh.h"
 #include "Theme/Theme.h"
 
-#include <QPainter>
-#include <QRadialGradient>
+#include <QSGGeometryNode>
 #include <QVariantMap>
 
 #include <algorithm>
+#include <cmath>
 
 QVariantList LoginScreen::cards(QObject *login) const
 {
@@ -58,9 +59,9 @@ QVariantList LoginScreen::chips()
     };
 }
 
-LoginArtFill::LoginArtFill(QQuickItem *parent) : QQuickPaintedItem(parent)
+LoginArtFill::LoginArtFill(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
 }
 
 qreal LoginArtFill::reach(qreal width, qreal height)
@@ -68,13 +69,32 @@ qreal LoginArtFill::reach(qreal width, qreal height)
     return std::max(1.2 * width, 0.9 * height);
 }
 
-void LoginArtFill::paint(QPainter *painter)
+QColor LoginArtFill::colourAt(QPointF p, QSizeF size)
 {
-    const qreal w = width();
-    const qreal h = height();
-    QRadialGradient g(QPointF(0.7 * w, 0.2 * h), std::max<qreal>(reach(w, h), 1));
-    g.setColorAt(0, QColor(0x1A, 0x4A, 0x80));
-    g.setColorAt(0.55, Palette::navy900());
-    g.setColorAt(1, Palette::navy950());
-    painter->fillRect(QRectF(0, 0, w, h), g);
+    const qreal w = size.width(), h = size.height();
+    const QPointF centre(0.7 * w, 0.2 * h);
+    const QPointF d = p - centre;
+    const qreal t = std::sqrt(d.x() * d.x() + d.y() * d.y()) / std::max<qreal>(reach(w, h), 1);
+    static const ShapeMesh::Linear stops{{}, {}, {{0, QColor(0x1A, 0x4A, 0x80)}, {0.55, Palette::navy900()}, {1, Palette::navy950()}}};
+    return stops.colour(t);
+}
+
+void LoginArtFill::geometryChange(const QRectF &next, const QRectF &last)
+{
+    QQuickItem::geometryChange(next, last);
+    if (next.size() != last.size())
+        update();
+}
+
+QSGNode *LoginArtFill::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    const QSizeF size(width(), height());
+    ShapeMesh::Mesh mesh;
+    // The colour changes by well under one step per pixel: corners 16 points apart keep it
+    // within a step of the painted gradient.
+    ShapeMesh::grid(mesh, QRectF(QPointF(), size), 16, [size](QPointF p) { return colourAt(p, size); });
+    QSGGeometryNode *node = ShapeMesh::node(old, mesh);
+    if (old && node != old)
+        delete old;
+    return node;
 }

@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QObject>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -35,15 +35,21 @@ public:
 };
 
 // The brand pane's backdrop: a radial gradient from a lit point near the pane's top towards the
-// navy edges, its reach measured from the pane's size each time it is drawn.
-class LoginArtFill : public QQuickPaintedItem
+// navy edges, its reach measured from the pane's size each time it is drawn. A scene-graph grid
+// coloured at its corners rather than a pane-sized painting.
+class LoginArtFill : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
 
 public:
     explicit LoginArtFill(QQuickItem *parent = nullptr);
-    void paint(QPainter *painter) override;
 
     static qreal reach(qreal width, qreal height);
+    // The gradient's colour at `p` in a pane of `size`.
+    static QColor colourAt(QPointF p, QSizeF size);
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &next, const QRectF &last) override;
 };
