@@ -34,7 +34,7 @@ void ViewRange::rewire()
     for (const QMetaObject::Connection &c : std::as_const(m_links))
         disconnect(c);
     m_links.clear();
-    m_view = nullptr;
+    m_flickables.clear();
     if (!m_item) {
         measure();
         return;
@@ -47,14 +47,20 @@ void ViewRange::rewire()
     m_links << connect(m_item, &QQuickItem::heightChanged, this, &ViewRange::measure);
     for (QQuickItem *i = m_item->parentItem(); i; i = i->parentItem()) {
         if (i->inherits("QQuickFlickable")) {
-            m_view = i;
-            // Scrolling moves its content item, which is watched on the way up.
+            // A Flickable that only scrolls sideways (a wide table's) shows all of its height:
+            // the range is the next one up's. Its direction may still be set after this, so
+            // every Flickable above is kept and the choice is made when measuring.
+            m_flickables << i;
             m_links << connect(i, &QQuickItem::heightChanged, this, &ViewRange::measure);
-            break;
         }
         watch(i);
     }
     measure();
+}
+
+bool ViewRange::sideways(const QQuickItem *flickable)
+{
+    return flickable->property("flickableDirection").toInt() == 1;   // Flickable.HorizontalFlick
 }
 
 void ViewRange::measure()
@@ -62,9 +68,16 @@ void ViewRange::measure()
     qreal top = 0, bottom = 0;
     if (m_item) {
         const qreal height = m_item->height();
-        if (m_view) {
-            const qreal itemTop = m_item->mapToItem(m_view, QPointF(0, 0)).y();
-            std::tie(top, bottom) = range(0, m_view->height(), itemTop, height, m_margin);
+        QQuickItem *view = nullptr;
+        for (const QPointer<QQuickItem> &f : std::as_const(m_flickables)) {
+            if (f && !sideways(f)) {
+                view = f;
+                break;
+            }
+        }
+        if (view) {
+            const qreal itemTop = m_item->mapToItem(view, QPointF(0, 0)).y();
+            std::tie(top, bottom) = range(0, view->height(), itemTop, height, m_margin);
         } else {
             std::tie(top, bottom) = range(-1e9, 1e9, 0, height, 0);
         }

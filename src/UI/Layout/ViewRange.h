@@ -46,7 +46,9 @@ private:
     void measure();
 
     QPointer<QQuickItem> m_item;
-    QPointer<QQuickItem> m_view;
+    // The Flickables above the item, nearest first.
+    QList<QPointer<QQuickItem>> m_flickables;
+    static bool sideways(const QQuickItem *flickable);
     QList<QMetaObject::Connection> m_links;
     qreal m_margin = 300;
     qreal m_top = 0;
