@@ -100,6 +100,7 @@ private Q_SLOTS:
     void searchCancelsTheOneBefore();
     void newestListWins();
     void rowTexts();
+    void approvalNeedsItsPermission();
 };
 
 void TestAfterSale::fromTheMenu()
@@ -482,6 +483,18 @@ void TestAfterSale::rowTexts()
     // The reason's server text is escaped inside the styled line.
     QCOMPARE(AfterSaleModel::rowOf(obj({{"reason", J("<b>x</b>")}}))["reasonLine"].toString(),
              QStringLiteral("<font color=\"#7A8498\">السبب: </font>&lt;b&gt;x&lt;/b&gt;"));
+}
+
+void TestAfterSale::approvalNeedsItsPermission()
+{
+    Page staff;
+    QVERIFY(staff.start({"aftersale.request"}));
+    QVERIFY(staff.open());
+    QVERIFY(!staff.m->canApprove());
+    Page manager;
+    QVERIFY(manager.start({"aftersale.request", "vouchers.approve"}));
+    QVERIFY(manager.open());
+    QVERIFY(manager.m->canApprove());
 }
 
 QTEST_MAIN(TestAfterSale)

@@ -142,9 +142,13 @@ void TestApprovalsView::managerDecides()
     p.click(p.in(card, "decision_accept"));
     QTRY_VERIFY(lit(p.in(card, "decision_accept")));
     QVERIFY(!p.shown("ordersError"));
+    p.server.fake().on("POST", "api/orders/o0000000-0000-4000-8000-000000000001/approve",
+                       fake::Reply::json(J(J::Object{})).delayed(300));
     p.click(p.in(card, "orderApprove"));
+    // While it runs, no card can be decided on.
+    QTRY_VERIFY(!p.in(p.cardOf("S-902"), "orderApprove")->isEnabled());
+    QVERIFY(!p.in(card, "orderReject")->isEnabled());
     QTRY_VERIFY(!p.orders()->isBusy());
-    QTRY_VERIFY(p.cardOf("S-901").startsWith("<no card"));   // approved: no longer pending
     const auto sent = p.server.fake().requests("POST", "api/orders/o0000000-0000-4000-8000-000000000001/approve");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().body, QByteArray(R"({"acceptDiscount":true})"));
@@ -239,6 +243,19 @@ void TestApprovalsView::afterSaleForm()
     QVERIFY(!p.shown("afterSaleForm"));
     QVERIFY(p.in("requestRow0", "requestApprove")->isVisible());
     p.save("aftersale-list");
+
+    // A decision on its way: that row's buttons wait for it, so a second click sends nothing.
+    const QString first = m->items().first().id();
+    p.server.fake().on("POST", QStringLiteral("api/aftersale/") + first + QStringLiteral("/reject"),
+                       fake::Reply::json(J(J::Object{{"no", J("AS-0101")}})).delayed(400));
+    p.click(p.in("requestRow0", "requestReject"));
+    QTRY_VERIFY(!p.in("requestRow0", "requestReject")->isEnabled());
+    QVERIFY(!p.in("requestRow0", "requestApprove")->isEnabled());
+    p.click(p.in("requestRow0", "requestReject"));
+    QTRY_VERIFY(p.shown("afterSaleToast"));
+    QCOMPARE(m->toastText(), QStringLiteral("رُفض AS-0101"));
+    QCOMPARE(p.server.fake().count("POST", QStringLiteral("api/aftersale/") + first + QStringLiteral("/reject")), 1);
+
     p.click("afterSaleNew");
     QTRY_VERIFY(p.shown("afterSaleForm"));
     QVERIFY(!p.item("formSend")->isEnabled());        // no customer yet

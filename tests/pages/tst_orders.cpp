@@ -77,6 +77,7 @@ private Q_SLOTS:
     void statement();
     void otherTexts();
     void card();
+    void approvalNeedsItsPermission();
 };
 
 void TestOrders::busyFromCreationAndTheFilter()
@@ -406,6 +407,16 @@ void TestOrders::card()
     QVERIFY(!approved["discountBox"].toBool());
     QVERIFY(!OrdersModel::cardOf(obj({{"status", J("Pending")}}))["discountBox"].toBool());
     QCOMPARE(OrdersModel::cardOf(obj({{"referral", J("Direct")}}))["referralIcon"].toString(), QStringLiteral("user"));
+}
+
+void TestOrders::approvalNeedsItsPermission()
+{
+    Orders seller;
+    QVERIFY(seller.open({"orders.create"}));
+    QVERIFY(!seller.m->canApprove());
+    Orders manager;
+    QVERIFY(manager.open({"orders.create", "orders.approve"}));
+    QVERIFY(manager.m->canApprove());
 }
 
 QTEST_MAIN(TestOrders)
