@@ -9,6 +9,7 @@
 
 #include "AfterSaleModel.h"
 #include "CustomersModel.h"
+#include "OrdersModel.h"
 #include "PurchasesModel.h"
 #include "Recorder.h"
 #include "SaleModel.h"
@@ -248,6 +249,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<CustomersModel>(shell, std::nullopt);
     if (key == QLatin1String("sale"))
         return PageModel::make<SaleModel>(shell, std::nullopt, std::nullopt);
+    if (key == QLatin1String("orders"))
+        return PageModel::make<OrdersModel>(shell);
     if (key == QLatin1String("aftersale"))
         return PageModel::make<AfterSaleModel>(shell, std::nullopt, std::nullopt);
     if (key == QLatin1String("purch"))

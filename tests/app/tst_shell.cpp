@@ -255,8 +255,12 @@ void TestShell::pushBackAndOpeners()
     QCOMPARE(shell->page(), file);
     QCOMPARE(shell->activeKey(), QStringLiteral("sale"));   // the mark stays
 
+    s.server.on("GET", "api/customers/cust-1",
+                fake::Reply::json(J(J::Object{{"id", J("cust-1")},
+                                              {"invoices", J(J::Array{J(J::Object{{"id", J("inv-1")}, {"remaining", J(5)}}),
+                                                                      J(J::Object{{"id", J("inv-9")}})})}})));
     shell->openAfterSale("cust-1", QStringLiteral("inv-9"));
-    QCOMPARE(pageAs<AfterSaleModel>(shell)->invoiceId, std::optional<QString>("inv-9"));
+    QTRY_COMPARE(pageAs<AfterSaleModel>(shell)->invoiceId(), QStringLiteral("inv-9"));
     QCOMPARE(shell->activeKey(), QStringLiteral("aftersale"));
     QCOMPARE(shell->history().size(), 2);
 

@@ -663,8 +663,11 @@ void TestCustomerFile::headerActions()
     f.m->openAfterSale();
     auto *after = dynamic_cast<AfterSaleModel *>(f.s.shell()->page().get());
     QVERIFY(after);
-    QCOMPARE(after->customerId.value_or(QString()), QStringLiteral("c1"));
-    QCOMPARE(after->invoiceId.value_or(QString()), QStringLiteral("open"));   // never the cancelled one
+    // The form opens on the file's customer and the invoice the file shows, never the cancelled one.
+    QVERIFY(after->creating());
+    QTRY_VERIFY(after->customer().has_value());
+    QCOMPARE(after->customer()->id(), QStringLiteral("c1"));
+    QCOMPARE(after->invoiceId(), QStringLiteral("open"));
     f.s.shell()->show(f.m, QStringLiteral("cust"));
     f.m->followUp(true);
     auto *late = dynamic_cast<LateModel *>(f.s.shell()->page().get());

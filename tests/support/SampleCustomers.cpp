@@ -107,7 +107,6 @@ void install(SampleServer &s)
     auto files = std::make_shared<Files>();
     for (const J &c : rows.arr())
         files->byId.insert(c.id(), merged(c, extras["files"][c.id()]));
-    const J settlements = extras["settlements"];
 
     s.route("GET", QStringLiteral("api/customers"), [&s, rows](const fake::Request &r, const SampleServer::Params &) {
         const auto caller = s.requireUser(r, QStringLiteral("customers.view"));
@@ -144,14 +143,6 @@ void install(SampleServer &s)
         if (found == files->byId.constEnd())
             return SampleServer::error(404, QStringLiteral("العميل غير موجود."), QStringLiteral("not_found"));
         return fake::Reply::json(*found);
-    });
-
-    s.route("GET", QStringLiteral("api/aftersale"), [&s, settlements](const fake::Request &r, const Params &) {
-        const auto caller = s.requireUser(r, QStringLiteral("aftersale.request"));
-        if (!caller.ok())
-            return *caller.refusal;
-        const QString id = r.query.queryItemValue(QStringLiteral("customerId"), QUrl::FullyDecoded);
-        return fake::Reply::json(J(J::Object{{QStringLiteral("items"), J(settlements[id].arr())}}));
     });
 
     s.route("POST", QStringLiteral("api/payments"), [&s, files](const fake::Request &r, const Params &) {

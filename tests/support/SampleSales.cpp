@@ -60,6 +60,9 @@ void install(SampleServer &s)
     auto orders = std::make_shared<Orders>();
     for (const J &d : data["drafts"].arr())
         orders->rows.append(d);
+    // Orders in every state for the approvals page (sample/orders.json).
+    for (const J &o : s.data(QStringLiteral("orders"))["orders"].arr())
+        orders->rows.append(o);
 
     const auto factor = [data](const QString &shop) {
         const double f = data["shopPrices"][shop].num();
@@ -326,9 +329,28 @@ void install(SampleServer &s)
         if (!order || (*order)["status"].str() != QLatin1String("Pending"))
             return SampleServer::error(409, QStringLiteral("الطلب ليس بانتظار الاعتماد."), QStringLiteral("not_pending"));
         J approved = with(*order, QStringLiteral("status"), J("Approved"));
+        // A proposed discount is decided with the approval: accepted or turned down.
+        if ((*order)["proposedDiscount"].num() > 0) {
+            const J accept = r.json()["acceptDiscount"];
+            if (accept.kind() != J::Kind::Bool)
+                return SampleServer::error(422, QStringLiteral("اختر قبول التخفيض المقترح أو رفضه."), QStringLiteral("discount_choice"));
+            approved = with(approved, QStringLiteral("discountDecision"), J(accept.rawBool() ? "Accepted" : "Rejected"));
+        }
         approved = with(approved, QStringLiteral("invoiceNo"), J(QStringLiteral("F-%1").arg(orders->next++)));
         store(approved);
         return fake::Reply::json(approved);
+    });
+
+    s.route("POST", QStringLiteral("api/orders/{id}/reject"), [&s, orders, store](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r, QStringLiteral("orders.approve"));
+        if (!caller.ok())
+            return *caller.refusal;
+        const auto order = find(orders->rows, p[QStringLiteral("id")]);
+        if (!order || (*order)["status"].str() != QLatin1String("Pending"))
+            return SampleServer::error(409, QStringLiteral("الطلب ليس بانتظار الاعتماد."), QStringLiteral("not_pending"));
+        const J rejected = with(*order, QStringLiteral("status"), J("Rejected"));
+        store(rejected);
+        return fake::Reply::json(rejected);
     });
 }
 

@@ -1,0 +1,714 @@
+#include "AfterSaleModel.h"
+
+#include "API.h"
+#include "APIError.h"
+#include "AppModel.h"
+#include "CustomerFileModel.h"
+#include "Fmt.h"
+#include "ShellModel.h"
+
+#include <QTimer>
+
+#include <cmath>
+#include <coroutine>
+
+namespace {
+
+const QString Pending = QStringLiteral("Pending");
+const QString WriteOffExit = QStringLiteral("WriteOffExit");
+
+// A timer's wait that its token cuts short: the search's pause ends at once when a newer search
+// or the page's end calls it off, so no task stays suspended on a timer.
+class Nap
+{
+public:
+    Nap(int ms, Cancel cancel) : ms_(ms), cancel_(std::move(cancel)), s_(std::make_unique<State>()) {}
+
+    bool await_ready() const noexcept { return cancel_.isCancelled(); }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        State *s = s_.get();
+        s->timer.setSingleShot(true);
+        const auto wake = [s, h] {
+            s->timer.stop();
+            QObject::disconnect(s->timeout);
+            QObject::disconnect(s->cancelled);
+            h.resume();
+        };
+        s->timeout = QObject::connect(&s->timer, &QTimer::timeout, wake);
+        if (cancel_)
+            s->cancelled = QObject::connect(cancel_.signal(), &CancelSignal::cancelled, &s->timer, wake);
+        s->timer.start(std::max(0, ms_));
+    }
+    void await_resume() const noexcept {}
+
+private:
+    struct State
+    {
+        QTimer timer;
+        QMetaObject::Connection timeout;
+        QMetaObject::Connection cancelled;
+    };
+    int ms_;
+    Cancel cancel_;
+    std::unique_ptr<State> s_;
+};
+
+QVariantList variants(const J::Array &list)
+{
+    QVariantList out;
+    out.reserve(list.size());
+    for (const J &j : list)
+        out.append(j.toVariant());
+    return out;
+}
+
+// A whole number of months as typed, cut toward zero; none when it cannot be one.
+std::optional<qint64> wholeMonths(const QString &text)
+{
+    const auto n = Fmt::number(text);
+    if (!n || !std::isfinite(*n))
+        return std::nullopt;
+    const double cut = std::trunc(*n);
+    // 2^63 is exactly representable; every double below it (and from -2^63 up) fits in qint64.
+    if (cut < -9223372036854775808.0 || cut >= 9223372036854775808.0)
+        return std::nullopt;
+    return qint64(cut);
+}
+
+} // namespace
+
+AfterSaleModel::AfterSaleModel(ShellModel *shell, std::optional<QString> customerId, std::optional<QString> invoiceId)
+    : shell_(shell), startCustomer_(std::move(customerId)), startInvoice_(std::move(invoiceId))
+{
+    connect(this, &PageModel::isBusyChanged, this, &AfterSaleModel::emptyChanged);
+    if (shell)
+        connect(shell, &ShellModel::pageChanged, this, &AfterSaleModel::backChanged);
+}
+
+AfterSaleModel::~AfterSaleModel()
+{
+    search_.cancel();
+}
+
+QString AfterSaleModel::noCustomerText()
+{
+    return QStringLiteral("اختر العميل.");
+}
+
+void AfterSaleModel::start()
+{
+    if (!startCustomer_) {
+        load();
+        return;
+    }
+    setCreating(true);
+    setFilter(QStringLiteral("All"));
+    run([this, id = *startCustomer_, invoice = startInvoice_] { return initAsync(id, invoice); });
+}
+
+QCoro::Task<> AfterSaleModel::initAsync(QString customerId, std::optional<QString> invoiceId)
+{
+    auto picking = runAsync([this, customerId, invoiceId] { return pickCustomer(customerId, invoiceId); });
+    co_await picking;
+    load();
+}
+
+// --- the list ---
+
+void AfterSaleModel::setFilter(const QString &value)
+{
+    if (value == filter_)
+        return;
+    filter_ = value;
+    Q_EMIT filterChanged();
+    load();
+}
+
+void AfterSaleModel::load()
+{
+    run([this] { return fetch(); });
+}
+
+// Loads overlap (a tab change, the two loads of a page opened for a customer, a decision's
+// reload): only the newest one's reply is shown.
+QCoro::Task<> AfterSaleModel::fetch()
+{
+    const qint64 token = latest->next();
+    if (!shell_ || !shell_->app || !shell_->app->api)
+        throw Cancelled();
+    auto client = shell_->app->api;
+    const QString path = QStringLiteral("api/aftersale?status=")
+                         + (filter_ == QLatin1String("All") ? QString() : API::q(filter_));
+    auto getting = client->get(path);
+    const J reply = co_await getting;
+    if (!latest->isCurrent(token))
+        co_return;
+    const bool wasEmpty = items_.isEmpty();
+    data_ = reply;
+    items_ = reply["items"].arr();
+    Q_EMIT listChanged();
+    if (wasEmpty != items_.isEmpty())
+        Q_EMIT emptyChanged();
+}
+
+QString AfterSaleModel::pendingCount() const
+{
+    return data_ ? (*data_)["pending"].str() : QString();
+}
+
+QString AfterSaleModel::pendingAmount() const
+{
+    return Fmt::money(data_ ? (*data_)["pendingAmount"] : J());
+}
+
+QVariantList AfterSaleModel::itemList() const
+{
+    return variants(items_);
+}
+
+QVariantList AfterSaleModel::rows() const
+{
+    QVariantList list;
+    list.reserve(items_.size());
+    for (const J &r : items_)
+        list.append(rowOf(r));
+    return list;
+}
+
+bool AfterSaleModel::canApprove() const
+{
+    if (!shell_ || !shell_->app || !shell_->app->api || !shell_->app->api->user)
+        return false;
+    return (*shell_->app->api->user)["permissions"].strings().contains(QStringLiteral("vouchers.approve"));
+}
+
+void AfterSaleModel::setToast(std::optional<QString> text)
+{
+    if (toast_ == text)
+        return;
+    toast_ = std::move(text);
+    Q_EMIT toastChanged();
+}
+
+// --- the form ---
+
+void AfterSaleModel::setCreating(bool on)
+{
+    if (on == creating_)
+        return;
+    creating_ = on;
+    Q_EMIT formChanged();
+}
+
+void AfterSaleModel::setCustomerQuery(const QString &text)
+{
+    if (text == customerQuery_)
+        return;
+    customerQuery_ = text;
+    Q_EMIT searchChanged();
+    search();
+}
+
+QVariantList AfterSaleModel::resultRows() const
+{
+    QVariantList list;
+    list.reserve(customerResults_.size());
+    for (const J &c : customerResults_) {
+        list.append(QVariantMap{{QStringLiteral("id"), c.id()},
+                                {QStringLiteral("name"), c["fullName"].str()},
+                                {QStringLiteral("rest"), QStringLiteral("  ·  ") + c["accountNo"].str() + QStringLiteral("  ·  ")
+                                                             + c["statusLabel"].str()}});
+    }
+    return list;
+}
+
+void AfterSaleModel::setCustomer(std::optional<J> customer)
+{
+    if (customer_ == customer)
+        return;
+    customer_ = std::move(customer);
+    Q_EMIT formChanged();
+}
+
+QString AfterSaleModel::customerMeta() const
+{
+    if (!customer_)
+        return {};
+    const J &c = *customer_;
+    return c["accountNo"].str() + QStringLiteral(" · ") + c["statusLabel"].str() + QStringLiteral(" · رصيد ")
+           + Fmt::money(c["balance"]);
+}
+
+void AfterSaleModel::setInvoices(J::Array invoices)
+{
+    if (invoices_ == invoices)
+        return;
+    invoices_ = std::move(invoices);
+    Q_EMIT formChanged();
+}
+
+QVariantList AfterSaleModel::invoiceOptions() const
+{
+    QVariantList list;
+    if (invoiceId_.isEmpty())
+        list.append(QVariant(QVariantList{QString(), QStringLiteral("اختر الفاتورة")}));
+    for (const J &inv : invoices_) {
+        const QString text = inv["no"].str() + QStringLiteral("  ·  ") + inv["description"].str()
+                             + QStringLiteral("  ·  متبقٍّ ") + Fmt::money(inv["remaining"]);
+        list.append(QVariant(QVariantList{inv.id(), text}));
+    }
+    return list;
+}
+
+void AfterSaleModel::setInvoiceId(const QString &id)
+{
+    if (id == invoiceId_)
+        return;
+    invoiceId_ = id;
+    Q_EMIT formChanged();
+    fillLines();
+}
+
+void AfterSaleModel::fillLines()
+{
+    J::Array kept;
+    for (const J &inv : invoices_) {
+        if (inv.id() != invoiceId_)
+            continue;
+        for (const J &line : inv["lines"].arr()) {
+            if (!line["returned"].boolean())
+                kept.append(line);
+        }
+        break;
+    }
+    lines_ = kept;
+    lineId_ = lines_.isEmpty() ? QString() : lines_.first().id();
+    Q_EMIT formChanged();
+}
+
+QVariantList AfterSaleModel::lineOptions() const
+{
+    QVariantList list;
+    for (const J &line : lines_)
+        list.append(QVariant(QVariantList{line.id(), line["itemName"].str() + QStringLiteral("  ·  ") + Fmt::money(line["unitPrice"])}));
+    return list;
+}
+
+void AfterSaleModel::setLineId(const QString &id)
+{
+    if (id == lineId_)
+        return;
+    lineId_ = id;
+    Q_EMIT formChanged();
+}
+
+void AfterSaleModel::setKind(const QString &kind)
+{
+    if (kind == kind_)
+        return;
+    kind_ = kind;
+    // The user's own choice: a later pick no longer gives back what a written-off customer replaced.
+    kindBeforeBadDebt_.reset();
+    Q_EMIT formChanged();
+}
+
+void AfterSaleModel::setAmount(const QString &text)
+{
+    if (text == amount_)
+        return;
+    amount_ = text;
+    Q_EMIT formChanged();
+}
+
+void AfterSaleModel::setMonths(const QString &text)
+{
+    if (text == months_)
+        return;
+    months_ = text;
+    Q_EMIT formChanged();
+}
+
+void AfterSaleModel::setFirstDue(const QString &text)
+{
+    if (text == firstDue_)
+        return;
+    firstDue_ = text;
+    Q_EMIT formChanged();
+}
+
+void AfterSaleModel::setReason(const QString &text)
+{
+    if (text == reason_)
+        return;
+    reason_ = text;
+    Q_EMIT formChanged();
+}
+
+bool AfterSaleModel::needsInvoice() const
+{
+    return kind_ == QLatin1String("Discount") || kind_ == QLatin1String("Fee") || kind_ == QLatin1String("Reschedule")
+           || kind_ == QLatin1String("Return");
+}
+
+bool AfterSaleModel::needsAmount() const
+{
+    return kind_ == QLatin1String("Discount") || kind_ == QLatin1String("Fee") || kind_ == QLatin1String("Return");
+}
+
+QString AfterSaleModel::amountLabel() const
+{
+    if (kind_ == QLatin1String("Discount"))
+        return QStringLiteral("مبلغ التخفيض (DA)");
+    if (kind_ == QLatin1String("Fee"))
+        return QStringLiteral("مبلغ الأتعاب (DA)");
+    return QStringLiteral("قيمة المردود (فارغ = سعر الصنف كاملاً)");
+}
+
+QString AfterSaleModel::kindHint() const
+{
+    if (kind_ == QLatin1String("Discount"))
+        return QStringLiteral("يُمنح عند سداد الرصيد كاملاً، حسب كل حالة. يُخصم من آخر الأقساط ويُقيَّد تخفيضاً ممنوحاً.");
+    if (kind_ == QLatin1String("Fee"))
+        return QStringLiteral("أتعاب المحضر القضائي وغيرها: تُضاف قسطاً مستحقاً اليوم على الفاتورة، وتظهر في كشف الحساب.");
+    if (kind_ == QLatin1String("WriteOff"))
+        return QStringLiteral("يصنّف العميل دَيناً معدوماً ويثبت رصيده خسارة. الأقساط تبقى، فأي سداد لاحق يُسجَّل عادياً.");
+    if (kind_ == WriteOffExit)
+        return QStringLiteral("تمهيد لتسجيل سداد عميل معدوم الدين: يعود للمتابعة ويُستعاد رصيده في حساب العملاء.");
+    if (kind_ == QLatin1String("Reschedule"))
+        return QStringLiteral("المتبقي غير المسدد يُوزَّع على أقساط جديدة متساوية. الجدول القديم يبقى محفوظاً.");
+    return QStringLiteral("الصنف يعود إلى مخزن المحل، وقيمته تُنقص من آخر الأقساط. وإن زادت على المتبقي يُرد الفرق للعميل.");
+}
+
+Body AfterSaleModel::requestBody() const
+{
+    const bool reschedule = kind_ == QLatin1String("Reschedule");
+    const auto amount = needsAmount() ? Fmt::number(amount_) : std::nullopt;
+    const auto months = reschedule ? wholeMonths(months_) : std::nullopt;
+    const auto orNull = [](bool given, const Body &value) { return given ? value : Body(nullptr); };
+    Body body = Body::object();
+    body.set(QStringLiteral("kind"), kind_);
+    body.set(QStringLiteral("customerAccountId"), customer_ ? Body(customer_->id()) : Body(nullptr));
+    body.set(QStringLiteral("invoiceId"), orNull(needsInvoice() && !invoiceId_.isEmpty(), invoiceId_));
+    body.set(QStringLiteral("invoiceLineId"), orNull(kind_ == QLatin1String("Return") && !lineId_.isEmpty(), lineId_));
+    body.set(QStringLiteral("amount"), amount ? Body(*amount) : Body(nullptr));
+    body.set(QStringLiteral("months"), months ? Body(*months) : Body(nullptr));
+    body.set(QStringLiteral("firstDue"), orNull(reschedule && !firstDue_.isEmpty(), firstDue_));
+    body.set(QStringLiteral("reason"), reason_);
+    return body;
+}
+
+// --- customer search ---
+
+void AfterSaleModel::search()
+{
+    search_.cancel();
+    search_ = Cancel();
+    const QString text = customerQuery_;
+    if (trimBlanks(text).size() < 2) {
+        if (!customerResults_.isEmpty()) {
+            customerResults_.clear();
+            Q_EMIT searchChanged();
+        }
+        return;
+    }
+    search_ = Cancel::make();
+    searching(weak_from_this(), search_, text);
+}
+
+// Holds the page weakly: a page that goes ends its search, and a search never keeps it.
+QCoro::Task<> AfterSaleModel::searching(std::weak_ptr<PageModel> page, Cancel cancel, QString text)
+{
+    co_await Nap(int(searchDelayMs * debounceScale), cancel);
+    if (cancel.isCancelled())
+        co_return;
+    std::shared_ptr<API> client;
+    {
+        const auto self = std::static_pointer_cast<AfterSaleModel>(page.lock());
+        if (!self || !self->shell_ || !self->shell_->app)
+            co_return;
+        client = self->shell_->app->api;
+    }
+    if (!client)
+        co_return;
+    J reply;
+    std::optional<QString> failure;
+    try {
+        auto getting = client->get(QStringLiteral("api/customers?pageSize=%1&q=").arg(searchSize) + API::q(text), cancel);
+        reply = co_await getting;
+    } catch (const APIError &e) {
+        failure = e.message;
+    } catch (...) {
+        co_return;
+    }
+    const auto self = std::static_pointer_cast<AfterSaleModel>(page.lock());
+    if (!self || cancel.isCancelled())
+        co_return;
+    if (failure) {
+        self->setError(failure);
+        co_return;
+    }
+    // No more rows than asked for, whatever the server sends.
+    self->customerResults_ = reply["items"].arr().mid(0, searchSize);
+    Q_EMIT self->searchChanged();
+}
+
+// --- picking a customer ---
+
+void AfterSaleModel::pick(const J &result)
+{
+    run([this, id = result.id()] { return pickCustomer(id, std::nullopt); });
+}
+
+void AfterSaleModel::pickAt(int index)
+{
+    if (index >= 0 && index < customerResults_.size())
+        pick(customerResults_.at(index));
+}
+
+QCoro::Task<> AfterSaleModel::pickCustomer(QString id, std::optional<QString> invoiceId)
+{
+    if (!shell_ || !shell_->app || !shell_->app->api)
+        throw Cancelled();
+    auto client = shell_->app->api;
+    auto getting = client->get(QStringLiteral("api/customers/") + API::seg(id));
+    const J reply = co_await getting;
+    setCustomer(reply);
+    if (!customerResults_.isEmpty()) {
+        customerResults_.clear();
+        Q_EMIT searchChanged();
+    }
+    setCustomerQuery(QString());
+    J::Array kept;
+    for (const J &inv : reply["invoices"].arr()) {
+        if (inv["status"].str() != QLatin1String("Cancelled"))
+            kept.append(inv);
+    }
+    setInvoices(kept);
+    std::optional<J> chosen;
+    if (invoiceId) {
+        for (const J &inv : invoices_) {
+            if (inv.id() == *invoiceId) {
+                chosen = inv;
+                break;
+            }
+        }
+    }
+    if (!chosen) {
+        for (const J &inv : invoices_) {
+            if (inv["remaining"].num() > 0) {
+                chosen = inv;
+                break;
+            }
+        }
+    }
+    if (!chosen && !invoices_.isEmpty())
+        chosen = invoices_.first();
+    invoiceId_ = chosen ? chosen->id() : QString();
+    fillLines();
+    if (reply["status"].str() == QLatin1String("BadDebt")) {
+        if (kind_ != WriteOffExit) {
+            const QString before = kind_;
+            setKind(WriteOffExit);
+            kindBeforeBadDebt_ = before;
+        }
+    } else if (kindBeforeBadDebt_ && kind_ == WriteOffExit) {
+        // The kind was set by the written-off customer picked before: this one gets back the
+        // kind the user had chosen.
+        const QString before = *kindBeforeBadDebt_;
+        setKind(before);
+    }
+}
+
+void AfterSaleModel::clearCustomer()
+{
+    setCustomer(std::nullopt);
+    setInvoices({});
+    setInvoiceId(QString());
+}
+
+// --- sending ---
+
+void AfterSaleModel::setSending(bool on)
+{
+    if (sending_ == on)
+        return;
+    sending_ = on;
+    Q_EMIT sendingChanged();
+}
+
+void AfterSaleModel::submit()
+{
+    if (sending_)
+        return;
+    if (!customer_) {
+        setError(noCustomerText());
+        return;
+    }
+    setSending(true);
+    run([this, body = requestBody()] { return send(body); });
+}
+
+QCoro::Task<> AfterSaleModel::send(Body body)
+{
+    struct Done
+    {
+        AfterSaleModel *m;
+        ~Done() { m->setSending(false); }
+    } done{this};
+    if (!shell_ || !shell_->app || !shell_->app->api)
+        throw Cancelled();
+    auto client = shell_->app->api;
+    auto posting = client->post(QStringLiteral("api/aftersale"), body);
+    const J reply = co_await posting;
+    setToast(QStringLiteral("أُرسل الطلب ") + reply["no"].str() + QStringLiteral(" (") + reply["kindLabel"].str()
+             + QStringLiteral(") للمدير المالي. ") + reply["effect"].str());
+    setCreating(false);
+    setAmount(QString());
+    setReason(QString());
+    if (filter_ == Pending) {
+        auto reloading = fetch();
+        co_await reloading;
+    } else {
+        setFilter(Pending);
+    }
+}
+
+void AfterSaleModel::decide(const J &row, bool approve)
+{
+    const QString id = row.id();
+    if (deciding_.contains(id))
+        return;
+    deciding_.insert(id);
+    Q_EMIT sendingChanged();
+    run([this, row, approve] { return sendDecision(row, approve); });
+}
+
+void AfterSaleModel::decideAt(int index, bool approve)
+{
+    if (index >= 0 && index < items_.size())
+        decide(items_.at(index), approve);
+}
+
+QCoro::Task<> AfterSaleModel::sendDecision(J row, bool approve)
+{
+    struct Done
+    {
+        AfterSaleModel *m;
+        QString id;
+        ~Done()
+        {
+            m->deciding_.remove(id);
+            Q_EMIT m->sendingChanged();
+        }
+    } done{this, row.id()};
+    if (!shell_ || !shell_->app || !shell_->app->api)
+        throw Cancelled();
+    auto client = shell_->app->api;
+    const QString path = QStringLiteral("api/aftersale/") + API::seg(row.id()) + u'/'
+                         + (approve ? QStringLiteral("approve") : QStringLiteral("reject"));
+    auto posting = client->post(path, Body::object());
+    const J reply = co_await posting;
+    setToast(approve ? QStringLiteral("اعتُمد ") + reply["no"].str() + QStringLiteral(": ") + reply["result"].str()
+                     : QStringLiteral("رُفض ") + reply["no"].str());
+    auto reloading = fetch();
+    co_await reloading;
+}
+
+void AfterSaleModel::print(const J &row)
+{
+    if (shell_)
+        shell_->print(QStringLiteral("aftersale"), row.id());
+}
+
+void AfterSaleModel::printAt(int index)
+{
+    if (index >= 0 && index < items_.size())
+        print(items_.at(index));
+}
+
+void AfterSaleModel::openCustomer(int index)
+{
+    if (shell_ && index >= 0 && index < items_.size())
+        shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), items_.at(index)["customerAccountId"].str(),
+                                                        std::nullopt));
+}
+
+bool AfterSaleModel::canGoBack() const
+{
+    return shell_ && shell_->canGoBack();
+}
+
+void AfterSaleModel::back()
+{
+    if (shell_)
+        shell_->back();
+}
+
+QUrl AfterSaleModel::view() const
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/AfterSale/AfterSaleView.qml"));
+}
+
+// --- row texts ---
+
+QString AfterSaleModel::icon(const J &row)
+{
+    const QString kind = row["kind"].str();
+    if (kind == QLatin1String("Discount"))
+        return QStringLiteral("tags");
+    if (kind == QLatin1String("Fee"))
+        return QStringLiteral("landmark");
+    if (kind == QLatin1String("Reschedule"))
+        return QStringLiteral("calendar-days");
+    if (kind == QLatin1String("WriteOff"))
+        return QStringLiteral("triangle-alert");
+    if (kind == WriteOffExit)
+        return QStringLiteral("refresh-cw");
+    return QStringLiteral("package");
+}
+
+QString AfterSaleModel::title(const J &row)
+{
+    return row["kindLabel"].str() + QStringLiteral(" · ") + row["customerName"].str();
+}
+
+QString AfterSaleModel::meta(const J &row)
+{
+    QStringList parts;
+    for (const char *key : {"no", "accountNo", "invoiceNo", "itemName"}) {
+        const QString text = row[key].str();
+        if (!text.isEmpty())
+            parts.append(text);
+    }
+    parts.append(QStringLiteral("طلبه ") + row["createdBy"].str());
+    const QString decidedBy = row["decidedBy"].str();
+    if (!decidedBy.isEmpty())
+        parts.append(QStringLiteral("قرّر ") + decidedBy);
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString AfterSaleModel::amountText(const J &row)
+{
+    const QString money = Fmt::money(row["amount"]);
+    if (row["kind"].str() == QLatin1String("Reschedule"))
+        return money + QStringLiteral(" ÷ ") + row["months"].str();
+    return money;
+}
+
+QVariantMap AfterSaleModel::rowOf(const J &row)
+{
+    return {
+        {QStringLiteral("id"), row.id()},
+        {QStringLiteral("icon"), icon(row)},
+        {QStringLiteral("title"), title(row)},
+        {QStringLiteral("status"), row["status"].str()},
+        {QStringLiteral("pending"), row["status"].str() == Pending},
+        {QStringLiteral("reason"), row["reason"].str()},
+        // The label in the palette's muted colour, the server's text escaped after it.
+        {QStringLiteral("reasonLine"), QStringLiteral("<font color=\"#7A8498\">السبب: </font>") + row["reason"].str().toHtmlEscaped()},
+        {QStringLiteral("effect"), row["effect"].str()},
+        {QStringLiteral("meta"), meta(row)},
+        {QStringLiteral("amount"), amountText(row)},
+    };
+}

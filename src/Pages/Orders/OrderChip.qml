@@ -1,0 +1,39 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Controls as QC
+import Teravo.UI
+
+// A coloured capsule with an icon and a text, kept at its own size; `help` is its tooltip.
+Rectangle {
+    id: root
+
+    property string icon
+    property string text
+    property color fg: C.primary
+    property color bg: C.blue100
+    property string help
+
+    implicitWidth: row.implicitWidth + 18
+    implicitHeight: row.implicitHeight + 6
+    radius: height / 2
+    color: bg
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 5
+        Icon { anchors.verticalCenter: parent.verticalCenter; kind: root.icon; size: 13; color: root.fg; stroke: 1.8 }
+        Text {
+            textFormat: Text.PlainText
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u200F" + root.text
+            color: root.fg
+            font: Font.plex(12, Font.SemiBold)
+        }
+    }
+
+    HoverHandler { id: hover; enabled: root.help.length > 0 }
+    QC.ToolTip.visible: hover.hovered && help.length > 0
+    QC.ToolTip.text: help
+    QC.ToolTip.delay: 500
+}

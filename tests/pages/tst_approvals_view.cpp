@@ -1,0 +1,339 @@
+// The order approvals and after-sale pages in the shell, against the sample server: what each
+// user sees of an order and may decide, the discount switch, the statement badge, the ways to
+// other pages, the after-sale form of each kind and its customer search, and the back button.
+// Any QML warning fails the test; screenshots go to the build folder.
+
+#include "ShellScene.h"
+
+#include "AfterSaleModel.h"
+#include "CustomerFileModel.h"
+#include "OrdersModel.h"
+#include "SaleModel.h"
+
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+const QString BadDebtCustomer = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e08");
+const QString LateCustomer = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02");
+
+struct Pages : Screen
+{
+    bool open(const QString &user, const QString &password, const QString &key, QSize at = QSize(1440, 900))
+    {
+        size = at;
+        if (!start(user, password))
+            return false;
+        QTest::qWait(100);
+        QQuickItem *entry = Screen::item(QStringLiteral("nav_") + key);
+        if (!entry)
+            return false;
+        Screen::click(entry);
+        return QTest::qWaitFor([&] { return shell()->activeKey() == key && settled() && !shell()->page()->isBusy(); }, 10000);
+    }
+    OrdersModel *orders() const { return dynamic_cast<OrdersModel *>(shell()->page().get()); }
+    AfterSaleModel *afterSale() const { return dynamic_cast<AfterSaleModel *>(shell()->page().get()); }
+
+    // The shown page's items first: a page fading out may still hold an item of that name.
+    QQuickItem *item(const QString &name) const
+    {
+        if (QQuickItem *view = current()) {
+            if (QQuickItem *found = findItem(view, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *shown(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible() ? i : nullptr;
+    }
+    QQuickItem *in(const QString &card, const QString &name) const
+    {
+        QQuickItem *c = item(card);
+        return c ? findItem(c, name) : nullptr;
+    }
+    QQuickItem *current() const
+    {
+        for (const char *loader : {"pageViewA", "pageViewB"}) {
+            QQuickItem *l = findItem(scene.root, QString::fromLatin1(loader));
+            auto *view = l ? l->property("item").value<QQuickItem *>() : nullptr;
+            if (view && l->opacity() > 0.5 && view->property("page").value<QObject *>() == shell()->pageObject())
+                return view;
+        }
+        return nullptr;
+    }
+    bool settled() const
+    {
+        int loaded = 0;
+        for (const char *loader : {"pageViewA", "pageViewB"}) {
+            QQuickItem *l = findItem(scene.root, QString::fromLatin1(loader));
+            loaded += l && l->property("item").value<QQuickItem *>() ? 1 : 0;
+        }
+        return loaded == 1 && current();
+    }
+    void click(const QString &name) const { click(item(name)); }
+    void click(QQuickItem *i) const
+    {
+        QTest::qWait(30);   // layouts settle before the item's place is read
+        Screen::click(i);
+    }
+    void save(const QString &name)
+    {
+        QTest::qWait(250);   // the page's fade
+        Screen::save(name);
+    }
+    // The card of the order with this number.
+    QString cardOf(const QString &no) const
+    {
+        const J::Array &rows = orders()->orders();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.at(i)["no"].str() == no)
+                return QStringLiteral("orderCard%1").arg(i);
+        }
+        return QStringLiteral("<no card for %1>").arg(no);
+    }
+};
+
+bool lit(QQuickItem *segment)
+{
+    return segment && segment->property("selected").toBool();
+}
+
+} // namespace
+
+class TestApprovalsView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void managerDecides();
+    void draftsAndStatements();
+    void sellerSeesNoDecisions();
+    void smallWindowKeepsEveryDigit();
+    void afterSaleForm();
+    void afterSaleFromTheFile();
+};
+
+void TestApprovalsView::managerDecides()
+{
+    KitTest::Warnings w;
+    Pages p;
+    QVERIFY(p.open("admin", "admin123", "orders"));
+    QTRY_VERIFY(p.shown("orderCard0"));
+    const QString card = p.cardOf("S-901");
+    QCOMPARE(textOf(p.in(card, "orderBadge")).isEmpty(), false);
+    QCOMPARE(p.in(card, "orderBadge")->property("shown").toString(), QStringLiteral("بانتظار الاعتماد"));
+    QVERIFY(p.in(card, "discountBox")->isVisible());
+    QVERIFY(p.in(card, "discountSwitch")->isVisible());
+    QVERIFY(!lit(p.in(card, "decision_accept")) && !lit(p.in(card, "decision_reject")));
+    QVERIFY(p.in(card, "orderApprove")->isVisible() && p.in(card, "orderApprove")->isEnabled());
+    // Figures keep their order: the plan line is embedded left to right.
+    QVERIFY(textOf(p.in(card, "orderPlan")).startsWith(QChar(0x202A)));
+    p.save("orders-manager");
+
+    // Approving before a choice: the order stays, the page says why.
+    p.click(p.in(card, "orderApprove"));
+    QTRY_VERIFY(p.shown("ordersError"));
+    QCOMPARE(p.orders()->errorText(), OrdersModel::needsChoiceText());
+    p.save("orders-needs-choice");
+    p.click(p.in(card, "decision_accept"));
+    QTRY_VERIFY(lit(p.in(card, "decision_accept")));
+    QVERIFY(!p.shown("ordersError"));
+    p.server.fake().on("POST", "api/orders/o0000000-0000-4000-8000-000000000001/approve",
+                       fake::Reply::json(J(J::Object{})).delayed(300));
+    p.click(p.in(card, "orderApprove"));
+    // While it runs, no card can be decided on.
+    QTRY_VERIFY(!p.in(p.cardOf("S-902"), "orderApprove")->isEnabled());
+    QVERIFY(!p.in(card, "orderReject")->isEnabled());
+    QTRY_VERIFY(!p.orders()->isBusy());
+    const auto sent = p.server.fake().requests("POST", "api/orders/o0000000-0000-4000-8000-000000000001/approve");
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().body, QByteArray(R"({"acceptDiscount":true})"));
+
+    // The customer's name opens the file; back finds the page as it was.
+    const auto page = p.shell()->page();
+    p.click(p.in(p.cardOf("S-902"), "orderCustomer"));
+    QTRY_VERIFY(dynamic_cast<CustomerFileModel *>(p.shell()->page().get()));
+    p.shell()->back();
+    QCOMPARE(p.shell()->page(), page);
+    NO_WARNINGS(w);
+}
+
+void TestApprovalsView::draftsAndStatements()
+{
+    KitTest::Warnings w;
+    Pages p;
+    QVERIFY(p.open("admin", "admin123", "orders"));
+    QTRY_VERIFY(p.shown("orderCard0"));
+    // One file: the badge opens it; none on an order that needs no statement: no badge at all.
+    QQuickItem *one = p.in(p.cardOf("S-901"), "orderStatement");
+    QVERIFY(one->isVisible() && one->isEnabled());
+    QCOMPARE(textOf(p.in(p.cardOf("S-902"), "chipReferral")), QStringLiteral("عن طريق وسيط: سليم بوعلام · ابن العم"));
+    QVERIFY(p.in(p.cardOf("S-902"), "chipRecent")->isVisible());
+    QVERIFY(!p.in(p.cardOf("S-903"), "orderStatement")->isVisible());
+    QVERIFY(!p.in(p.cardOf("S-904"), "discountBox")->isVisible());
+
+    p.orders()->setFilter("Draft");
+    QTRY_VERIFY(!p.cardOf("S-905").startsWith("<no card"));
+    QTRY_VERIFY(p.in(p.cardOf("S-905"), "orderComplete"));
+    const QString draft = p.cardOf("S-905");
+    // A "Ccp" draft without files: the badge shows, disabled, with no hand and no tooltip.
+    QQuickItem *none = p.in(draft, "orderStatement");
+    QVERIFY(none->isVisible());
+    QVERIFY(!none->isEnabled());
+    QVERIFY(!p.in(draft, "orderApprove")->isVisible());
+    QCOMPARE(p.in(draft, "orderBadge")->property("status").toString(), QStringLiteral("Draft"));
+    p.save("orders-drafts");
+    p.click(p.in(draft, "orderComplete"));
+    QTRY_VERIFY(dynamic_cast<SaleModel *>(p.shell()->page().get()));
+    QCOMPARE(dynamic_cast<SaleModel *>(p.shell()->page().get())->draftId.value_or(QString()),
+             QStringLiteral("o0000000-0000-4000-8000-000000000005"));
+    QTest::qWait(300);
+    NO_WARNINGS(w);
+}
+
+void TestApprovalsView::sellerSeesNoDecisions()
+{
+    KitTest::Warnings w;
+    Pages p;
+    QVERIFY(p.open("seller", "seller123", "orders"));
+    QTRY_VERIFY(p.shown("orderCard0"));
+    const QString card = p.cardOf("S-901");
+    QCOMPARE(p.in(card, "orderBadge")->property("shown").toString(), QStringLiteral("بانتظار الاعتماد"));
+    QVERIFY(p.in(card, "discountBox")->isVisible());           // the figures, without the switch
+    QVERIFY(!p.in(card, "discountSwitch")->isVisible());
+    QVERIFY(!p.in(card, "orderApprove")->isVisible());
+    QVERIFY(!p.in(card, "orderReject")->isVisible());
+    p.save("orders-seller");
+    NO_WARNINGS(w);
+}
+
+// At the smallest window every money text is drawn whole, inside its card.
+void TestApprovalsView::smallWindowKeepsEveryDigit()
+{
+    KitTest::Warnings w;
+    Pages p;
+    QVERIFY(p.open("admin", "admin123", "orders", QSize(1180, 760)));
+    QTRY_VERIFY(p.shown("orderCard0"));
+    QTest::qWait(200);
+    for (const char *name : {"orderAmount", "discountFinanced", "discountMonthly", "orderPlan"}) {
+        QQuickItem *text = p.in(p.cardOf("S-901"), QString::fromLatin1(name));
+        QVERIFY(text);
+        QVERIFY2(text->width() + 0.5 >= text->implicitWidth(), name);
+        QQuickItem *cardItem = p.item(p.cardOf("S-901"));
+        const QRectF r = text->mapRectToItem(cardItem, QRectF(0, 0, text->width(), text->height()));
+        QVERIFY2(r.left() >= 0 && r.right() <= cardItem->width(), name);
+    }
+    p.save("orders-small");
+    NO_WARNINGS(w);
+}
+
+void TestApprovalsView::afterSaleForm()
+{
+    KitTest::Warnings w;
+    Pages p;
+    QVERIFY(p.open("admin", "admin123", "aftersale"));
+    AfterSaleModel *m = p.afterSale();
+    QVERIFY(m);
+    QTRY_VERIFY(p.shown("requestRow0"));
+    QVERIFY(!p.shown("afterSaleBack"));                // reached from the menu
+    QVERIFY(!p.shown("afterSaleForm"));
+    QVERIFY(p.in("requestRow0", "requestApprove")->isVisible());
+    p.save("aftersale-list");
+
+    // A decision on its way: that row's buttons wait for it, so a second click sends nothing.
+    const QString first = m->items().first().id();
+    p.server.fake().on("POST", QStringLiteral("api/aftersale/") + first + QStringLiteral("/reject"),
+                       fake::Reply::json(J(J::Object{{"no", J("AS-0101")}})).delayed(400));
+    p.click(p.in("requestRow0", "requestReject"));
+    QTRY_VERIFY(!p.in("requestRow0", "requestReject")->isEnabled());
+    QVERIFY(!p.in("requestRow0", "requestApprove")->isEnabled());
+    p.click(p.in("requestRow0", "requestReject"));
+    QTRY_VERIFY(p.shown("afterSaleToast"));
+    QCOMPARE(m->toastText(), QStringLiteral("رُفض AS-0101"));
+    QCOMPARE(p.server.fake().count("POST", QStringLiteral("api/aftersale/") + first + QStringLiteral("/reject")), 1);
+
+    p.click("afterSaleNew");
+    QTRY_VERIFY(p.shown("afterSaleForm"));
+    QVERIFY(!p.item("formSend")->isEnabled());        // no customer yet
+
+    // The customer search: results, then the chosen customer in their place.
+    p.click("customerSearch");
+    type(p.window(), QStringLiteral("أمين سعدي"));
+    QTRY_VERIFY(p.shown("customerResult0"));
+    p.save("aftersale-search");
+    p.click("customerResult0");
+    QTRY_VERIFY(p.shown("chosenCustomer"));
+    QVERIFY(!p.shown("customerSearch") && !p.shown("customerResult0"));
+    QVERIFY(p.item("formSend")->isEnabled());
+
+    // Each kind shows its own fields; a hidden field keeps its text.
+    struct Shows { const char *kind; bool invoice, line, amount, months; };
+    const QList<Shows> table = {{"Discount", true, false, true, false}, {"Fee", true, false, true, false},
+                                {"Reschedule", true, false, false, true}, {"Return", true, true, true, false},
+                                {"WriteOff", false, false, false, false}, {"WriteOffExit", false, false, false, false}};
+    for (const Shows &s : table) {
+        m->setKind(QString::fromLatin1(s.kind));
+        QTest::qWait(50);
+        QCOMPARE(bool(p.shown("invoiceColumn")), s.invoice);
+        QCOMPARE(bool(p.shown("fieldLine")), s.line);
+        QCOMPARE(bool(p.shown("fieldAmount")), s.amount);
+        QCOMPARE(bool(p.shown("fieldMonths")), s.months);
+        QCOMPARE(bool(p.shown("fieldFirstDue")), s.months);
+        QVERIFY(p.shown("fieldReason"));
+        if (QLatin1String(s.kind) == QLatin1String("Return")) {
+            p.click(p.item("amountField"));
+            type(p.window(), QStringLiteral("1200"));
+            QTRY_COMPARE(m->amount(), QStringLiteral("1200"));
+        }
+        p.save(QStringLiteral("aftersale-form-") + QString::fromLatin1(s.kind));
+    }
+    m->setKind("Return");
+    QTRY_VERIFY(p.shown("fieldAmount"));
+    QCOMPARE(textOf(p.item("amountField")), QStringLiteral("1200"));
+
+    // Sending closes the form and says what was sent.
+    p.click(p.item("reasonField"));
+    type(p.window(), QStringLiteral("عيب"));
+    p.click("formSend");
+    QTRY_VERIFY(p.shown("afterSaleToast"));
+    QTRY_VERIFY(!p.shown("afterSaleForm"));
+    QVERIFY(m->toastText().startsWith(QStringLiteral("أُرسل الطلب AS-")));
+    p.save("aftersale-sent");
+
+    // The clear mark brings the search back, with no invoice to choose.
+    p.click("afterSaleNew");
+    QTRY_VERIFY(p.shown("chosenCustomer"));
+    p.click("clearCustomer");
+    QTRY_VERIFY(p.shown("customerSearch"));
+    QCOMPARE(textOf(p.item("customerSearch")), QString());
+    QVERIFY(m->invoiceId().isEmpty() && m->lines().isEmpty());
+    NO_WARNINGS(w);
+}
+
+void TestApprovalsView::afterSaleFromTheFile()
+{
+    KitTest::Warnings w;
+    Pages p;
+    QVERIFY(p.open("admin", "admin123", "cust"));
+    p.shell()->push(PageModel::make<CustomerFileModel>(p.shell(), BadDebtCustomer, std::nullopt));
+    QTRY_VERIFY(p.settled() && !p.shell()->page()->isBusy());
+    const auto file = p.shell()->page();
+    p.shell()->openAfterSale(BadDebtCustomer, std::nullopt);
+    QTRY_VERIFY(p.afterSale() && p.settled());
+    QTRY_VERIFY(p.afterSale()->customer().has_value());
+    QTRY_VERIFY(p.shown("afterSaleForm") && p.shown("chosenCustomer"));
+    QCOMPARE(p.afterSale()->kind(), QStringLiteral("WriteOffExit"));   // a written-off customer
+    QVERIFY(p.shown("afterSaleBack"));
+    p.save("aftersale-from-file");
+    p.click("afterSaleBack");
+    QTRY_COMPARE(p.shell()->page(), file);
+    Q_UNUSED(LateCustomer);
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestApprovalsView)
+#include "tst_approvals_view.moc"
