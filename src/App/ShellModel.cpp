@@ -13,6 +13,7 @@
 #include "Recorder.h"
 #include "SaleModel.h"
 #include "StockModel.h"
+#include "TransfersModel.h"
 
 #include <QVariantMap>
 
@@ -255,6 +256,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<PurchasesModel>(shell, QStringLiteral("invoices"));
     if (key == QLatin1String("items"))
         return PageModel::make<StockModel>(shell);
+    if (key == QLatin1String("trf"))
+        return PageModel::make<TransfersModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }
