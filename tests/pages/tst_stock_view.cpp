@@ -251,8 +251,17 @@ void TestStockView::createAndSend()
     QCOMPARE(s.text(QStringLiteral("pickedCount")), QStringLiteral("\u200F2 قطعة مختارة"));
     s.save(QStringLiteral("transfer-create"));
 
+    // Escape in a field closes the panel and keeps the picks; the header button reopens it.
+    s.click(QStringLiteral("noteField"));
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY(!s.shown(QStringLiteral("createPanel")));
+    s.click(QStringLiteral("newTransfer"));
+    QTRY_VERIFY(s.shown(QStringLiteral("createPanel")));
+    QTRY_COMPARE(m->pickedCount(), 2);
+
     s.click(QStringLiteral("sendTransfer"));
     QTRY_VERIFY(s.shown(QStringLiteral("transfersToast")));
+    QCOMPARE(s.text(QStringLiteral("transfersToast")), m->toastShown());
     QVERIFY(s.idle());
     QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
     QVERIFY(m->toastText().startsWith(QStringLiteral("أُرسل التحويل TR-")));

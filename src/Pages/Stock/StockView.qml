@@ -14,10 +14,10 @@ Item {
 
     required property var page
     readonly property var m: page
-    // Prices take a fixed width that holds the longest amount with its currency, so that no
+    // Prices and the level take a fixed width that holds the longest amount or badge, so that no
     // digit is cut; the table scrolls sideways when the page is narrower than its least width.
-    readonly property string spec: "2.4*,118,118,0.7*,0.7*,0.7*,0.7*,1*,1.8*"
-    readonly property real tableMinWidth: 820
+    readonly property string spec: "2.4*,118,118,0.7*,0.7*,0.7*,0.7*,120,1.8*"
+    readonly property real tableMinWidth: 880
 
     ColumnLayout {
         anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 20; bottomMargin: 20 }
@@ -226,7 +226,7 @@ Item {
                                                     Text {
                                                         width: parent.width
                                                         textFormat: Text.PlainText
-                                                        text: row.modelData.sub
+                                                        text: row.modelData.subShown
                                                         color: C.muted
                                                         font: Font.plex(11.5, Font.Regular)
                                                         maximumLineCount: 1

@@ -4,6 +4,7 @@
 #include "JRows.h"
 #include "JSON.h"
 #include "PageModel.h"
+#include "StockRecords.h"
 
 #include <QPointer>
 #include <QSet>
@@ -28,6 +29,7 @@ class TransfersModel : public PageModel
     Q_PROPERTY(QObject *rows READ listRows CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QString toast READ toastText NOTIFY changed)
+    Q_PROPERTY(QString toastShown READ toastShown NOTIFY changed)
     // The open transfer.
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY changed)
     Q_PROPERTY(QString detailTitle READ detailTitle NOTIFY changed)
@@ -67,6 +69,8 @@ public:
     bool isEmpty() const { return !isBusy() && items_.isEmpty(); }
     const std::optional<QString> &toast() const { return toast_; }
     QString toastText() const { return toast_.value_or(QString()); }
+    // The toast as shown: a transfer number in it keeps the numbers after it in their place.
+    QString toastShown() const { return toast_ ? Stock::rtl(*toast_) : QString(); }
 
     Q_INVOKABLE void load();
     void select(const J &transfer);
