@@ -13,6 +13,8 @@
 #include "PurchasesModel.h"
 #include "Recorder.h"
 #include "SaleModel.h"
+#include "StockModel.h"
+#include "TransfersModel.h"
 
 #include <QVariantMap>
 
@@ -255,6 +257,10 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<AfterSaleModel>(shell, std::nullopt, std::nullopt);
     if (key == QLatin1String("purch"))
         return PageModel::make<PurchasesModel>(shell, QStringLiteral("invoices"));
+    if (key == QLatin1String("items"))
+        return PageModel::make<StockModel>(shell);
+    if (key == QLatin1String("trf"))
+        return PageModel::make<TransfersModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

@@ -1,4 +1,4 @@
-// Sample area: the sale order editor's server: settings, items priced per shop, stock, the
+// Sample area: the sale order editor's server: settings, items priced per shop, the
 // last sale of a customer, price previews, draft orders with their statement files, submission,
 // approval and deletion.
 #include "SampleServer.h"
@@ -142,16 +142,6 @@ void install(SampleServer &s)
                 found.append(priced(item, factor(shop)));
         }
         return fake::Reply::json(J(found));
-    });
-
-    s.route("GET", QStringLiteral("api/stock"), [&s, data](const fake::Request &r, const Params &) {
-        const auto caller = s.requireUser(r, QStringLiteral("inventory.manage"));
-        if (!caller.ok())
-            return *caller.refusal;
-        const QString warehouse = r.query.queryItemValue(QStringLiteral("warehouseId"));
-        if (warehouse.isEmpty())
-            return fake::Reply::json(J(J::Object{{QStringLiteral("warehouses"), data["warehouses"]}}));
-        return fake::Reply::json(J(J::Object{{QStringLiteral("items"), data["stock"][warehouse]}}));
     });
 
     s.route("GET", QStringLiteral("api/orders/last-sale"), [&s, data](const fake::Request &r, const Params &) {

@@ -1,0 +1,88 @@
+#include "StockRecords.h"
+
+#include "API.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Stock {
+
+QString warehousesPath()
+{
+    return QStringLiteral("api/stock?page=1&pageSize=0");
+}
+
+QString warehouseArg(const std::optional<QString> &warehouse)
+{
+    if (!warehouse)
+        return {};
+    return QStringLiteral("warehouseId=") + API::q(*warehouse) + QLatin1Char('&');
+}
+
+QString listPath(const std::optional<QString> &warehouse, const QString &query, const QString &category,
+                 bool lowOnly, int page)
+{
+    return QStringLiteral("api/stock?") + warehouseArg(warehouse) + QStringLiteral("q=") + API::q(query)
+           + QStringLiteral("&category=") + API::q(category) + QStringLiteral("&level=")
+           + (lowOnly ? QStringLiteral("low") : QString()) + QStringLiteral("&page=") + QString::number(page)
+           + QStringLiteral("&pageSize=") + QString::number(pageSize);
+}
+
+QString unitsPath(const QString &itemId, const std::optional<QString> &warehouse)
+{
+    return QStringLiteral("api/stock/units?itemId=") + API::q(itemId) + QLatin1Char('&') + warehouseArg(warehouse);
+}
+
+QString rtl(const QString &text)
+{
+    const QChar mark(0x200F);
+    QString out(mark);
+    bool latin = false;
+    for (const QChar c : text) {
+        if (c.isSpace() && latin) {
+            out += mark;
+            latin = false;
+        }
+        latin = latin || (c.isLetter() && c.script() == QChar::Script_Latin);
+        out += c;
+    }
+    if (latin)
+        out += mark;
+    return out;
+}
+
+Warehouse Warehouse::read(const J &record)
+{
+    return {record.id(), record["name"].str(), record["shopName"].str(), record["units"].integer()};
+}
+
+Unit Unit::read(const J &r)
+{
+    return {r["id"].str(),         r["serial"].str(),      r["itemName"].str(), r["warehouse"].str(),
+            r["receivedOn"].str(), r["reservedFor"].str(), r["status"].str()};
+}
+
+bool Unit::held(const J &record)
+{
+    const QString status = record["status"].str();
+    return status != QLatin1String("Sold") && status != QLatin1String("Lost");
+}
+
+Reply Reply::read(const J &reply)
+{
+    Reply r;
+    r.items = reply["items"].arr();
+    r.totalItems = int(reply["totalItems"].integer());
+    const qint64 page = reply["page"].integer();
+    r.page = page >= 2 ? int(std::min<qint64>(page, std::numeric_limits<int>::max())) : 1;
+    r.warehouses = reply["warehouses"].arr();
+    r.categories = reply["categories"].strings();
+    r.totalUnits = reply["totalUnits"].num();
+    r.totalValue = reply["totalValue"].num();
+    r.lowCount = reply["lowCount"].str();
+    r.inTransit = reply["inTransit"].str();
+    r.reserved = reply["reserved"].str();
+    return r;
+}
+
+} // namespace Stock

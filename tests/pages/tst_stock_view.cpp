@@ -1,0 +1,277 @@
+// The stock and transfers pages in the shell, against the sample server, on a real display:
+// the stock table with the units panel, a transfer received by scanning, the creation panel
+// sending a transfer. Any QML warning fails the test; screenshots go to the build folder.
+
+#include "ShellScene.h"
+
+#include "StockModel.h"
+#include "Theme/Theme.h"
+#include "TransfersModel.h"
+
+#include <QPointer>
+#include <QQuickStyle>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+struct Pages : Screen
+{
+    // Signs in as the administrator and opens the page of the menu key through the menu.
+    bool open(const QString &key, QSize at = QSize(1440, 900))
+    {
+        StockModel::searchDelayMs = 60;
+        TransfersModel::searchDelayMs = 60;
+        size = at;
+        if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
+            return false;
+        QTest::qWait(100);
+        QQuickItem *entry = Screen::item(QStringLiteral("nav_") + key);
+        if (!entry)
+            return false;
+        Screen::click(entry);
+        return QTest::qWaitFor([&] { return shell()->activeKey() == key && shell()->page() && !shell()->page()->isBusy()
+                                            && settled(); }, 10000);
+    }
+    bool settled() const
+    {
+        QQuickItem *v = pageView();
+        return v && v->property("page").value<QObject *>() == shell()->pageObject();
+    }
+    StockModel *stock() const { return dynamic_cast<StockModel *>(shell()->page().get()); }
+    TransfersModel *transfers() const { return dynamic_cast<TransfersModel *>(shell()->page().get()); }
+    bool idle() const { return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000); }
+
+    // The shown page's items only.
+    QQuickItem *item(const QString &name) const { return findItem(pageView(), name); }
+    QQuickItem *shown(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible() ? i : nullptr;
+    }
+    QString text(const QString &name) const { return textOf(item(name)); }
+    void click(const QString &name) const
+    {
+        QTest::qWait(30);
+        QQuickItem *i = item(name);
+        QVERIFY2(i, qPrintable(name));
+        Screen::click(i);
+    }
+    static QQuickItem *in(QQuickItem *from, const QString &name) { return findItem(from, name); }
+    void type(const QString &text) const { ::type(window(), text); }
+    void save(const QString &name)
+    {
+        QTest::qWait(200);
+        Screen::save(name);
+    }
+};
+
+} // namespace
+
+class TestStockView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void stockWithUnits();
+    void stockAtTheSmallestWindow();
+    void receiveByScanning();
+    void createAndSend();
+};
+
+void TestStockView::stockWithUnits()
+{
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY2(s.open(QStringLiteral("items")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    StockModel *m = s.stock();
+    QVERIFY(m);
+    QCOMPARE(s.text(QStringLiteral("stockTitle")), QStringLiteral("الأصناف والمخزون"));
+    QCOMPARE(m->items().size(), 20);
+    QVERIFY(s.text(QStringLiteral("totalUnits")) != QStringLiteral("—"));
+    QVERIFY(s.text(QStringLiteral("totalValue")).startsWith(QStringLiteral("بقيمة ")));
+    QCOMPARE(s.text(QStringLiteral("totalValue")), QStringLiteral("بقيمة ") + m->totalValue() + QStringLiteral(" مليون DA بسعر الشراء"));
+    QVERIFY(!s.shown(QStringLiteral("unitsPanel")));
+    QVERIFY(!s.shown(QStringLiteral("stockEmpty")));
+    QVERIFY(s.shown(QStringLiteral("stockPager")));
+
+    // A row opens the units panel: sold and lost units are not there.
+    s.click(QStringLiteral("stockRow0"));
+    QTRY_VERIFY(s.shown(QStringLiteral("unitsPanel")));
+    QVERIFY(s.idle());
+    QCOMPARE(s.text(QStringLiteral("unitsItemName")), m->items().first()["name"].str());
+    QCOMPARE(s.text(QStringLiteral("unitsCount")),
+             QStringLiteral("\u200F") + QString::number(m->units().size()) + QStringLiteral(" قطعة بأرقامها التسلسلية"));
+    QVERIFY(m->units().size() > 0);
+    for (const J &u : m->units())
+        QVERIFY(u["status"].str() != QLatin1String("Sold") && u["status"].str() != QLatin1String("Lost"));
+    QTRY_VERIFY(s.shown(QStringLiteral("unit0")));
+    QCOMPARE(s.item(QStringLiteral("stockRow0"))->property("selected").toBool(), true);
+    // The reserved unit of the television names its customer in a third line.
+    int reservedAt = -1;
+    for (int i = 0; i < m->units().size(); ++i) {
+        if (!m->units()[i]["reservedFor"].str().isEmpty())
+            reservedAt = i;
+    }
+    QVERIFY(reservedAt >= 0);
+    QMetaObject::invokeMethod(s.item(QStringLiteral("unitsList")), "positionViewAtIndex", Q_ARG(int, reservedAt), Q_ARG(int, 2));
+    QTRY_VERIFY(s.item(QStringLiteral("unit%1").arg(reservedAt)));
+    QQuickItem *kept = s.in(s.item(QStringLiteral("unit%1").arg(reservedAt)), QStringLiteral("unitReserved"));
+    QVERIFY(kept->isVisible());
+    QVERIFY(textOf(kept).startsWith(QStringLiteral("محفوظ لـ ")));
+    QVERIFY(!s.in(s.item(QStringLiteral("unit%1").arg(reservedAt - 1)), QStringLiteral("unitReserved"))->isVisible());
+    s.save(QStringLiteral("stock-units"));
+
+    // The low-stock switch reloads from page 1; the panel stays open.
+    s.click(QStringLiteral("lowOnly"));
+    QVERIFY(m->lowOnly());
+    QVERIFY(s.idle());
+    QVERIFY(s.shown(QStringLiteral("unitsPanel")));
+    for (const J &item : m->items())
+        QVERIFY(item["level"].str() != QLatin1String("ok"));
+
+    // A search that finds nothing shows the note.
+    s.click(QStringLiteral("stockSearch"));
+    s.type(QStringLiteral("zzzz"));
+    QTRY_COMPARE(m->query(), QStringLiteral("zzzz"));
+    QTRY_VERIFY(s.shown(QStringLiteral("stockEmpty")));
+    QCOMPARE(m->totalItems(), 0);
+
+    s.click(QStringLiteral("closeUnits"));
+    QTRY_VERIFY(!s.shown(QStringLiteral("unitsPanel")));
+    NO_WARNINGS(w);
+}
+
+// At the smallest window every figure and price keeps all its digits.
+void TestStockView::stockAtTheSmallestWindow()
+{
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY(s.open(QStringLiteral("items"), QSize(1180, 760)));
+    s.click(QStringLiteral("stockRow1"));
+    QTRY_VERIFY(s.shown(QStringLiteral("unitsPanel")));
+    QVERIFY(s.idle());
+    QTest::qWait(100);
+    for (const char *name : {"totalUnits", "totalValue"}) {
+        auto *t = s.item(QString::fromLatin1(name));
+        QVERIFY(t->property("implicitWidth").toReal() <= t->width() + 0.5);
+    }
+    auto *cells = s.item(QStringLiteral("stockRow0"));
+    QVERIFY(cells);
+    // Prices and counts: the text inside each cell fits the cell's inset.
+    for (QQuickItem *cell : s.in(cells, QStringLiteral("inStockCell"))->parentItem()->childItems()) {
+        for (QQuickItem *t : cell->childItems()) {
+            if (t->inherits("QQuickText") && t->property("elide").toInt() != 0)
+                QVERIFY2(t->property("implicitWidth").toReal() <= t->width() + 0.5, qPrintable(t->property("text").toString()));
+        }
+    }
+    // The page keeps inside its area: nothing passes its leading or trailing edge.
+    QQuickItem *page = s.pageView();
+    for (const char *name : {"warehouseCombo", "stockSearch", "valueTile", "reservedTile", "unitsPanel", "stockTitle"}) {
+        QQuickItem *i = s.item(QString::fromLatin1(name));
+        const QRectF r = i->mapRectToItem(page, QRectF(0, 0, i->width(), i->height()));
+        QVERIFY2(r.left() >= 0 && r.right() <= page->width(), name);
+    }
+    s.save(QStringLiteral("stock-small"));
+    NO_WARNINGS(w);
+}
+
+// The first "Sent" transfer opens with its scan box; a scan in lower case counts, a repeat in
+// another case does not, a serial of another transfer shows the message; the receipt of the
+// scanned unit leaves the transfer open and partly received.
+void TestStockView::receiveByScanning()
+{
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY(s.open(QStringLiteral("trf")));
+    TransfersModel *m = s.transfers();
+    QVERIFY(m);
+    QTRY_VERIFY(m->hasDetail());
+    QTRY_VERIFY(s.shown(QStringLiteral("scanBox")));
+    QCOMPARE(s.item(QStringLiteral("transferRow0"))->property("color").value<QColor>(), Palette::blue50());
+    QVERIFY(s.shown(QStringLiteral("cancelTransfer")));
+    const QString first = m->detail()->operator[]("lines").arr().first()["serial"].str();
+
+    s.click(QStringLiteral("scanField"));
+    s.type(first.toLower());
+    s.key(Qt::Key_Return);
+    QTRY_COMPARE(m->scanned(), QStringList{first});
+    QCOMPARE(s.text(QStringLiteral("scanField")), QString());
+    s.type(first.toUpper() + QStringLiteral(" "));
+    s.click(QStringLiteral("addScan"));
+    QTRY_COMPARE(s.text(QStringLiteral("scanField")), QString());
+    QCOMPARE(m->scanned().size(), 1);
+    QVERIFY(s.text(QStringLiteral("scanText")).contains(QStringLiteral("مُسح 1 من ")));
+    s.click(QStringLiteral("scanField"));
+    s.type(QStringLiteral("NOPE-1"));
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(s.shown(QStringLiteral("transfersError")));
+    QCOMPARE(m->errorText(), QStringLiteral("الرقم NOPE-1 ليس ضمن هذا التحويل."));
+    QCOMPARE(s.text(QStringLiteral("scanField")), QStringLiteral("NOPE-1"));
+    s.save(QStringLiteral("transfer-scan"));
+
+    s.click(QStringLiteral("receiveButton"));
+    QTRY_VERIFY(s.shown(QStringLiteral("transfersToast")));
+    QVERIFY(s.idle());
+    QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
+    QVERIFY(m->toastText().startsWith(QStringLiteral("استُلمت 1 من ")));
+    QTRY_VERIFY(s.shown(QStringLiteral("scanBox")));
+    QVERIFY(!s.shown(QStringLiteral("cancelTransfer")));   // partly received: no more cancelling
+    NO_WARNINGS(w);
+}
+
+// The creation panel over an open transfer; a click on a unit's name picks it, on its tick box
+// unpicks it; sending opens the new transfer.
+void TestStockView::createAndSend()
+{
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY(s.open(QStringLiteral("trf")));
+    TransfersModel *m = s.transfers();
+    QTRY_VERIFY(m->hasDetail());
+    s.click(QStringLiteral("newTransfer"));
+    QTRY_VERIFY(s.shown(QStringLiteral("createPanel")));
+    QVERIFY(!s.shown(QStringLiteral("detailPanel")));
+    QTRY_VERIFY(s.shown(QStringLiteral("availableUnit0")));
+    QVERIFY(!s.item(QStringLiteral("sendTransfer"))->isEnabled());
+    QCOMPARE(s.text(QStringLiteral("pickedCount")), QStringLiteral("\u200F0 قطعة مختارة"));
+
+    QQuickItem *row = s.item(QStringLiteral("availableUnit0"));
+    s.Screen::click(s.in(row, QStringLiteral("unitName")));
+    QTRY_COMPARE(m->pickedCount(), 1);
+    s.Screen::click(s.in(row, QStringLiteral("unitTick")));
+    QTRY_COMPARE(m->pickedCount(), 0);
+    s.Screen::click(s.in(row, QStringLiteral("unitTick")));
+    QTRY_COMPARE(m->pickedCount(), 1);
+    s.Screen::click(s.in(s.item(QStringLiteral("availableUnit1")), QStringLiteral("unitName")));
+    QTRY_COMPARE(m->pickedCount(), 2);
+    QTRY_VERIFY(s.item(QStringLiteral("sendTransfer"))->isEnabled());
+    QCOMPARE(s.text(QStringLiteral("pickedCount")), QStringLiteral("\u200F2 قطعة مختارة"));
+    s.save(QStringLiteral("transfer-create"));
+
+    // Escape in a field closes the panel and keeps the picks; the header button reopens it.
+    s.click(QStringLiteral("noteField"));
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY(!s.shown(QStringLiteral("createPanel")));
+    s.click(QStringLiteral("newTransfer"));
+    QTRY_VERIFY(s.shown(QStringLiteral("createPanel")));
+    QTRY_COMPARE(m->pickedCount(), 2);
+
+    s.click(QStringLiteral("sendTransfer"));
+    QTRY_VERIFY(s.shown(QStringLiteral("transfersToast")));
+    QCOMPARE(s.text(QStringLiteral("transfersToast")), m->toastShown());
+    QVERIFY(s.idle());
+    QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
+    QVERIFY(m->toastText().startsWith(QStringLiteral("أُرسل التحويل TR-")));
+    QTRY_VERIFY(s.shown(QStringLiteral("detailPanel")));
+    QVERIFY(!s.shown(QStringLiteral("createPanel")));
+    QCOMPARE(m->lineRows()->count(), 2);
+    QVERIFY(s.shown(QStringLiteral("cancelTransfer")));
+    s.save(QStringLiteral("transfer-sent"));
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestStockView)
+#include "tst_stock_view.moc"
