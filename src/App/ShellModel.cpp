@@ -11,6 +11,7 @@
 #include "CustomersModel.h"
 #include "PurchasesModel.h"
 #include "Recorder.h"
+#include "ReviewQueueModel.h"
 #include "SaleModel.h"
 
 #include <QVariantMap>
@@ -252,6 +253,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<AfterSaleModel>(shell, std::nullopt, std::nullopt);
     if (key == QLatin1String("purch"))
         return PageModel::make<PurchasesModel>(shell, QStringLiteral("invoices"));
+    if (key == QLatin1String("review"))
+        return PageModel::make<ReviewQueueModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

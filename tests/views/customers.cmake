@@ -1,5 +1,6 @@
 # The customer list and the customer file, in the shell against the sample server.
-teravo_add_views_test(tst_customersview SOURCES tst_customersview.cpp ShellScene.h)
+teravo_add_views_test(tst_customersview SOURCES tst_customersview.cpp ShellScene.h
+  LIBS TeravoPages TeravoPagesplugin)
 
 # Every page of the menu and every sample customer's file on each tab, on a real display.
 teravo_add_views_test(tst_pagewalk SOURCES tst_pagewalk.cpp ShellScene.h

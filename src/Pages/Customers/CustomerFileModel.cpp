@@ -58,7 +58,7 @@ QCoro::Task<> printing(QPointer<ShellModel> shell, QString kind, QString id)
 CustomerFileModel::CustomerFileModel(ShellModel *shell, QString id, std::optional<QString> tab)
     : customerId(std::move(id)), shell_(shell)
 {
-    docs = std::make_unique<CustomerDocsModel>(shell, customerId);
+    docs = std::make_shared<CustomerDocsModel>(shell, customerId);
     if (can(QStringLiteral("videos.view")))
         videos = std::make_unique<CustomerVideosModel>(shell, customerId);
     deductions = std::make_unique<CustomerDeductionsModel>(shell, customerId);
@@ -80,6 +80,7 @@ void CustomerFileModel::start()
         if (auto page = weak.lock())
             static_cast<CustomerFileModel &>(*page).reviewChanged(bundle);
     };
+    docs->start();
     run([this] { return loadFile(); });
 }
 
