@@ -25,8 +25,8 @@ Item {
 
         ColumnLayout {
             id: body
-            x: 24
-            y: 16
+            // Leading-aligned: the right-hand side in the mirrored window.
+            anchors { left: parent.left; leftMargin: 24; top: parent.top; topMargin: 16 }
             width: Math.min(760, scroller.width - 48)
             spacing: 14
 

@@ -76,8 +76,8 @@ Item {
                 enabled: !root.m.isBusy
                 kind: "danger"
                 onClicked: root.m.decide("Reject")
-                Icon { kind: "x"; size: 15; color: C.late; stroke: 1.8 }
-                Text { text: "رفض"; color: C.late; font: reject.font }
+                Icon { kind: "x"; size: 15; color: reject.enabled ? C.late : reject.fg; stroke: 1.8 }
+                Text { text: "رفض"; color: reject.enabled ? C.late : reject.fg; font: reject.font }
             }
         }
         Item { implicitHeight: 4 }

@@ -329,6 +329,7 @@ Item {
                             width: parent.width
                             spacing: 4
                             Row {
+                                width: parent.width
                                 spacing: 8
                                 Text {
                                     textFormat: Text.PlainText
