@@ -5,3 +5,7 @@ teravo_add_views_test(tst_customersview SOURCES tst_customersview.cpp ShellScene
 # Every page of the menu and every sample customer's file on each tab, on a real display.
 teravo_add_views_test(tst_pagewalk SOURCES tst_pagewalk.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin)
+
+# The documents tab, the new-customer form and the review queue, on a real display.
+teravo_add_views_test(tst_docsview SOURCES tst_docsview.cpp ShellScene.h
+  LIBS TeravoPages TeravoPagesplugin)

@@ -224,7 +224,10 @@ void CustomerFileModel::openInvoice(const QString &invoiceId)
 
 void CustomerFileModel::reviewChanged(const J &bundle)
 {
-    const QString code = bundle["review"].str();
+    // A bundle without a review state speaks of a file nobody needs to review, as a file without
+    // one does: it changes nothing.
+    const QString sent = bundle["review"].str();
+    const QString code = sent.isEmpty() ? approved : sent;
     if (file_ && code != review())
         reviewState_ = ReviewState{code, bundle["reviewLabel"].str(), nonEmpty(bundle["reviewNote"].str())};
     Q_EMIT changed();

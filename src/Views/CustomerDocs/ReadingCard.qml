@@ -241,34 +241,41 @@ Item {
             }
         }
         H3 { visible: root.r.done === true; text: "المعلومات المستخرجة" }
-        Flow {
+        Grid {
+            id: profile
             objectName: "readingProfile"
             Layout.fillWidth: true
             visible: root.r.done === true
-            spacing: 14
+            columns: 2
+            columnSpacing: 14
             // Bounded: the particulars read from one customer's documents.
             Repeater {
                 model: root.r.profile || []
+                // A label column of 140 beside the value; plain anchors, so a hidden card
+                // of no width lays nothing out.
                 Item {
                     id: cell
                     required property var modelData
-                    width: (parent.width - 14) / 2
-                    implicitHeight: cellCols.implicitHeight + 12
+                    width: Math.max(0, (profile.width - 14) / 2)
+                    implicitHeight: Math.max(cellLabel.implicitHeight, cellValue.implicitHeight) + 12
                     height: implicitHeight
-                    Cols {
-                        id: cellCols
-                        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 6 }
-                        spec: "140,*"
-                        alignment: Qt.AlignTop
-                        Small { text: cell.modelData.label; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignLeft }
-                        Text {
-                            textFormat: Text.PlainText
-                            text: cell.modelData.value
-                            color: C.ink
-                            font: Font.plex(13, Font.SemiBold)
-                            wrapMode: Text.Wrap
-                            horizontalAlignment: Text.AlignLeft
-                        }
+                    Small {
+                        id: cellLabel
+                        anchors { left: parent.left; top: parent.top; topMargin: 6 }
+                        width: 140
+                        text: cell.modelData.label
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Text {
+                        id: cellValue
+                        textFormat: Text.PlainText
+                        anchors { left: parent.left; leftMargin: 140; right: parent.right; top: parent.top; topMargin: 6 }
+                        text: cell.modelData.value
+                        color: C.ink
+                        font: Font.plex(13, Font.SemiBold)
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
                     }
                     Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: C.line2 }
                 }
@@ -364,22 +371,24 @@ Item {
                                     id: field
                                     required property var modelData
                                     width: parent.width
-                                    implicitHeight: fieldCols.implicitHeight + 4
+                                    implicitHeight: Math.max(fieldLabel.implicitHeight, fieldValue.implicitHeight) + 4
                                     height: implicitHeight
-                                    Cols {
-                                        id: fieldCols
-                                        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 2 }
-                                        spec: "160,*"
-                                        alignment: Qt.AlignTop
-                                        Small { text: field.modelData.label; horizontalAlignment: Text.AlignLeft }
-                                        Text {
-                                            textFormat: Text.PlainText
-                                            text: field.modelData.value
-                                            color: C.ink
-                                            font: Font.plex(13, Font.Regular)
-                                            wrapMode: Text.Wrap
-                                            horizontalAlignment: Text.AlignLeft
-                                        }
+                                    Small {
+                                        id: fieldLabel
+                                        anchors { left: parent.left; top: parent.top; topMargin: 2 }
+                                        width: 160
+                                        text: field.modelData.label
+                                        horizontalAlignment: Text.AlignLeft
+                                    }
+                                    Text {
+                                        id: fieldValue
+                                        textFormat: Text.PlainText
+                                        anchors { left: parent.left; leftMargin: 160; right: parent.right; top: parent.top; topMargin: 2 }
+                                        text: field.modelData.value
+                                        color: C.ink
+                                        font: Font.plex(13, Font.Regular)
+                                        wrapMode: Text.Wrap
+                                        horizontalAlignment: Text.AlignLeft
                                     }
                                 }
                             }

@@ -170,14 +170,16 @@ DropArea {
             stroke: C.primary
             strokeWidth: 2
         }
-        Column {
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: root.oneKind ? (parent.height - height) / 2 : 8
-            spacing: 6
+        Item {
+            width: parent.width
+            height: 22 + 6 + message.implicitHeight
+            y: root.oneKind ? Math.round((parent.height - height) / 2) : 8
             Icon { anchors.horizontalCenter: parent.horizontalCenter; kind: "upload"; size: 22; color: C.primary; stroke: 1.8 }
             Text {
+                id: message
                 objectName: "slotOverlayText"
                 anchors.horizontalCenter: parent.horizontalCenter
+                y: 28
                 text: root.oneKind ? "أفلت الملف هنا" : "أفلت الملف على الزر المناسب"
                 color: C.primary
                 font: Font.plex(13, Font.Bold)
