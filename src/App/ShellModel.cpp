@@ -12,6 +12,7 @@
 #include "OrdersModel.h"
 #include "PurchasesModel.h"
 #include "Recorder.h"
+#include "ReviewQueueModel.h"
 #include "SaleModel.h"
 #include "StockModel.h"
 #include "TransfersModel.h"
@@ -261,6 +262,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<StockModel>(shell);
     if (key == QLatin1String("trf"))
         return PageModel::make<TransfersModel>(shell);
+    if (key == QLatin1String("review"))
+        return PageModel::make<ReviewQueueModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

@@ -1,9 +1,11 @@
 // Sample area: the customer list and search, the count of files awaiting review, and customer
 // files with their invoices, after-sale requests and payments (customer_files.json adds the
 // file's own members to a customer's row).
+#include "SampleNewCustomers.h"
 #include "SampleServer.h"
 
 #include <QDate>
+#include <QMutexLocker>
 
 #include <memory>
 
@@ -107,8 +109,9 @@ void install(SampleServer &s)
     auto files = std::make_shared<Files>();
     for (const J &c : rows.arr())
         files->byId.insert(c.id(), merged(c, extras["files"][c.id()]));
+    auto created = SampleNewCustomers::of(s);
 
-    s.route("GET", QStringLiteral("api/customers"), [&s, rows](const fake::Request &r, const SampleServer::Params &) {
+    s.route("GET", QStringLiteral("api/customers"), [&s, rows, created](const fake::Request &r, const SampleServer::Params &) {
         const auto caller = s.requireUser(r, QStringLiteral("customers.view"));
         if (!caller.ok())
             return *caller.refusal;
@@ -116,7 +119,12 @@ void install(SampleServer &s)
         const int pageSize = qBound(1, r.query.queryItemValue(QStringLiteral("pageSize")).toInt(), 100);
         const int page = qMax(1, r.query.queryItemValue(QStringLiteral("page")).toInt());
         J::Array found;
-        for (const J &c : rows.arr()) {
+        J::Array all = rows.arr();
+        {
+            QMutexLocker lock(&created->mutex);
+            all = created->rows + all;
+        }
+        for (const J &c : all) {
             if (matchesQuery(c, q))
                 found.append(c);
         }
@@ -135,10 +143,15 @@ void install(SampleServer &s)
         return fake::Reply::json(J(n));
     });
 
-    s.route("GET", QStringLiteral("api/customers/{id}"), [&s, files](const fake::Request &r, const Params &p) {
+    s.route("GET", QStringLiteral("api/customers/{id}"), [&s, files, created](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r, QStringLiteral("customers.view"));
         if (!caller.ok())
             return *caller.refusal;
+        {
+            QMutexLocker lock(&created->mutex);
+            if (created->files.contains(p[QStringLiteral("id")]))
+                return fake::Reply::json(created->files.value(p[QStringLiteral("id")]));
+        }
         const auto found = files->byId.constFind(p[QStringLiteral("id")]);
         if (found == files->byId.constEnd())
             return SampleServer::error(404, QStringLiteral("العميل غير موجود."), QStringLiteral("not_found"));

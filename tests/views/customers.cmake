@@ -1,5 +1,6 @@
 # The customer list and the customer file, in the shell against the sample server.
-teravo_add_views_test(tst_customersview SOURCES tst_customersview.cpp ShellScene.h)
+teravo_add_views_test(tst_customersview SOURCES tst_customersview.cpp ShellScene.h
+  LIBS TeravoPages TeravoPagesplugin)
 
 # Every page of the menu and every sample customer's file on each tab, on a real display.
 teravo_add_views_test(tst_pagewalk SOURCES tst_pagewalk.cpp ShellScene.h
@@ -7,4 +8,8 @@ teravo_add_views_test(tst_pagewalk SOURCES tst_pagewalk.cpp ShellScene.h
 
 # The pages at the window's smallest size and at a large one: figures whole, texts inside their cards.
 teravo_add_views_test(tst_fit SOURCES tst_fit.cpp ShellScene.h
+  LIBS TeravoPages TeravoPagesplugin)
+
+# The documents tab, the new-customer form and the review queue, on a real display.
+teravo_add_views_test(tst_docsview SOURCES tst_docsview.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin)

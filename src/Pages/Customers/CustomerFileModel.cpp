@@ -58,7 +58,7 @@ QCoro::Task<> printing(QPointer<ShellModel> shell, QString kind, QString id)
 CustomerFileModel::CustomerFileModel(ShellModel *shell, QString id, std::optional<QString> tab)
     : customerId(std::move(id)), shell_(shell)
 {
-    docs = std::make_unique<CustomerDocsModel>(shell, customerId);
+    docs = std::make_shared<CustomerDocsModel>(shell, customerId);
     if (can(QStringLiteral("videos.view")))
         videos = std::make_unique<CustomerVideosModel>(shell, customerId);
     deductions = std::make_unique<CustomerDeductionsModel>(shell, customerId);
@@ -80,6 +80,7 @@ void CustomerFileModel::start()
         if (auto page = weak.lock())
             static_cast<CustomerFileModel &>(*page).reviewChanged(bundle);
     };
+    docs->start();
     run([this] { return loadFile(); });
 }
 
@@ -223,7 +224,10 @@ void CustomerFileModel::openInvoice(const QString &invoiceId)
 
 void CustomerFileModel::reviewChanged(const J &bundle)
 {
-    const QString code = bundle["review"].str();
+    // A bundle without a review state speaks of a file nobody needs to review, as a file without
+    // one does: it changes nothing.
+    const QString sent = bundle["review"].str();
+    const QString code = sent.isEmpty() ? approved : sent;
     if (file_ && code != review())
         reviewState_ = ReviewState{code, bundle["reviewLabel"].str(), nonEmpty(bundle["reviewNote"].str())};
     Q_EMIT changed();

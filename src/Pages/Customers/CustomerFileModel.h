@@ -79,6 +79,7 @@ class CustomerFileModel : public PageModel
     Q_PROPERTY(QString awaitingText READ awaitingText NOTIFY changed)
     Q_PROPERTY(QString customerId READ id CONSTANT)
     Q_PROPERTY(QObject *shell READ shellObject CONSTANT)
+    Q_PROPERTY(QObject *docsModel READ docsObject CONSTANT)
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY changed)
     Q_PROPERTY(QString scoreGrade READ scoreGrade NOTIFY changed)
     Q_PROPERTY(QVariantList figureList READ figureList NOTIFY changed)
@@ -100,7 +101,9 @@ public:
     CustomerFileModel(ShellModel *shell, QString id, std::optional<QString> tab);
 
     const QString customerId;
-    std::unique_ptr<CustomerDocsModel> docs;
+    // Shared: an upload or decision still running keeps the documents model alive after the
+    // file closes. The documents panel shows it.
+    std::shared_ptr<CustomerDocsModel> docs;
     std::unique_ptr<CustomerVideosModel> videos;
     std::unique_ptr<CustomerDeductionsModel> deductions;
 
@@ -167,6 +170,7 @@ public:
     // What the file screen draws, one map per row or card; texts formatted, colours by kit name.
     QString id() const { return customerId; }
     QObject *shellObject() const;
+    QObject *docsObject() const { return docs.get(); }
     QString selectedId() const { return selected_ ? selected_->id() : QString(); }
     QString scoreGrade() const;
     QVariantList figureList() const;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The least of the panels that the customer file hosts until their own subsystems build them:
-// the members the file reads, and nothing more.
+// the members the file reads, and nothing more. The documents model is built (Docs/).
 
+#include "CustomerDocsModel.h"
 #include "JSON.h"
 
 #include <QPointer>
@@ -12,18 +13,6 @@
 #include <optional>
 
 class ShellModel;
-
-class CustomerDocsModel
-{
-public:
-    CustomerDocsModel(ShellModel *shell, QString customerId) : customerId(std::move(customerId)), shell_(shell) {}
-    const QString customerId;
-    std::optional<J> bundle;                    // the last documents bundle from the server
-    std::function<void(const J &)> onChanged;   // called with each bundle stored
-
-private:
-    QPointer<ShellModel> shell_;
-};
 
 class CustomerVideosModel
 {

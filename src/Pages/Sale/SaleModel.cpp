@@ -1951,16 +1951,7 @@ void SaleModel::showStatement(const J &order)
 
 SaleModel::FilePick SaleModel::statementPick()
 {
-    FilePick pick;
-    pick.message = QStringLiteral("اختر كشف الحساب البريدي لآخر 3 أشهر: ملف PDF أو صور الأشهر الثلاثة");
-    QStringList patterns;
-    for (const char *ext : {"jpg", "jpeg", "png", "pdf", "webp", "heic"}) {
-        patterns.append(QStringLiteral("*.") + QLatin1String(ext));
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(ext).toUpper());
-    }
-    pick.nameFilters = {pick.message + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')')};
-    pick.multiple = true;
-    return pick;
+    return FilePicks::documents(QStringLiteral("اختر كشف الحساب البريدي لآخر 3 أشهر: ملف PDF أو صور الأشهر الثلاثة"));
 }
 
 void SaleModel::addStatement()

@@ -2,6 +2,7 @@
 
 #include "Body.h"
 #include "Cancel.h"
+#include "FilePick.h"
 #include "JSON.h"
 #include "LeaveGuard.h"
 #include "PageModel.h"
@@ -39,12 +40,7 @@ struct SaleDelays
 };
 
 // What the file dialog of the statement card shows.
-struct SaleFilePick
-{
-    QString message;
-    QStringList nameFilters;   // lower- and upper-case patterns
-    bool multiple = true;
-};
+using SaleFilePick = FilePick;
 
 // The sale order being composed: customer, cart, plan, referral, statement files, the server's
 // price preview, the draft that saves itself, the seller's other open drafts, validation and
@@ -171,9 +167,10 @@ public:
     static inline Delays delays;
 
     // The file dialog of `addStatement`: shown with this request, answers the chosen files
-    // (none when cancelled). Installed by the screen; tests replace it.
+    // (none when cancelled). The pages' shared hook (FilePick.h): installed by a screen's
+    // picker; tests replace it.
     using FilePick = SaleFilePick;
-    static inline std::function<QCoro::Task<QList<QUrl>>(FilePick)> pickFiles;
+    static inline std::function<QCoro::Task<QList<QUrl>>(FilePick)> &pickFiles = FilePicks::pickFiles;
     static FilePick statementPick();
     // Opens a written file in its default application; tests replace it.
     static inline std::function<void(const QString &path)> openFile;

@@ -62,7 +62,7 @@ Card {
                 case "history": return history
                 case "settle": return settle
                 case "deductions": return hosted
-                case "docs": return hosted
+                case "docs": return docs
                 case "videos": return hosted
                 default: return schedule
                 }
@@ -74,7 +74,8 @@ Card {
     Component { id: payments; PaymentsTab { m: root.m } }
     Component { id: history; HistoryTab { m: root.m } }
     Component { id: settle; SettleTab { m: root.m } }
-    // The documents, deductions and videos panels arrive with their own pages; until then the
-    // tab says so rather than showing a blank card.
+    Component { id: docs; CustomerDocsPanel { objectName: "docsPanel"; m: root.m.docsModel } }
+    // The deductions and videos panels arrive with their own pages; until then the tab says so
+    // rather than showing a blank card.
     Component { id: hosted; EmptyNote { objectName: "hostedPanel"; icon: "clock"; text: "قريباً" } }
 }
