@@ -10,6 +10,7 @@
 #include "AfterSaleModel.h"
 #include "CustomersModel.h"
 #include "PurchasesModel.h"
+#include "ReconcileModel.h"
 #include "Recorder.h"
 #include "SaleModel.h"
 
@@ -250,6 +251,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<SaleModel>(shell, std::nullopt, std::nullopt);
     if (key == QLatin1String("aftersale"))
         return PageModel::make<AfterSaleModel>(shell, std::nullopt, std::nullopt);
+    if (key == QLatin1String("rec"))
+        return PageModel::make<ReconcileModel>(shell);
     if (key == QLatin1String("purch"))
         return PageModel::make<PurchasesModel>(shell, QStringLiteral("invoices"));
     // Every other key has no page yet: the caller shows the placeholder.

@@ -95,6 +95,7 @@ class CustomerFileModel : public PageModel
     Q_PROPERTY(QVariantList invoiceCards READ invoiceCards NOTIFY changed)
     Q_PROPERTY(int invoiceCount READ invoiceCount NOTIFY changed)
     Q_PROPERTY(QVariantMap header READ header NOTIFY changed)
+    Q_PROPERTY(QObject *deductionsModel READ deductionsObject CONSTANT)
 
 public:
     CustomerFileModel(ShellModel *shell, QString id, std::optional<QString> tab);
@@ -102,7 +103,8 @@ public:
     const QString customerId;
     std::unique_ptr<CustomerDocsModel> docs;
     std::unique_ptr<CustomerVideosModel> videos;
-    std::unique_ptr<CustomerDeductionsModel> deductions;
+    // Shared: its one load keeps it alive until the reply.
+    std::shared_ptr<CustomerDeductionsModel> deductions;
 
     const std::optional<J> &file() const { return file_; }
     const std::optional<J> &selectedInvoice() const { return selected_; }
@@ -122,6 +124,7 @@ public:
     const std::optional<ReviewState> &reviewState() const { return reviewState_; }
 
     QUrl view() const override;
+    QObject *deductionsObject() const { return deductions.get(); }
 
     void apply(const J &file);
     Q_INVOKABLE void startPayment();

@@ -3,6 +3,7 @@
 // The least of the panels that the customer file hosts until their own subsystems build them:
 // the members the file reads, and nothing more.
 
+#include "CustomerDeductionsModel.h"
 #include "JSON.h"
 
 #include <QPointer>
@@ -39,13 +40,4 @@ private:
     QPointer<ShellModel> shell_;
 };
 
-class CustomerDeductionsModel
-{
-public:
-    CustomerDeductionsModel(ShellModel *shell, QString customerId) : customerId(std::move(customerId)), shell_(shell) {}
-    const QString customerId;
-    void load() {}
 
-private:
-    QPointer<ShellModel> shell_;
-};

@@ -61,7 +61,7 @@ Card {
                 case "payments": return payments
                 case "history": return history
                 case "settle": return settle
-                case "deductions": return hosted
+                case "deductions": return deductions
                 case "docs": return hosted
                 case "videos": return hosted
                 default: return schedule
@@ -74,7 +74,8 @@ Card {
     Component { id: payments; PaymentsTab { m: root.m } }
     Component { id: history; HistoryTab { m: root.m } }
     Component { id: settle; SettleTab { m: root.m } }
-    // The documents, deductions and videos panels arrive with their own pages; until then the
+    Component { id: deductions; CustomerDeductionsPanel { m: root.m.deductionsModel } }
+    // The documents and videos panels arrive with their own pages; until then the
     // tab says so rather than showing a blank card.
     Component { id: hosted; EmptyNote { objectName: "hostedPanel"; icon: "clock"; text: "قريباً" } }
 }
