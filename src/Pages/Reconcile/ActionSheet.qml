@@ -11,7 +11,8 @@ Item {
     id: root
 
     property var list: null
-    readonly property string spec: "1.7*,0.9*,1*,0.9*,0.8*,1.6*"
+    // The amount column is wider than the others' share would make it: no amount loses a digit.
+    readonly property string spec: "1.6*,0.9*,1*,0.8*,1.1*,1.4*"
     signal dismissed()
 
     onListChanged: {

@@ -21,23 +21,29 @@ Card {
 
         RowLayout {
             Layout.fillWidth: true
-            Text {
-                objectName: "linkTitle"
+            Row {
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
-                textFormat: Text.PlainText
-                text: root.m.linkTitle
-                color: C.ink
-                font: Font.plex(13, Font.Bold)
-                elide: Text.ElideRight
+                spacing: 8
+                Text {
+                    id: title
+                    objectName: "linkTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width - (issue.visible ? issue.width + 8 : 0))
+                    textFormat: Text.PlainText
+                    text: root.m.linkTitle
+                    color: C.ink
+                    font: Font.plex(13, Font.Bold)
+                    elide: Text.ElideRight
+                }
+                StatusBadge {
+                    id: issue
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.m.linkIssue.length > 0
+                    status: "Excess"
+                    text: root.m.linkIssue
+                    dot: true
+                }
             }
-            StatusBadge {
-                visible: root.m.linkIssue.length > 0
-                status: "Excess"
-                text: root.m.linkIssue
-                dot: true
-            }
-            Item { Layout.fillWidth: true }
             TextLink {
                 objectName: "linkCancel"
                 small: true
@@ -75,7 +81,7 @@ Card {
                         Row {
                             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                             Text { id: name; textFormat: Text.PlainText; text: result.modelData.fullName; color: C.ink; font: Font.plex(13, Font.DemiBold) }
-                            Text { textFormat: Text.PlainText; text: result.modelData.rest; color: C.ink; font: Font.plex(13, Font.Regular) }
+                            Text { textFormat: Text.PlainText; text: "\u200F" + result.modelData.rest; color: C.ink; font: Font.plex(13, Font.Regular) }
                         }
                         Text {
                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
