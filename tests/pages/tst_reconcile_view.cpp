@@ -62,6 +62,7 @@ private Q_SLOTS:
     void linkPanelOpensAtTheTop();
     void importPanelAndDropZone();
     void actionSheetPagesAndOpensAFile();
+    void emptyPageInvitesTheFirstUpload();
     void customerFileDeductions();
     void customerWithoutDeductions();
 };
@@ -175,6 +176,31 @@ void TestReconcileView::actionSheetPagesAndOpensAFile()
     QTRY_VERIFY(s.file());
     QCOMPARE(s.file()->tab(), QStringLiteral("deductions"));
     QTRY_VERIFY(!inSheet("sheetRows") || !inSheet("sheetRows")->isVisible());
+    NO_WARNINGS(w);
+}
+
+void TestReconcileView::emptyPageInvitesTheFirstUpload()
+{
+    KitTest::Warnings w;
+    RecScreen s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    s.server.fake().on("GET", QStringLiteral("api/deductions/months"), fake::Reply::json(J(J::Array{})));
+    s.shell()->navigate(QStringLiteral("rec"));
+    QTRY_VERIFY(s.page() && !s.page()->isBusy() && s.pageView());
+    QTRY_VERIFY(s.shown("recEmpty"));
+    QVERIFY(!s.shown("recBusy"));
+    QVERIFY(!s.shown("recApprove") && !s.shown("recReport") && !s.shown("recStrip"));
+    QVERIFY(s.shown("recDropZone"));
+    s.save(QStringLiteral("rec-empty"));
+    // A click on the drop zone opens the file panel.
+    s.click(s.shown("recDropClick"));
+    QQuickItem *chooser = s.item("recChooser");
+    QVERIFY(chooser);
+    QTRY_VERIFY(chooser->property("opened").toBool());
+    QTest::keyClick(s.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!chooser->property("opened").toBool());
+    s.click(s.shown("recEmptyImport"));
+    QTRY_VERIFY(s.shown("recImport"));
     NO_WARNINGS(w);
 }
 

@@ -239,5 +239,5 @@ Item {
         onDismissed: root.m.closeActionList()
     }
 
-    FileChooser { picker: ReconcilePicker { } }
+    FileChooser { objectName: "recChooser"; picker: ReconcilePicker { } }
 }
