@@ -85,6 +85,12 @@ void TestReconcileView::monthWithItsCards()
     QVERIFY(count(s.scene.root, "lineAction") > 0);
     QVERIFY(s.shown("autoNote"));
     s.save(QStringLiteral("rec-month"));
+    s.window()->resize(1180, 760);
+    QTRY_COMPARE(s.window()->width(), 1180);
+    QTest::qWait(100);
+    s.save(QStringLiteral("rec-small-review"));
+    s.window()->resize(1440, 900);
+    QTRY_COMPARE(s.window()->width(), 1440);
     // Another tab, then an approved month: its approve button is off.
     s.click(s.shown("linesTab_all"));
     QTRY_COMPARE(s.page()->tab(), QStringLiteral("all"));

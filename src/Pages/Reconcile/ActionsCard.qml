@@ -18,12 +18,12 @@ Card {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         spacing: 0
 
-        RowLayout {
+        Item {
             Layout.fillWidth: true
-            Layout.leftMargin: 16; Layout.rightMargin: 16; Layout.topMargin: 14; Layout.bottomMargin: 4
-            H3 { text: "أوامر تحتاج إجراء لدى البريد" }
-            Item { Layout.fillWidth: true }
-            Small { text: "من ملف " + root.m.label }
+            Layout.topMargin: 14; Layout.bottomMargin: 4
+            implicitHeight: heading.implicitHeight
+            H3 { id: heading; anchors { left: parent.left; leftMargin: 16 } text: "أوامر تحتاج إجراء لدى البريد" }
+            Small { anchors { right: parent.right; rightMargin: 16; verticalCenter: heading.verticalCenter } text: "من ملف " + root.m.label }
         }
         // A month has a handful of action groups.
         Column {

@@ -13,6 +13,7 @@ Item {
 
     required property var page
     readonly property var m: page
+    readonly property bool sideActions: m.actionCards.length > 0 && column.width >= 1000
 
     Flickable {
         id: scroller
@@ -181,33 +182,43 @@ Item {
                 visible: root.m.hasMonths && !root.m.hasData && root.m.isBusy
             }
 
+            // The actions card stands beside the other cards, or below them where the page is
+            // too narrow for the lines table to keep every digit beside it.
             Cols {
                 objectName: "recCards"
                 Layout.fillWidth: true
                 visible: root.m.hasData
-                spec: root.m.actionCards.length > 0 ? "*,360" : "*"
+                spec: root.sideActions ? "*,360" : "*"
                 alignment: Qt.AlignTop
-                implicitHeight: Math.max(mainCards.implicitHeight, actionsCard.visible ? actionsCard.implicitHeight : 0)
+                implicitHeight: Math.max(mainCards.implicitHeight, sideCard.visible ? sideCard.implicitHeight : 0)
 
                 ColumnLayout {
                     id: mainCards
                     spacing: 16
                     FilesCard {
                         Layout.fillWidth: true
-                        Layout.rightMargin: root.m.actionCards.length > 0 ? 16 : 0
+                        Layout.rightMargin: root.sideActions ? 16 : 0
                         m: root.m
                     }
                     LinesCard {
                         Layout.fillWidth: true
-                        Layout.rightMargin: root.m.actionCards.length > 0 ? 16 : 0
+                        Layout.rightMargin: root.sideActions ? 16 : 0
                         m: root.m
                     }
                 }
                 ActionsCard {
-                    id: actionsCard
-                    visible: root.m.actionCards.length > 0
+                    id: sideCard
+                    visible: root.sideActions
                     m: root.m
                 }
+            }
+            ActionsCard {
+                objectName: "actionsCardBelow"
+                Layout.fillWidth: true
+                Layout.preferredWidth: column.width
+                Layout.maximumWidth: column.width
+                visible: root.m.hasData && root.m.actionCards.length > 0 && !root.sideActions
+                m: root.m
             }
         }
     }
