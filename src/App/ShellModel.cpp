@@ -11,6 +11,7 @@
 #include "CustomersModel.h"
 #include "OrdersModel.h"
 #include "PurchasesModel.h"
+#include "ReconcileModel.h"
 #include "Recorder.h"
 #include "ReviewQueueModel.h"
 #include "SaleModel.h"
@@ -256,6 +257,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<OrdersModel>(shell);
     if (key == QLatin1String("aftersale"))
         return PageModel::make<AfterSaleModel>(shell, std::nullopt, std::nullopt);
+    if (key == QLatin1String("rec"))
+        return PageModel::make<ReconcileModel>(shell);
     if (key == QLatin1String("purch"))
         return PageModel::make<PurchasesModel>(shell, QStringLiteral("invoices"));
     if (key == QLatin1String("items"))

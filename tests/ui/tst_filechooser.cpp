@@ -75,6 +75,24 @@ std::shared_ptr<Answer> ask(const QString &title = u"t"_qs, const QStringList &f
     return answer;
 }
 
+QCoro::Task<> askSave(QString name, std::shared_ptr<Answer> out)
+{
+    QStringList filters;
+    filters << QStringLiteral("*.xlsx");
+    auto saving = FilePicker::save(QStringLiteral("save"), name, filters);
+    QUrl url = co_await saving;
+    if (!url.isEmpty())
+        out->urls.append(url);
+    out->done = true;
+}
+
+std::shared_ptr<Answer> askSave(const QString &name)
+{
+    auto answer = std::make_shared<Answer>();
+    askSave(name, answer);
+    return answer;
+}
+
 // Every item under `top` in the visual tree; the chooser's sheet lies in the window's overlay.
 QQuickItem *findItem(QQuickItem *top, const QString &name)
 {
@@ -188,6 +206,7 @@ private Q_SLOTS:
     void chooseSeveral();
     void cancel();
     void keyboardWayRound();
+    void saveProposesAName();
 };
 
 // ---- the folder model ------------------------------------------------------------------------
@@ -589,6 +608,40 @@ void TestFileChooser::cancel()
     delete c.chooser();
     QTRY_VERIFY(gone->done);
     QVERIFY(gone->urls.isEmpty());
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+// The save panel: the proposed name, a chosen file's name in its place, a name that is no plain
+// file name refused, and one address back in the folder shown.
+void TestFileChooser::saveProposesAName()
+{
+    Warnings warnings;
+    Folder f({u"old report.xlsx"_qs, u"notes.txt"_qs});
+    ChooserScreen c;
+    QVERIFY(c.load());
+    auto answer = askSave(u"تقرير الاقتطاع 2025-03.xlsx"_qs);
+    QTRY_VERIFY(c.opened());
+    QCOMPARE(c.item(u"chooserName"_qs)->property("text").toString(), u"تقرير الاقتطاع 2025-03.xlsx"_qs);
+    QVERIFY(!c.item(u"chooserCount"_qs)->isVisible());
+    c.goTo(f.path());
+    QCOMPARE(names(*c.model()), QStringList{u"old report.xlsx"_qs});
+    c.click(c.row(0));
+    QCOMPARE(c.item(u"chooserName"_qs)->property("text").toString(), u"old report.xlsx"_qs);
+    c.item(u"chooserName"_qs)->setProperty("text", u"../x.xlsx"_qs);
+    c.click(c.item(u"chooserAccept"_qs));
+    QTest::qWait(50);
+    QVERIFY(!answer->done && c.opened());
+    c.item(u"chooserName"_qs)->setProperty("text", u"الشهر.xlsx"_qs);
+    c.click(c.item(u"chooserAccept"_qs));
+    QTRY_VERIFY(answer->done);
+    QCOMPARE(answer->urls, QList<QUrl>{QUrl::fromLocalFile(f.path(u"الشهر.xlsx"_qs))});
+    QTRY_VERIFY(!c.opened());
+    // The open panel after it is an open panel again.
+    auto open = ask();
+    QTRY_VERIFY(c.opened());
+    QVERIFY(c.item(u"chooserCount"_qs)->isVisible());
+    c.key(Qt::Key_Escape);
+    QTRY_VERIFY(open->done);
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }
 

@@ -306,7 +306,9 @@ void TestCustomersView::fileOnEveryTab()
         // Choosing a tab moves no tab: each keeps its bold title's width.
         QTRY_VERIFY2(places() == before, qPrintable(keys[i]));
         // The panels of pages not built yet say so instead of leaving a blank card.
-        if (keys[i] == u"deductions" || keys[i] == u"videos")
+        if (keys[i] == u"deductions")
+            QTRY_VERIFY(s.shown(QStringLiteral("deductionsPanel")));
+        if (keys[i] == u"videos")
             QTRY_COMPARE(textOf(s.shown(QStringLiteral("hostedPanel"))), QStringLiteral("قريباً"));
         if (keys[i] == u"docs")
             QTRY_VERIFY(s.shown(QStringLiteral("docsPanel")));

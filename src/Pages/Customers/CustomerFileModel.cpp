@@ -61,7 +61,7 @@ CustomerFileModel::CustomerFileModel(ShellModel *shell, QString id, std::optiona
     docs = std::make_shared<CustomerDocsModel>(shell, customerId);
     if (can(QStringLiteral("videos.view")))
         videos = std::make_unique<CustomerVideosModel>(shell, customerId);
-    deductions = std::make_unique<CustomerDeductionsModel>(shell, customerId);
+    deductions = std::make_shared<CustomerDeductionsModel>(shell, customerId);
     if (tab)
         tab_ = *tab;
 }

@@ -96,6 +96,7 @@ class CustomerFileModel : public PageModel
     Q_PROPERTY(QVariantList invoiceCards READ invoiceCards NOTIFY changed)
     Q_PROPERTY(int invoiceCount READ invoiceCount NOTIFY changed)
     Q_PROPERTY(QVariantMap header READ header NOTIFY changed)
+    Q_PROPERTY(QObject *deductionsModel READ deductionsObject CONSTANT)
 
 public:
     CustomerFileModel(ShellModel *shell, QString id, std::optional<QString> tab);
@@ -105,7 +106,8 @@ public:
     // file closes. The documents panel shows it.
     std::shared_ptr<CustomerDocsModel> docs;
     std::unique_ptr<CustomerVideosModel> videos;
-    std::unique_ptr<CustomerDeductionsModel> deductions;
+    // Shared: its one load keeps it alive until the reply.
+    std::shared_ptr<CustomerDeductionsModel> deductions;
 
     const std::optional<J> &file() const { return file_; }
     const std::optional<J> &selectedInvoice() const { return selected_; }
@@ -125,6 +127,7 @@ public:
     const std::optional<ReviewState> &reviewState() const { return reviewState_; }
 
     QUrl view() const override;
+    QObject *deductionsObject() const { return deductions.get(); }
 
     void apply(const J &file);
     Q_INVOKABLE void startPayment();

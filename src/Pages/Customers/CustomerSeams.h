@@ -4,6 +4,7 @@
 // the members the file reads, and nothing more. The documents model is built (Docs/).
 
 #include "CustomerDocsModel.h"
+#include "CustomerDeductionsModel.h"
 #include "JSON.h"
 
 #include <QPointer>
@@ -28,13 +29,4 @@ private:
     QPointer<ShellModel> shell_;
 };
 
-class CustomerDeductionsModel
-{
-public:
-    CustomerDeductionsModel(ShellModel *shell, QString customerId) : customerId(std::move(customerId)), shell_(shell) {}
-    const QString customerId;
-    void load() {}
 
-private:
-    QPointer<ShellModel> shell_;
-};

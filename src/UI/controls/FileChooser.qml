@@ -18,6 +18,8 @@ Item {
 
     property FilePicker picker: null
     property string title
+    // A save panel: the name field proposes a name, and the answer is one address to write.
+    property bool saving: false
     readonly property bool opened: sheet.opened
     readonly property FileChooserModel model: files
 
@@ -25,12 +27,31 @@ Item {
     signal rejected()
 
     function open(title, nameFilters, multiple) {
+        root.saving = false
         root.title = title || ""
         files.start(nameFilters || [], multiple === undefined ? true : multiple)
         pathField.bad = false
         sheet.open()
     }
+    function openSave(title, proposedName, nameFilters) {
+        root.saving = true
+        root.title = title || ""
+        files.start(nameFilters || [], false)
+        nameField.text = proposedName || ""
+        pathField.bad = false
+        sheet.open()
+    }
     function accept() {
+        if (root.saving) {
+            const url = files.saveUrl(nameField.text)
+            if (url.toString().length === 0)
+                return
+            sheet.close()
+            if (root.picker)
+                root.picker.finish([url])
+            root.accepted([url])
+            return
+        }
         const urls = files.take()
         if (urls.length === 0)
             return
@@ -48,9 +69,23 @@ Item {
 
     FileChooserModel { id: files }
 
+    // Saving: a file chosen in the list gives its name to the name field.
+    Connections {
+        target: files
+        enabled: root.saving
+        function onChosenChanged() {
+            const urls = files.chosen
+            if (urls.length > 0) {
+                const path = urls[0].toString()
+                nameField.text = decodeURIComponent(path.substring(path.lastIndexOf("/") + 1))
+            }
+        }
+    }
+
     Connections {
         target: root.picker
         function onRequested(title, nameFilters, multiple) { root.open(title, nameFilters, multiple) }
+        function onSaveRequested(title, proposedName, nameFilters) { root.openSave(title, proposedName, nameFilters) }
         // The request ended elsewhere (its picker went): nothing is left to answer.
         function onFinished(urls) { if (sheet.visible) sheet.close() }
     }
@@ -301,8 +336,17 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
+                    Field {
+                        id: nameField
+                        objectName: "chooserName"
+                        visible: root.saving
+                        Layout.fillWidth: true
+                        activeFocusOnTab: true
+                        onSubmit: root.accept()
+                    }
                     Muted {
                         objectName: "chooserCount"
+                        visible: !root.saving
                         Layout.fillWidth: true
                         text: files.chosenText
                         horizontalAlignment: Text.AlignLeft
@@ -310,8 +354,8 @@ Item {
                     SheetButton {
                         objectName: "chooserAccept"
                         kind: "primary"
-                        text: "اختيار"
-                        enabled: files.chosenCount > 0
+                        text: root.saving ? "حفظ" : "اختيار"
+                        enabled: root.saving ? nameField.text.trim().length > 0 : files.chosenCount > 0
                         onClicked: root.accept()
                     }
                     SheetButton {

@@ -350,6 +350,15 @@ QList<QUrl> FileChooserModel::take()
     return urls;
 }
 
+QUrl FileChooserModel::saveUrl(const QString &name)
+{
+    const QString plain = name.trimmed();
+    if (plain.isEmpty() || plain == u"."_qs || plain == u".."_qs || plain.contains(QLatin1Char('/')) || plain.contains(QChar(0)))
+        return {};
+    lastFolder() = folder_;
+    return QUrl::fromLocalFile(QDir(folder_).filePath(plain));
+}
+
 void FileChooserModel::start(const QStringList &nameFilters, bool multiple)
 {
     setMultiple(multiple);

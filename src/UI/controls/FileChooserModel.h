@@ -73,6 +73,9 @@ public:
     Q_INVOKABLE bool submit();
     // The chosen files, with their folder kept as where the next chooser starts.
     Q_INVOKABLE QList<QUrl> take();
+    // Where a file named `name` is saved in the shown folder, that folder kept as where the
+    // next chooser starts; empty for no name or one that is not a plain file name.
+    Q_INVOKABLE QUrl saveUrl(const QString &name);
 
     // A new choice: the filters and whether several files may be chosen, listing the start
     // folder with nothing chosen.

@@ -56,6 +56,22 @@ QCoro::Task<QList<QUrl>> FilePicker::pick(QString title, QStringList nameFilters
     co_return urls;
 }
 
+QCoro::Task<QUrl> FilePicker::save(QString title, QString proposedName, QStringList nameFilters)
+{
+    QPointer<FilePicker> picker = current();
+    if (!picker || picker->asking())
+        co_return QUrl();
+    QTimer::singleShot(0, picker.data(), [picker, title, proposedName, nameFilters] {
+        if (picker && picker->asking())
+            Q_EMIT picker->saveRequested(title, proposedName, nameFilters);
+    });
+    Answer answer;
+    connect(picker.data(), &FilePicker::finished, &answer, &Answer::given);
+    picker->asking_ = true;
+    const QList<QUrl> urls = co_await qCoro(&answer, &Answer::given);
+    co_return urls.isEmpty() ? QUrl() : urls.first();
+}
+
 FilePicker *FilePicker::current()
 {
     for (auto it = pickers().crbegin(); it != pickers().crend(); ++it) {

@@ -24,6 +24,9 @@ public:
     // Asks the newest live picker; answers no files at once when there is none or it is
     // already answering another request.
     static QCoro::Task<QList<QUrl>> pick(QString title, QStringList nameFilters, bool multiple);
+    // Asks the newest live picker where to save a file, proposing `proposedName`; an empty
+    // address when cancelled or when no picker can answer.
+    static QCoro::Task<QUrl> save(QString title, QString proposedName, QStringList nameFilters);
     // The live picker that answers next.
     static FilePicker *current();
 
@@ -32,6 +35,7 @@ public:
 
 Q_SIGNALS:
     void requested(const QString &title, const QStringList &nameFilters, bool multiple);
+    void saveRequested(const QString &title, const QString &proposedName, const QStringList &nameFilters);
     void finished(const QList<QUrl> &urls);
 
 private:

@@ -87,8 +87,14 @@ Item {
                     visible: root.m.tab !== "videos"
                     spacing: 14
                     ScoreCard { objectName: "scoreCard"; Layout.fillWidth: true; m: root.m }
-                    // The deduction tips arrive with the deductions page; nothing shows until then.
-                    Item { objectName: "deductionRailExtras"; visible: false }
+                    // The deduction tips and note, on the deductions tab only.
+                    Loader {
+                        objectName: "deductionRailExtras"
+                        Layout.fillWidth: true
+                        active: root.m.tab === "deductions"
+                        visible: active && item !== null && item.hasContent
+                        sourceComponent: DeductionRailExtras { m: root.m.deductionsModel }
+                    }
                     InvoicesCard { objectName: "invoicesCard"; Layout.fillWidth: true; m: root.m }
                 }
             }

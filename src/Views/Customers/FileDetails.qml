@@ -61,7 +61,7 @@ Card {
                 case "payments": return payments
                 case "history": return history
                 case "settle": return settle
-                case "deductions": return hosted
+                case "deductions": return deductions
                 case "docs": return docs
                 case "videos": return hosted
                 default: return schedule
@@ -75,7 +75,8 @@ Card {
     Component { id: history; HistoryTab { m: root.m } }
     Component { id: settle; SettleTab { m: root.m } }
     Component { id: docs; CustomerDocsPanel { objectName: "docsPanel"; m: root.m.docsModel } }
-    // The deductions and videos panels arrive with their own pages; until then the tab says so
-    // rather than showing a blank card.
+    Component { id: deductions; CustomerDeductionsPanel { m: root.m.deductionsModel } }
+    // The videos panel arrives with its own page; until then the tab says so rather than
+    // showing a blank card.
     Component { id: hosted; EmptyNote { objectName: "hostedPanel"; icon: "clock"; text: "قريباً" } }
 }

@@ -211,11 +211,14 @@ Card {
             }
         }
 
-        // The post's refusal reason: its panel arrives with the deductions; until then it takes no room.
-        Item {
+        // The post's refusal reason; it takes no room without one.
+        DeductionReasonBanner {
             objectName: "reasonBanner"
             Layout.fillWidth: true
-            visible: false
+            m: root.m.deductionsModel
+            canFollowUp: root.m.canFollowUp
+            onCall: root.m.followUp(false)
+            onOpenCase: root.m.followUp(true)
         }
     }
 }

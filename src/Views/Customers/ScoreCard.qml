@@ -110,8 +110,8 @@ Card {
             }
         }
 
-        // The postal-deduction summary arrives with the deductions page; it draws nothing until then.
-        Item { objectName: "deductionStats"; visible: false }
+        // The postal-deduction figures of the year; nothing without data.
+        CustomerDeductionStats { objectName: "deductionStats"; Layout.fillWidth: true; m: root.m.deductionsModel }
 
         PageList {
             id: notes

@@ -1,0 +1,51 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Controls as QC
+import Teravo.UI
+
+// The months older than the strip's eight, in a menu; its label names the month shown when it
+// is one of them.
+Item {
+    id: root
+
+    required property var m
+    readonly property bool selected: m.olderSelected
+
+    objectName: "olderMonths"
+    implicitWidth: label.implicitWidth + 22
+    implicitHeight: label.implicitHeight + 12
+
+    Box {
+        anchors.fill: parent
+        radius: 9
+        fill: root.selected ? C.blue100 : C.surface
+        stroke: root.selected ? C.primary : C.line
+        strokeWidth: 1
+    }
+    Text {
+        id: label
+        anchors.centerIn: parent
+        textFormat: Text.PlainText
+        text: root.m.olderLabel
+        color: root.selected ? C.primary : C.ink2
+        font: Font.plex(12.5, Font.DemiBold)
+    }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: menu.open()
+    }
+    QC.Menu {
+        id: menu
+        y: root.height + 4
+        Repeater {
+            model: root.m.olderMonths
+            delegate: QC.MenuItem {
+                required property var modelData
+                text: modelData.caption
+                font: Font.plex(12.5, Font.Regular)
+                onTriggered: root.m.select(modelData.month)
+            }
+        }
+    }
+}

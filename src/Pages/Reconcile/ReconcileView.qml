@@ -1,0 +1,254 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QC
+import Teravo.Pages
+import Teravo.UI
+
+// The reconciliation page: header with the report and approval, the month strip, the notes,
+// the import and link panels when open, then the month's cards (or the first-upload card, or a
+// spinner). The action list opens in a sheet over the page.
+Item {
+    id: root
+
+    required property var page
+    readonly property var m: page
+    readonly property bool sideActions: m.actionCards.length > 0 && column.width >= 1000
+
+    Flickable {
+        id: scroller
+        objectName: "recScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 40
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        QC.ScrollBar.vertical: QC.ScrollBar { }
+
+        NumberAnimation {
+            id: scrollTo
+            target: scroller
+            property: "contentY"
+            duration: 200
+            easing.type: Easing.OutQuad
+        }
+
+        ColumnLayout {
+            id: column
+            x: 24
+            y: 20
+            width: scroller.width - 48
+            spacing: 14
+
+            // --- header ---
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignBottom
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Small { text: "التحصيل ‹ الاقتطاع والمطابقة" }
+                    H1 { objectName: "recTitle"; text: "الاقتطاع والمطابقة" }
+                    Muted {
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        size: 12.5
+                        text: "ملف البريد يُرفع كما يصل (TXT). البرنامج يتعرّف على الحساب ويقرأ نتيجة كل أمر، ويطابقها مع الأقساط المستحقة."
+                    }
+                }
+                Item { Layout.minimumWidth: 12 }
+                IconButton {
+                    objectName: "recReport"
+                    Layout.alignment: Qt.AlignBottom
+                    visible: root.m.hasData && root.m.status !== "Empty"
+                    title: "تقرير الشهر"
+                    icon: "download"
+                    iconSize: 16
+                    onClicked: root.m.report()
+                    QC.ToolTip.visible: hovered
+                    QC.ToolTip.delay: 600
+                    QC.ToolTip.text: "ملف Excel: أرقام الشهر، الملفات، كل الأسطر حسب النتيجة، وقوائم الإجراءات"
+                }
+                IconButton {
+                    objectName: "recApprove"
+                    Layout.alignment: Qt.AlignBottom
+                    visible: root.m.hasData
+                    enabled: root.m.canApprove
+                    kind: "primary"
+                    title: "اعتماد " + root.m.label
+                    icon: "check-check"
+                    iconSize: 16
+                    onClicked: root.m.approve()
+                    QC.ToolTip.visible: hovered && root.m.status === "Approved"
+                    QC.ToolTip.delay: 600
+                    QC.ToolTip.text: "الشهر معتمد"
+                }
+            }
+
+            // --- month strip ---
+            RowLayout {
+                objectName: "recStrip"
+                Layout.fillWidth: true
+                visible: root.m.hasMonths
+                spacing: 6
+
+                // The chips wrap onto a second line in a narrow window rather than leave it.
+                FlowRow {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    lineSpacing: 6
+                    MonthMenu { m: root.m; visible: root.m.olderMonths.length > 0 }
+                    // At most eight chips: the older months are in the menu.
+                    Repeater {
+                        model: root.m.chips
+                        delegate: MonthChip {
+                            required property var modelData
+                            chip: modelData
+                            onClicked: root.m.select(modelData.month)
+                        }
+                    }
+                    NextMonthChip {
+                        visible: root.m.nextMonth.length > 0
+                        enabled: !root.m.uploading
+                        caption: root.m.nextMonthCaption
+                        tip: root.m.nextMonthTip
+                        onClicked: root.m.chooseFiles()
+                    }
+                }
+                Text {
+                    objectName: "recLastUpload"
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: 6
+                    textFormat: Text.PlainText
+                    text: root.m.lastUpload
+                    color: C.muted
+                    font: Font.plex(12, Font.Regular)
+                    maximumLineCount: 1
+                }
+            }
+
+            Toast { objectName: "recToast"; Layout.fillWidth: true; text: root.m.toast }
+            ErrorBanner { objectName: "recError"; Layout.fillWidth: true; inline: true; text: root.m.error }
+
+            ImportPanel {
+                objectName: "recImport"
+                Layout.fillWidth: true
+                visible: root.m.importing
+                i: root.m.importer
+                onClose: root.m.importing = false
+            }
+
+            LinkPanel {
+                id: linkPanel
+                objectName: "recLink"
+                Layout.fillWidth: true
+                visible: root.m.linkOpen
+                m: root.m
+            }
+
+            // --- the month's content ---
+            Card {
+                objectName: "recEmpty"
+                Layout.fillWidth: true
+                visible: !root.m.hasMonths && !root.m.isBusy
+                implicitHeight: emptyColumn.implicitHeight + 36
+                ColumnLayout {
+                    id: emptyColumn
+                    anchors { left: parent.left; right: parent.right; top: parent.top; margins: 18 }
+                    spacing: 12
+                    H3 { text: "لم تُرفع ملفات البريد بعد" }
+                    Muted {
+                        Layout.fillWidth: true
+                        size: 12.5
+                        wrapMode: Text.Wrap
+                        text: "ارفع ملفات «رزلطة» الشهرية كما تصل من البريد (ملف TXT لكل حساب بريدي للشركة)."
+                    }
+                    RecDropZone { Layout.fillWidth: true; Layout.preferredHeight: 120; m: root.m }
+                    TextLink {
+                        objectName: "recEmptyImport"
+                        kind: "link"
+                        small: true
+                        topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
+                        onClicked: root.m.importing = true
+                        text: "ملف بصيغة أخرى (Excel/CSV)؟ الاستيراد بربط الأعمدة"
+                    }
+                }
+            }
+
+            Busy {
+                objectName: "recBusy"
+                Layout.alignment: Qt.AlignHCenter
+                visible: root.m.hasMonths && !root.m.hasData && root.m.isBusy
+            }
+
+            // The actions card stands beside the other cards, or below them where the page is
+            // too narrow for the lines table to keep every digit beside it.
+            Cols {
+                objectName: "recCards"
+                Layout.fillWidth: true
+                visible: root.m.hasData
+                spec: root.sideActions ? "*,360" : "*"
+                alignment: Qt.AlignTop
+                implicitHeight: Math.max(mainCards.implicitHeight, sideCard.visible ? sideCard.implicitHeight : 0)
+
+                ColumnLayout {
+                    id: mainCards
+                    spacing: 16
+                    FilesCard {
+                        Layout.fillWidth: true
+                        Layout.rightMargin: root.sideActions ? 16 : 0
+                        m: root.m
+                    }
+                    LinesCard {
+                        Layout.fillWidth: true
+                        Layout.rightMargin: root.sideActions ? 16 : 0
+                        m: root.m
+                    }
+                }
+                ActionsCard {
+                    id: sideCard
+                    visible: root.sideActions
+                    m: root.m
+                }
+            }
+            ActionsCard {
+                objectName: "actionsCardBelow"
+                Layout.fillWidth: true
+                Layout.preferredWidth: column.width
+                Layout.maximumWidth: column.width
+                visible: root.m.hasData && root.m.actionCards.length > 0 && !root.sideActions
+                m: root.m
+            }
+        }
+    }
+
+    // Opening the link panel brings it to the top of the view; closing it does not scroll.
+    Connections {
+        target: root.m
+        function onChanged() { linkWatch.key = root.m.linkKey }
+    }
+    QtObject {
+        id: linkWatch
+        property string key: ""
+        onKeyChanged: if (key.length > 0) linkScroll.restart()
+    }
+    // Once the column has laid the panel out.
+    Timer {
+        id: linkScroll
+        interval: 30
+        onTriggered: {
+            const y = linkPanel.mapToItem(column, 0, 0).y + column.y
+            scrollTo.stop()
+            scrollTo.to = Math.max(0, Math.min(y, scroller.contentHeight - scroller.height))
+            scrollTo.start()
+        }
+    }
+
+    ActionSheet {
+        list: root.m.actionList
+        onDismissed: root.m.closeActionList()
+    }
+
+    FileChooser { objectName: "recChooser"; picker: ReconcilePicker { } }
+}

@@ -1,0 +1,110 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QC
+import Teravo.UI
+
+// The post's deduction attempts for the customer, one row each.
+Item {
+    id: root
+
+    required property var m
+    readonly property string spec: "0.75*,0.85*,0.8*,2*,1.12*,1.25*,1.3*"
+
+    objectName: "attemptsTable"
+    implicitHeight: body.implicitHeight + 2
+
+    Box { anchors.fill: parent; radius: 12; fill: C.surface }
+    Column {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 1 }
+        TableHead {
+            width: parent.width
+            spec: root.spec
+            titles: ["الشهر", "الأمر", "المبلغ", "النتيجة", "يوم الاقتطاع", "في الحسابات", "ملف البريد"]
+        }
+        EmptyNote {
+            objectName: "attemptsEmpty"
+            width: parent.width
+            visible: root.m && root.m.attemptRows.length === 0
+            text: "لا أسطر لهذا العميل في ملفات " + (root.m ? root.m.year : "") + "."
+        }
+        // The first months' attempts; the older ones only on request.
+        Repeater {
+            model: root.m ? root.m.attemptRows : []
+            delegate: TR {
+                id: row
+                required property var modelData
+                width: body.width
+                implicitHeight: 42
+                Cols {
+                    anchors.fill: parent
+                    spec: root.spec
+                    alignment: Qt.AlignVCenter
+                    TD { text: row.modelData.monthLabel; size: 12.5 }
+                    TD { text: row.modelData.reference; size: 12.5; weight: Font.DemiBold }
+                    Item {
+                        implicitHeight: 20
+                        Row {
+                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            spacing: 5
+                            Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: row.modelData.amount; color: C.ink; font: Font.plex(12.5, Font.DemiBold) }
+                            Item {
+                                visible: row.modelData.copies.length > 0
+                                anchors.verticalCenter: parent.verticalCenter
+                                implicitWidth: copies.implicitWidth + 10
+                                implicitHeight: copies.implicitHeight + 2
+                                Box { anchors.fill: parent; radius: 5; fill: C.line2 }
+                                Text { id: copies; anchors.centerIn: parent; textFormat: Text.PlainText; text: row.modelData.copies; color: C.ink2; font: Font.plex(10.5, Font.Bold) }
+                                MouseArea { id: copiesMouse; anchors.fill: parent; hoverEnabled: true }
+                                QC.ToolTip.visible: copiesMouse.containsMouse
+                                QC.ToolTip.text: row.modelData.copiesTip
+                            }
+                        }
+                    }
+                    Item {
+                        implicitHeight: 20
+                        StatusBadge {
+                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            status: row.modelData.outcomeCode
+                            text: row.modelData.outcomeLabel
+                            dot: true
+                        }
+                    }
+                    TD { text: row.modelData.day; size: 12.5; color: row.modelData.dayTone === "ink" ? C.ink : C.muted }
+                    Item {
+                        implicitHeight: 20
+                        Row {
+                            visible: row.modelData.accountsKind === "linked"
+                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            spacing: 5
+                            Icon { anchors.verticalCenter: parent.verticalCenter; kind: "link-2"; size: 14; stroke: 1.8; color: C.ok }
+                            Text { textFormat: Text.PlainText; text: row.modelData.accounts; color: C.ok; font: Font.plex(12, Font.DemiBold) }
+                        }
+                        Text {
+                            visible: row.modelData.accountsKind !== "linked"
+                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            textFormat: Text.PlainText
+                            text: row.modelData.accountsKind === "none" ? "—" : row.modelData.accounts
+                            color: row.modelData.accountsKind === "part" ? C.part : C.muted
+                            font: row.modelData.accountsKind === "none" ? Font.plex(12.5, Font.Regular) : Font.plex(11.5, Font.DemiBold)
+                        }
+                    }
+                    Item {
+                        implicitHeight: 20
+                        Text {
+                            anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                            textFormat: Text.PlainText
+                            text: row.modelData.fileName
+                            color: C.muted
+                            font: Font.plex(11, Font.Regular)
+                            elide: Text.ElideMiddle
+                            maximumLineCount: 1
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Box { anchors.fill: parent; radius: 12; stroke: C.line; strokeWidth: 1 }
+}
