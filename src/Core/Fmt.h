@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 class J;
 
@@ -51,6 +52,11 @@ QString hours(qint64 m);    // 0, 0س 45د
 // Rich text for a Text that marks part of a server-given text: every part escaped, the
 // `length` characters from `from` on a `background` colour.
 QString marked(const QString &text, qsizetype from, qsizetype length, QStringView background);
+// Where `query`, trimmed of spaces and tabs, first occurs in `text`, ignoring letter case and
+// diacritical marks: the start and length in `text` (marks after the last matched letter
+// included, so a marked Arabic word keeps its letters joined). Nothing for an empty query or
+// no match.
+std::optional<std::pair<qsizetype, qsizetype>> match(const QString &text, const QString &query);
 
 // First user-perceived character of the first and of the last space-separated word.
 QString initials(const QString &name);

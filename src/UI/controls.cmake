@@ -6,6 +6,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/AwaitBadge.qml
   controls/Bar.qml
   controls/Busy.qml
+  controls/CalendarPop.qml
   controls/Check.qml
   controls/Combo.qml
   controls/ComboRow.qml
@@ -21,9 +22,12 @@ set(TERAVO_UI_CONTROLS_QML
   controls/HandWhen.qml
   controls/IconBox.qml
   controls/IconButton.qml
+  controls/KeyCap.qml
+  controls/ModalLayer.qml
   controls/MoneyField.qml
   controls/OptionCard.qml
   controls/Pager.qml
+  controls/PopOver.qml
   controls/QButton.qml
   controls/SearchField.qml
   controls/Segmented.qml

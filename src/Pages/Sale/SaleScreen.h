@@ -20,10 +20,6 @@ class SaleScreen : public QObject
 public:
     using QObject::QObject;
 
-    // Where `query`, trimmed of spaces and tabs, first occurs in `name`, ignoring letter case
-    // and diacritical marks: the start and length in `name` (marks after the last matched
-    // letter included). Nothing for an empty query or no match.
-    static std::optional<std::pair<qsizetype, qsizetype>> match(const QString &name, const QString &query);
     // The name as rich text, escaped, with the first match on the highlight colour.
     Q_INVOKABLE static QString highlight(const QString &name, const QString &query);
 
