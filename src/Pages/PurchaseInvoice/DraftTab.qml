@@ -15,7 +15,7 @@ Item {
     signal close()
 
     objectName: "draftTab"
-    implicitWidth: Math.min(maxWidth, row.implicitWidth + 26)
+    implicitWidth: row.implicitWidth + 26
     implicitHeight: row.implicitHeight + 17
     width: implicitWidth
     height: implicitHeight
@@ -29,19 +29,24 @@ Item {
         color: C.primary
     }
     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.select() }
-    RowLayout {
+    // The title gives way first: the dot, the subtitle and the close control keep their size.
+    readonly property real fixedPart: 7 + 8 + sub.implicitWidth + 8 + 18 + 8
+    Row {
         id: row
-        anchors { fill: parent; leftMargin: 13; rightMargin: 13; topMargin: 8; bottomMargin: 9 }
+        x: 13
+        y: 8
         spacing: 8
         Rectangle {
             objectName: "tabDot"
-            implicitWidth: 7; implicitHeight: 7; radius: 3.5
+            anchors.verticalCenter: parent.verticalCenter
+            width: 7; height: 7; radius: 3.5
             color: root.d.tabSaved ? C.ok : C.part
         }
         Text {
+            id: title
             objectName: "tabTitle"
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, root.maxWidth - 26 - root.fixedPart)
             textFormat: Text.PlainText
             text: root.d.tabTitle
             color: root.on ? C.ink : C.ink2
@@ -50,7 +55,9 @@ Item {
             maximumLineCount: 1
         }
         Text {
+            id: sub
             objectName: "tabSub"
+            anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.PlainText
             text: root.d.tabSub
             color: C.muted
@@ -58,7 +65,8 @@ Item {
         }
         Item {
             objectName: "tabClose"
-            implicitWidth: 18; implicitHeight: 18
+            anchors.verticalCenter: parent.verticalCenter
+            width: 18; height: 18
             QC.ToolTip.visible: closeMouse.containsMouse
             QC.ToolTip.text: "إغلاق التبويب (تبقى المسودة محفوظة)"
             Icon { anchors.centerIn: parent; kind: "x"; size: 14; color: C.muted; stroke: 1.8 }

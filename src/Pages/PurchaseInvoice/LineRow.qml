@@ -24,6 +24,7 @@ Item {
     required property string entryHint
     required property bool plainNote
     required property bool serialBlock
+    property string spec: "40,*,128,160,150,44"
 
     objectName: "lineRow" + number
     implicitHeight: Math.max(56, cols.implicitHeight + 20)
@@ -31,7 +32,7 @@ Item {
     Cols {
         id: cols
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
-        spec: "40,*,128,160,150,44"
+        spec: row.spec
         alignment: Qt.AlignVCenter
 
         Text {

@@ -13,6 +13,8 @@ Card {
     required property var d
 
     function focusSearch() { search.focusField() }
+    // The table's columns; at the smallest windows the fixed ones give some room to the names.
+    readonly property string spec: width >= 760 ? "40,*,128,160,150,44" : "32,*,112,128,128,36"
 
     ColumnLayout {
         anchors.fill: parent
@@ -27,7 +29,7 @@ Card {
         Divider1 { Layout.fillWidth: true }
         TableHead {
             Layout.fillWidth: true
-            spec: "40,*,128,160,150,44"
+            spec: root.spec
             titles: ["#", "الصنف", "الكمية", "سعر الشراء للقطعة", "المجموع", ""]
         }
         Divider1 { Layout.fillWidth: true }
@@ -69,6 +71,7 @@ Card {
                 delegate: LineRow {
                     width: ListView.view.width
                     d: root.d
+                    spec: root.spec
                 }
             }
         }

@@ -19,6 +19,7 @@ Card {
         PTotalTop {
             objectName: "grandTotal"
             Layout.fillWidth: true
+            radius: 14
             label: "إجمالي الفاتورة"
             amount: root.d.grandTotalText
         }

@@ -10,13 +10,21 @@ Item {
     id: root
     property string label
     property string amount
+    // The corner radius of the card it heads: its top corners follow the card's.
+    property real radius: 0
     implicitHeight: Math.max(labelText.implicitHeight, amountText.implicitHeight) + 32
     implicitWidth: 300
     Layout.fillWidth: true
 
-    GradientRect {
+    Item {
         anchors.fill: parent
-        gradient: C.totalGradient
+        clip: true
+        GradientRect {
+            width: parent.width
+            height: parent.height + root.radius
+            radius: root.radius
+            gradient: C.totalGradient
+        }
     }
     Text {
         id: labelText

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Teravo.Pages
 import Teravo.UI
 
-// The purchases page until it is built: its title and the way to a new purchase invoice.
+// The purchases page until it is built: its title and, on a card, the way to a new purchase
+// invoice.
 Item {
     id: root
     required property var page
@@ -12,17 +13,21 @@ Item {
     ColumnLayout {
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 24; rightMargin: 24; topMargin: 20 }
         spacing: 18
-        RowLayout {
+        H1 { Layout.fillWidth: true; textFormat: Text.PlainText; text: root.page.title }
+        Card {
             Layout.fillWidth: true
-            H1 { textFormat: Text.PlainText; text: root.page.title }
-            Item { Layout.fillWidth: true }
-            QButton {
-                id: pbtn11
-                objectName: "newPurchase"
-                kind: "primary"
-                onClicked: root.page.newInvoice()
-                Icon { kind: "plus"; size: 15; color: "white"; stroke: 1.8 }
-                Text { textFormat: Text.PlainText; text: "فاتورة شراء"; color: pbtn11.fg; font: pbtn11.font }
+            padding: 40
+            Item {
+                implicitHeight: newButton.implicitHeight
+                QButton {
+                    id: newButton
+                    objectName: "newPurchase"
+                    anchors.centerIn: parent
+                    kind: "primary"
+                    onClicked: root.page.newInvoice()
+                    Icon { kind: "plus"; size: 15; color: "white"; stroke: 1.8 }
+                    Text { textFormat: Text.PlainText; text: "فاتورة شراء"; color: newButton.fg; font: newButton.font }
+                }
             }
         }
     }

@@ -197,7 +197,8 @@ void GradientRect::paint(QPainter *p)
 {
     const QRectF r(0, 0, width(), height());
     if (m_gradient != Palette::sideGradientName() && m_gradient != Palette::heroGradientName()
-        && m_gradient != Palette::goldGradientName() && m_gradient != Palette::avatarGradientName())
+        && m_gradient != Palette::goldGradientName() && m_gradient != Palette::avatarGradientName()
+        && m_gradient != Palette::totalGradientName())
         return;
     const QLinearGradient g = Palette::gradient(m_gradient, r, m_rtl);
     p->setRenderHint(QPainter::Antialiasing);

@@ -13,7 +13,7 @@ Item {
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
     implicitWidth: label.implicitWidth + 10
-    implicitHeight: label.implicitHeight + 3
+    implicitHeight: label.implicitHeight + 2
 
     Box {
         anchors.fill: parent
