@@ -18,6 +18,7 @@ Item {
             Layout.fillWidth: true
             padding: 40
             Item {
+                width: parent.width
                 implicitHeight: newButton.implicitHeight
                 QButton {
                     id: newButton

@@ -38,7 +38,7 @@ PopOver {
         width: 7 * 34
 
         Item {
-            width: parent.width
+            width: 7 * 34
             height: 30
             Text {
                 anchors.centerIn: parent
@@ -67,7 +67,9 @@ PopOver {
 
         T.AbstractDayOfWeekRow {
             id: week
-            width: parent.width
+            width: 7 * 34
+            height: 18
+            implicitHeight: 18
             locale: Qt.locale("ar_DZ")
             contentItem: Row {
                 LayoutMirroring.enabled: true
@@ -77,7 +79,7 @@ PopOver {
                         required property var model
                         width: 34
                         textFormat: Text.PlainText
-                        text: model.shortName
+                        text: week.locale.dayName(model.day, Locale.NarrowFormat)
                         horizontalAlignment: Text.AlignHCenter
                         color: C.muted
                         font: Font.plex(10.5, Font.Medium)
@@ -88,7 +90,8 @@ PopOver {
 
         T.AbstractMonthGrid {
             id: grid
-            width: parent.width
+            width: 7 * 34
+            implicitHeight: 6 * 30
             height: 6 * 30
             month: pop.shownMonth
             year: pop.shownYear
