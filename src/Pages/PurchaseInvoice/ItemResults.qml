@@ -173,7 +173,9 @@ Item {
             objectName: "newItemRow"
             width: parent.width
             height: 56
-            Rectangle { anchors.fill: parent; color: C.surface2 }
+            // The last row follows the panel's rounded bottom corners.
+            Box { anchors.fill: parent; radius: 12; fill: C.surface2 }
+            Rectangle { width: parent.width; height: parent.height / 2; color: C.surface2 }
             RowLayout {
                 anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
                 spacing: 12

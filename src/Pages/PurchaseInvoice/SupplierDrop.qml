@@ -33,7 +33,9 @@ Item {
                 objectName: "supplierHit" + index
                 width: column.width
                 implicitHeight: Math.max(info.implicitHeight, money.implicitHeight) + 18
-                Rectangle { anchors.fill: parent; color: hit.index === 0 ? C.blue50 : "white" }
+                // The first row follows the panel's rounded top corners.
+                Box { anchors.fill: parent; radius: hit.index === 0 ? 12 : 0; fill: hit.index === 0 ? C.blue50 : "white" }
+                Rectangle { y: parent.height / 2; width: parent.width; height: parent.height / 2; color: hit.index === 0 ? C.blue50 : "white" }
                 Rectangle {
                     visible: hit.index === 0
                     width: 4; height: parent.height
@@ -93,7 +95,9 @@ Item {
             objectName: "newSupplierRow"
             width: column.width
             implicitHeight: 52
-            Rectangle { anchors.fill: parent; color: C.surface2 }
+            // The last row follows the panel's rounded bottom corners.
+            Box { anchors.fill: parent; radius: 12; fill: C.surface2 }
+            Rectangle { width: parent.width; height: parent.height / 2; color: C.surface2 }
             Row {
                 anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
                 spacing: 10
