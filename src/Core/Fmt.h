@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 class J;
 
@@ -47,6 +48,12 @@ QString compact(double x);
 QString months(qint64 n);   // 6 أشهر, 12 شهراً
 QString minutes(qint64 m);  // —, 45 د, 2س 5د
 QString hours(qint64 m);    // 0, 0س 45د
+
+// Where `query`, trimmed of spaces and tabs, first occurs in `text`, ignoring letter case and
+// diacritical marks: the start and length in `text` (marks after the last matched letter
+// included, so a marked Arabic word keeps its letters joined). Nothing for an empty query or
+// no match.
+std::optional<std::pair<qsizetype, qsizetype>> match(const QString &text, const QString &query);
 
 // First user-perceived character of the first and of the last space-separated word.
 QString initials(const QString &name);

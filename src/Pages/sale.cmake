@@ -18,7 +18,6 @@ set(TERAVO_PAGES_SALE_QML
   Sale/StepButton.qml
   Sale/ItemSearch.qml
   Sale/ResultRow.qml
-  Sale/SaleKeyCap.qml
   Sale/ReferralCard.qml
   Sale/Labeled.qml
   Sale/StatementCard.qml

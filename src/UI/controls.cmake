@@ -6,6 +6,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/AwaitBadge.qml
   controls/Bar.qml
   controls/Busy.qml
+  controls/CalendarPop.qml
   controls/Check.qml
   controls/Combo.qml
   controls/ComboRow.qml
@@ -23,9 +24,12 @@ set(TERAVO_UI_CONTROLS_QML
   controls/IconBox.qml
   controls/IconButton.qml
   controls/MarkedText.qml
+  controls/KeyCap.qml
+  controls/ModalLayer.qml
   controls/MoneyField.qml
   controls/OptionCard.qml
   controls/Pager.qml
+  controls/PopOver.qml
   controls/QButton.qml
   controls/SearchField.qml
   controls/Segmented.qml

@@ -4,7 +4,6 @@ set(TERAVO_VIEWS_SHELL_QML
   Shell/NavButton.qml
   Shell/Pill.qml
   Shell/QuickSearchPanel.qml
-  Shell/KeyCap.qml
   Shell/LeavePromptView.qml
   Shell/PlaceholderView.qml
 )

@@ -633,7 +633,7 @@ void TestSaleModel::lockWaitersEndWithTheModel()
     auto held = m->lock();
     QVERIFY(held.await_ready());
     bool cancelled = false;
-    const auto wait = [](SaleModel::LockAwaiter awaiter, bool *flag) -> QCoro::Task<> {
+    const auto wait = [](SaveLock::Awaiter awaiter, bool *flag) -> QCoro::Task<> {
         try {
             co_await awaiter;
         } catch (const Cancelled &) {

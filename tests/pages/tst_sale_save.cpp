@@ -239,7 +239,7 @@ void TestSaleSave::lockIsFirstComeFirstServed()
         auto waiting = model->lock();
         co_await waiting;
         log->append(n);
-        SaleModel::Hold hold(model);
+        SaleModel::Hold hold(model->saveLock());
     };
     auto first = m->lock();
     QVERIFY(first.await_ready());                           // free: held at once
@@ -247,7 +247,7 @@ void TestSaleSave::lockIsFirstComeFirstServed()
     auto b = take(m.get(), &order, 2);
     auto c = take(m.get(), &order, 3);
     QCOMPARE(m->waiting(), 3);
-    m->unlock();
+    SaleModel::Hold(m->saveLock()).release();   // the first holder lets go
     QVERIFY(QTest::qWaitFor([&] { return order.size() == 3; }, 2000));
     QCOMPARE(order, (QList<int>{1, 2, 3}));
     QVERIFY(!m->lockHeld());

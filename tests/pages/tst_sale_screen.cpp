@@ -6,6 +6,7 @@
 #include "SaleScreen.h"
 
 #include "Clock.h"
+#include "Fmt.h"
 #include "CustomerFileModel.h"
 #include "ShellModel.h"
 
@@ -53,7 +54,7 @@ void TestSaleScreen::highlightMarksTheFirstMatch()
     QFETCH(QString, name);
     QFETCH(QString, query);
     QFETCH(QString, marked);
-    const auto found = SaleScreen::match(name, query);
+    const auto found = Fmt::match(name, query);
     QCOMPARE(found.has_value(), !marked.isEmpty());
     const QVariantMap shown = SaleScreen::mark(name, query);
     if (!found) {

@@ -171,12 +171,12 @@ ColumnLayout {
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
                               leftMargin: 14; rightMargin: 14 }
                     spacing: 6
-                    SaleKeyCap { label: "↑" }
-                    SaleKeyCap { label: "↓" }
+                    KeyCap { text: "↑" }
+                    KeyCap { text: "↓" }
                     Small { text: "للتنقل"; Layout.rightMargin: 8 }
-                    SaleKeyCap { label: "Enter" }
+                    KeyCap { text: "Enter" }
                     Small { text: "إضافة الصنف"; Layout.rightMargin: 8 }
-                    SaleKeyCap { label: "Esc" }
+                    KeyCap { text: "Esc" }
                     Small { text: "إغلاق" }
                     Item { Layout.fillWidth: true }
                     Small { text: "الأسعار حسب مدة التقسيط المختارة وتسعيرة هذا المحل" }

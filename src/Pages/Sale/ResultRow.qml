@@ -64,7 +64,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: root.on
                         spacing: 4
-                        SaleKeyCap { anchors.verticalCenter: parent.verticalCenter; label: "Enter" }
+                        KeyCap { anchors.verticalCenter: parent.verticalCenter; text: "Enter" }
                         Text { text: "إضافة"; color: C.primary; font: Font.plex(12, Font.DemiBold) }
                     }
                 }

@@ -68,49 +68,6 @@ bool passing(const APIError &e)
     return e.status == 0 || e.status >= 500;
 }
 
-// A timer's wait that its token cuts short. The page calls off its tokens when it goes, so no
-// delayed task stays suspended on a timer that will never fire (the event loop may have ended).
-class Nap
-{
-public:
-    Nap(int ms, Cancel cancel) : ms_(ms), cancel_(std::move(cancel)), s_(std::make_unique<State>()) {}
-
-    bool await_ready() const noexcept { return cancel_.isCancelled(); }
-    void await_suspend(std::coroutine_handle<> h)
-    {
-        State *s = s_.get();
-        s->timer.setSingleShot(true);
-        // Whichever comes first resumes the task, once; the other is cut off before.
-        const auto wake = [s, h] {
-            s->timer.stop();
-            QObject::disconnect(s->timeout);
-            QObject::disconnect(s->cancelled);
-            h.resume();
-        };
-        s->timeout = QObject::connect(&s->timer, &QTimer::timeout, wake);
-        if (cancel_)
-            s->cancelled = QObject::connect(cancel_.signal(), &CancelSignal::cancelled, &s->timer, wake);
-        s->timer.start(std::max(0, ms_));
-    }
-    void await_resume() const noexcept {}
-
-private:
-    struct State
-    {
-        QTimer timer;
-        QMetaObject::Connection timeout;
-        QMetaObject::Connection cancelled;
-    };
-    int ms_;
-    Cancel cancel_;
-    std::unique_ptr<State> s_;
-};
-
-QCoro::Task<> pause(int ms, Cancel cancel = {})
-{
-    co_await Nap(ms, std::move(cancel));
-}
-
 Body orNull(const QString &text)
 {
     return text.isEmpty() ? Body(nullptr) : Body(text);
@@ -216,10 +173,7 @@ SaleModel::~SaleModel()
 {
     // Nothing may stay suspended on a lock that no longer exists: each waiter ends with
     // Cancelled, touching nothing of this model.
-    lock_->gone = true;
-    const auto waiters = std::exchange(lock_->waiters, {});
-    for (const auto h : waiters)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+    saveLock_.close();
     // The delayed tasks hold the page weakly: woken now, each finds it gone and ends.
     for (const Cancel *slot : {&customerTask_, &itemTask_, &previewTask_, &autoTask_, &retryTask_})
         slot->cancel();
@@ -1219,37 +1173,6 @@ QString SaleModel::discountNote() const
 
 // --- autosave and the lock ---
 
-bool SaleModel::LockAwaiter::await_ready() const noexcept
-{
-    if (state->held)
-        return false;
-    state->held = true;
-    return true;
-}
-
-void SaleModel::LockAwaiter::await_suspend(std::coroutine_handle<> h)
-{
-    state->waiters.append(h);
-}
-
-void SaleModel::LockAwaiter::await_resume() const
-{
-    if (state->gone)
-        throw Cancelled();
-}
-
-void SaleModel::unlock()
-{
-    if (lock_->waiters.isEmpty()) {
-        lock_->held = false;
-        return;
-    }
-    // The lock passes straight to the longest waiter, resumed from the event loop rather
-    // than inside the releasing operation.
-    const auto next = lock_->waiters.takeFirst();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
-}
-
 void SaleModel::markDirty()
 {
     if (loading_ || created_ || discarded_)
@@ -1280,7 +1203,7 @@ QCoro::Task<bool> SaleModel::autoSave()
     autoTask_ = Cancel();
     auto waiting = lock();
     co_await waiting;
-    Hold hold(this);
+    Hold hold(saveLock_);
     bool pendingFiles = false;
     for (const StatementFile &f : statement_)
         pendingFiles = pendingFiles || f.pending();
@@ -1832,7 +1755,7 @@ QCoro::Task<> SaleModel::discard()
     } catch (...) {
         co_return;
     }
-    Hold hold(this);
+    Hold hold(saveLock_);
     if (!orderId_)
         co_return;
     bool failed = false;
@@ -2179,7 +2102,7 @@ QCoro::Task<> SaleModel::submitting(std::shared_ptr<SaleModel> page)
         co_return;
     }
     {
-        Hold hold(page.get());
+        Hold hold(page->saveLock_);
         SaleModel *model = page.get();
         auto work = page->runAsync([model] { return model->submitWork(); });
         co_await work;

@@ -3,6 +3,7 @@
 #include "Body.h"
 #include "Cancel.h"
 #include "FilePick.h"
+#include "SaveLock.h"
 #include "JSON.h"
 #include "LeaveGuard.h"
 #include "PageModel.h"
@@ -243,8 +244,8 @@ public:
     bool loading() const { return loading_; }
     bool dirty() const { return dirty_; }
     bool discarded() const { return discarded_; }
-    bool lockHeld() const { return lock_->held; }
-    int waiting() const { return int(lock_->waiters.size()); }
+    bool lockHeld() const { return saveLock_.held(); }
+    int waiting() const { return saveLock_.waiting(); }
 
     // --- customer ---
     Q_INVOKABLE void pickCustomer(const QVariant &row);
@@ -323,41 +324,10 @@ public:
     bool hasSaveState() const;
     QString saveIcon() const;
 
-    // The save lock, first come first served. Await `lock()`; every holder calls `unlock()`
-    // exactly once (use Hold, which does it on every path).
-    // When the model goes, each waiter still queued is resumed with Cancelled, so none is left
-    // suspended for ever.
-    struct LockState
-    {
-        bool held = false;
-        bool gone = false;
-        QList<std::coroutine_handle<>> waiters;
-    };
-    struct LockAwaiter
-    {
-        std::shared_ptr<LockState> state;
-        bool await_ready() const noexcept;
-        void await_suspend(std::coroutine_handle<> h);
-        void await_resume() const;
-    };
-    LockAwaiter lock() { return LockAwaiter{lock_}; }
-    void unlock();
-    class Hold
-    {
-    public:
-        explicit Hold(SaleModel *m) : m_(m) {}
-        ~Hold() { release(); }
-        Hold(const Hold &) = delete;
-        Hold &operator=(const Hold &) = delete;
-        void release()
-        {
-            if (m_)
-                std::exchange(m_, nullptr)->unlock();
-        }
-
-    private:
-        SaleModel *m_;
-    };
+    // The save lock, first come first served; `Hold hold(saveLock_)` after taking it.
+    using Hold = SaveLock::Hold;
+    SaveLock::Awaiter lock() const { return saveLock_.lock(); }
+    const SaveLock &saveLock() const { return saveLock_; }
 
     // --- open drafts and leaving ---
     QCoro::Task<> loadOpenSales();
@@ -580,7 +550,7 @@ private:
     bool reloading_ = false;    // from the click on reload until the fresh editor has loaded
     bool dirty_ = false;
     bool discarded_ = false;
-    const std::shared_ptr<LockState> lock_ = std::make_shared<LockState>();
+    SaveLock saveLock_;
     bool sending_ = false;      // from the click on send until the submission ends
     bool approving_ = false;
     quint64 repriceGen_ = 0;

@@ -8,47 +8,6 @@
 
 namespace {
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (from < to && blank(text[from]))
-        ++from;
-    while (to > from && blank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
-
-bool isMark(QChar c)
-{
-    return c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing;
-}
-
-// The text without diacritical marks and in folded case; `origin[i]` is where the letter that
-// gave folded character i starts in `text`.
-QString fold(const QString &text, QList<qsizetype> *origin)
-{
-    QString out;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype start = i;
-        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        i += width;
-        const QString letter = text.mid(start, width).normalized(QString::NormalizationForm_D);
-        for (const QChar c : letter) {
-            if (isMark(c))
-                continue;
-            for (const QChar f : QString(c).toCaseFolded()) {
-                out.append(f);
-                if (origin)
-                    origin->append(start);
-            }
-        }
-    }
-    return out;
-}
-
 // A record from QML, where objects arrive as QJSValue.
 J record(const QVariant &v)
 {
@@ -68,28 +27,9 @@ std::optional<double> price(const QVariant &value)
 
 } // namespace
 
-std::optional<std::pair<qsizetype, qsizetype>> SaleScreen::match(const QString &name, const QString &query)
-{
-    const QString wanted = fold(trimBlanks(query), nullptr);
-    if (wanted.isEmpty())
-        return std::nullopt;
-    QList<qsizetype> origin;
-    const QString folded = fold(name, &origin);
-    const qsizetype at = folded.indexOf(wanted);
-    if (at < 0)
-        return std::nullopt;
-    const qsizetype start = origin[at];
-    const qsizetype lastLetter = origin[at + wanted.size() - 1];
-    qsizetype end = lastLetter + (name[lastLetter].isHighSurrogate() && lastLetter + 1 < name.size() ? 2 : 1);
-    // The vowel signs and accents written on the last letter belong to the match.
-    while (end < name.size() && isMark(name[end]))
-        ++end;
-    return std::pair{start, end - start};
-}
-
 QVariantMap SaleScreen::mark(const QString &name, const QString &query)
 {
-    const auto found = match(name, query);
+    const auto found = Fmt::match(name, query);
     return {{QStringLiteral("from"), found ? int(found->first) : -1},
             {QStringLiteral("length"), found ? int(found->second) : 0}};
 }

@@ -20,11 +20,8 @@ class SaleScreen : public QObject
 public:
     using QObject::QObject;
 
-    // Where `query`, trimmed of spaces and tabs, first occurs in `name`, ignoring letter case
-    // and diacritical marks: the start and length in `name` (marks after the last matched
-    // letter included). Nothing for an empty query or no match.
-    static std::optional<std::pair<qsizetype, qsizetype>> match(const QString &name, const QString &query);
-    // The first match as {from, length}; from -1 and length 0 when there is none.
+    // The first match of `query` in `name` (Fmt::match) as {from, length}; from -1 and length 0
+    // when there is none.
     Q_INVOKABLE static QVariantMap mark(const QString &name, const QString &query);
 
     // `bold` in bold followed by `plain`, both escaped, as rich text.

@@ -222,7 +222,8 @@ QSGNode *GradientRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const QRectF r(0, 0, width(), height());
     ShapeMesh::Mesh mesh;
     if ((m_gradient == Palette::sideGradientName() || m_gradient == Palette::heroGradientName()
-         || m_gradient == Palette::goldGradientName() || m_gradient == Palette::avatarGradientName())
+         || m_gradient == Palette::goldGradientName() || m_gradient == Palette::avatarGradientName()
+         || m_gradient == Palette::totalGradientName())
         && !r.isEmpty()) {
         const QLinearGradient g = Palette::gradient(m_gradient, r, m_rtl);
         const ShapeMesh::Linear linear{g.start(), g.finalStop(), g.stops()};

@@ -56,6 +56,15 @@ QLinearGradient Palette::gradient(const QString &name, const QRectF &r, bool rtl
         g.setColorAt(1, navy900());
         return g;
     }
+    if (name == totalGradientName()) {
+        // The band over a summary's total: navy800 at the top trailing corner to navy950.
+        const QPointF start = rtl ? r.topLeft() : r.topRight();
+        const QPointF end = rtl ? r.bottomRight() : r.bottomLeft();
+        QLinearGradient g(start, end);
+        g.setColorAt(0, navy800());
+        g.setColorAt(1, navy950());
+        return g;
+    }
     if (name == avatarGradientName()) {
         const QPointF start = rtl ? r.topRight() : r.topLeft();
         const QPointF end = rtl ? r.bottomLeft() : r.bottomRight();

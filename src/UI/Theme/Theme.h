@@ -76,6 +76,7 @@ class Palette : public QObject
     Q_PROPERTY(QString heroGradient READ heroGradientName CONSTANT)
     Q_PROPERTY(QString goldGradient READ goldGradientName CONSTANT)
     Q_PROPERTY(QString avatarGradient READ avatarGradientName CONSTANT)
+    Q_PROPERTY(QString totalGradient READ totalGradientName CONSTANT)
 
 public:
     using QObject::QObject;
@@ -122,6 +123,7 @@ public:
     static QString heroGradientName() { return QStringLiteral("hero"); }
     static QString goldGradientName() { return QStringLiteral("gold"); }
     static QString avatarGradientName() { return QStringLiteral("avatar"); }
+    static QString totalGradientName() { return QStringLiteral("total"); }
 
     // The named gradient laid over `rect`. The hero gradient runs from the top-trailing corner
     // to the bottom-leading one and the avatar's from the top-leading corner to the

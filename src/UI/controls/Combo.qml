@@ -84,14 +84,12 @@ Item {
         onClicked: root.clicked()
     }
 
-    T.Popup {
+    PopOver {
         id: popup
 
         // Opened from the keyboard: the focus returns to the control when the list closes.
         property bool keyed: false
         property int cursor: -1
-        // Opens above the control when the window has no room for it below.
-        property bool above: false
 
         function pick(i) {
             if (i < 0 || i >= root.options.length)
@@ -108,9 +106,7 @@ Item {
             }
             if (keyed && cursor < 0 && root.options.length > 0)
                 cursor = 0
-            const bottom = root.mapToItem(null, 0, root.height).y
-            above = bottom + 9 + implicitHeight > root.Window.height
-                    && bottom - root.height - 9 - implicitHeight >= 0
+            place()
         }
         onClosed: {
             if (keyed)
@@ -118,56 +114,8 @@ Item {
             keyed = false
         }
 
-        y: above ? -height - 9 : root.height + 9
-        x: root.LayoutMirroring.enabled ? root.width - width : 0
+        owner: root
         width: Math.max(implicitWidth, root.minWidth, 160)
-        padding: 6
-        implicitWidth: contentWidth + leftPadding + rightPadding
-        implicitHeight: contentHeight + topPadding + bottomPadding
-        // A press on the control itself toggles through its click, not through the popup.
-        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
-        // Escape reaches the list only while it holds the keyboard focus.
-        focus: true
-
-        background: Item {
-            SoftShadow {
-                anchors { fill: panel; margins: -spread }
-                color: "#1A0E1A2E"
-                radius: 10
-                blur: 8
-                dy: 3
-            }
-            Box {
-                id: panel
-                anchors.fill: parent
-                radius: 10
-                fill: C.surface
-                stroke: C.line
-                strokeWidth: 1
-            }
-            // The popover's arrow, on the control's bottom edge: the upper half of a turned
-            // square, covering the panel's border where it joins.
-            Item {
-                objectName: "comboArrow"
-                clip: true
-                width: 16
-                height: 8
-                y: popup.above ? parent.height - 1 : -7
-                // The popup is placed in the control's own coordinates.
-                x: Math.max(12, Math.min(parent.width - 28, root.width / 2 - popup.x - width / 2))
-                Rectangle {
-                    width: 11
-                    height: 11
-                    x: (parent.width - width) / 2
-                    // The upper half below the control, the lower half above it.
-                    y: popup.above ? -5.5 : 2.5
-                    rotation: 45
-                    color: C.surface
-                    border.color: C.line
-                    border.width: 1
-                }
-            }
-        }
         contentItem: Stack {
             LayoutMirroring.enabled: true
             LayoutMirroring.childrenInherit: true

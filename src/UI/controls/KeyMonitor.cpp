@@ -54,13 +54,13 @@ void KeyMonitor::update()
     Q_EMIT installedChanged();
 }
 
-bool KeyMonitor::call(int key, Qt::KeyboardModifiers modifiers)
+bool KeyMonitor::call(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode)
 {
     if (m_handle.isCallable()) {
-        const QJSValue r = m_handle.call({QJSValue(key), QJSValue(int(modifiers))});
+        const QJSValue r = m_handle.call({QJSValue(key), QJSValue(int(modifiers)), QJSValue(scanCode)});
         return r.toBool();
     }
-    return m_handler && m_handler(key, modifiers);
+    return m_handler && m_handler(key, modifiers, scanCode);
 }
 
 bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
@@ -69,7 +69,7 @@ bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
     // the window's copy is offered, so the handler sees each press once.
     if (event->type() == QEvent::KeyPress && watched->isWindowType()) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (call(key->key(), key->modifiers()))
+        if (call(key->key(), key->modifiers(), key->nativeScanCode()))
             return true;
     }
     return QQuickItem::eventFilter(watched, event);

@@ -1,0 +1,95 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.Pages
+import Teravo.UI
+
+// A drop-down over [{key, label}] options in the kit's pop-over (Combo's): shows the label of
+// `selection` (the first option's when none matches, "—" without options) and reports a
+// picked key in `edited`. The list is at least 200 wide and at most 380 high, scrolling from
+// ten options on.
+FocusScope {
+    id: root
+    property string selection
+    property var options: []
+    property string icon
+    property real fixedWidth: 0
+    property real fieldHeight: 40
+    readonly property bool open: pop.visible
+    signal edited(string key)
+
+    readonly property string shown: {
+        if (options.length === 0)
+            return "—"
+        for (let i = 0; i < options.length; ++i)
+            if (options[i].key === selection)
+                return options[i].label
+        return options[0].label
+    }
+
+    implicitWidth: fixedWidth > 0 ? fixedWidth : 180
+    implicitHeight: fieldHeight
+    Layout.fillWidth: fixedWidth <= 0
+    Layout.preferredWidth: fixedWidth > 0 ? fixedWidth : -1
+    Layout.preferredHeight: fieldHeight
+    activeFocusOnTab: true
+
+    Box {
+        anchors.fill: parent
+        radius: 10
+        fill: "white"
+        stroke: root.open || root.activeFocus ? C.primary : C.line
+        strokeWidth: root.open || root.activeFocus ? 1.5 : 1
+    }
+    RowLayout {
+        anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
+        spacing: 8
+        Icon { visible: root.icon.length > 0; kind: root.icon; size: 16; color: C.muted; stroke: 1.8 }
+        Text {
+            objectName: "choiceText"
+            Layout.fillWidth: true
+            textFormat: Text.PlainText
+            text: root.shown
+            color: C.ink
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: Font.plex(13.5, Font.Regular)
+        }
+        Item { Layout.minimumWidth: 6; implicitWidth: 6 }
+        Icon { kind: "chevron-down"; size: 14; color: C.muted; stroke: 1.8 }
+    }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: pop.visible ? pop.close() : pop.open()
+    }
+    Keys.onSpacePressed: pop.open()
+    Keys.onReturnPressed: pop.open()
+
+    PopOver {
+        id: pop
+        owner: root
+        width: Math.max(200, root.fixedWidth > 0 ? root.fixedWidth : root.width) + leftPadding + rightPadding
+        contentItem: ListView {
+            objectName: "choiceList"
+            implicitHeight: Math.min(contentHeight, 380)
+            implicitWidth: pop.width - pop.leftPadding - pop.rightPadding
+            clip: true
+            spacing: 2
+            interactive: root.options.length >= 10
+            highlightFollowsCurrentItem: false
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.options
+            delegate: PChoiceRow {
+                required property var modelData
+                width: ListView.view.width
+                label: modelData.label
+                on: modelData.key === root.selection
+                onClicked: {
+                    root.edited(modelData.key)
+                    pop.close()
+                }
+            }
+        }
+    }
+}

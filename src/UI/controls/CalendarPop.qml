@@ -1,0 +1,144 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Templates as T
+import Teravo.UI
+
+// A month calendar in the kit's pop-over, hanging below the field it is declared in: one click
+// on a day reports it in `picked(year, month, day)` (month 1-12) and closes. It opens on the
+// month of `date` with that day marked; the arrows move a month at a time.
+PopOver {
+    id: pop
+
+    property date date: new Date()
+    signal picked(int year, int month, int day)
+
+    readonly property var monthNames: ["جانفي", "فيفري", "مارس", "أفريل", "ماي", "جوان",
+                                       "جويلية", "أوت", "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"]
+    property int shownYear: date.getFullYear()
+    property int shownMonth: date.getMonth()
+
+    padding: 10
+    onAboutToShow: {
+        shownYear = date.getFullYear()
+        shownMonth = date.getMonth()
+    }
+
+    function step(by) {
+        let m = shownMonth + by
+        let y = shownYear
+        if (m < 0) { m = 11; --y }
+        if (m > 11) { m = 0; ++y }
+        shownMonth = m
+        shownYear = y
+    }
+
+    contentItem: Column {
+        objectName: "calendar"
+        spacing: 6
+        width: 7 * 34
+
+        Item {
+            width: 7 * 34
+            height: 30
+            Text {
+                anchors.centerIn: parent
+                textFormat: Text.PlainText
+                text: pop.monthNames[pop.shownMonth] + " " + pop.shownYear
+                color: C.ink
+                font: Font.plex(13.5, Font.Bold)
+            }
+            // Icons are never mirrored: the arrow that points right goes forward in time in
+            // this right-to-left window's reading, so it sits on the leading (right) side.
+            Item {
+                objectName: "calendarPrev"
+                width: 28; height: 28
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                Icon { anchors.centerIn: parent; kind: "chevron-right"; size: 16; color: C.muted; stroke: 1.8 }
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pop.step(-1) }
+            }
+            Item {
+                objectName: "calendarNext"
+                width: 28; height: 28
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                Icon { anchors.centerIn: parent; kind: "chevron-left"; size: 16; color: C.muted; stroke: 1.8 }
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pop.step(1) }
+            }
+        }
+
+        T.AbstractDayOfWeekRow {
+            id: week
+            width: 7 * 34
+            height: 18
+            implicitHeight: 18
+            locale: Qt.locale("ar_DZ")
+            contentItem: Row {
+                LayoutMirroring.enabled: true
+                Repeater {   // bounded: the seven days of a week
+                    model: week.source
+                    delegate: Text {
+                        required property var model
+                        width: 34
+                        textFormat: Text.PlainText
+                        text: week.locale.dayName(model.day, Locale.NarrowFormat)
+                        horizontalAlignment: Text.AlignHCenter
+                        color: C.muted
+                        font: Font.plex(10.5, Font.Medium)
+                    }
+                }
+            }
+        }
+
+        T.AbstractMonthGrid {
+            id: grid
+            width: 7 * 34
+            implicitHeight: 6 * 30
+            height: 6 * 30
+            month: pop.shownMonth
+            year: pop.shownYear
+            locale: Qt.locale("ar_DZ")
+            contentItem: Grid {
+                LayoutMirroring.enabled: true
+                columns: 7
+                Repeater {   // bounded: the 42 days a month grid shows
+                    model: grid.source
+                    delegate: Item {
+                        id: cell
+                        required property var model
+                        readonly property bool inMonth: model.month === grid.month
+                        readonly property bool chosen: model.year === pop.date.getFullYear()
+                                                       && model.month === pop.date.getMonth()
+                                                       && model.day === pop.date.getDate()
+                        objectName: "day-" + model.year + "-" + (model.month + 1) + "-" + model.day
+                        width: 34
+                        height: 30
+                        Box {
+                            anchors.centerIn: parent
+                            width: 28; height: 26
+                            radius: 7
+                            fill: cell.chosen ? C.primary : (dayMouse.containsMouse ? C.blue50 : "transparent")
+                            stroke: cell.model.today && !cell.chosen ? C.blue200 : "transparent"
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            textFormat: Text.PlainText
+                            text: String(cell.model.day)
+                            color: cell.chosen ? "white" : (cell.inMonth ? C.ink : C.muted)
+                            opacity: cell.inMonth ? 1 : 0.55
+                            font: Font.plex(12.5, cell.chosen ? Font.Bold : Font.Regular)
+                        }
+                        MouseArea {
+                            id: dayMouse
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: {
+                                pop.picked(cell.model.year, cell.model.month + 1, cell.model.day)
+                                pop.close()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+
+// A key's name on a small white cap with a thicker lower edge: "Ctrl S", "F2", "Enter". The
+// names are Latin and the cap is laid out left to right, so "Ctrl Tab" reads as typed in this
+// right-to-left window too; it keeps its one-line size wherever it stands.
+Item {
+    id: root
+
+    property string text
+
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+    implicitWidth: label.implicitWidth + 10
+    implicitHeight: label.implicitHeight + 2
+
+    Box {
+        anchors.fill: parent
+        radius: 6
+        fill: "white"
+        stroke: C.line
+        strokeWidth: 1
+    }
+    Box {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 2; rightMargin: 2 }
+        height: 1.5
+        radius: 0.75
+        fill: C.line
+    }
+    Text {
+        id: label
+        textFormat: Text.PlainText
+        x: 5
+        y: 1
+        text: root.text
+        color: C.ink2
+        font: Font.plex(10.5, Font.Bold)
+    }
+}

@@ -1,0 +1,74 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Templates as T
+import Teravo.UI
+
+// The kit's pop-over: a white panel with a soft shadow hanging 9 below the control it is
+// declared in (`owner`), its arrow on the control's bottom edge; it closes on Escape and on a
+// press outside the control (a press on the control toggles through the control's own click).
+// Put the content in `contentItem`. Combo, the date field's calendar and the purchase chooser
+// open through it.
+T.Popup {
+    id: popup
+
+    property Item owner: parent
+    // Opens above the control when the window has no room for it below.
+    property bool above: false
+
+    function place() {
+        if (!owner)
+            return
+        const bottom = owner.mapToItem(null, 0, owner.height).y
+        above = bottom + 9 + implicitHeight > owner.Window.height
+                && bottom - owner.height - 9 - implicitHeight >= 0
+    }
+    onAboutToShow: place()
+
+    y: owner ? (above ? -height - 9 : owner.height + 9) : 0
+    x: owner && owner.LayoutMirroring.enabled ? owner.width - width : 0
+    padding: 6
+    implicitWidth: contentWidth + leftPadding + rightPadding
+    implicitHeight: contentHeight + topPadding + bottomPadding
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+    // Escape reaches the pop-over only while it holds the keyboard focus.
+    focus: true
+
+    background: Item {
+        SoftShadow {
+            anchors { fill: panel; margins: -spread }
+            color: "#1A0E1A2E"
+            radius: 10
+            blur: 8
+            dy: 3
+        }
+        Box {
+            id: panel
+            anchors.fill: parent
+            radius: 10
+            fill: C.surface
+            stroke: C.line
+            strokeWidth: 1
+        }
+        // The arrow: half of a turned square, covering the panel's border where it joins; the
+        // upper half on the panel's top below the control, the lower half on its bottom above it.
+        Item {
+            objectName: "comboArrow"
+            clip: true
+            width: 16
+            height: 8
+            y: popup.above ? parent.height - 1 : -7
+            // The popup is placed in the owner's own coordinates.
+            x: Math.max(12, Math.min(parent.width - 28, (popup.owner ? popup.owner.width : 0) / 2 - popup.x - width / 2))
+            Rectangle {
+                width: 11
+                height: 11
+                x: (parent.width - width) / 2
+                y: popup.above ? -5.5 : 2.5
+                rotation: 45
+                color: C.surface
+                border.color: C.line
+                border.width: 1
+            }
+        }
+    }
+}

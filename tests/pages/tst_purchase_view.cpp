@@ -1,0 +1,246 @@
+// The purchase invoice editor in the shell, against the sample server: reached from the
+// purchases page, two tabs, the supplier drop-down, the item results, both inline forms and
+// the closing question. Any QML warning fails the test; screenshots go to the build folder.
+
+#include "ShellScene.h"
+
+#include "PTyping.h"
+#include "PurchaseInvoiceModel.h"
+#include "PurchasesModel.h"
+#include "QuickItemModel.h"
+#include "SupplierFormModel.h"
+
+#include <QPointer>
+#include <QQuickStyle>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+struct PurchasePage : Screen
+{
+    bool open(QSize at = QSize(1440, 900))
+    {
+        PTyping::scale = 0.2;
+        size = at;
+        if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
+            return false;
+        QTest::qWait(100);
+        QQuickItem *entry = item(QStringLiteral("nav_purch"));
+        if (!entry)
+            return false;
+        click(entry);
+        if (!QTest::qWaitFor([&] { return settledOn(QStringLiteral("newPurchase")); }, 10000))
+            return false;
+        click(item(QStringLiteral("newPurchase")));
+        return QTest::qWaitFor([&] { return editor() && !editor()->isBusy() && settledOn(QStringLiteral("purchaseInvoiceView")); }, 10000);
+    }
+
+    PurchaseInvoiceModel *editor() const { return dynamic_cast<PurchaseInvoiceModel *>(shell()->page().get()); }
+
+    bool settledOn(const QString &name) const
+    {
+        QQuickItem *view = pageView();
+        return view && findItem(view, name);
+    }
+    // The shown page's items first (a page fading out may hold one of that name), then the
+    // rest of the window (pop-overs).
+    QQuickItem *item(const QString &name) const
+    {
+        if (QQuickItem *view = pageView())
+            if (QQuickItem *found = findItem(view, name))
+                return found;
+        return findItem(window()->contentItem(), name);
+    }
+    QQuickItem *shown(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible() ? i : nullptr;
+    }
+    void click(QQuickItem *i) const
+    {
+        QVERIFY(i);
+        QTest::qWait(30);
+        Screen::click(i);
+    }
+    void click(const QString &name) const { click(item(name)); }
+    void type(const QString &text) const { ::type(window(), text); }
+    void save(const QString &name)
+    {
+        QTest::qWait(250);
+        Screen::save(name);
+    }
+    // Every shown text holding a digit (an amount, a count) that is cut short.
+    QStringList cutTexts(QQuickItem *from) const
+    {
+        QStringList out;
+        const QVariant truncated = from->property("truncated");
+        static const QRegularExpression digit(QStringLiteral("[0-9]"));
+        if (from->isVisible() && truncated.isValid() && truncated.toBool() && from->property("text").toString().contains(digit))
+            out.append(from->objectName() + QStringLiteral(": ") + from->property("text").toString());
+        for (QQuickItem *child : from->childItems())
+            out += cutTexts(child);
+        return out;
+    }
+};
+
+#define OPEN_EDITOR(s, w, ...) QVERIFY2((s).open(__VA_ARGS__), qPrintable((w).all().join(QLatin1Char('\n'))))
+
+} // namespace
+
+class TestPurchaseView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+
+    // From the purchases page to a received invoice: a supplier from the drop-down, an item by
+    // the keyboard, its serial numbers, two tabs, the keys under the Arabic layout.
+    void invoiceByTheKeyboard()
+    {
+        KitTest::Warnings w;
+        PurchasePage s;
+        OPEN_EDITOR(s, w);
+        PurchaseInvoiceModel *m = s.editor();
+        QCOMPARE(m->tabs().size(), 1);
+        QVERIFY(s.shown(QStringLiteral("linesEmpty")));
+        QCOMPARE(textOf(s.item(QStringLiteral("draftBadge"))), QStringLiteral("جديدة"));
+        // The item field has the focus once the page shows.
+        QTRY_VERIFY(s.item(QStringLiteral("itemSearch"))->hasActiveFocus());
+        s.save(QStringLiteral("purchase-empty"));
+
+        // The supplier drop-down: it opens searching, the first hit is highlighted.
+        s.click(QStringLiteral("supplierClosed"));
+        QTRY_VERIFY(s.shown(QStringLiteral("supplierHit0")));
+        QTRY_VERIFY(s.item(QStringLiteral("supplierSearch"))->hasActiveFocus());
+        s.type(QStringLiteral("الأمل"));
+        QTRY_COMPARE(m->supplierHits().size(), 2);
+        s.save(QStringLiteral("purchase-suppliers"));
+        QTest::keyClick(s.window(), Qt::Key_Return);
+        QTRY_VERIFY(!m->supplierOpen());
+        QCOMPARE(m->current()->tabTitle(), QStringLiteral("مؤسسة الأمل للتجهيزات المنزلية"));
+        QTRY_VERIFY(s.item(QStringLiteral("itemSearch"))->hasActiveFocus());
+
+        // Items: results, arrows, Return.
+        s.type(QStringLiteral("ثلاجة"));
+        QTRY_VERIFY(s.shown(QStringLiteral("itemResults")));
+        QTRY_VERIFY(s.shown(QStringLiteral("itemHit0")));
+        s.save(QStringLiteral("purchase-results"));
+        QTest::keyClick(s.window(), Qt::Key_Return);
+        QTRY_COMPARE(m->current()->lines().size(), 1);
+        QTRY_VERIFY(!s.shown(QStringLiteral("itemResults")));
+        QVERIFY(s.shown(QStringLiteral("serialEntry")));
+        QVERIFY(m->current()->hasMissing());
+        QTRY_VERIFY(s.shown(QStringLiteral("missingNote")));
+
+        // A serial number typed into the line's box.
+        s.click(QStringLiteral("serialInput"));
+        s.type(QStringLiteral("br420-x1"));
+        QTest::keyClick(s.window(), Qt::Key_Return);
+        QTRY_COMPARE(m->current()->lines().first().serials, QStringList{QStringLiteral("BR420-X1")});
+        QTRY_VERIFY(!s.shown(QStringLiteral("serialEntry")));
+        QVERIFY(s.shown(QStringLiteral("serialChip")));
+        QTRY_VERIFY(!s.shown(QStringLiteral("missingNote")));
+
+        // Ctrl+T under the Arabic layout: the key is "ف", its place is T's.
+        QKeyEvent arabicT(QEvent::KeyPress, 0x0641, Qt::ControlModifier, PurchaseInvoiceModel::scanT, 0x0641, 0, QString(QChar(0x0641)));
+        QCoreApplication::sendEvent(s.window(), &arabicT);
+        QTRY_COMPARE(m->tabs().size(), 2);
+        QTRY_COMPARE(s.pageView() ? [&] { int n = 0; Screen::collect(s.pageView(), QStringLiteral("draftTab"), &n); return n; }() : 0, 2);
+        s.save(QStringLiteral("purchase-two-tabs"));
+        QTest::keyClick(s.window(), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_COMPARE(m->current(), m->tabs().first());
+
+        // The draft saves itself; then it is received.
+        QTRY_COMPARE_WITH_TIMEOUT(m->current()->state(), QStringLiteral("saved"), 5000);
+        QTRY_VERIFY(s.shown(QStringLiteral("cancelDraft")));
+        s.click(QStringLiteral("receiveButton"));
+        QTRY_VERIFY(m->hasToast());
+        QVERIFY2(m->toastText().startsWith(QStringLiteral("استُلمت ")), qPrintable(m->toastText() + m->errorText()));
+        QTRY_COMPARE(m->tabs().size(), 1);
+        s.save(QStringLiteral("purchase-received"));
+        QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(QLatin1Char('\n'))));
+    }
+
+    void inlineForms()
+    {
+        KitTest::Warnings w;
+        PurchasePage s;
+        OPEN_EDITOR(s, w);
+        PurchaseInvoiceModel *m = s.editor();
+        QTRY_VERIFY(s.item(QStringLiteral("itemSearch"))->hasActiveFocus());
+
+        // The new-item row of the results opens the quick item form with the typed name.
+        s.type(QStringLiteral("مروحة"));
+        QTRY_VERIFY(s.shown(QStringLiteral("newItemRow")));
+        QCOMPARE(textOf(s.item(QStringLiteral("newItemText"))), QStringLiteral("صنف جديد: «مروحة»"));
+        s.click(QStringLiteral("newItemRow"));
+        QTRY_VERIFY(s.shown(QStringLiteral("quickItemForm")));
+        QTRY_COMPARE(m->quickItem()->code, QStringLiteral("IT-2051"));
+        QTRY_VERIFY(s.item(QStringLiteral("quickName"))->hasActiveFocus());
+        s.save(QStringLiteral("purchase-quick-item"));
+        // Escape closes it without a line.
+        QTest::keyClick(s.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!m->quickItem());
+        QCOMPARE(m->current()->lines().size(), 0);
+
+        QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(s.shown(QStringLiteral("quickItemForm")));
+        QTRY_VERIFY(s.item(QStringLiteral("quickName"))->hasActiveFocus());
+        QCOMPARE(m->quickItem()->name, QStringLiteral("مروحة"));   // the search text, still typed
+        QTest::keyClick(s.window(), Qt::Key_A, Qt::ControlModifier);
+        s.type(QStringLiteral("مروحة سقف"));
+        s.click(QStringLiteral("quickCreate"));
+        QTRY_VERIFY(!m->quickItem());
+        QCOMPARE(m->current()->lines().size(), 1);
+        QCOMPARE(m->current()->lines().first().name, QStringLiteral("مروحة سقف"));
+
+        // The supplier form from the drop-down's last row.
+        s.click(QStringLiteral("supplierClosed"));
+        QTRY_VERIFY(s.shown(QStringLiteral("newSupplierRow")));
+        s.type(QStringLiteral("الأمل للأثاث"));
+        QTRY_COMPARE(textOf(s.item(QStringLiteral("newSupplierTitle"))), QStringLiteral("مورد جديد «الأمل للأثاث»"));
+        s.click(QStringLiteral("newSupplierRow"));
+        QTRY_VERIFY(s.shown(QStringLiteral("supplierForm")));
+        QTRY_VERIFY(s.shown(QStringLiteral("similarWarning")));
+        s.save(QStringLiteral("purchase-supplier-form"));
+        s.click(QStringLiteral("supplierSave"));
+        QTRY_VERIFY(!m->supplierForm());
+        QCOMPARE(m->current()->tabTitle(), QStringLiteral("الأمل للأثاث"));
+        QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(QLatin1Char('\n'))));
+    }
+
+    // A never-saved draft with work asks before it goes; at the smallest window nothing that
+    // counts money is cut.
+    void closingBannerAtTheSmallestWindow()
+    {
+        KitTest::Warnings w;
+        PurchasePage s;
+        OPEN_EDITOR(s, w, QSize(1180, 760));
+        PurchaseInvoiceModel *m = s.editor();
+        m->addHit(J(J::Object{{"itemId", J("1e000000-0000-4000-8000-000000000003")}, {"name", J("طقم أواني 12 قطعة")}, {"tracksSerial", J(false)}}));
+        m->current()->setCost(m->current()->lines().first().id.toString(QUuid::WithoutBraces), QStringLiteral("1234567.89"));
+        m->current()->setQty(m->current()->lines().first().id.toString(QUuid::WithoutBraces), 12);
+        QTRY_VERIFY(s.shown(QStringLiteral("lineRow1")));
+        s.click(QStringLiteral("tabClose"));
+        QTRY_VERIFY(s.shown(QStringLiteral("closingBanner")));
+        QCOMPARE(textOf(s.item(QStringLiteral("closingText"))), QStringLiteral("هذه الفاتورة لم تُحفظ بعد (لا مورد أو لا سعر). إغلاقها يحذف ما فيها."));
+        s.save(QStringLiteral("purchase-closing"));
+        const QStringList cut = s.cutTexts(s.pageView());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        s.click(QStringLiteral("closingStay"));
+        QTRY_VERIFY(!s.shown(QStringLiteral("closingBanner")));
+        QCOMPARE(m->tabs().size(), 1);
+        s.click(QStringLiteral("tabClose"));
+        QTRY_VERIFY(s.shown(QStringLiteral("closingDrop")));
+        s.click(QStringLiteral("closingDrop"));
+        QTRY_VERIFY(m->current() && m->current()->lines().isEmpty());
+        QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestPurchaseView)
+#include "tst_purchase_view.moc"
