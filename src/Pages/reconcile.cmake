@@ -7,7 +7,7 @@ set(TERAVO_PAGES_RECONCILE_QML
   Reconcile/RecDropZone.qml
   Reconcile/FilesCard.qml
   Reconcile/FileCard.qml
-  Reconcile/LinesCard.qml
+  Reconcile/RecLinesCard.qml
   Reconcile/LinesTab.qml
   Reconcile/LinkPanel.qml
   Reconcile/ImportPanel.qml

@@ -95,6 +95,7 @@ class TestQmlRules : public QObject
 private Q_SLOTS:
     void noRepeaterInQtLayouts();
     void scannerSeesNesting();
+    void oneFileToATypeName();
 };
 
 void TestQmlRules::noRepeaterInQtLayouts()
@@ -146,6 +147,23 @@ void TestQmlRules::noRepeaterInQtLayouts()
 }
 
 // The scanner itself: script blocks, property groups, strings and comments do not fool it.
+// A module's QML types are named by their files alone: two families of pages with a file of
+// the same name in one module make one of them load the other's screen.
+void TestQmlRules::oneFileToATypeName()
+{
+    for (const char *module : {"/src/Pages", "/src/Views", "/src/UI"}) {
+        QHash<QString, QString> seen;
+        for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR) + QLatin1String(module), {QStringLiteral("*.qml")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            const QString name = it.fileName();
+            QVERIFY2(!seen.contains(name), qPrintable(path + QStringLiteral(" and ") + seen.value(name)));
+            seen.insert(name, path);
+        }
+    }
+}
+
 void TestQmlRules::scannerSeesNesting()
 {
     const QString sample = strip(uR"(

@@ -87,16 +87,15 @@ Item {
                         Column {
                             width: parent.width
                             spacing: 2
-                            Text {
+                            // The name as written, the typed text marked; a long name is cut at the edge.
+                            MarkedText {
                                 width: parent.width
-                                textFormat: Text.RichText
-                                clip: true
-                                wrapMode: Text.NoWrap
                                 text: hit.modelData.name
+                                markFrom: hit.modelData.mark.from
+                                markLength: hit.modelData.mark.length
+                                markColor: "#FFF1BF"
                                 color: C.ink
                                 font: Font.plex(15, Font.DemiBold)
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
                             }
                             Text {
                                 width: parent.width

@@ -681,7 +681,8 @@ QVariantList PurchaseInvoiceModel::supplierRows() const
 {
     QVariantList out;
     for (const J &s : supplierHits_)
-        out.append(QVariantMap{{QStringLiteral("name"), PWordsRules::mark(s["name"].str(), supplierQuery_)},
+        out.append(QVariantMap{{QStringLiteral("name"), s["name"].str()},
+                               {QStringLiteral("mark"), PWordsRules::mark(s["name"].str(), supplierQuery_)},
                                {QStringLiteral("sub"), supplierSub(s)},
                                {QStringLiteral("balance"), Fmt::money(s["balance"])},
                                {QStringLiteral("owed"), owed(s)}});
@@ -809,7 +810,8 @@ QVariantList PurchaseInvoiceModel::itemRows() const
 {
     QVariantList out;
     for (const J &h : itemHits_)
-        out.append(QVariantMap{{QStringLiteral("name"), PWordsRules::mark(h["name"].str(), itemQuery_)},
+        out.append(QVariantMap{{QStringLiteral("name"), h["name"].str()},
+                               {QStringLiteral("mark"), PWordsRules::mark(h["name"].str(), itemQuery_)},
                                {QStringLiteral("sub"), hitSub(h)},
                                {QStringLiteral("stock"), stockText(h)},
                                {QStringLiteral("out"), h["inStock"].integer() < 1},

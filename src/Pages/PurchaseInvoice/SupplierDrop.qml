@@ -47,16 +47,15 @@ Item {
                     anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
                     width: parent.width - 28 - money.width - 8
                     spacing: 2
-                    Text {
+                    // The name as written, the typed text marked; a long name is cut at the edge.
+                    MarkedText {
                         width: parent.width
-                        textFormat: Text.RichText
-                        clip: true
-                        wrapMode: Text.NoWrap
                         text: hit.modelData.name
+                        markFrom: hit.modelData.mark.from
+                        markLength: hit.modelData.mark.length
+                        markColor: "#FFF1BF"
                         color: C.ink
                         font: Font.plex(14, Font.DemiBold)
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
                     }
                     Text {
                         width: parent.width

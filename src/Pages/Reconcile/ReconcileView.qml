@@ -200,7 +200,7 @@ Item {
                         Layout.rightMargin: root.sideActions ? 16 : 0
                         m: root.m
                     }
-                    LinesCard {
+                    RecLinesCard {
                         Layout.fillWidth: true
                         Layout.rightMargin: root.sideActions ? 16 : 0
                         m: root.m

@@ -50,8 +50,8 @@ Box {
                 text: "\u200F" + root.file.meta
                 color: C.muted
                 font: Font.plex(10.5, Font.Regular)
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                // Size and date are figures: a narrow card wraps the line rather than cut them.
+                wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
             }
         }
