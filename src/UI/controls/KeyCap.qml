@@ -3,15 +3,14 @@ import QtQuick
 import Teravo.UI
 
 // A key's name on a small white cap with a thicker lower edge: "Ctrl S", "F2", "Enter". The
-// names are Latin and the cap is laid out left to right, so "Ctrl Tab" reads as typed in this
-// right-to-left window too; it keeps its one-line size wherever it stands.
+// names are Latin, so "Ctrl Tab" reads as typed in this right-to-left window too; nothing inside
+// the cap is mirrored (its parts are placed by position and fill), while the cap itself is
+// placed like any item, its anchors mirrored with the window.
 Item {
     id: root
 
     property string text
 
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
     implicitWidth: label.implicitWidth + 10
     implicitHeight: label.implicitHeight + 2
 
