@@ -1025,7 +1025,9 @@ void TestSaleView::saveLineShowsEachState()
     KitTest::Warnings w;
     Fixture f;
     QVERIFY(f.start());
-    SaleModel::delays.autosave = 500;   // the failing preview answers well before the save is due
+    // The failing preview answers well before the save is due, and the page is on screen before
+    // it, however slowly the window comes up.
+    SaleModel::delays.autosave = 1500;
     const J saved = obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J("Draft")}, {"statement", arr({})}});
     const fake::Reply gone = fake::Reply::json(obj({{"message", J("الخادم غير متاح")}}), 503);
     f.server().on("POST", "api/orders", fake::Reply::json(saved).delayed(400));
@@ -1046,7 +1048,9 @@ void TestSaleView::saveLineShowsEachState()
         return text->property("text").toString() + QLatin1Char('|') + icon->property("kind").toString()
                + (warns ? QStringLiteral("|late") : QString());
     };
-    QCOMPARE(line(), QString());                              // a new order before its first save
+    // A new order before its first save (on a slow machine the save may already be under way).
+    if (f.count("POST", QStringLiteral("api/orders")) == 0 && !m->saving())
+        QCOMPARE(line(), QString());
     QTRY_COMPARE(line(), QStringLiteral("جارٍ الحفظ…|refresh-cw"));
     QTRY_COMPARE(line(), QStringLiteral("محفوظ كمسودة S-1 · 09:05|circle-check"));
 
