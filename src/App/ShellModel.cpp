@@ -9,6 +9,7 @@
 
 #include "AfterSaleModel.h"
 #include "CustomersModel.h"
+#include "LateModel.h"
 #include "OrdersModel.h"
 #include "PurchasesModel.h"
 #include "ReconcileModel.h"
@@ -267,6 +268,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<TransfersModel>(shell);
     if (key == QLatin1String("review"))
         return PageModel::make<ReviewQueueModel>(shell);
+    if (key == QLatin1String("late"))
+        return PageModel::make<LateModel>(shell, std::nullopt, false, QStringLiteral("call"));
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

@@ -672,9 +672,9 @@ void TestCustomerFile::headerActions()
     f.m->followUp(true);
     auto *late = dynamic_cast<LateModel *>(f.s.shell()->page().get());
     QVERIFY(late);
-    QVERIFY(late->openCase);
-    QCOMPARE(late->noteKind, QStringLiteral("call"));
-    QCOMPARE(late->focus.value()["accountNo"].str(), QStringLiteral("A-17"));
+    QVERIFY(late->opensCase());
+    QCOMPARE(late->noteKind(), QStringLiteral("call"));
+    QCOMPARE(late->query(), QStringLiteral("A-17"));      // the focus row's account number as the search
     f.s.shell()->show(f.m, QStringLiteral("cust"));
     f.m->newSale();                                     // no "orders.create": stays
     QCOMPARE(f.s.shell()->page(), std::static_pointer_cast<PageModel>(f.m));

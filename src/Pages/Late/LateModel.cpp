@@ -1,0 +1,374 @@
+#include "LateModel.h"
+
+#include "API.h"
+#include "AppModel.h"
+#include "Cancel.h"
+#include "Clock.h"
+#include "Fmt.h"
+#include "ReconcileFiles.h"
+#include "ShellModel.h"
+
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace {
+
+const QChar LRM(0x200E);
+
+} // namespace
+
+LateModel::LateModel(ShellModel *shell, std::optional<J> focus, bool openCase, QString noteKind)
+    : shell_(shell), noteKind_(std::move(noteKind)), focus_(std::move(focus)), focusOpenCase_(openCase)
+{
+    // A start value, not a change: it reloads nothing of its own.
+    if (focus_)
+        query_ = (*focus_)["accountNo"].str();
+}
+
+QUrl LateModel::view() const
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Views/Shell/PlaceholderView.qml"));
+}
+
+std::shared_ptr<API> LateModel::api() const
+{
+    if (!shell_ || !shell_->app || !shell_->app->api)
+        throw Cancelled();
+    return shell_->app->api;
+}
+
+void LateModel::start()
+{
+    load();
+    // Beside the first listing; the shops and the deduction day only, no busy flag, no error.
+    if (shell_ && shell_->app && shell_->app->api)
+        setupTask(std::static_pointer_cast<LateModel>(shared_from_this()), shell_->app->api);
+}
+
+QCoro::Task<> LateModel::setupTask(std::weak_ptr<LateModel> page, std::shared_ptr<API> api)
+{
+    std::optional<J> reply;
+    try {
+        auto getting = api->get(QStringLiteral("api/setup"));
+        reply = co_await getting;
+    } catch (...) {
+        // Absent: no shops, the usual deduction day.
+    }
+    const auto self = page.lock();
+    if (!self)
+        co_return;
+    self->shops_ = reply ? (*reply)["shops"].arr() : J::Array{};
+    const qint64 day = reply ? (*reply)["sale"]["deductionDay"].integer() : 0;
+    if (day > 0 && (*reply)["sale"]["deductionDay"].kind() == J::Kind::Num)
+        self->deductionDay_ = int(day);
+    Q_EMIT self->changed();
+}
+
+// --- filters ---
+
+QString LateModel::filters(const QString &bucket, const QString &stage, const QString &reason, const QString &query,
+                           const QString &shopId, const QString &postalId)
+{
+    QString out = QStringLiteral("bucket=") + API::q(bucket) + QStringLiteral("&stage=") + API::q(stage)
+                  + QStringLiteral("&reason=") + API::q(reason) + QStringLiteral("&q=") + API::q(query);
+    // Ids are the server's, but they still go through the encoder: one may hold "&" or "#".
+    if (!shopId.isEmpty())
+        out += QStringLiteral("&shopId=") + API::q(shopId);
+    if (!postalId.isEmpty())
+        out += QStringLiteral("&postalId=") + API::q(postalId);
+    return out;
+}
+
+QString LateModel::filters() const
+{
+    return filters(bucket_, stage_, reason_, query_, shopId_, postalId_);
+}
+
+void LateModel::setFilter(QString &field, const QString &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    page_ = 1;
+    Q_EMIT changed();
+    load();
+}
+
+void LateModel::setBucketValue(const QString &value) { setFilter(bucket_, value); }
+void LateModel::setStageValue(const QString &value) { setFilter(stage_, value); }
+void LateModel::setReasonValue(const QString &value) { setFilter(reason_, value); }
+void LateModel::setShopId(const QString &value) { setFilter(shopId_, value); }
+void LateModel::setPostalId(const QString &value) { setFilter(postalId_, value); }
+
+void LateModel::setBucket(const QString &key) { setFilter(bucket_, key == bucket_ ? QString() : key); }
+void LateModel::setStage(const QString &key) { setFilter(stage_, key == stage_ ? QString() : key); }
+void LateModel::setReason(const QString &key) { setFilter(reason_, key == reason_ ? QString() : key); }
+
+void LateModel::setQuery(const QString &value)
+{
+    if (value == query_)
+        return;
+    query_ = value;
+    Q_EMIT changed();
+    // Called only while the page lives (the debounce holds it weakly).
+    debounce(searchDelayMs, [this] {
+        page_ = 1;
+        Q_EMIT changed();
+        load();
+    });
+}
+
+// --- listing ---
+
+void LateModel::load()
+{
+    run([this] { return loadTask(); });
+}
+
+QCoro::Task<> LateModel::loadTask()
+{
+    auto fetching = fetch();
+    co_await fetching;
+}
+
+QCoro::Task<> LateModel::fetch()
+{
+    const qint64 token = latest->next();
+    auto client = api();
+    auto getting = client->get(QStringLiteral("api/followup/late?") + filters() + QStringLiteral("&page=")
+                               + QString::number(page_));
+    const J reply = co_await getting;
+    if (!latest->isCurrent(token))
+        co_return;
+    data_ = reply;
+    items_ = reply["page"]["items"].arr();
+    Q_EMIT changed();
+}
+
+void LateModel::next()
+{
+    if (!data_ || qint64(page_) * pageSize >= total())
+        return;
+    ++page_;
+    Q_EMIT changed();
+    load();
+}
+
+void LateModel::prev()
+{
+    if (page_ < 2)
+        return;
+    --page_;
+    Q_EMIT changed();
+    load();
+}
+
+void LateModel::printCalls()
+{
+    // No busy flag: the shell reports a failure into the page's error.
+    printTask(std::static_pointer_cast<LateModel>(shared_from_this()), filters());
+}
+
+QCoro::Task<> LateModel::printTask(std::shared_ptr<LateModel> self, QString query)
+{
+    if (!self->shell_)
+        co_return;
+    auto printing = self->shell_->print(QStringLiteral("calls"), QStringLiteral("00000000-0000-0000-0000-000000000000"),
+                                        query);
+    co_await printing;
+}
+
+QString LateModel::exportName(const QDateTime &now)
+{
+    return QStringLiteral("المتأخرات ") + now.toLocalTime().date().toString(Qt::ISODate) + QStringLiteral(".xlsx");
+}
+
+void LateModel::exportExcel()
+{
+    exportTask(std::static_pointer_cast<LateModel>(shared_from_this()));
+}
+
+QCoro::Task<> LateModel::exportTask(std::shared_ptr<LateModel> self)
+{
+    QUrl where;
+    try {
+        auto asking = ReconcileFiles::saveAs(QString(), exportName(Clock::now()), {QStringLiteral("Excel (*.xlsx)")});
+        where = co_await asking;
+    } catch (...) {
+        co_return;
+    }
+    if (where.isEmpty())
+        co_return; // cancelled: nothing is fetched
+    self->run([page = self.get(), where] { return page->exporting(where); });
+}
+
+QCoro::Task<> LateModel::exporting(QUrl where)
+{
+    auto client = api();
+    auto getting = client->getBytes(QStringLiteral("api/followup/late/export?") + filters());
+    const QByteArray bytes = co_await getting;
+    ReconcileFiles::write(where, bytes);
+    toast_ = QStringLiteral("حُفظ الملف: ") + ReconcileFiles::fileName(where);
+    Q_EMIT changed();
+    if (shell_ && shell_->app)
+        shell_->app->openUrl(where);
+}
+
+// --- figures ---
+
+QString LateModel::count() const
+{
+    return data_ ? Fmt::count((*data_)["count"].num()) : QStringLiteral("—");
+}
+
+QString LateModel::overdue() const
+{
+    return data_ ? Fmt::money((*data_)["overdue"].num()) : QStringLiteral("—");
+}
+
+int LateModel::total() const
+{
+    return data_ ? int((*data_)["page"]["total"].integer()) : 0;
+}
+
+QString LateModel::pageText(int page, int total)
+{
+    const qint64 first = total == 0 ? 0 : qint64(page - 1) * pageSize + 1;
+    const qint64 last = std::min<qint64>(total, qint64(page) * pageSize);
+    return QString::number(first) + QStringLiteral(" – ") + QString::number(last) + QStringLiteral(" من ")
+           + Fmt::count(total);
+}
+
+QString LateModel::pageText() const
+{
+    return data_ ? pageText(page_, total()) : QString();
+}
+
+QString LateModel::ruleText(qint64 threshold)
+{
+    const QString months = threshold == 2 ? QStringLiteral("شهران") : Fmt::months(threshold);
+    return QStringLiteral("المتأخر: من مرّ عليه ") + months + QStringLiteral(" دون أي اقتطاع وعليه أقساط مستحقة");
+}
+
+QString LateModel::rule() const
+{
+    return data_ ? ruleText((*data_)["threshold"].integer()) : QString();
+}
+
+QVariantList LateModel::stages() const
+{
+    if (!data_)
+        return {};
+    const J &d = *data_;
+    QVariantList out{QVariantMap{{QStringLiteral("key"), QStringLiteral("none")},
+                                 {QStringLiteral("label"), QStringLiteral("دون ملف")},
+                                 {QStringLiteral("count"), d["count"].integer() - d["openCases"].integer()}}};
+    for (const J &s : d["stages"].arr())
+        out.append(QVariantMap{{QStringLiteral("key"), s["stage"].str()},
+                               {QStringLiteral("label"), s["stage"].str()},
+                               {QStringLiteral("count"), s["count"].integer()}});
+    return out;
+}
+
+J::Array LateModel::reasons() const
+{
+    return data_ ? (*data_)["reasons"].arr() : J::Array{};
+}
+
+J::Array LateModel::postals() const
+{
+    return data_ ? (*data_)["postalAccounts"].arr() : J::Array{};
+}
+
+// --- awaiting the post's result ---
+
+std::pair<std::optional<QDate>, std::optional<QDate>> LateModel::cycleDates(const QString &nextResultDate,
+                                                                            int deductionDay)
+{
+    if (nextResultDate.isEmpty())
+        return {};
+    const std::optional<QDateTime> read = Fmt::isoDate(nextResultDate);
+    if (!read || !read->isValid())
+        return {};
+    const QDate result = read->toLocalTime().date();
+    QDate retryUntil = result.addDays(-2);
+    if (!retryUntil.isValid())
+        retryUntil = result;
+    const QDate monthBefore = retryUntil.addMonths(-1);
+    if (!monthBefore.isValid())
+        return {std::nullopt, retryUntil};
+    const int days = monthBefore.daysInMonth() > 0 ? monthBefore.daysInMonth() : 30;
+    const QDate presented(monthBefore.year(), monthBefore.month(), std::min(days, deductionDay));
+    if (!presented.isValid())
+        return {std::nullopt, retryUntil};
+    return {presented, retryUntil};
+}
+
+namespace {
+
+QString dayMonth(const QDate &date)
+{
+    return Fmt::date(date.toString(Qt::ISODate)).left(5);
+}
+
+} // namespace
+
+QString LateModel::awaitingTitle(qint64 n, const std::optional<QDate> &presented)
+{
+    QString out = Fmt::count(double(n)) + QLatin1Char(' ')
+                  + (n >= 3 && n <= 10 ? QStringLiteral("عملاء") : QStringLiteral("عميلاً"))
+                  + QStringLiteral(" قُدِّمت أقساطهم للبريد");
+    if (presented)
+        out += QStringLiteral(" يوم ") + dayMonth(*presented);
+    return out + QStringLiteral(" ولم تصل نتيجتها بعد");
+}
+
+QString LateModel::awaitingText(const std::optional<QDate> &retryUntil, const QString &nextResultDate)
+{
+    if (!retryUntil)
+        return QStringLiteral("لا يظهرون في قائمة المتأخرين حتى تصل نتيجة البريد.");
+    const int month = std::clamp(retryUntil->month(), 1, 12);
+    return QStringLiteral("— البريد يعيد المحاولة كل يوم حتى ") + dayMonth(*retryUntil)
+           + QStringLiteral(". لا يظهرون في قائمة المتأخرين، ويُحسم أمرهم مع ملف ")
+           + Fmt::monthNames[std::size_t(month - 1)].toString() + QStringLiteral(" (حوالي ")
+           + Fmt::date(nextResultDate) + QStringLiteral(").");
+}
+
+int LateModel::awaitingCount() const
+{
+    return data_ ? int((*data_)["awaitingCustomers"].integer()) : 0;
+}
+
+QString LateModel::awaitingAmount() const
+{
+    return data_ ? LRM + Fmt::compact((*data_)["awaitingAmount"].num()) + QStringLiteral(" DA") : QString();
+}
+
+QString LateModel::knownUntil() const
+{
+    if (!data_)
+        return {};
+    const QString text = (*data_)["knownUntil"].str();
+    return text.isEmpty() ? QString() : Fmt::date(text);
+}
+
+QString LateModel::reasonsUntil() const
+{
+    if (!data_)
+        return {};
+    const QString text = (*data_)["reasonsUntil"].str();
+    return text.isEmpty() ? QString() : Fmt::monthLabel(text);
+}
+
+QString LateModel::awaitingTitle() const
+{
+    const QString next = data_ ? (*data_)["nextResultDate"].str() : QString();
+    return awaitingTitle(awaitingCount(), cycleDates(next, deductionDay_).first);
+}
+
+QString LateModel::awaitingText() const
+{
+    const QString next = data_ ? (*data_)["nextResultDate"].str() : QString();
+    return awaitingText(cycleDates(next, deductionDay_).second, next);
+}
