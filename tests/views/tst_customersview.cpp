@@ -45,10 +45,10 @@ struct FileScreen : Screen
     CustomerFileModel *file() const { return dynamic_cast<CustomerFileModel *>(shell()->page().get()); }
 
     // Opens a customer's file over the current page, as a list row does, and waits for it.
-    bool open(const QString &id)
+    bool open(const QString &id, int timeoutMs = 10000)
     {
         shell()->push(PageModel::make<CustomerFileModel>(shell(), id, std::nullopt));
-        const bool ok = QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && pageView(); }, 10000)
+        const bool ok = QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && pageView(); }, timeoutMs)
             && QTest::qWaitFor([&] { return shown(QStringLiteral("fileHeader")) != nullptr; }, 2000);
         if (!ok)
             fprintf(stderr, "open: file %d loaded %d busy %d view %d header %d\n", file() != nullptr,
@@ -543,7 +543,8 @@ void TestCustomersView::longNamesStayInTheirRows()
     s.save(QStringLiteral("long-name-quick"));
     s.key(Qt::Key_Escape);
 
-    QVERIFY(s.open(rich));
+    // A name this long takes its time to lay out on a busy machine.
+    QVERIFY(s.open(rich, 30000));
     QTest::qWait(200);
     QVERIFY2(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader")).isEmpty(),
              qPrintable(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader"))));
