@@ -212,7 +212,7 @@ void TestShell::titlesAndPages()
     QVERIFY(dynamic_cast<CustomersModel *>(ShellModel::makePage("cust", shell).get()));
     QVERIFY(dynamic_cast<SaleModel *>(ShellModel::makePage("sale", shell).get()));
     auto purchases = ShellModel::makePage("purch", shell);
-    QCOMPARE(dynamic_cast<PurchasesModel *>(purchases.get())->tab, QStringLiteral("invoices"));
+    QCOMPARE(dynamic_cast<PurchasesModel *>(purchases.get())->tab(), QStringLiteral("invoices"));
 }
 
 void TestShell::placeholdersForSoonAndUnknownKeys()
@@ -265,7 +265,7 @@ void TestShell::pushBackAndOpeners()
     QCOMPARE(shell->history().size(), 2);
 
     shell->openPurchases("returns");
-    QCOMPARE(pageAs<PurchasesModel>(shell)->tab, QStringLiteral("returns"));
+    QCOMPARE(pageAs<PurchasesModel>(shell)->tab(), QStringLiteral("returns"));
     QCOMPARE(shell->activeKey(), QStringLiteral("purch"));
     QVERIFY(shell->history().isEmpty());
 
@@ -408,10 +408,10 @@ void TestShell::promptReplacedByAProgramSwitch()
     shell->leavePrompt()->discard();
     QTRY_VERIFY(!shell->leavePrompt());
     // The newer action ran, the forgotten one did not.
-    QCOMPARE(pageAs<PurchasesModel>(shell)->tab, QStringLiteral("returns"));
+    QCOMPARE(pageAs<PurchasesModel>(shell)->tab(), QStringLiteral("returns"));
     first->discard();
     QTRY_VERIFY(!first->busy());
-    QCOMPARE(pageAs<PurchasesModel>(shell)->tab, QStringLiteral("returns"));
+    QCOMPARE(pageAs<PurchasesModel>(shell)->tab(), QStringLiteral("returns"));
 }
 
 // A program switch arrives while a prompt is open, but the page has stopped asking meanwhile:
@@ -429,11 +429,11 @@ void TestShell::programSwitchOnceThePageStopsAsking()
     guard->asks = false;
     shell->openPurchases("returns");
     QVERIFY(!shell->leavePrompt());
-    QCOMPARE(pageAs<PurchasesModel>(shell)->tab, QStringLiteral("returns"));
+    QCOMPARE(pageAs<PurchasesModel>(shell)->tab(), QStringLiteral("returns"));
     QTRY_COMPARE(guard->keeps, 1);      // kept in the background, as for any page that does not ask
     first->keep();
     QTRY_VERIFY(!first->busy());
-    QCOMPARE(pageAs<PurchasesModel>(shell)->tab, QStringLiteral("returns"));
+    QCOMPARE(pageAs<PurchasesModel>(shell)->tab(), QStringLiteral("returns"));
     QCOMPARE(shell->activeKey(), QStringLiteral("purch"));
 }
 

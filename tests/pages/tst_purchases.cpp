@@ -1,0 +1,276 @@
+// The purchases page over HTTP: the first load and the supplier sort, the rows path per tab,
+// filter and pinned date, stale replies across tab switches and paging, the supplier search with
+// its client pages and footer.
+
+#include "PurchaseFixture.h"
+
+#include "Clock.h"
+#include "PurchasesModel.h"
+#include "ShellModel.h"
+
+#include <QtTest>
+
+using namespace purchase;
+
+namespace {
+
+J rowsReply(int n, int total, double sum = 0, const QString &tag = QStringLiteral("r"))
+{
+    J::Array items;
+    for (int i = 0; i < n; ++i)
+        items.push_back(obj({{"id", J(tag + QString::number(i))}, {"status", J("Approved")}}));
+    return obj({{"items", J(items)}, {"total", J(total)}, {"sum", J(sum)}});
+}
+
+J manySuppliers(int n)
+{
+    J::Array list;
+    for (int i = 0; i < n; ++i)
+        list.push_back(supplier(QStringLiteral("s%1").arg(i), QStringLiteral("مورد %1").arg(i), i % 3 == 0 ? 100 : -50));
+    return J(list);
+}
+
+} // namespace
+
+class TestPurchases : public QObject
+{
+    Q_OBJECT
+
+    Fixture f;
+
+    std::shared_ptr<PurchasesModel> open(const QString &tab = QStringLiteral("invoices"))
+    {
+        auto m = PageModel::make<PurchasesModel>(f.shell(), tab);
+        QTest::qWaitFor([&] { return m->rowsLoaded() || m->suppliersLoaded(); }, 5000);
+        QTest::qWait(10);
+        return m;
+    }
+
+    QByteArray lastTarget(const QString &path)
+    {
+        const auto list = f.server().requests("GET", path);
+        return list.isEmpty() ? QByteArray() : list.last().rawTarget;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f.~Fixture();
+        new (&f) Fixture;
+        QVERIFY(f.start());
+        f.server().on("GET", "api/purchases/rows", fake::Reply::json(rowsReply(30, 45, 1234.5)));
+        f.server().on("GET", "api/purchase-returns", fake::Reply::json(rowsReply(3, 3, 0, QStringLiteral("ret"))));
+    }
+
+    // Warehouses, then suppliers, then the summary, then the tab; choices sorted by scalar
+    // after NFC, stable for equal names.
+    void firstLoadInOrderAndSortsSuppliers()
+    {
+        const QString nfd = QStringLiteral("e\u0301b");   // "éb" decomposed
+        const QString nfc = QStringLiteral("\u00E9a");
+        f.server().on("GET", "api/suppliers",
+                      fake::Reply::json(arr({supplier("z", "ياسين"), supplier("b1", "Beta"), supplier("d", nfd),
+                                             supplier("a", "alpha"), supplier("b2", "Beta"), supplier("c", nfc)})));
+        auto m = open();
+        QStringList order;
+        for (const auto &r : f.server().log())
+            if (r.path.startsWith(QLatin1String("api/purchase")) || r.path == QLatin1String("api/suppliers"))
+                order << r.path;
+        QCOMPARE(order, (QStringList{"api/purchases/warehouses", "api/suppliers", "api/purchases/summary", "api/purchases/rows"}));
+        QStringList ids;
+        for (const J &s : m->supplierChoices())
+            ids << s["id"].str();
+        QCOMPARE(ids, (QStringList{"b1", "b2", "a", "c", "d", "z"}));
+        QCOMPARE(m->warehouseChoices().size(), 2);
+        QCOMPARE(m->summary()["drafts"].integer(), 4);
+        QCOMPARE(m->rows().size(), 30);
+        QCOMPARE(m->total(), 45);
+        QCOMPARE(m->sum(), 1234.5);
+        QCOMPARE(m->rangeText(), QStringLiteral("1 – 30 من 45"));
+    }
+
+    void failedWarehousesSkipSuppliersButLoadTheRest()
+    {
+        f.server().on("GET", "api/purchases/warehouses", fake::Reply::json(obj({{"message", J("معطل")}}), 500));
+        auto m = open();
+        QCOMPARE(f.count("GET", "api/suppliers"), 0);
+        QVERIFY(m->hasError());
+        QCOMPARE(f.count("GET", "api/purchases/summary"), 1);
+        QVERIFY(m->rowsLoaded());
+    }
+
+    void rowsPath_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("supplierId");
+        QTest::addColumn<QString>("warehouseId");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("invoices") << "invoices" << "" << "" << "" << "all" << QByteArray("/api/purchases/rows?status=&q=&page=1");
+        QTest::newRow("drafts, text") << "drafts" << "abc" << "" << "" << "all" << QByteArray("/api/purchases/rows?status=drafts&q=abc&page=1");
+        QTest::newRow("30 days") << "invoices" << "" << "" << "" << "30" << QByteArray("/api/purchases/rows?status=&q=&page=1&from=2025-02-13");
+        QTest::newRow("month") << "invoices" << "" << "" << "" << "month" << QByteArray("/api/purchases/rows?status=&q=&page=1&from=2025-03-01");
+        QTest::newRow("year, filters") << "invoices" << "" << "s 1&x" << w1 << "year"
+                                       << QByteArray("/api/purchases/rows?status=&q=&page=1&supplierId=s%201%26x&warehouseId=") + w1.toUtf8() + "&from=2025-01-01";
+    }
+
+    void rowsPath()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, query);
+        QFETCH(QString, supplierId);
+        QFETCH(QString, warehouseId);
+        QFETCH(QString, period);
+        QFETCH(QByteArray, target);
+        Clock::Pin pin(QDateTime(QDate(2025, 3, 15), QTime(10, 0)));
+        auto m = open(tab);
+        m->setSupplierFilter(supplierId);
+        m->setWarehouseFilter(warehouseId);
+        m->setPeriod(period);
+        m->setQuery(query);
+        QTRY_COMPARE(lastTarget(QStringLiteral("api/purchases/rows")), target);
+    }
+
+    void pagingAndTabs()
+    {
+        auto m = open();
+        QCOMPARE(f.count("GET", "api/purchases/rows"), 1);
+        m->setTab(QStringLiteral("invoices"));   // the same tab loads nothing
+        m->prevPage();
+        QTest::qWait(20);
+        QCOMPARE(f.count("GET", "api/purchases/rows"), 1);
+        m->nextPage();
+        QTRY_COMPARE(f.count("GET", "api/purchases/rows"), 2);
+        QCOMPARE(m->page(), 2);
+        QVERIFY(lastTarget(QStringLiteral("api/purchases/rows")).endsWith("&page=2"));
+        QTRY_COMPARE(m->rangeText(), QStringLiteral("31 – 45 من 45"));
+        m->nextPage();                             // 60 ≥ 45: no third page
+        QTest::qWait(20);
+        QCOMPARE(m->page(), 2);
+        // Choosing a period on page 2 reloads page 1; choosing it again sends nothing.
+        m->setPeriod(QStringLiteral("year"));
+        QCOMPARE(m->page(), 1);
+        QTRY_COMPARE(f.count("GET", "api/purchases/rows"), 3);
+        m->setPeriod(QStringLiteral("year"));
+        QTest::qWait(20);
+        QCOMPARE(f.count("GET", "api/purchases/rows"), 3);
+        // Returns: page 1, not loaded until the reply, then its own empty text.
+        m->setTab(QStringLiteral("returns"));
+        QVERIFY(!m->rowsLoaded());
+        QTRY_VERIFY(m->rowsLoaded());
+        QCOMPARE(m->returns().size(), 3);
+        QVERIFY(lastTarget(QStringLiteral("api/purchase-returns")) == "/api/purchase-returns?page=1");
+        f.server().on("GET", "api/purchase-returns", fake::Reply::json(J("nope")));
+        m->setTab(QStringLiteral("drafts"));
+        m->setTab(QStringLiteral("returns"));
+        QTRY_VERIFY(m->rowsLoaded());
+        QCOMPARE(m->returns().size(), 0);
+        QCOMPARE(m->rangeText(), QStringLiteral("لا مردودات"));
+    }
+
+    // A late rows reply must not land under the returns tab, nor a late page under a newer one.
+    void staleRowsAcrossTabsAndPages()
+    {
+        auto m = open();
+        f.server().on("GET", "api/purchases/rows", fake::Reply::json(rowsReply(30, 99, 0, QStringLiteral("late"))).delayed(300));
+        m->nextPage();
+        QTRY_COMPARE(f.count("GET", "api/purchases/rows"), 2);
+        m->setTab(QStringLiteral("returns"));
+        QTRY_VERIFY(m->rowsLoaded());
+        QTest::qWait(400);   // the late rows reply has come and gone
+        QCOMPARE(m->total(), 3);
+        QCOMPARE(m->rangeText(), QStringLiteral("1 – 3 من 3"));
+        // Back on invoices: a slow first page and a quick second one; the second stays.
+        f.server().on("GET", "api/purchase-returns", fake::Reply::json(rowsReply(3, 77, 0, QStringLiteral("late"))).delayed(300));
+        m->setTab(QStringLiteral("drafts"));
+        f.server().on("GET", "api/purchases/rows", fake::Reply::json(rowsReply(5, 35)));
+        QTRY_VERIFY(m->rowsLoaded());
+        QCOMPARE(m->total(), 35);
+        QCOMPARE(m->rows().size(), 5);
+    }
+
+    void staleTypedSearchDroppedButItsErrorShows()
+    {
+        auto m = open();
+        f.server().on("GET", "api/purchases/rows", QList<fake::Reply>{
+            fake::Reply::json(obj({{"message", J("تعذر البحث")}}), 500).delayed(200), fake::Reply::json(rowsReply(2, 2))});
+        m->setQuery(QStringLiteral("a"));
+        QTRY_COMPARE(f.count("GET", "api/purchases/rows"), 2);
+        m->setQuery(QStringLiteral("ab"));
+        QTRY_COMPARE(m->total(), 2);
+        QTRY_VERIFY(m->hasError());
+        QCOMPARE(m->total(), 2);
+    }
+
+    void notAnObjectEmptiesRows()
+    {
+        auto m = open();
+        f.server().on("GET", "api/purchases/rows", fake::Reply::json(arr({})));
+        m->setTab(QStringLiteral("drafts"));
+        QTRY_VERIFY(m->rowsLoaded());
+        QCOMPARE(m->rows().size(), 0);
+        QCOMPARE(m->total(), 0);
+        QCOMPARE(m->sum(), 0.0);
+        QCOMPARE(m->rangeText(), QStringLiteral("لا فواتير"));
+    }
+
+    void suppliersPagedOnTheClient()
+    {
+        f.server().on("GET", "api/suppliers", fake::Reply::json(manySuppliers(45)));
+        auto m = open(QStringLiteral("suppliers"));
+        QVERIFY(m->suppliersLoaded());
+        QVERIFY(lastTarget(QStringLiteral("api/suppliers")) == "/api/suppliers?q=&filter=");
+        QCOMPARE(m->supplierRows().size(), 20);
+        m->setSupplierPage(3);
+        QCOMPARE(m->supplierRows().size(), 5);
+        QCOMPARE(m->supplierRows().first()["id"].str(), QStringLiteral("s40"));
+        QCOMPARE(m->suppliersOwed(), 1500.0);   // 15 of 45 owed 100; the rest ignored
+        QCOMPARE(m->suppliersFooter(), std::make_pair(QStringLiteral("45 مورد · المستحق لهم: "), QStringLiteral("\u200E1,500.00 DA")));
+        // A shrunk result pulls the page in; spaces-only text sends an empty q and no «».
+        f.server().on("GET", "api/suppliers", fake::Reply::json(manySuppliers(10)));
+        m->setSupplierFilterKey(QStringLiteral("owed"));
+        QCOMPARE(m->supplierPage(), 1);
+        m->setSupplierPage(3);
+        QTRY_COMPARE(m->suppliers().size(), 10);
+        QCOMPARE(m->supplierPage(), 1);
+        QVERIFY(lastTarget(QStringLiteral("api/suppliers")) == "/api/suppliers?q=&filter=owed");
+        m->setSupplierQuery(QStringLiteral("  "));
+        QTRY_COMPARE(f.count("GET", "api/suppliers"), 4);
+        QCOMPARE(m->suppliersFooter().first, QStringLiteral("10 مورد · المستحق لهم: "));
+        f.server().on("GET", "api/suppliers", fake::Reply::json(arr({})));
+        m->setSupplierQuery(QStringLiteral(" أمل "));
+        QTRY_COMPARE(m->suppliers().size(), 0);
+        QCOMPARE(m->supplierPage(), 1);
+        QVERIFY(m->supplierRows().isEmpty());
+        QCOMPARE(m->suppliersFooter().first, QStringLiteral("0 مورد يطابق «أمل» · المستحق لهم: "));
+    }
+
+    void supplierChangedReloadsSuppliersAndSummary()
+    {
+        auto m = open(QStringLiteral("suppliers"));
+        const int summaries = f.count("GET", "api/purchases/summary");
+        const int searches = f.count("GET", "api/suppliers");
+        m->supplierChanged();
+        QTRY_COMPARE(f.count("GET", "api/purchases/summary"), summaries + 1);
+        QCOMPARE(f.count("GET", "api/suppliers"), searches + 1);
+    }
+
+    void monthNameFromTheClock()
+    {
+        Clock::Pin pin(QDateTime(QDate(2025, 3, 15), QTime(10, 0)));
+        auto m = open();
+        QCOMPARE(m->monthName(), QStringLiteral("مارس"));
+    }
+
+    void draftRowOpensTheEditor()
+    {
+        auto m = open();
+        const auto before = f.shell()->page();
+        m->openRow(obj({{"id", J("p9")}, {"status", J("Draft")}}));
+        QVERIFY(f.shell()->page() != before);
+    }
+};
+
+QTEST_MAIN(TestPurchases)
+#include "tst_purchases.moc"
