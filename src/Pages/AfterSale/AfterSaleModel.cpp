@@ -1,4 +1,5 @@
 #include "AfterSaleModel.h"
+#include "SaveLock.h"
 
 #include "API.h"
 #include "APIError.h"
@@ -7,7 +8,6 @@
 #include "Fmt.h"
 #include "ShellModel.h"
 
-#include <QTimer>
 
 #include <cmath>
 #include <coroutine>
@@ -16,43 +16,6 @@ namespace {
 
 const QString Pending = QStringLiteral("Pending");
 const QString WriteOffExit = QStringLiteral("WriteOffExit");
-
-// A timer's wait that its token cuts short: the search's pause ends at once when a newer search
-// or the page's end calls it off, so no task stays suspended on a timer.
-class Nap
-{
-public:
-    Nap(int ms, Cancel cancel) : ms_(ms), cancel_(std::move(cancel)), s_(std::make_unique<State>()) {}
-
-    bool await_ready() const noexcept { return cancel_.isCancelled(); }
-    void await_suspend(std::coroutine_handle<> h)
-    {
-        State *s = s_.get();
-        s->timer.setSingleShot(true);
-        const auto wake = [s, h] {
-            s->timer.stop();
-            QObject::disconnect(s->timeout);
-            QObject::disconnect(s->cancelled);
-            h.resume();
-        };
-        s->timeout = QObject::connect(&s->timer, &QTimer::timeout, wake);
-        if (cancel_)
-            s->cancelled = QObject::connect(cancel_.signal(), &CancelSignal::cancelled, &s->timer, wake);
-        s->timer.start(std::max(0, ms_));
-    }
-    void await_resume() const noexcept {}
-
-private:
-    struct State
-    {
-        QTimer timer;
-        QMetaObject::Connection timeout;
-        QMetaObject::Connection cancelled;
-    };
-    int ms_;
-    Cancel cancel_;
-    std::unique_ptr<State> s_;
-};
 
 QVariantList variants(const J::Array &list)
 {
@@ -419,7 +382,7 @@ void AfterSaleModel::search()
 // Holds the page weakly: a page that goes ends its search, and a search never keeps it.
 QCoro::Task<> AfterSaleModel::searching(std::weak_ptr<PageModel> page, Cancel cancel, QString text)
 {
-    co_await Nap(int(searchDelayMs * debounceScale), cancel);
+    co_await pause(int(searchDelayMs * debounceScale), cancel);
     if (cancel.isCancelled())
         co_return;
     std::shared_ptr<API> client;

@@ -1,56 +1,15 @@
 #include "ReconcileFiles.h"
+#include "SaveLock.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTimer>
 
 #include <coroutine>
 #include <memory>
 #include <stdexcept>
 
 namespace ReconcileFiles {
-
-namespace {
-
-// A timer's wait that its token cuts short, so a page that goes never leaves a task suspended
-// on a timer that will not fire.
-class Nap
-{
-public:
-    Nap(int ms, Cancel cancel) : ms_(ms), cancel_(std::move(cancel)), s_(std::make_unique<State>()) {}
-
-    bool await_ready() const noexcept { return cancel_.isCancelled(); }
-    void await_suspend(std::coroutine_handle<> h)
-    {
-        State *s = s_.get();
-        s->timer.setSingleShot(true);
-        const auto wake = [s, h] {
-            s->timer.stop();
-            QObject::disconnect(s->timeout);
-            QObject::disconnect(s->cancelled);
-            h.resume();
-        };
-        s->timeout = QObject::connect(&s->timer, &QTimer::timeout, wake);
-        if (cancel_)
-            s->cancelled = QObject::connect(cancel_.signal(), &CancelSignal::cancelled, &s->timer, wake);
-        s->timer.start(std::max(0, ms_));
-    }
-    void await_resume() const noexcept {}
-
-private:
-    struct State
-    {
-        QTimer timer;
-        QMetaObject::Connection timeout;
-        QMetaObject::Connection cancelled;
-    };
-    int ms_;
-    Cancel cancel_;
-    std::unique_ptr<State> s_;
-};
-
-} // namespace
 
 QCoro::Task<QList<QUrl>> choose(QString title, QStringList nameFilters, bool multiple)
 {
@@ -95,7 +54,7 @@ void write(const QUrl &url, const QByteArray &bytes)
 
 QCoro::Task<> pause(int ms, Cancel cancel)
 {
-    co_await Nap(ms, std::move(cancel));
+    co_await ::pause(ms, std::move(cancel));
 }
 
 } // namespace ReconcileFiles
