@@ -236,35 +236,19 @@ void PurchasesModel::setQuery(const QString &text)
     typing_.run(false, [weak] { return typedRows(weak); });
 }
 
-void PurchasesModel::setSupplierFilter(const QString &id)
+void PurchasesModel::setRowsFilter(QString &field, const QString &value)
 {
-    if (id == supplierFilter_)
+    if (value == field)
         return;
-    supplierFilter_ = id;
+    field = value;
     page_ = 1;
     Q_EMIT changed();
     reloadRows();
 }
 
-void PurchasesModel::setWarehouseFilter(const QString &id)
-{
-    if (id == warehouseFilter_)
-        return;
-    warehouseFilter_ = id;
-    page_ = 1;
-    Q_EMIT changed();
-    reloadRows();
-}
-
-void PurchasesModel::setPeriod(const QString &key)
-{
-    if (key == period_)
-        return;
-    period_ = key;
-    page_ = 1;
-    Q_EMIT changed();
-    reloadRows();
-}
+void PurchasesModel::setSupplierFilter(const QString &id) { setRowsFilter(supplierFilter_, id); }
+void PurchasesModel::setWarehouseFilter(const QString &id) { setRowsFilter(warehouseFilter_, id); }
+void PurchasesModel::setPeriod(const QString &key) { setRowsFilter(period_, key); }
 
 void PurchasesModel::setSupplierQuery(const QString &text)
 {

@@ -117,6 +117,8 @@ private:
     void tabChanged();
     void reloadPage();
     void reloadRows();
+    // A filter of the rows changed: back to the first page, then reload; nothing when unchanged.
+    void setRowsFilter(QString &field, const QString &value);
     void reloadSuppliers();
     void failed(const std::exception_ptr &e);
 
