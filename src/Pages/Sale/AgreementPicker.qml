@@ -104,6 +104,7 @@ ColumnLayout {
                 id: agreementRows
                 Layout.fillWidth: true
                 visible: agreementRowsRep.count > 0
+                // The company's agreements: a short list, built only while the picker is open.
                 Repeater {
                     id: agreementRowsRep
                     model: root.m.agreementOpen ? root.m.agreements : []

@@ -35,6 +35,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: !root.customer && root.m.customerResults.length > 0
         spacing: 6
+        // The search keeps six matches at most.
         Repeater {
             model: root.customer ? [] : root.m.customerResults
             QButton {

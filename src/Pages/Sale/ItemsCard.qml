@@ -68,7 +68,7 @@ ColumnLayout {
                 titles: ["الصنف", root.m.priceHeader, "الكمية", "المجموع", ""]
             }
             // Keyed by the lines' identities, so that a row (and a serial being typed in it)
-            // stays while only its values change.
+            // stays while only its values change. A cart holds the few goods of one sale.
             Stack {
                 id: cartRows
                 Layout.fillWidth: true

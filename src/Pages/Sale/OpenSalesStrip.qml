@@ -40,6 +40,7 @@ RowLayout {
             // As wide as the area at least, so that the first tab stands at the leading edge.
             width: Math.max(implicitWidth, tabs.width)
             spacing: 6
+            // One tab per sale this seller has open at once: a few.
             Repeater {
                 model: root.m.tabs
                 OpenTab {

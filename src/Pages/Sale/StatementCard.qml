@@ -64,6 +64,7 @@ DropArea {
                 Layout.fillWidth: true
                 visible: statementFilesRep.count > 0
                 spacing: 10
+                // The files of one salary statement: a few pages at most.
                 Repeater {
                     id: statementFilesRep
                     model: drop.m.statement

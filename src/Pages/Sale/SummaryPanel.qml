@@ -236,6 +236,7 @@ ColumnLayout {
         Layout.rightMargin: 20
         Layout.topMargin: 14
         spacing: 4
+        // The fixed checks of a sale order.
         Repeater {
             model: root.m.checklist
             RowLayout {

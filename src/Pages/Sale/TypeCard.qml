@@ -88,6 +88,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 0
             spacing: 8
+            // The instalment durations the settings offer: a handful.
             Repeater {
                 id: durationChips
                 model: root.m.durations

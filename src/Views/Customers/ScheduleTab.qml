@@ -75,7 +75,8 @@ ColumnLayout {
         }
     }
 
-    // Equal boxes across the whole width, however many instalments there are.
+    // Equal boxes across the whole width, however many instalments there are: every box is in
+    // view at once, so there is nothing to build lazily.
     Row {
         id: strip
         objectName: "strip"
