@@ -1,0 +1,10 @@
+# The stock counts pages. Each part of the family keeps its own block below.
+
+# The counts page: the task texts, the page model with its order and schedule forms, and their
+# screens and sheets.
+target_sources(TeravoApp PRIVATE
+  Counts/CountState.h Counts/CountState.cpp
+)
+target_include_directories(TeravoApp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Counts)
+list(APPEND TERAVO_PAGES_COUNTS_QML
+)
