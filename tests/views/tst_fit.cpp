@@ -127,6 +127,12 @@ void TestFit::pagesHold()
     sale->setKind(QStringLiteral("Agreement"));
     look(QStringLiteral("sale-agreement"));
 
+    s.shell()->navigate(QStringLiteral("jrnl"));
+    QTRY_VERIFY(s.settled() && !s.shell()->page()->isBusy());
+    look(QStringLiteral("journal"));
+    QMetaObject::invokeMethod(s.shell()->page().get(), "startAdd");
+    look(QStringLiteral("journal-editor"));
+
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);
 }

@@ -1,0 +1,33 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+
+// An account as the journal writes it: the code in bold, a separator, the name; one line.
+// Two runs, so that the name is cut at its end and never the code.
+RowLayout {
+    id: root
+    property string code
+    property string name
+    property string separator: "  ·  "
+    property real size: 13
+    spacing: 0
+
+    Text {
+        textFormat: Text.PlainText
+        text: root.code
+        color: C.ink
+        font: Font.plex(root.size, Font.Bold)
+        maximumLineCount: 1
+    }
+    Text {
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        text: root.separator + root.name
+        color: C.ink
+        font: Font.plex(root.size, Font.Regular)
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        horizontalAlignment: Text.AlignLeft
+    }
+}

@@ -1,0 +1,424 @@
+// The journal page over HTTP: the request path, paging and the month and source switches; the
+// lock text; the balance of the manual entry and its body; locking and reopening; the accounts
+// kept from the first reply that has them; overtaken loads; one post at a time.
+#include "../app/Harness.h"
+#include "Clock.h"
+#include "JournalModel.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+J obj(std::initializer_list<std::pair<QString, J>> members)
+{
+    return J(J::Object(members));
+}
+
+J period(const QString &month, const J &locked, const QString &by = {}, const QString &reason = {})
+{
+    return obj({{"month", J(month)}, {"locked", locked}, {"by", J(by)}, {"reason", J(reason)}});
+}
+
+J accountsOf(const QStringList &codes)
+{
+    J::Array out;
+    for (const QString &c : codes)
+        out.append(obj({{"code", J(c)}, {"name", J("حساب " + c)}}));
+    return J(out);
+}
+
+QByteArray compact(const J &v)
+{
+    return QJsonDocument::fromVariant(v.toVariant()).toJson(QJsonDocument::Compact);
+}
+
+// A server whose journal has 45 entries for every month and source; page 2 answers after
+// `slowPage2` ms; the accounts change with every reply.
+struct Journal
+{
+    Signed s;
+    std::shared_ptr<JournalModel> m;
+    int total = 45;
+    int slowPage2 = 0;
+    int slowLock = 0;
+    int replies = 0;
+    std::optional<Clock::Pin> pin;
+
+    bool open(const QStringList &permissions = {"journals.manage", "periods.close"})
+    {
+        pin.emplace(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
+        if (!s.start(user(permissions)))
+            return false;
+        s.server.on("GET", "api/finance/journal", [this](const fake::Request &r) {
+            const QString page = r.query.queryItemValue("page");
+            ++replies;
+            const J accounts = replies == 1 ? J(J::Array{}) : accountsOf({QString::number(replies)});
+            const auto reply = fake::Reply::json(obj({{"entries", J(J::Array{obj({{"no", J("p" + page)}})})},
+                                                      {"total", J(total)},
+                                                      {"periods", J(J::Array{period("2026-03", J(false)),
+                                                                             period("2026-02", J(true), "سمير", "جرد")})},
+                                                      {"trial", J(J::Array{obj({{"debit", J(100.5)}, {"credit", J("x")}}),
+                                                                           obj({{"debit", J(0.25)}, {"credit", J(100.75)}})})},
+                                                      {"accounts", accounts}}));
+            return page == QLatin1String("2") ? reply.delayed(slowPage2) : reply;
+        });
+        s.server.on("POST", "api/finance/periods", [this](const fake::Request &r) {
+            if (!r.json()["lock"].boolean() && r.json()["reason"].str() == QStringLiteral("بلا"))
+                return fake::Reply::json(obj({{"message", J("مرفوض")}}), 400);
+            return fake::Reply::json(obj({})).delayed(slowLock);
+        });
+        s.server.on("POST", "api/finance/journal", fake::Reply::json(obj({{"no", J("JV-1")}})));
+        m = PageModel::make<JournalModel>(s.shell());
+        return settle();
+    }
+    bool settle() { return QTest::qWaitFor([&] { return !m->isBusy(); }, 5000); }
+    QList<fake::Request> loads() const { return s.server.requests("GET", "api/finance/journal"); }
+    QList<fake::Request> posts(const char *path) const { return s.server.requests("POST", QString::fromLatin1(path)); }
+};
+
+struct DraftLine
+{
+    QString account; // empty: none chosen
+    QString debit;
+    QString credit;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<DraftLine>)
+
+class TestJournal : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { qputenv("TZ", "Africa/Algiers"); }
+    void pathPagingAndSwitches();
+    void pageText_data();
+    void pageText();
+    void lockText_data();
+    void lockText();
+    void trialTotals();
+    void balance_data();
+    void balance();
+    void saveBody();
+    void savingElsewhereShowsTheCurrentMonth();
+    void lockAndReopen();
+    void onePostAtATime();
+    void accountsKeptFromTheFirstListThatHasThem();
+    void newestLoadWins();
+    void canClose();
+};
+
+void TestJournal::pathPagingAndSwitches()
+{
+    Journal j;
+    QVERIFY(j.open());
+    QCOMPARE(j.m->month(), QStringLiteral("2026-03"));
+    QCOMPARE(j.loads().first().rawTarget, QByteArray("/api/finance/journal?month=2026-03&source=&page=1"));
+
+    j.m->next();
+    QVERIFY(j.settle());
+    QCOMPARE(j.m->page(), 2);
+    QCOMPARE(j.loads().last().rawTarget, QByteArray("/api/finance/journal?month=2026-03&source=&page=2"));
+    // 2 × 30 is not below 45: the last page goes no further.
+    const int atEnd = j.loads().size();
+    j.m->next();
+    QCOMPARE(j.m->page(), 2);
+    QCOMPARE(j.loads().size(), atEnd);
+
+    // A source or month switch starts again on page 1; the value already shown sends nothing.
+    j.m->setSource("voucher");
+    QVERIFY(j.settle());
+    QCOMPARE(j.m->page(), 1);
+    QCOMPARE(j.loads().last().rawTarget, QByteArray("/api/finance/journal?month=2026-03&source=voucher&page=1"));
+    j.m->next();
+    QVERIFY(j.settle());
+    const int before = j.loads().size();
+    j.m->setSource("voucher");
+    j.m->setMonth("2026-03");
+    QCOMPARE(j.m->page(), 2);
+    QCOMPARE(j.loads().size(), before);
+    j.m->setMonth("2026-02");
+    QVERIFY(j.settle());
+    QCOMPARE(j.m->page(), 1);
+    QCOMPARE(j.loads().last().rawTarget, QByteArray("/api/finance/journal?month=2026-02&source=voucher&page=1"));
+
+    // Back a page: nothing on page 1, a reload of page 1 from page 2.
+    const int onFirst = j.loads().size();
+    j.m->previous();
+    QCOMPARE(j.loads().size(), onFirst);
+    j.m->next();
+    QVERIFY(j.settle());
+    j.m->previous();
+    QVERIFY(j.settle());
+    QCOMPARE(j.m->page(), 1);
+    QCOMPARE(j.loads().last().rawTarget, QByteArray("/api/finance/journal?month=2026-02&source=voucher&page=1"));
+}
+
+void TestJournal::pageText_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty month") << 1 << 0 << "0 – 0 من 0";
+    QTest::newRow("second of 45") << 2 << 45 << "31 – 45 من 45";
+    QTest::newRow("grouped total only") << 1 << 1234 << "1 – 30 من 1,234";
+    QTest::newRow("exactly one page") << 1 << 30 << "1 – 30 من 30";
+}
+
+void TestJournal::pageText()
+{
+    QFETCH(int, page);
+    QFETCH(int, total);
+    QFETCH(QString, text);
+    QCOMPARE(JournalModel::pageTextOf(page, total), text);
+}
+
+void TestJournal::lockText_data()
+{
+    QTest::addColumn<QVariant>("locked");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("text");
+    const QString open = QStringLiteral("مفتوح للتسجيل");
+    QTest::newRow("false") << QVariant(false) << "" << open;
+    QTest::newRow("number 0") << QVariant(0) << "" << open;
+    QTest::newRow("text 0") << QVariant("0") << "" << open;
+    QTest::newRow("missing") << QVariant() << "" << open;
+    QTest::newRow("true with reason") << QVariant(true) << "جرد" << "مقفل · سمير · جرد";
+    QTest::newRow("number 1") << QVariant(1) << "" << "مقفل · سمير";
+    QTest::newRow("text 1") << QVariant("1") << "" << "مقفل · سمير";
+}
+
+void TestJournal::lockText()
+{
+    QFETCH(QVariant, locked);
+    QFETCH(QString, reason);
+    QFETCH(QString, text);
+    QCOMPARE(JournalModel::lockTextOf(period("2026-01", J::convert(locked), "سمير", reason)), text);
+    QCOMPARE(JournalModel::lockTextOf(std::nullopt), QStringLiteral("مفتوح للتسجيل"));
+}
+
+void TestJournal::trialTotals()
+{
+    Journal j;
+    QVERIFY(j.open());
+    // A credit that is not a number counts 0.
+    QCOMPARE(j.m->trialDebit(), QStringLiteral("\u200E100.75 DA"));
+    QCOMPARE(j.m->trialCredit(), QStringLiteral("\u200E100.75 DA"));
+    QCOMPARE(j.m->lockText(), QStringLiteral("مفتوح للتسجيل"));
+    j.m->setMonth("2026-02");
+    QCOMPARE(j.m->lockText(), QStringLiteral("مقفل · سمير · جرد"));
+    QVERIFY(j.m->currentLocked());
+    // Entries write a zero amount as nothing, the trial balance writes it.
+    const QVariantMap entry = JournalModel::entryRow(obj(
+        {{"no", J("JV-1")}, {"date", J("2024-03-05T10:00:00Z")}, {"sourceLabel", J("سند")}, {"createdBy", J("كمال")},
+         {"status", J("Cancelled")},
+         {"lines", J(J::Array{obj({{"accountCode", J("530")}, {"accountName", J("الصندوق")}, {"debit", J(2500)}, {"credit", J(0)}})})}}));
+    QCOMPARE(entry["meta"].toString(), QStringLiteral("05/03/2024  ·  سند · كمال"));
+    QVERIFY(entry["cancelled"].toBool());
+    const QVariantMap line = entry["lines"].toList().first().toMap();
+    QCOMPARE(line["account"].toString(), QStringLiteral("530 · الصندوق"));
+    QCOMPARE(line["debit"].toString(), QStringLiteral("\u200E2,500.00 DA"));
+    QCOMPARE(line["credit"].toString(), QString());
+    QCOMPARE(JournalModel::entryRow(obj({{"status", J("cancelled")}}))["meta"].toString(), QStringLiteral("—  ·   · "));
+    QVERIFY(!JournalModel::entryRow(obj({{"status", J("cancelled")}}))["cancelled"].toBool());
+    QCOMPARE(JournalModel::trialRow(obj({{"debit", J(0)}}))["credit"].toString(), QStringLiteral("\u200E0.00 DA"));
+    QCOMPARE(JournalModel::periodRow(obj({{"month", J("2026-02")}, {"entries", J(1)}}))["count"].toString(), QStringLiteral("1 قيد"));
+    QCOMPARE(JournalModel::periodRow(obj({{"month", J("2026-02")}}))["count"].toString(), QStringLiteral("لا قيود"));
+}
+
+void TestJournal::balance_data()
+{
+    QTest::addColumn<QList<DraftLine>>("lines");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("balanced");
+    QTest::addColumn<bool>("canSave");
+    const QString even = QStringLiteral("متوازن");
+    QTest::newRow("fresh draft") << QList<DraftLine>{{}, {}} << "الفرق \u200E0.00 DA" << false << false;
+    QTest::newRow("100 against 100 in Arabic-Indic digits")
+        << QList<DraftLine>{{"530", "100", ""}, {"411", "", "١٠٠"}} << even << true << true;
+    QTest::newRow("100 against 99.99") << QList<DraftLine>{{"530", "100", ""}, {"411", "", "99.99"}}
+                                       << "الفرق \u200E0.01 DA" << false << false;
+    QTest::newRow("0.1 + 0.2 against 0.3")
+        << QList<DraftLine>{{"530", "0.1", ""}, {"512", "0.2", ""}, {"411", "", "0.3"}} << even << true << true;
+    QTest::newRow("letters count 0") << QList<DraftLine>{{"530", "abc", ""}, {"411", "", "50"}}
+                                     << "الفرق \u200E50.00 DA" << false << false;
+    QTest::newRow("zero on both sides") << QList<DraftLine>{{"530", "0", ""}, {"411", "", "0"}}
+                                        << "الفرق \u200E0.00 DA" << false << false;
+    // The line without an account is not posted: it counts for nothing and holds the save back.
+    QTest::newRow("an amount without an account")
+        << QList<DraftLine>{{"530", "100", ""}, {"411", "", "100"}, {"", "40", ""}} << even << true << false;
+    QTest::newRow("sent lines unbalanced, the unsent line would balance them")
+        << QList<DraftLine>{{"530", "100", ""}, {"", "", "100"}} << "الفرق \u200E100.00 DA" << false << false;
+    QTest::newRow("an empty line without an account")
+        << QList<DraftLine>{{"530", "1,250.50 DA", ""}, {"411", "", "1250.5"}, {}} << even << true << true;
+}
+
+void TestJournal::balance()
+{
+    QFETCH(QList<DraftLine>, lines);
+    QFETCH(QString, text);
+    QFETCH(bool, balanced);
+    QFETCH(bool, canSave);
+    Journal j;
+    QVERIFY(j.open());
+    j.m->startAdd();
+    while (j.m->draft().size() < lines.size())
+        j.m->addLine();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString id = j.m->draft()[i].id.toString(QUuid::WithoutBraces);
+        if (!lines[i].account.isEmpty())
+            j.m->setLineAccount(id, lines[i].account);
+        j.m->setLineDebit(id, lines[i].debit);
+        j.m->setLineCredit(id, lines[i].credit);
+    }
+    QCOMPARE(j.m->draftBalance(), text);
+    QCOMPARE(j.m->balanced(), balanced);
+    QCOMPARE(j.m->canSave(), canSave);
+}
+
+void TestJournal::saveBody()
+{
+    Journal j;
+    QVERIFY(j.open());
+    j.m->setNewDescription(" أجور  ");
+    j.m->startAdd();
+    QVERIFY(j.m->adding());
+    QCOMPARE(j.m->newDescription(), QStringLiteral(" أجور  "));
+    j.m->addLine();
+    const auto id = [&](int i) { return j.m->draft()[i].id.toString(QUuid::WithoutBraces); };
+    j.m->setLineAccount(id(0), "631");
+    j.m->setLineDebit(id(0), "1,500");
+    j.m->setLineDebit(id(1), "7");
+    j.m->setLineAccount(id(2), "512");
+    j.m->setLineCredit(id(2), "x");
+    // Removing a line keeps the others in their order.
+    j.m->addLine();
+    j.m->removeLine(j.m->draft()[3].id);
+    QCOMPARE(j.m->draft().size(), 3);
+    j.m->setPage(3);
+    j.m->saveEntry();
+    QVERIFY(j.settle());
+    const auto posts = j.posts("api/finance/journal");
+    QCOMPARE(posts.size(), 1);
+    QCOMPARE(compact(posts.first().json()),
+             QByteArray(R"({"description":" أجور  ","lines":[{"accountCode":"631","credit":0,"debit":1500},{"accountCode":"512","credit":0,"debit":0}]})"));
+    QVERIFY(!j.m->adding());
+    QCOMPARE(j.m->newDescription(), QString());
+    QCOMPARE(j.m->toast().value_or(QString()), QStringLiteral("سُجّل القيد اليدوي."));
+    // The draft stays until the next start.
+    QCOMPARE(j.m->draft().size(), 3);
+    // Saved on page 3 of the current month: page 3 again.
+    QCOMPARE(j.loads().last().rawTarget, QByteArray("/api/finance/journal?month=2026-03&source=&page=3"));
+}
+
+void TestJournal::savingElsewhereShowsTheCurrentMonth()
+{
+    Journal j;
+    QVERIFY(j.open());
+    j.m->setMonth("2025-12");
+    QVERIFY(j.settle());
+    j.m->next();
+    QVERIFY(j.settle());
+    j.m->startAdd();
+    j.m->saveEntry();
+    QVERIFY(j.settle());
+    QCOMPARE(j.m->month(), QStringLiteral("2026-03"));
+    QCOMPARE(j.m->page(), 1);
+    QCOMPARE(j.loads().last().rawTarget, QByteArray("/api/finance/journal?month=2026-03&source=&page=1"));
+}
+
+void TestJournal::lockAndReopen()
+{
+    Journal j;
+    QVERIFY(j.open());
+    j.m->lock();
+    QVERIFY(j.settle());
+    QCOMPARE(compact(j.posts("api/finance/periods").last().json()), QByteArray(R"({"lock":true,"month":"2026-03"})"));
+    QCOMPARE(j.m->toast().value_or(QString()),
+             QStringLiteral("أُقفل شهر مارس 2026. لا يُسجَّل فيه شيء بعد الآن إلا بعد إعادة فتحه."));
+    const int loaded = j.loads().size();
+
+    // A blank reason is refused before anything is sent.
+    j.m->setReopening(true);
+    j.m->setReopenReason("  \t ");
+    j.m->reopen();
+    QCOMPARE(j.m->errorText(), QStringLiteral("اكتب سبب إعادة الفتح."));
+    QCOMPARE(j.posts("api/finance/periods").size(), 1);
+
+    // A refused reopening keeps the prompt and its reason.
+    j.m->setReopenReason("بلا");
+    j.m->reopen();
+    QVERIFY(j.settle());
+    QCOMPARE(j.m->errorText(), QStringLiteral("مرفوض"));
+    QVERIFY(j.m->reopening());
+    QCOMPARE(j.m->reopenReason(), QStringLiteral("بلا"));
+
+    // The reason goes as typed.
+    j.m->setReopenReason(" تصحيح سند ");
+    j.m->reopen();
+    QVERIFY(j.settle());
+    QCOMPARE(compact(j.posts("api/finance/periods").last().json()),
+             QByteArray(R"({"lock":false,"month":"2026-03","reason":" تصحيح سند "})"));
+    QVERIFY(!j.m->reopening());
+    QCOMPARE(j.m->reopenReason(), QString());
+    QCOMPARE(j.m->toast().value_or(QString()), QStringLiteral("أُعيد فتح شهر مارس 2026، وسُجّل السبب."));
+    QCOMPARE(j.loads().size(), loaded + 1);
+}
+
+void TestJournal::onePostAtATime()
+{
+    Journal j;
+    j.slowLock = 300;
+    QVERIFY(j.open());
+    j.m->lock();
+    QVERIFY(j.m->posting());
+    j.m->lock();
+    j.m->saveEntry();
+    QVERIFY(j.settle());
+    QVERIFY(!j.m->posting());
+    QCOMPARE(j.posts("api/finance/periods").size(), 1);
+    QCOMPARE(j.posts("api/finance/journal").size(), 0);
+}
+
+void TestJournal::accountsKeptFromTheFirstListThatHasThem()
+{
+    Journal j;
+    QVERIFY(j.open());
+    // The first reply lists none.
+    QVERIFY(j.m->accounts().isEmpty());
+    j.m->load();
+    QVERIFY(j.settle());
+    QCOMPARE(j.m->accounts().size(), 1);
+    QCOMPARE(j.m->accounts().first()["code"].str(), QStringLiteral("2"));
+    j.m->load();
+    QVERIFY(j.settle());
+    QCOMPARE(j.m->accounts().first()["code"].str(), QStringLiteral("2"));
+}
+
+void TestJournal::newestLoadWins()
+{
+    Journal j;
+    j.slowPage2 = 400;
+    QVERIFY(j.open());
+    j.m->next();
+    QTest::qWait(50);
+    j.m->previous();
+    QVERIFY(j.settle());
+    QCOMPARE(j.m->page(), 1);
+    QCOMPARE(j.m->entries().first()["no"].str(), QStringLiteral("p1"));
+}
+
+void TestJournal::canClose()
+{
+    Journal with;
+    QVERIFY(with.open());
+    QVERIFY(with.m->canClose());
+    Journal without;
+    QVERIFY(without.open({"journals.manage"}));
+    QVERIFY(!without.m->canClose());
+}
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"
