@@ -218,21 +218,17 @@ void TestJournalView::manualEntry()
     QCOMPARE(KitTest::tab(s.window()), QStringLiteral("lineCredit"));
     QCOMPARE(KitTest::tab(s.window()), QStringLiteral("removeLine"));
     QCOMPARE(KitTest::tab(s.window()), QStringLiteral("linePicker"));
-    // Space opens the second line's picker; a row is clicked; the focus comes back.
+    // Space opens the second line's picker; the arrows walk it, Return takes the row; the focus
+    // comes back.
     s.key(Qt::Key_Space);
     QQuickItem *picker1 = s.findItem(s.item(QStringLiteral("draftLine1")), QStringLiteral("linePicker"));
     QTRY_VERIFY(picker1->property("open").toBool());
-    QTRY_VERIFY((list = s.findItem(s.window()->contentItem(), QStringLiteral("accountList"))));
-    const auto rows = [&] {
-        QList<QQuickItem *> out;
-        for (QQuickItem *c : list->property("contentItem").value<QQuickItem *>()->childItems())
-            if (c->objectName() == QLatin1String("accountRow"))
-                out.append(c);
-        return out;
-    };
-    QTRY_VERIFY(rows().size() > 2);
-    s.press(rows().at(2));
+    QTest::qWait(100);
+    for (int i = 0; i < 3; ++i)
+        s.key(Qt::Key_Down);
+    s.key(Qt::Key_Return);
     QTRY_VERIFY(!picker1->property("open").toBool());
+    QCOMPARE(m->draft()[1].account.value_or(QString()), m->accounts().at(2)["code"].str());
     QTRY_COMPARE(KitTest::focusedName(s.window()), QStringLiteral("linePicker"));
     QCOMPARE(KitTest::tab(s.window()), QStringLiteral("lineDebit"));
     QCOMPARE(KitTest::tab(s.window()), QStringLiteral("lineCredit"));

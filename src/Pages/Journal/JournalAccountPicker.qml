@@ -79,7 +79,20 @@ FocusScope {
             root.byKey = false
         }
         contentItem: ListView {
+            id: list
             objectName: "accountList"
+            // The arrows walk the accounts, Return or Space takes the one they are on.
+            focus: true
+            keyNavigationEnabled: true
+            currentIndex: root.chosen
+            Keys.onReturnPressed: list.take(list.currentIndex)
+            Keys.onSpacePressed: list.take(list.currentIndex)
+            function take(i) {
+                if (i < 0 || i >= root.accounts.length)
+                    return
+                root.edited(String(root.accounts[i].code ?? ""))
+                pop.close()
+            }
             implicitHeight: Math.min(contentHeight + 12, 380)
             implicitWidth: pop.width - pop.leftPadding - pop.rightPadding
             clip: true
@@ -93,15 +106,14 @@ FocusScope {
             model: root.accounts
             delegate: JournalPickRow {
                 required property var modelData
+                required property int index
                 objectName: "accountRow"
+                current: ListView.isCurrentItem
                 width: ListView.view.width - 12
                 code: String(modelData.code ?? "")
                 name: String(modelData.name ?? "")
                 selected: root.selection !== null && root.selection !== undefined && code === root.selection
-                onClicked: {
-                    root.edited(code)
-                    pop.close()
-                }
+                onClicked: list.take(index)
             }
         }
     }

@@ -18,6 +18,8 @@ Item {
             root.m.saveEntry()
     }
     Keys.onEscapePressed: root.m.adding = false
+    // Opened, the editor takes the keyboard at its description.
+    onVisibleChanged: if (visible) description.forceActiveFocus()
 
     Box {
         anchors.fill: parent
@@ -45,6 +47,7 @@ Item {
         }
 
         Field {
+            id: description
             objectName: "descriptionField"
             Layout.fillWidth: true
             placeholder: "البيان، مثل: إثبات أجور الشهر"

@@ -10,13 +10,15 @@ Item {
     property string code
     property string name
     property bool selected: false
+    // The row the arrow keys are on.
+    property bool current: false
     readonly property bool hover: mouse.containsMouse
     signal clicked()
 
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 14
 
-    Box { anchors.fill: parent; radius: 7; fill: root.hover ? C.blue50 : "transparent" }
+    Box { anchors.fill: parent; radius: 7; fill: root.hover || root.current ? C.blue50 : "transparent" }
     RowLayout {
         id: row
         anchors { fill: parent; leftMargin: 10; rightMargin: 10 }
