@@ -4,6 +4,9 @@
 # screens and sheets.
 target_sources(TeravoApp PRIVATE
   Counts/CountState.h Counts/CountState.cpp
+  Counts/CountOrderForm.h Counts/CountOrderForm.cpp
+  Counts/CountScheduleForm.h Counts/CountScheduleForm.cpp
+  Counts/CountsModel.h Counts/CountsModel.cpp
 )
 target_include_directories(TeravoApp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Counts)
 list(APPEND TERAVO_PAGES_COUNTS_QML
