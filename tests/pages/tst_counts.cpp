@@ -559,18 +559,20 @@ void TestCounts::deadlineRefusesThePast()
     const Clock::Pin pin(QDateTime(QDate(2026, 12, 16), QTime(10, 2), QTimeZone::utc()));   // 11:02 in Algiers
     CountOrderForm f;
     QCOMPARE(f.deadlineDate(), QStringLiteral("17/12/2026"));
-    QCOMPARE(f.deadlineHour(), QStringLiteral("17"));
-    QCOMPARE(f.deadlineMinute(), QStringLiteral("00"));
+    QCOMPARE(f.deadlineTime(), QStringLiteral("17:00"));
+    QCOMPARE(CountOrderForm::timeOptions().size(), 48);
     f.pickDay(2026, 12, 16);
     QCOMPARE(CountState::iso(f.deadline()), QStringLiteral("2026-12-16T16:00:00Z"));
-    f.pickHour("09");   // earlier today: moved up to the present's next five minutes
-    QCOMPARE(f.deadlineHour(), QStringLiteral("11"));
-    QCOMPARE(f.deadlineMinute(), QStringLiteral("05"));
+    f.pickTime("09:00");   // earlier today: moved up to the present's next half hour
+    QCOMPARE(f.deadlineTime(), QStringLiteral("11:30"));
     f.pickDay(2026, 12, 1);
     QCOMPARE(f.deadlineDate(), QStringLiteral("16/12/2026"));
+    QCOMPARE(f.deadlineTime(), QStringLiteral("11:30"));
     f.pickDay(2027, 1, 4);
-    f.pickMinute("45");
-    QCOMPARE(CountState::iso(f.deadline()), QStringLiteral("2027-01-04T10:45:00Z"));
+    f.pickTime("07:30");
+    QCOMPARE(CountState::iso(f.deadline()), QStringLiteral("2027-01-04T06:30:00Z"));
+    f.pickTime("soon");   // not a time: nothing changes
+    QCOMPARE(f.deadlineTime(), QStringLiteral("07:30"));
 }
 
 void TestCounts::sendOrder_data()

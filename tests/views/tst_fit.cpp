@@ -127,6 +127,9 @@ void TestFit::pagesHold()
     sale->setKind(QStringLiteral("Agreement"));
     look(QStringLiteral("sale-agreement"));
 
+    s.shell()->navigate(QStringLiteral("inv"));
+    look(QStringLiteral("counts"));
+
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);
 }

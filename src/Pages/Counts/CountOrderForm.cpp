@@ -80,11 +80,11 @@ void CountOrderForm::toggleWorker(const QString &id)
 
 QDateTime CountOrderForm::earliest() const
 {
-    // The present, moved up to the next five minutes, so that the picker's minutes can show it.
-    QDateTime now = Clock::now().toLocalTime();
-    now.setTime(QTime(now.time().hour(), now.time().minute()));
-    const int past = now.time().minute() % 5;
-    return past == 0 && Clock::now() <= now ? now : now.addSecs(qint64(5 - past) * 60);
+    // The present, moved up to the next half hour, which the time drop-down offers.
+    const QDateTime now = Clock::now().toLocalTime();
+    QDateTime at = now;
+    at.setTime(QTime(now.time().hour(), now.time().minute() >= 30 ? 30 : 0));
+    return at < now ? at.addSecs(30 * 60) : at;
 }
 
 void CountOrderForm::setDeadline(const QDateTime &when)
@@ -102,16 +102,12 @@ void CountOrderForm::pickDay(int year, int month, int day)
     setDeadline(QDateTime(QDate(year, month, day), local.time()));
 }
 
-void CountOrderForm::pickHour(const QString &hour)
+void CountOrderForm::pickTime(const QString &time)
 {
-    const QDateTime local = deadline_.toLocalTime();
-    setDeadline(QDateTime(local.date(), QTime(hour.toInt(), local.time().minute())));
-}
-
-void CountOrderForm::pickMinute(const QString &minute)
-{
-    const QDateTime local = deadline_.toLocalTime();
-    setDeadline(QDateTime(local.date(), QTime(local.time().hour(), minute.toInt())));
+    const QTime t = QTime::fromString(time, QStringLiteral("HH:mm"));
+    if (!t.isValid())
+        return;
+    setDeadline(QDateTime(deadline_.toLocalTime().date(), t));
 }
 
 QString CountOrderForm::deadlineDate() const
@@ -119,38 +115,19 @@ QString CountOrderForm::deadlineDate() const
     return deadline_.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QString CountOrderForm::deadlineHour() const
+QString CountOrderForm::deadlineTime() const
 {
-    return deadline_.toLocalTime().toString(QStringLiteral("HH"));
+    return deadline_.toLocalTime().toString(QStringLiteral("HH:mm"));
 }
 
-QString CountOrderForm::deadlineMinute() const
-{
-    return deadline_.toLocalTime().toString(QStringLiteral("mm"));
-}
-
-namespace {
-
-QVariantList twoDigits(int from, int to, int step)
+QVariantList CountOrderForm::timeOptions()
 {
     QVariantList out;
-    for (int n = from; n < to; n += step) {
-        const QString text = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    for (int m = 0; m < 24 * 60; m += 30) {
+        const QString text = QTime(m / 60, m % 60).toString(QStringLiteral("HH:mm"));
         out.append(QVariant(QVariantList{text, text}));
     }
     return out;
-}
-
-} // namespace
-
-QVariantList CountOrderForm::hourOptions()
-{
-    return twoDigits(0, 24, 1);
-}
-
-QVariantList CountOrderForm::minuteOptions()
-{
-    return twoDigits(0, 60, 5);
 }
 
 void CountOrderForm::setNote(const QString &text)

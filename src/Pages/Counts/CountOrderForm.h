@@ -36,8 +36,7 @@ class CountOrderForm : public QObject
     Q_PROPERTY(QDateTime deadline READ deadline NOTIFY changed)
     Q_PROPERTY(QDateTime earliest READ earliest NOTIFY changed)
     Q_PROPERTY(QString deadlineDate READ deadlineDate NOTIFY changed)
-    Q_PROPERTY(QString deadlineHour READ deadlineHour NOTIFY changed)
-    Q_PROPERTY(QString deadlineMinute READ deadlineMinute NOTIFY changed)
+    Q_PROPERTY(QString deadlineTime READ deadlineTime NOTIFY changed)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString error READ errorText NOTIFY changed)
@@ -73,18 +72,15 @@ public:
 
     QDateTime deadline() const { return deadline_; }
     void setDeadline(const QDateTime &when);
-    // The picker's parts: a day from the calendar (month 1 to 12), an hour and a minute. A
-    // moment before now becomes now, at the next five minutes.
+    // The picker's parts: a day from the calendar (month 1 to 12) and a time of day "HH:mm". A
+    // moment before now becomes the present's next half hour.
     Q_INVOKABLE void pickDay(int year, int month, int day);
-    Q_INVOKABLE void pickHour(const QString &hour);
-    Q_INVOKABLE void pickMinute(const QString &minute);
+    Q_INVOKABLE void pickTime(const QString &time);
     QDateTime earliest() const;
     QString deadlineDate() const;
-    QString deadlineHour() const;
-    QString deadlineMinute() const;
-    // [value, label] pairs for the picker's drop-downs.
-    Q_INVOKABLE static QVariantList hourOptions();
-    Q_INVOKABLE static QVariantList minuteOptions();
+    QString deadlineTime() const;
+    // [value, label] pairs of the times offered, every half hour (the deadline is always one).
+    Q_INVOKABLE static QVariantList timeOptions();
 
     QString note() const { return note_; }
     void setNote(const QString &text);

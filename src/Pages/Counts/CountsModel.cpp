@@ -149,13 +149,13 @@ QCoro::Task<> CountsModel::fetch()
     Q_EMIT changed();
 
     if (status == Open) {
-        reviewCount_ = queued(tasks_);
+        setReviewCount(queued(tasks_));
     } else {
         auto counting = client->get(QStringLiteral("api/counts/tasks?status=open"));
         const J open = co_await counting;
         if (!listLatest_->isCurrent(token))
             co_return;
-        reviewCount_ = queued(open.arr());
+        setReviewCount(queued(open.arr()));
     }
     Q_EMIT changed();
 
@@ -171,8 +171,17 @@ QCoro::Task<> CountsModel::fetch()
     if (fetched && !schedule_) {
         schedule_ = std::move(fetched);
         showRows();   // the automatic tasks name the schedule's day
+        Q_EMIT scheduleChanged();
         Q_EMIT changed();
     }
+}
+
+void CountsModel::setReviewCount(qint64 n)
+{
+    if (n == reviewCount_)
+        return;
+    reviewCount_ = n;
+    Q_EMIT tabsChanged();
 }
 
 void CountsModel::showRows()
@@ -267,11 +276,16 @@ void CountsModel::newOrder()
     CountOrderForm::fill(order_, std::move(client), mayView);
 }
 
+void CountsModel::dropOrder()
+{
+    closedOrder_ = std::exchange(order_, nullptr);
+}
+
 void CountsModel::closeOrder()
 {
     if (!order_)
         return;
-    order_.reset();
+    dropOrder();
     Q_EMIT changed();
 }
 
@@ -319,7 +333,7 @@ QCoro::Task<> CountsModel::sendTask(std::shared_ptr<CountsModel> self, std::shar
         co_return;
     }
     if (self->order_ == form)
-        self->order_.reset();
+        self->dropOrder();
     self->toast_ = sentText(reply);
     Q_EMIT self->changed();
     // Each setter reloads when its value changes; the explicit load follows either way.
@@ -358,11 +372,16 @@ QCoro::Task<> CountsModel::warehousesTask(std::shared_ptr<CountScheduleForm> for
     }
 }
 
+void CountsModel::dropScheduleForm()
+{
+    closedSchedule_ = std::exchange(scheduleForm_, nullptr);
+}
+
 void CountsModel::closeSchedule()
 {
     if (!scheduleForm_)
         return;
-    scheduleForm_.reset();
+    dropScheduleForm();
     Q_EMIT changed();
 }
 
@@ -401,10 +420,11 @@ QCoro::Task<> CountsModel::saveTask(std::shared_ptr<CountsModel> self, std::shar
     }
     self->schedule_ = reply;
     if (self->scheduleForm_ == form)
-        self->scheduleForm_.reset();
+        self->dropScheduleForm();
     self->toast_ = reply["enabled"].boolean() ? QStringLiteral("حُفظت جدولة الجرد الأسبوعي")
                                               : QStringLiteral("أُوقف الجرد الأسبوعي التلقائي");
     self->showRows();
+    Q_EMIT self->scheduleChanged();
     Q_EMIT self->changed();
     form->setBusy(false);
 }

@@ -26,7 +26,7 @@ class CountsModel : public PageModel
     Q_OBJECT
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY changed)
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY changed)
-    Q_PROPERTY(QVariantList tabItems READ tabItems NOTIFY changed)
+    Q_PROPERTY(QVariantList tabItems READ tabItems NOTIFY tabsChanged)
     Q_PROPERTY(QVariantList filterItems READ filterItems CONSTANT)
     Q_PROPERTY(int reviewCount READ reviewCount NOTIFY changed)
     Q_PROPERTY(QString tableTitle READ tableTitle NOTIFY changed)
@@ -34,8 +34,8 @@ class CountsModel : public PageModel
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QObject *rows READ listRows CONSTANT)
     Q_PROPERTY(QString toast READ toastText NOTIFY changed)
-    Q_PROPERTY(bool scheduleOn READ scheduleOn NOTIFY changed)
-    Q_PROPERTY(QVariantList scheduleChips READ scheduleChipList NOTIFY changed)
+    Q_PROPERTY(bool scheduleOn READ scheduleOn NOTIFY scheduleChanged)
+    Q_PROPERTY(QVariantList scheduleChips READ scheduleChipList NOTIFY scheduleChanged)
     Q_PROPERTY(bool canSchedule READ canSchedule NOTIFY changed)
     Q_PROPERTY(QObject *order READ orderObject NOTIFY changed)
     Q_PROPERTY(QObject *scheduleForm READ scheduleFormObject NOTIFY changed)
@@ -103,6 +103,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Lists the screen repeats: told apart, so that other changes do not rebuild them.
+    void tabsChanged();
+    void scheduleChanged();
 
 protected:
     void start() override;
@@ -114,6 +117,9 @@ private:
     static QCoro::Task<> warehousesTask(std::shared_ptr<CountScheduleForm> form, std::shared_ptr<API> api);
     std::shared_ptr<API> api() const;
     void showRows();
+    void setReviewCount(qint64 n);
+    void dropOrder();
+    void dropScheduleForm();
 
     QPointer<ShellModel> shell_;   // not owned
     QString tab_ = QStringLiteral("tasks");
@@ -124,6 +130,9 @@ private:
     std::optional<QString> toast_;
     std::shared_ptr<CountOrderForm> order_;
     std::shared_ptr<CountScheduleForm> scheduleForm_;
+    // The forms last closed: their sheet may still read them while it goes.
+    std::shared_ptr<CountOrderForm> closedOrder_;
+    std::shared_ptr<CountScheduleForm> closedSchedule_;
     // Overlapping list loads: only the newest applies its replies.
     const std::shared_ptr<Latest> listLatest_ = std::make_shared<Latest>();
     std::unique_ptr<JRows> listRows_ = std::make_unique<JRows>();
