@@ -19,6 +19,7 @@
 #include "SaleModel.h"
 #include "StockModel.h"
 #include "TransfersModel.h"
+#include "CountsModel.h"
 
 #include <QVariantMap>
 
@@ -267,6 +268,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<StockModel>(shell);
     if (key == QLatin1String("trf"))
         return PageModel::make<TransfersModel>(shell);
+    if (key == QLatin1String("inv"))
+        return PageModel::make<CountsModel>(shell);
     if (key == QLatin1String("review"))
         return PageModel::make<ReviewQueueModel>(shell);
     if (key == QLatin1String("late"))

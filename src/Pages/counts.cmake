@@ -4,7 +4,22 @@
 # screens and sheets.
 target_sources(TeravoApp PRIVATE
   Counts/CountState.h Counts/CountState.cpp
+  Counts/CountOrderForm.h Counts/CountOrderForm.cpp
+  Counts/CountScheduleForm.h Counts/CountScheduleForm.cpp
+  Counts/CountsModel.h Counts/CountsModel.cpp
 )
 target_include_directories(TeravoApp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Counts)
 list(APPEND TERAVO_PAGES_COUNTS_QML
+  Counts/CountsView.qml
+  Counts/CountTaskRow.qml
+  Counts/CountScheduleCard.qml
+  Counts/CountSheet.qml
+  Counts/Chip.qml
+  Counts/Option.qml
+  Counts/SectionLabel.qml
+  Counts/FlowChips.qml
+  Counts/CountSwitch.qml
+  Counts/CountDeadline.qml
+  Counts/CountOrderSheet.qml
+  Counts/CountScheduleSheet.qml
 )

@@ -132,6 +132,8 @@ void TestFit::pagesHold()
     look(QStringLiteral("journal"));
     QMetaObject::invokeMethod(s.shell()->page().get(), "startAdd");
     look(QStringLiteral("journal-editor"));
+    s.shell()->navigate(QStringLiteral("inv"));
+    look(QStringLiteral("counts"));
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);

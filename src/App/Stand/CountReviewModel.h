@@ -15,11 +15,12 @@ class CountReviewModel : public PlaceholderModel
     Q_OBJECT
 public:
     CountReviewModel(ShellModel *shell, J task)
-        : PlaceholderModel(QStringLiteral("مراجعة الجرد")), task(std::move(task)), shell_(shell)
+        : PlaceholderModel(QStringLiteral("مراجعة الجرد")), task(std::move(task)), taskId(this->task.id()), shell_(shell)
     {
     }
 
     const J task;
+    const QString taskId;   // the task's row id, as the real page keeps it
 
 private:
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)

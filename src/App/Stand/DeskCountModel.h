@@ -15,11 +15,12 @@ class DeskCountModel : public PlaceholderModel
     Q_OBJECT
 public:
     DeskCountModel(ShellModel *shell, QString id)
-        : PlaceholderModel(QStringLiteral("جرد مكتبي")), id(std::move(id)), shell_(shell)
+        : PlaceholderModel(QStringLiteral("جرد مكتبي")), id(std::move(id)), deskId(this->id), shell_(shell)
     {
     }
 
     const QString id;
+    const QString deskId;   // the name the real page gives it
 
 private:
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)

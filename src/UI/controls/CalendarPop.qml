@@ -5,11 +5,14 @@ import Teravo.UI
 
 // A month calendar in the kit's pop-over, hanging below the field it is declared in: one click
 // on a day reports it in `picked(year, month, day)` (month 1-12) and closes. It opens on the
-// month of `date` with that day marked; the arrows move a month at a time.
+// month of `date` with that day marked; the arrows move a month at a time. With `minimum`
+// set, the days before its day are drawn faded and take no click.
 PopOver {
     id: pop
 
     property date date: new Date()
+    property var minimum: null
+    readonly property var minimumDay: minimum ? new Date(minimum.getFullYear(), minimum.getMonth(), minimum.getDate()) : null
     signal picked(int year, int month, int day)
 
     readonly property var monthNames: ["جانفي", "فيفري", "مارس", "أفريل", "ماي", "جوان",
@@ -105,6 +108,8 @@ PopOver {
                         id: cell
                         required property var model
                         readonly property bool inMonth: model.month === grid.month
+                        readonly property bool allowed: pop.minimumDay === null
+                                                        || new Date(model.year, model.month, model.day) >= pop.minimumDay
                         readonly property bool chosen: model.year === pop.date.getFullYear()
                                                        && model.month === pop.date.getMonth()
                                                        && model.day === pop.date.getDate()
@@ -123,12 +128,13 @@ PopOver {
                             textFormat: Text.PlainText
                             text: String(cell.model.day)
                             color: cell.chosen ? "white" : (cell.inMonth ? C.ink : C.muted)
-                            opacity: cell.inMonth ? 1 : 0.55
+                            opacity: !cell.allowed ? 0.3 : (cell.inMonth ? 1 : 0.55)
                             font: Font.plex(12.5, cell.chosen ? Font.Bold : Font.Regular)
                         }
                         MouseArea {
                             id: dayMouse
                             anchors.fill: parent
+                            enabled: cell.allowed
                             hoverEnabled: true
                             cursorShape: Qt.PointingHandCursor
                             onClicked: {

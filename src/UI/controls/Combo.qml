@@ -116,29 +116,57 @@ Item {
 
         owner: root
         width: Math.max(implicitWidth, root.minWidth, 160)
-        contentItem: Stack {
-            LayoutMirroring.enabled: true
-            LayoutMirroring.childrenInherit: true
-            spacing: 2
-            focus: true
-            Keys.onUpPressed: popup.cursor = Math.max(0, popup.cursor - 1)
-            Keys.onDownPressed: popup.cursor = Math.min(root.options.length - 1, popup.cursor + 1)
-            Keys.onPressed: (event) => {
-                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                    event.accepted = true
-                    popup.pick(popup.cursor)
+        // A long list scrolls inside the pop-over rather than run past the window.
+        onCursorChanged: {
+            const row = rows.itemAt(cursor)
+            if (!row)
+                return
+            if (row.y < scroller.contentY)
+                scroller.contentY = row.y
+            else if (row.y + row.height > scroller.contentY + scroller.height)
+                scroller.contentY = row.y + row.height - scroller.height
+        }
+        onOpened: {
+            const row = rows.itemAt(cursor)
+            scroller.contentY = row ? Math.max(0, Math.min(row.y - (scroller.height - row.height) / 2,
+                                                           scroller.contentHeight - scroller.height)) : 0
+        }
+        contentItem: Flickable {
+            id: scroller
+            implicitWidth: list.implicitWidth
+            implicitHeight: Math.min(list.implicitHeight, 320)
+            contentWidth: width
+            contentHeight: list.implicitHeight
+            clip: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+            Stack {
+                id: list
+                width: scroller.width
+                LayoutMirroring.enabled: true
+                LayoutMirroring.childrenInherit: true
+                spacing: 2
+                focus: true
+                Keys.onUpPressed: popup.cursor = Math.max(0, popup.cursor - 1)
+                Keys.onDownPressed: popup.cursor = Math.min(root.options.length - 1, popup.cursor + 1)
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        event.accepted = true
+                        popup.pick(popup.cursor)
+                    }
                 }
-            }
-            Repeater {
-                model: root.options
-                ComboRow {
-                    required property var modelData
-                    required property int index
-                    label: modelData[1]
-                    selected: modelData[0] === root.selection
-                    current: index === popup.cursor && popup.keyed
-                    dot: root.dot
-                    onClicked: popup.pick(index)
+                Repeater {
+                    id: rows
+                    model: root.options
+                    ComboRow {
+                        required property var modelData
+                        required property int index
+                        label: modelData[1]
+                        selected: modelData[0] === root.selection
+                        current: index === popup.cursor && popup.keyed
+                        dot: root.dot
+                        onClicked: popup.pick(index)
+                    }
                 }
             }
         }

@@ -1,0 +1,459 @@
+#include "CountsModel.h"
+
+#include "API.h"
+#include "APIError.h"
+#include "Body.h"
+#include "Cancel.h"
+#include "AppModel.h"
+#include "CountReviewModel.h"
+#include "CountState.h"
+#include "DeskCountModel.h"
+#include "Fmt.h"
+#include "ShellModel.h"
+#include "StockRecords.h"
+
+namespace {
+
+const QString Tasks = QStringLiteral("tasks");
+const QString Review = QStringLiteral("review");
+const QString History = QStringLiteral("history");
+const QString Open = QStringLiteral("open");
+
+qint64 queued(const J::Array &tasks)
+{
+    qint64 n = 0;
+    for (const J &t : tasks)
+        n += CountsModel::waitsForReview(t) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+CountsModel::CountsModel(ShellModel *shell) : shell_(shell)
+{
+    // The empty note waits for the loads to end.
+    connect(this, &PageModel::isBusyChanged, this, &CountsModel::changed);
+}
+
+QUrl CountsModel::view() const
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/Counts/CountsView.qml"));
+}
+
+std::shared_ptr<API> CountsModel::api() const
+{
+    if (!shell_ || !shell_->app || !shell_->app->api)
+        throw Cancelled();
+    return shell_->app->api;
+}
+
+void CountsModel::start()
+{
+    load();
+}
+
+// --- tabs, filter, list ---
+
+void CountsModel::setTab(const QString &tab)
+{
+    if (tab == tab_)
+        return;
+    tab_ = tab;
+    showRows();
+    Q_EMIT changed();
+    load();
+}
+
+void CountsModel::setFilter(const QString &filter)
+{
+    if (filter == filter_)
+        return;
+    filter_ = filter;
+    Q_EMIT changed();
+    load();
+}
+
+QString CountsModel::reviewTitle(qint64 count)
+{
+    if (count < 1)
+        return QStringLiteral("نتائج للمراجعة");
+    return QStringLiteral("نتائج للمراجعة (") + QString::number(count) + QLatin1Char(')');
+}
+
+QVariantList CountsModel::tabItems() const
+{
+    return {QVariant(QVariantList{Tasks, QStringLiteral("مهام الجرد")}),
+            QVariant(QVariantList{Review, reviewTitle(reviewCount_)}),
+            QVariant(QVariantList{History, QStringLiteral("السجل")})};
+}
+
+QVariantList CountsModel::filterItems()
+{
+    return {QVariant(QVariantList{Open, QStringLiteral("الجارية")}),
+            QVariant(QVariantList{QStringLiteral("done"), QStringLiteral("المنتهية")}),
+            QVariant(QVariantList{QStringLiteral("all"), QStringLiteral("الكل")})};
+}
+
+QString CountsModel::tableTitle() const
+{
+    if (tab_ == Review)
+        return QStringLiteral("نتائج تنتظر المراجعة");
+    if (tab_ == History)
+        return QStringLiteral("الجرد المنتهي");
+    return QStringLiteral("المهام الحالية");
+}
+
+QString CountsModel::emptyText() const
+{
+    return tab_ == Review ? QStringLiteral("لا نتائج تنتظر المراجعة") : QStringLiteral("لا توجد مهام جرد هنا");
+}
+
+bool CountsModel::waitsForReview(const J &task)
+{
+    const qint64 counted = task["counted"].integer();
+    return task["status"].str() == QLatin1String("Open") && task["kind"].str() != QLatin1String("Desk") && counted >= 1
+           && (counted >= task["items"].integer() || task["late"].boolean());
+}
+
+J::Array CountsModel::rows() const
+{
+    if (tab_ != Review)
+        return tasks_;
+    J::Array out;
+    for (const J &t : tasks_) {
+        if (waitsForReview(t))
+            out.append(t);
+    }
+    return out;
+}
+
+void CountsModel::load()
+{
+    run([this] { return fetch(); });
+}
+
+QCoro::Task<> CountsModel::fetch()
+{
+    const QString status = tab_ == History ? QStringLiteral("done")
+                           : tab_ == Review ? Open
+                           : filter_ == QLatin1String("all") ? QString()
+                                                              : filter_;
+    const qint64 token = listLatest_->next();
+    auto client = api();
+    auto listing = client->get(QStringLiteral("api/counts/tasks?status=") + status);
+    const J reply = co_await listing;
+    if (!listLatest_->isCurrent(token))
+        co_return;
+    tasks_ = reply.arr();
+    showRows();
+    Q_EMIT changed();
+
+    if (status == Open) {
+        setReviewCount(queued(tasks_));
+    } else {
+        auto counting = client->get(QStringLiteral("api/counts/tasks?status=open"));
+        const J open = co_await counting;
+        if (!listLatest_->isCurrent(token))
+            co_return;
+        setReviewCount(queued(open.arr()));
+    }
+    Q_EMIT changed();
+
+    if (schedule_)
+        co_return;
+    // Asked until one arrives; a failure says nothing.
+    std::optional<J> fetched;
+    try {
+        auto asking = client->get(QStringLiteral("api/counts/schedule"));
+        fetched = co_await asking;
+    } catch (...) {
+    }
+    if (fetched && !schedule_) {
+        schedule_ = std::move(fetched);
+        showRows();   // the automatic tasks name the schedule's day
+        Q_EMIT scheduleChanged();
+        Q_EMIT changed();
+    }
+}
+
+void CountsModel::setReviewCount(qint64 n)
+{
+    if (n == reviewCount_)
+        return;
+    reviewCount_ = n;
+    Q_EMIT tabsChanged();
+}
+
+void CountsModel::showRows()
+{
+    QList<QVariantMap> list;
+    for (const J &t : rows())
+        list.append(rowOf(t, schedule_));
+    listRows_->setRows(std::move(list));
+}
+
+void CountsModel::open(const J &task)
+{
+    if (!shell_)
+        return;
+    if (task["kind"].str() == QLatin1String("Desk"))
+        shell_->push(PageModel::make<DeskCountModel>(shell_.data(), task.id()));
+    else
+        shell_->push(PageModel::make<CountReviewModel>(shell_.data(), task));
+}
+
+void CountsModel::openRow(int index)
+{
+    const J::Array list = rows();
+    if (index >= 0 && index < list.size())
+        open(list.at(index));
+}
+
+// --- row texts ---
+
+QString CountsModel::deadlineText(const J &task)
+{
+    const QString raw = task["deadline"].str();
+    if (raw.isEmpty())
+        return QStringLiteral("—");
+    const auto when = Fmt::isoDate(raw);
+    return when ? Fmt::out(*when, QStringLiteral("dd/MM HH:mm")) : QStringLiteral("—");
+}
+
+double CountsModel::progress(const J &task)
+{
+    const qint64 items = task["items"].integer();
+    if (items <= 0)
+        return 0;
+    return double(task["counted"].integer()) * 100.0 / double(items);
+}
+
+QVariantMap CountsModel::rowOf(const J &task, const std::optional<J> &schedule)
+{
+    QVariantList workers;
+    const J::Array people = task["workers"].arr();
+    for (qsizetype i = 0; i < people.size() && i < 4; ++i) {
+        const J &w = people.at(i);
+        const CountState::Colors colors = CountState::palette(i);
+        workers.append(QVariantMap{{QStringLiteral("initials"), Fmt::initials(w["fullName"].str())},
+                                   {QStringLiteral("tip"), w["fullName"].str() + QStringLiteral(": ")
+                                                               + QString::number(w["items"].integer()) + QStringLiteral(" صنفاً")},
+                                   {QStringLiteral("fg"), colors.fg},
+                                   {QStringLiteral("bg"), colors.bg}});
+    }
+    const CountState::State state = CountState::of(task);
+    const double percent = progress(task);
+    return {{QStringLiteral("branch"), task["branch"].str()},
+            {QStringLiteral("no"), task["no"].str()},
+            {QStringLiteral("kindIcon"), CountState::kindIcon(task)},
+            {QStringLiteral("kindText"), CountState::kindText(task, schedule)},
+            {QStringLiteral("scope"), CountState::scope(task)},
+            {QStringLiteral("progress"), percent},
+            {QStringLiteral("full"), percent >= 100},
+            {QStringLiteral("countText"), QString::number(task["counted"].integer()) + QLatin1Char('/')
+                                              + QString::number(task["items"].integer())},
+            {QStringLiteral("workers"), workers},
+            {QStringLiteral("deadline"), deadlineText(task)},
+            {QStringLiteral("late"), task["late"].boolean()},
+            {QStringLiteral("stateKey"), state.key},
+            {QStringLiteral("stateLabel"), state.label}};
+}
+
+// --- the new count order ---
+
+void CountsModel::newOrder()
+{
+    order_ = std::make_shared<CountOrderForm>();
+    Q_EMIT changed();
+    std::shared_ptr<API> client;
+    try {
+        client = api();
+    } catch (...) {
+        order_->setLoaded();
+        return;
+    }
+    const bool mayView = shell_ && shell_->user()["permissions"].strings().contains(QStringLiteral("employees.view"));
+    CountOrderForm::fill(order_, std::move(client), mayView);
+}
+
+void CountsModel::dropOrder()
+{
+    closedOrder_ = std::exchange(order_, nullptr);
+}
+
+void CountsModel::closeOrder()
+{
+    if (!order_)
+        return;
+    dropOrder();
+    Q_EMIT changed();
+}
+
+void CountsModel::sendOrder()
+{
+    if (!order_ || order_->busy())
+        return;
+    if (const auto refused = order_->validation()) {
+        order_->setError(refused);
+        return;
+    }
+    auto self = std::static_pointer_cast<CountsModel>(shared_from_this());
+    order_->setBusy(true);
+    order_->setError(std::nullopt);
+    sendTask(std::move(self), order_, order_->body());
+}
+
+QString CountsModel::sentText(const J &reply)
+{
+    const J::Array created = reply.arr();
+    if (created.size() == 1)
+        return QStringLiteral("أُرسل أمر الجرد ") + created.first()["no"].str() + QStringLiteral(" إلى عمال ")
+               + created.first()["branch"].str();
+    return QStringLiteral("أُرسلت ") + QString::number(created.size()) + QStringLiteral(" أوامر جرد إلى الفروع المختارة");
+}
+
+// Holds the page and the form: a sheet closed meanwhile still gets its toast and its reload.
+QCoro::Task<> CountsModel::sendTask(std::shared_ptr<CountsModel> self, std::shared_ptr<CountOrderForm> form, J body)
+{
+    J reply;
+    try {
+        auto client = self->api();
+        auto posting = client->post(QStringLiteral("api/counts/orders"), Body(body));
+        reply = co_await posting;
+    } catch (const APIError &e) {
+        form->setError(e.message);
+        form->setBusy(false);
+        co_return;
+    } catch (const Cancelled &) {
+        form->setBusy(false);
+        co_return;
+    } catch (...) {
+        form->setError(QStringLiteral("تعذّر إرسال الأمر."));
+        form->setBusy(false);
+        co_return;
+    }
+    if (self->order_ == form)
+        self->dropOrder();
+    self->toast_ = sentText(reply);
+    Q_EMIT self->changed();
+    // Each setter reloads when its value changes; the explicit load follows either way.
+    self->setTab(Tasks);
+    self->setFilter(Open);
+    self->load();
+    form->setBusy(false);
+}
+
+// --- the weekly schedule ---
+
+bool CountsModel::canSchedule() const
+{
+    return shell_ && shell_->user()["permissions"].strings().contains(QStringLiteral("scope.all_shops"));
+}
+
+void CountsModel::editSchedule()
+{
+    if (!schedule_)
+        return;
+    scheduleForm_ = std::make_shared<CountScheduleForm>(*schedule_);
+    Q_EMIT changed();
+    try {
+        warehousesTask(scheduleForm_, api());
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> CountsModel::warehousesTask(std::shared_ptr<CountScheduleForm> form, std::shared_ptr<API> api)
+{
+    try {
+        auto getting = api->get(Stock::warehousesPath());
+        const J reply = co_await getting;
+        form->setWarehouses(reply["warehouses"].arr());
+    } catch (...) {
+    }
+}
+
+void CountsModel::dropScheduleForm()
+{
+    closedSchedule_ = std::exchange(scheduleForm_, nullptr);
+}
+
+void CountsModel::closeSchedule()
+{
+    if (!scheduleForm_)
+        return;
+    dropScheduleForm();
+    Q_EMIT changed();
+}
+
+void CountsModel::saveSchedule()
+{
+    if (!scheduleForm_ || scheduleForm_->busy())
+        return;
+    if (const auto refused = scheduleForm_->validation()) {
+        scheduleForm_->setError(refused);
+        return;
+    }
+    auto self = std::static_pointer_cast<CountsModel>(shared_from_this());
+    scheduleForm_->setBusy(true);
+    scheduleForm_->setError(std::nullopt);
+    saveTask(std::move(self), scheduleForm_, scheduleForm_->body());
+}
+
+QCoro::Task<> CountsModel::saveTask(std::shared_ptr<CountsModel> self, std::shared_ptr<CountScheduleForm> form, J body)
+{
+    J reply;
+    try {
+        auto client = self->api();
+        auto putting = client->put(QStringLiteral("api/counts/schedule"), Body(body));
+        reply = co_await putting;
+    } catch (const APIError &e) {
+        form->setError(e.message);
+        form->setBusy(false);
+        co_return;
+    } catch (const Cancelled &) {
+        form->setBusy(false);
+        co_return;
+    } catch (...) {
+        form->setError(QStringLiteral("تعذّر حفظ الجدولة."));
+        form->setBusy(false);
+        co_return;
+    }
+    self->schedule_ = reply;
+    if (self->scheduleForm_ == form)
+        self->dropScheduleForm();
+    self->toast_ = reply["enabled"].boolean() ? QStringLiteral("حُفظت جدولة الجرد الأسبوعي")
+                                              : QStringLiteral("أُوقف الجرد الأسبوعي التلقائي");
+    self->showRows();
+    Q_EMIT self->scheduleChanged();
+    Q_EMIT self->changed();
+    form->setBusy(false);
+}
+
+QList<CountsModel::Chip> CountsModel::scheduleChips() const
+{
+    if (!schedule_)
+        return {};
+    const J &s = *schedule_;
+    const QString day = CountState::dayName(s["day"].integer());
+    const qint64 n = s["warehouseIds"].arr().size();
+    const QString branches = n >= 1 ? QString::number(n) + (n == 1 ? QStringLiteral(" فرع") : QStringLiteral(" فروع"))
+                                    : QStringLiteral("كل الفروع (") + QString::number(s["branches"].integer()) + QLatin1Char(')');
+    QString next = QStringLiteral("—");
+    if (!s["nextRun"].str().isEmpty()) {
+        const auto when = Fmt::isoDate(s["nextRun"].str());
+        next = day + QLatin1Char(' ') + (when ? Fmt::out(*when, QStringLiteral("dd/MM")) : QStringLiteral("—"));
+    }
+    return {{QStringLiteral("repeat"), QStringLiteral("كل ") + day + QLatin1Char(' ') + s["start"].str()},
+            {QStringLiteral("flag"), QStringLiteral("ينتهي ") + s["deadline"].str()},
+            {QStringLiteral("store"), branches},
+            {QStringLiteral("package"), QStringLiteral("كل الأصناف")},
+            {QStringLiteral("calendar"), QStringLiteral("القادم: ") + next}};
+}
+
+QVariantList CountsModel::scheduleChipList() const
+{
+    QVariantList out;
+    for (const Chip &c : scheduleChips())
+        out.append(QVariantMap{{QStringLiteral("icon"), c.icon}, {QStringLiteral("text"), c.text}});
+    return out;
+}

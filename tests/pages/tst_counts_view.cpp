@@ -1,0 +1,215 @@
+// The counts page in the shell, against the sample server, on a real display: its three tabs,
+// the new count order sheet sending an order, and the weekly schedule sheet saving. Any QML
+// warning fails the test; screenshots go to the build folder.
+
+#include "ShellScene.h"
+
+#include "CountReviewModel.h"
+#include "CountsModel.h"
+
+#include <QQuickStyle>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+struct Counts : Screen
+{
+    bool open(QSize at = QSize(1440, 900))
+    {
+        size = at;
+        if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
+            return false;
+        QTest::qWait(100);
+        QQuickItem *entry = Screen::item(QStringLiteral("nav_inv"));
+        if (!entry)
+            return false;
+        Screen::click(entry);
+        return QTest::qWaitFor([&] { return shell()->activeKey() == QLatin1String("inv") && m() && !m()->isBusy() && settled(); },
+                               10000);
+    }
+    bool settled() const
+    {
+        QQuickItem *v = pageView();
+        return v && v->property("page").value<QObject *>() == shell()->pageObject();
+    }
+    CountsModel *m() const { return dynamic_cast<CountsModel *>(shell()->page().get()); }
+    bool idle() const { return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000); }
+    QQuickItem *item(const QString &name) const { return findItem(pageView(), name); }
+    QQuickItem *shown(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible() ? i : nullptr;
+    }
+    QString text(const QString &name) const { return textOf(item(name)); }
+    void click(const QString &name) const
+    {
+        QTest::qWait(30);
+        QQuickItem *i = item(name);
+        QVERIFY2(i, qPrintable(name));
+        Screen::click(i);
+    }
+    int count(const QString &prefix) const
+    {
+        int n = 0;
+        collect(pageView(), prefix, &n);
+        return n;
+    }
+    void save(const QString &name)
+    {
+        QTest::qWait(200);
+        Screen::save(name);
+    }
+};
+
+} // namespace
+
+class TestCountsView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void tabs();
+    void orderSheet();
+    void scheduleSheet();
+};
+
+void TestCountsView::tabs()
+{
+    KitTest::Warnings w;
+    Counts s;
+    QVERIFY2(s.open(), qPrintable(w.all().join(QLatin1Char('\n'))));
+    CountsModel *m = s.m();
+    QCOMPARE(s.text(QStringLiteral("countsTitle")), QStringLiteral("الجرد"));
+    QVERIFY(s.shown(QStringLiteral("scheduleCard")));
+    QVERIFY(s.shown(QStringLiteral("editSchedule")));
+    QCOMPARE(s.count(QStringLiteral("scheduleChip")), 5);
+    QVERIFY(s.shown(QStringLiteral("countsFilter")));
+    QTRY_VERIFY(s.shown(QStringLiteral("countRow0")));
+    QVERIFY(!s.shown(QStringLiteral("countsEmpty")));
+    QCOMPARE(s.text(QStringLiteral("tableTitle")), QStringLiteral("المهام الحالية"));
+    // The automatic task names the schedule's day (Saturday in the sample).
+    bool autoDay = false;
+    for (int i = 0; i < m->listRows()->count(); ++i)
+        autoDay = autoDay || m->listRows()->at(i)["kindText"].toString() == QStringLiteral("تلقائي · السبت");
+    QVERIFY(autoDay);
+    s.save(QStringLiteral("counts-tasks"));
+
+    // The review tab: the queue only, no schedule card and no filter.
+    m->setTab(QStringLiteral("review"));
+    QVERIFY(s.idle());
+    QTRY_VERIFY(!s.shown(QStringLiteral("scheduleCard")));
+    QVERIFY(!s.shown(QStringLiteral("countsFilter")));
+    QCOMPARE(s.text(QStringLiteral("tableTitle")), QStringLiteral("نتائج تنتظر المراجعة"));
+    QCOMPARE(m->listRows()->count(), m->reviewCount());
+    QVERIFY(m->reviewCount() > 0);
+    s.save(QStringLiteral("counts-review"));
+
+    // History: finished tasks.
+    m->setTab(QStringLiteral("history"));
+    QVERIFY(s.idle());
+    QTRY_COMPARE(s.text(QStringLiteral("tableTitle")), QStringLiteral("الجرد المنتهي"));
+    for (const J &t : m->rows())
+        QVERIFY(t["status"].str() == QLatin1String("Approved") || t["status"].str() == QLatin1String("Cancelled"));
+    s.save(QStringLiteral("counts-history"));
+
+    // A row opens its task; back returns to the page as it was.
+    m->setTab(QStringLiteral("review"));
+    QVERIFY(s.idle());
+    QTRY_VERIFY(s.shown(QStringLiteral("countRow0")));
+    QTest::qWait(300);
+    s.click(QStringLiteral("countRow0"));
+    QTRY_VERIFY(dynamic_cast<CountReviewModel *>(s.shell()->page().get()));
+    s.shell()->back();
+    QTRY_VERIFY(s.m() == m && s.settled());
+    QCOMPARE(m->tab(), QStringLiteral("review"));
+    NO_WARNINGS(w);
+}
+
+void TestCountsView::orderSheet()
+{
+    KitTest::Warnings w;
+    Counts s;
+    QVERIFY(s.open());
+    CountsModel *m = s.m();
+    s.click(QStringLiteral("newOrder"));
+    QTRY_VERIFY(s.shown(QStringLiteral("orderSheet")));
+    QTRY_VERIFY(m->order()->loaded());
+    QTRY_VERIFY(s.shown(QStringLiteral("branch-مخزن القبة")));
+    // Send with nothing chosen: the first check shows and the sheet stays.
+    s.click(QStringLiteral("sendOrder"));
+    QTRY_COMPARE(s.text(QStringLiteral("orderError")), QStringLiteral("اختر فرعاً واحداً على الأقل."));
+    // A click on the backdrop does nothing.
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, QPoint(5, s.size.height() - 5));
+    QTest::qWait(50);
+    QVERIFY(m->order());
+    s.click(QStringLiteral("branch-مخزن القبة"));
+    QTRY_VERIFY(m->order()->branches.size() == 1);
+    s.click(QStringLiteral("someWorkers"));
+    QTRY_VERIFY(s.shown(QStringLiteral("workerChips")));
+    QTRY_VERIFY(s.item(QStringLiteral("worker-أمين شريف")));
+    s.click(QStringLiteral("worker-أمين شريف"));
+    QTRY_COMPARE(s.text(QStringLiteral("orderSummary")).endsWith(QStringLiteral("1 فرع · 1 عامل")), true);
+    s.click(QStringLiteral("someItems"));
+    QTRY_VERIFY(s.shown(QStringLiteral("categoryChips")));
+    s.save(QStringLiteral("counts-order"));
+    s.click(QStringLiteral("allItems"));
+    QTRY_VERIFY(!s.shown(QStringLiteral("categoryChips")));
+
+    s.click(QStringLiteral("sendOrder"));
+    QTRY_VERIFY(!m->order());
+    QTRY_VERIFY(!s.item(QStringLiteral("orderSheet")));
+    QTRY_VERIFY(m->toastText().startsWith(QStringLiteral("أُرسل أمر الجرد ")));
+    QVERIFY(s.shown(QStringLiteral("countsToast")));
+    QVERIFY(s.idle());
+
+    // Escape closes a fresh sheet.
+    s.click(QStringLiteral("newOrder"));
+    QTRY_VERIFY(s.shown(QStringLiteral("orderSheet")));
+    QTRY_VERIFY(m->order()->loaded());
+    s.click(QStringLiteral("orderNote"));
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY(!m->order());
+    NO_WARNINGS(w);
+}
+
+void TestCountsView::scheduleSheet()
+{
+    KitTest::Warnings w;
+    Counts s;
+    QVERIFY(s.open());
+    CountsModel *m = s.m();
+    s.click(QStringLiteral("editSchedule"));
+    QTRY_VERIFY(s.shown(QStringLiteral("scheduleSheet")));
+    CountScheduleForm *f = m->scheduleForm();
+    QVERIFY(f->enabled());
+    // Switched off, the choices fade and ignore clicks.
+    s.click(QStringLiteral("scheduleSwitch"));
+    QTRY_VERIFY(!f->enabled());
+    QTRY_COMPARE(s.item(QStringLiteral("scheduleTimes"))->opacity(), 0.45);
+    s.click(QStringLiteral("someBranches"));
+    QTest::qWait(50);
+    QVERIFY(f->allBranches());
+    s.click(QStringLiteral("scheduleSwitch"));
+    QTRY_VERIFY(f->enabled());
+    s.click(QStringLiteral("someBranches"));
+    QTRY_VERIFY(!f->allBranches());
+    QTRY_VERIFY(s.shown(QStringLiteral("scheduleBranch-مخزن القبة")));
+    // Chosen branches without one are refused.
+    s.click(QStringLiteral("saveSchedule"));
+    QTRY_COMPARE(s.text(QStringLiteral("scheduleError")), QStringLiteral("اختر فرعاً واحداً على الأقل، أو «كل الفروع»."));
+    s.click(QStringLiteral("scheduleBranch-مخزن القبة"));
+    QTRY_VERIFY(f->branches().size() == 1);
+    s.save(QStringLiteral("counts-schedule"));
+    s.click(QStringLiteral("saveSchedule"));
+    QTRY_VERIFY(!m->scheduleForm());
+    QTRY_COMPARE(m->toastText(), QStringLiteral("حُفظت جدولة الجرد الأسبوعي"));
+    QTRY_COMPARE(m->scheduleChips().at(2).text, QStringLiteral("1 فرع"));
+    s.save(QStringLiteral("counts-scheduled"));
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestCountsView)
+#include "tst_counts_view.moc"
