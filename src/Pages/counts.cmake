@@ -23,3 +23,25 @@ list(APPEND TERAVO_PAGES_COUNTS_QML
   Counts/CountOrderSheet.qml
   Counts/CountScheduleSheet.qml
 )
+
+# The count review and the desk count: their models, the line texts and the typed-number reader,
+# and their screens.
+target_sources(TeravoApp PRIVATE
+  Counts/CountLines.h Counts/CountLines.cpp
+  Counts/CountReviewModel.h Counts/CountReviewModel.cpp
+  Counts/DeskCountModel.h Counts/DeskCountModel.cpp
+)
+list(APPEND TERAVO_PAGES_COUNTS_QML
+  Counts/CountReviewView.qml
+  Counts/ReviewStat.qml
+  Counts/ReviewLine.qml
+  Counts/ReviewCount.qml
+  Counts/ReviewApproved.qml
+  Counts/ReviewNote.qml
+  Counts/ReviewSerials.qml
+  Counts/SerialChip.qml
+  Counts/ReviewBarcode.qml
+  Counts/ReviewFooter.qml
+  Counts/CountConfirm.qml
+  Counts/DeskCountView.qml
+)

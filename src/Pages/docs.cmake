@@ -1,4 +1,4 @@
-# The new-customer form and the review queue. The documents panel of the customer file is drawn
+# The new-customer form and the review queue, and the pages' picker for the open and save panels. The documents panel of the customer file is drawn
 # inside the customer screens (src/Views/custdocs.cmake).
 set(TERAVO_PAGES_DOCS_QML
   Docs/NewCustomerView.qml
@@ -6,4 +6,6 @@ set(TERAVO_PAGES_DOCS_QML
   Docs/ReviewQueueView.qml
   Docs/QueueRow.qml
 )
-set(TERAVO_PAGES_DOCS_SOURCES "")
+set(TERAVO_PAGES_DOCS_SOURCES
+  Docs/PagePicker.h Docs/PagePicker.cpp
+)

@@ -4,8 +4,10 @@
 
 #include "ShellScene.h"
 
+#include "CountReviewModel.h"
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
+#include "DeskCountModel.h"
 #include "SaleModel.h"
 
 #include <QQuickItem>
@@ -110,6 +112,12 @@ void TestFit::pagesHold()
         QTRY_VERIFY(s.item(QStringLiteral("tabContent"))->property("status").toInt() == 1); // Loader.Ready
         look(QStringLiteral("file-") + tab.key);
     }
+
+    s.shell()->push(PageModel::make<CountReviewModel>(
+        s.shell(), J(J::Object{{QStringLiteral("id"), J(QStringLiteral("c7a10000-0000-4000-8000-000000000001"))}})));
+    look(QStringLiteral("count-review"));
+    s.shell()->push(PageModel::make<DeskCountModel>(s.shell(), QStringLiteral("c7a10000-0000-4000-8000-000000000004")));
+    look(QStringLiteral("desk-count"));
 
     s.shell()->navigate(QStringLiteral("sale"));
     QVERIFY(s.settled());

@@ -18,11 +18,23 @@ struct FilePick
     bool multiple = true;
 };
 
+// A model's request for a place to save a file: the save panel's title, the proposed file name
+// and the name filters.
+struct FileSave
+{
+    QString title;
+    QString proposedName;
+    QStringList nameFilters;
+};
+
 // The one way a model asks for files. A screen's picker (a FilePicker of the kit placed in its
 // FileChooser) installs `pickFiles`; tests replace it. Without one, no file is ever chosen.
 namespace FilePicks {
 
 inline std::function<QCoro::Task<QList<QUrl>>(FilePick)> pickFiles;
+// The save panel the same way: answers the chosen address, empty when cancelled. Without a
+// picker that installs it, nothing is ever saved.
+inline std::function<QCoro::Task<QUrl>(FileSave)> saveFile;
 
 // A request for customer paperwork: JPEG, PNG, PDF, WebP and HEIC files, upper case too, several
 // at once, under `message`.

@@ -8,13 +8,11 @@
 #include "DocKinds.h"
 #include "Fmt.h"
 #include "ImagePrep.h"
-#include "PrivateFiles.h"
 #include "ShellModel.h"
 #include "SnapshotHooks.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1993,24 +1991,6 @@ QCoro::Task<> SaleModel::openWork(StatementFile file)
     auto fetching = client->getBytes(path);
     bytes = co_await fetching;
     openTemp(bytes, file.name());
-}
-
-QString SaleModel::tempFolder()
-{
-    return PrivateFiles::folder();
-}
-
-void SaleModel::openTemp(const QByteArray &data, const QString &name)
-{
-    // A server-given name never becomes a path: only a known extension is kept, case and all.
-    static const QStringList allowed = {QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                        QStringLiteral("png"), QStringLiteral("webp"), QStringLiteral("heic")};
-    const QString ext = ImagePrep::extension(name);
-    const QString path = PrivateFiles::write(data, allowed.contains(ext.toLower()) ? ext : QString());
-    if (openFile)
-        openFile(path);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 // --- validation, submission, approval ---

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Attachment.h"
 #include "Body.h"
 #include "Cancel.h"
 #include "FilePick.h"
@@ -173,8 +174,8 @@ public:
     using FilePick = SaleFilePick;
     static inline std::function<QCoro::Task<QList<QUrl>>(FilePick)> &pickFiles = FilePicks::pickFiles;
     static FilePick statementPick();
-    // Opens a written file in its default application; tests replace it.
-    static inline std::function<void(const QString &path)> openFile;
+    // Opens a written file in its default application; tests replace it (Attachment's hook).
+    static inline std::function<void(const QString &path)> &openFile = Attachment::openFile;
 
     // --- state (the fields of the order) ---
     const std::optional<J> &customer() const { return customer_; }
@@ -370,9 +371,9 @@ public:
     Q_INVOKABLE void addStatementFiles(const QList<QUrl> &urls);
     Q_INVOKABLE void removeStatement(const QString &fileId);
     Q_INVOKABLE void openStatement(const QString &fileId);
-    static void openTemp(const QByteArray &data, const QString &name);
-    // Where openTemp writes: the private folder of PrivateFiles, emptied when the program quits.
-    static QString tempFolder();
+    // The pages' one way to show a fetched file (Attachment.h), under the sale page's name.
+    static void openTemp(const QByteArray &data, const QString &name) { Attachment::openTemp(data, name); }
+    static QString tempFolder() { return Attachment::tempFolder(); }
 
     // --- validation, submission, approval ---
     bool typeOk() const;

@@ -174,7 +174,7 @@ Item {
                         objectName: "chooserTitle"
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignVCenter
-                        text: root.title.length > 0 ? root.title : (files.multiple ? "اختر الملفات" : "اختر ملفاً")
+                        text: root.title.length > 0 ? root.title : root.saving ? "حفظ باسم" : (files.multiple ? "اختر الملفات" : "اختر ملفاً")
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
                     }

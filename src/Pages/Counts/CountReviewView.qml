@@ -1,0 +1,233 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QC
+import Teravo.Pages
+import Teravo.UI
+
+// The review of one count task: the header with its title and actions, the seven figures with
+// the line filter, and the lines table with the barcodes no item matched and the footer's
+// closing actions; the approval and cancel confirmations over the page.
+Item {
+    id: view
+    objectName: "countReviewView"
+
+    required property var page
+    readonly property var m: page
+    readonly property string spec: "1.7*,0.75*,1.05*,1.25*,1.25*,0.85*,0.85*,1.3*"
+    // Below this the table scrolls sideways rather than cut a count.
+    readonly property real tableMinWidth: 1040
+
+    FileChooser { picker: PagePicker { } }
+
+    ColumnLayout {
+        anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 20; bottomMargin: 20 }
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 14
+            spacing: 12
+
+            ColumnLayout {
+                Layout.alignment: Qt.AlignBottom
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                spacing: 0
+                Small { text: "الجرد ‹ نتائج للمراجعة" }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+                    H1 {
+                        objectName: "reviewTitle"
+                        Layout.maximumWidth: parent.width - (status.visible ? status.width + 10 : 0)
+                        elide: Text.ElideRight
+                        text: view.m.title
+                    }
+                    StatusBadge {
+                        id: status
+                        objectName: "reviewStatus"
+                        visible: view.m.hasReview && !view.m.isOpen
+                        status: view.m.statusKey
+                        text: view.m.statusLabel
+                        dot: true
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+                Muted {
+                    objectName: "reviewSubtitle"
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    size: 12.5
+                    text: view.m.subtitle
+                }
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignBottom
+                spacing: 8
+                TextButton {
+                    objectName: "cancelCount"
+                    kind: "link"
+                    visible: view.m.hasReview && view.m.isOpen
+                    text: "إلغاء الجرد"
+                    textColor: C.late
+                    onClicked: view.m.confirmCancel = true
+                }
+                IconButton {
+                    objectName: "exportCount"
+                    title: "تصدير Excel"
+                    icon: "file-spreadsheet"
+                    iconSize: 16
+                    enabled: view.m.hasReview
+                    onClicked: view.m.exportCsv()
+                }
+            }
+        }
+
+        Toast {
+            objectName: "reviewToast"
+            Layout.fillWidth: true
+            Layout.bottomMargin: visible ? 12 : 0
+            text: view.m.toast
+        }
+
+        ErrorBanner {
+            objectName: "reviewError"
+            Layout.fillWidth: true
+            Layout.bottomMargin: visible ? 12 : 0
+            inline: true
+            text: view.m.error
+        }
+
+        Busy {
+            objectName: "reviewBusy"
+            Layout.fillWidth: true
+            Layout.margins: 40
+            visible: !view.m.hasReview && view.m.isBusy
+        }
+
+        // The figures wrap onto a second line in a narrow window rather than cut a number.
+        RowLayout {
+            objectName: "reviewFigures"
+            visible: view.m.hasReview
+            Layout.fillWidth: true
+            Layout.bottomMargin: 14
+            spacing: 8
+
+            FlowRow {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                spacing: 8
+                lineSpacing: 8
+                // Seven figures, always.
+                Repeater {
+                    model: view.m.stats
+                    ReviewStat {
+                        required property var modelData
+                        tile: modelData
+                    }
+                }
+            }
+            Segmented {
+                objectName: "reviewFilter"
+                Layout.alignment: Qt.AlignBottom
+                items: view.m.filterItems
+                selection: view.m.filter
+                onEdited: (k) => view.m.filter = k
+            }
+        }
+
+        Card {
+            objectName: "reviewTable"
+            visible: view.m.hasReview
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            radius: 14
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 0
+
+                Flickable {
+                    id: sideways
+                    objectName: "reviewTableScroll"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    contentWidth: Math.max(width, view.tableMinWidth)
+                    contentHeight: height
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    QC.ScrollBar.horizontal: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
+                    // The first column is the leading one: start scrolled to it.
+                    onContentWidthChanged: contentX = view.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+                    onWidthChanged: contentX = view.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+
+                    ColumnLayout {
+                        width: sideways.contentWidth
+                        height: sideways.height
+                        spacing: 0
+
+                        TableHead {
+                            Layout.fillWidth: true
+                            spec: view.spec
+                            titles: ["الصنف", "في النظام وقت العدّ", "حركة بعد العدّ", "العدّ الأول", "العدّ الثاني", "المعتمد", "الفرق", "ملاحظة"]
+                        }
+
+                        ListView {
+                            id: list
+                            objectName: "reviewLines"
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            clip: true
+                            boundsBehavior: Flickable.StopAtBounds
+                            highlightFollowsCurrentItem: false
+                            model: view.m.rows
+                            QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
+
+                            delegate: ReviewLine {
+                                m: view.m
+                                spec: view.spec
+                            }
+                        }
+                    }
+                }
+
+                ReviewFooter {
+                    objectName: "reviewFooter"
+                    Layout.fillWidth: true
+                    m: view.m
+                }
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+            visible: !view.m.hasReview
+        }
+    }
+
+    CountConfirm {
+        objectName: "approveConfirm"
+        up: view.m.hasReview && view.m.confirmApprove
+        title: "اعتماد الجرد وتسوية المخزون؟"
+        message: "يُسوّى المخزون بالكميات المعتمدة، وتُسجَّل الوحدات المفقودة. لا يمكن التراجع عن الاعتماد."
+        confirmText: "اعتماد"
+        confirmKind: "normal"
+        busy: view.m.isBusy
+        onConfirmed: view.m.approve()
+        onDismissed: view.m.confirmApprove = false
+    }
+
+    CountConfirm {
+        objectName: "cancelConfirm"
+        up: view.m.hasReview && view.m.confirmCancel
+        title: "إلغاء هذا الجرد؟"
+        message: "تُغلق المهمة في هواتف العمال، ولا يُسوّى المخزون."
+        confirmText: "إلغاء الجرد"
+        confirmKind: "danger"
+        busy: view.m.isBusy
+        onConfirmed: view.m.cancelTask()
+        onDismissed: view.m.confirmCancel = false
+    }
+}

@@ -1,0 +1,118 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+
+// The approved cell: the quantity decided for the line, typed (numbers only, Return decides it)
+// or chosen from the counts and the system's quantity. Laid out left to right; disabled once the
+// task is closed; an amber border while a decision is awaited.
+Item {
+    id: root
+
+    property var row: ({})
+
+    signal typed(string text)
+    signal committed()
+    signal chosen(var quantity)
+
+    implicitWidth: 34 + 4 + 22 + 16 + 20
+
+    Box {
+        id: box
+        objectName: root.objectName + "Box"
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
+        anchors { left: parent.left; right: parent.right; leftMargin: 10; rightMargin: 10; verticalCenter: parent.verticalCenter }
+        height: 34
+        radius: 9
+        fill: "white"
+        stroke: root.row.awaiting ? Color.hex("#E9B44C") : C.line
+        strokeWidth: root.row.awaiting ? 1.5 : 1
+        enabled: root.row.open
+
+        RowLayout {
+            anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+            spacing: 4
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumWidth: 34
+                Text {
+                    anchors.fill: parent
+                    visible: input.text.length === 0
+                    textFormat: Text.PlainText
+                    text: "—"
+                    color: C.muted
+                    font: Font.plex(15, Font.Bold)
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                TextInput {
+                    id: input
+                    objectName: root.objectName + "Input"
+                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+                    text: root.row.approved
+                    activeFocusOnTab: true
+                    clip: true
+                    selectByMouse: true
+                    color: C.ink
+                    selectionColor: C.blue200
+                    selectedTextColor: C.ink
+                    font: Font.plex(15, Font.Bold)
+                    horizontalAlignment: TextInput.AlignHCenter
+                    onTextEdited: {
+                        root.typed(text)
+                        // What is kept is numbers only; the row brings it back, but when it is
+                        // what the row already held the field is told so here.
+                        if (text !== root.row.approved)
+                            text = Qt.binding(() => root.row.approved)
+                    }
+                    onAccepted: root.committed()
+                }
+            }
+
+            QButton {
+                id: menuButton
+                objectName: root.objectName + "Menu"
+                kind: "ghost"
+                square: false
+                leadingPadding: 3
+                trailingPadding: 3
+                topPadding: 3
+                bottomPadding: 3
+                onClicked: menu.open()
+                Icon {
+                    kind: "chevron-down"
+                    size: 13
+                    stroke: 1.8
+                    color: C.muted
+                }
+
+                PopOver {
+                    id: menu
+                    owner: menuButton
+                    contentItem: Stack {
+                        LayoutMirroring.enabled: true
+                        LayoutMirroring.childrenInherit: true
+                        spacing: 2
+                        // The distinct counts of the line and the system's quantity: a few rows.
+                        Repeater {
+                            model: root.row.menu
+                            ComboRow {
+                                required property var modelData
+                                required property int index
+                                objectName: "approvedChoice" + index
+                                label: modelData.label
+                                onClicked: {
+                                    menu.close()
+                                    root.chosen(modelData.quantity)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
