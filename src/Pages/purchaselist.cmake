@@ -1,7 +1,14 @@
 # The purchases kit shared by every purchase page (fields, choosers, labels, totals, banners,
 # tabs, the modal) and the supplier form; the purchases page joins it here.
 set(TERAVO_PAGES_PURCHASELIST_QML
-  PurchaseList/PurchasesStand.qml
+  PurchaseList/PurchasesView.qml
+  PurchaseList/PurchasesStat.qml
+  PurchaseList/PurchasesPager.qml
+  PurchaseList/PurchasesTwoLines.qml
+  PurchaseList/PurchasesRowsCard.qml
+  PurchaseList/PurchasesReturnsCard.qml
+  PurchaseList/PurchasesSuppliersCard.qml
+  PurchaseList/PurchaseDetailView.qml
   PurchaseList/PKey.qml
   PurchaseList/PLabel.qml
   PurchaseList/PSumRow.qml

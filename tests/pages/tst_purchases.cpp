@@ -5,8 +5,11 @@
 #include "PurchaseFixture.h"
 
 #include "Clock.h"
+#include "PurchaseDetailModel.h"
+#include "PurchaseReturnModel.h"
 #include "PurchasesModel.h"
 #include "ShellModel.h"
+#include "SupplierFormModel.h"
 
 #include <QtTest>
 
@@ -263,12 +266,168 @@ private Q_SLOTS:
         QCOMPARE(m->monthName(), QStringLiteral("مارس"));
     }
 
-    void draftRowOpensTheEditor()
+    // A draft opens the editor; any other status (a lower-case "draft" too) the details page;
+    // a return opens the return page with its source only when it names one.
+    void rowsOpenTheirPages()
     {
         auto m = open();
-        const auto before = f.shell()->page();
+        f.shell()->show(m, QStringLiteral("purch"));
         m->openRow(obj({{"id", J("p9")}, {"status", J("Draft")}}));
-        QVERIFY(f.shell()->page() != before);
+        QVERIFY(dynamic_cast<PurchaseInvoiceModel *>(f.shell()->page().get()));
+        f.shell()->show(m, QStringLiteral("purch"));
+        m->openRow(obj({{"id", J("p8")}, {"status", J("draft")}}));
+        auto *detail = dynamic_cast<PurchaseDetailModel *>(f.shell()->page().get());
+        QVERIFY(detail);
+        QCOMPARE(detail->purchaseId, QStringLiteral("p8"));
+        QCOMPARE(f.shell()->history().last(), m);
+        for (const J &row : {obj({{"id", J("r1")}}), obj({{"id", J("r1")}, {"purchaseId", J("")}}),
+                             obj({{"id", J("r1")}, {"purchaseId", J("p7")}})}) {
+            f.shell()->show(m, QStringLiteral("purch"));
+            m->openReturn(row);
+            auto *ret = dynamic_cast<PurchaseReturnModel *>(f.shell()->page().get());
+            QVERIFY(ret);
+            QCOMPARE(ret->returnId, std::optional<QString>(QStringLiteral("r1")));
+            QCOMPARE(ret->purchaseId, row["purchaseId"].opt());
+            QVERIFY(!ret->supplier);
+        }
+    }
+
+    // The summary carries no counter: of two requests the newer one stays, whichever reply
+    // comes last.
+    void newestSummaryWins()
+    {
+        auto m = open(QStringLiteral("suppliers"));
+        f.server().on("GET", "api/purchases/summary", QList<fake::Reply>{
+            fake::Reply::json(obj({{"drafts", J(1)}})).delayed(300), fake::Reply::json(obj({{"drafts", J(2)}}))});
+        const int before = f.count("GET", "api/purchases/summary");
+        m->supplierChanged();
+        QTRY_COMPARE(f.count("GET", "api/purchases/summary"), before + 1);
+        m->supplierChanged();
+        QTRY_COMPARE(m->summary()["drafts"].integer(), 2);
+        QTest::qWait(450);   // the older, slower reply has come and gone
+        QCOMPARE(m->summary()["drafts"].integer(), 2);
+        QCOMPARE(m->draftsCard()["value"].toString(), QStringLiteral("2"));
+    }
+
+    // A supplier saved from the page: the suppliers tab (its search), a new summary, and a
+    // page pushed over this one.
+    void newSupplierSaved()
+    {
+        auto m = open();
+        f.shell()->show(m, QStringLiteral("purch"));
+        m->newSupplier();
+        QVERIFY(m->supplierForm());
+        QVERIFY(m->supplierFormObject());
+        const int summaries = f.count("GET", "api/purchases/summary");
+        const int searches = f.count("GET", "api/suppliers");
+        m->supplierForm()->saved(obj({{"supplier", obj({{"id", J("s-new")}, {"name", J("ورشة الفجر")}, {"code", J("F-046")}})}}));
+        QVERIFY(!m->supplierForm());
+        QCOMPARE(m->tab(), QStringLiteral("suppliers"));
+        QVERIFY(f.shell()->page() != m);
+        QCOMPARE(f.shell()->history().last(), m);
+        QTRY_COMPARE(f.count("GET", "api/purchases/summary"), summaries + 1);
+        QTRY_COMPARE(f.count("GET", "api/suppliers"), searches + 1);
+        // Closing the form without saving only closes it.
+        f.shell()->show(m, QStringLiteral("purch"));
+        m->newSupplier();
+        m->supplierForm()->dismiss();
+        QVERIFY(!m->supplierForm());
+        QCOMPARE(f.shell()->page(), m);
+    }
+
+    // The texts of a row of each list.
+    void rowTexts_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<J>("row");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::newRow("draft") << "rows" << obj({{"status", J("Draft")}, {"no", J("ACH-1")}, {"items", J(2)}, {"units", J(1234)}, {"total", J(1500.5)}})
+                               << "" << QVariantMap{{"first", "مسودة"}, {"draft", true}, {"badgeCode", "Pending"}, {"badgeLabel", "مسودة"},
+                                                    {"dot", true}, {"units", "1,234"}, {"total", "\u200E1,500.50 DA"}, {"returned", false}};
+        QTest::newRow("received, part returned") << "rows" << obj({{"status", J("Approved")}, {"no", J("ACH-2")}, {"returned", J(2)}, {"date", J("2026-12-02")}})
+                                                 << "" << QVariantMap{{"first", "ACH-2"}, {"draft", false}, {"badgeLabel", "مستلمة"}, {"returned", true}, {"date", "02/12/2026"}};
+        QTest::newRow("migrated") << "rows" << obj({{"status", J("Approved")}, {"no", J("QL-1")}, {"legacy", J(true)}})
+                                  << "" << QVariantMap{{"badgeCode", "blue"}, {"dot", false}, {"ref", "قيلاتو"}, {"date", "—"}};
+        QTest::newRow("return, note for reason") << "returns" << obj({{"reason", J("")}, {"note", J("علب مكسورة")}, {"purchaseNo", J("ACH-3")}})
+                                                 << "" << QVariantMap{{"reason", "علب مكسورة"}, {"from", "\u200Fمن الفاتورة ACH-3\u200F"}};
+        QTest::newRow("return, neither") << "returns" << obj({{"legacy", J(true)}, {"status", J("Approved")}})
+                                         << "" << QVariantMap{{"reason", ""}, {"dot", false}, {"badgeLabel", "أرشيف"}};
+        QTest::newRow("supplier owes a little") << "suppliers" << obj({{"name", J("مؤسسة الفجر")}, {"balance", J(0.01)}, {"phone", J("0550123456")}})
+                                                << "الفجر" << QVariantMap{{"owes", true}, {"phone", "\u200E0550 12 34 56"}, {"markFrom", 6}, {"markLength", 5},
+                                                                          {"lastPurchase", "—"}, {"lastKnown", false}};
+        QTest::newRow("supplier owes nothing") << "suppliers" << obj({{"name", J("ورشة")}, {"balance", J(0.004)}, {"lastPurchase", J("2026-03-09")}})
+                                               << "الفجر" << QVariantMap{{"owes", false}, {"phone", "—"}, {"markFrom", -1}, {"lastPurchase", "09/03/2026"},
+                                                                         {"lastKnown", true}, {"balance", "\u200E0.00 DA"}};
+    }
+
+    void rowTexts()
+    {
+        QFETCH(QString, list);
+        QFETCH(J, row);
+        QFETCH(QString, query);
+        QFETCH(QVariantMap, expected);
+        const QVariantMap got = list == QLatin1String("rows")      ? PurchasesModel::rowTexts(row)
+                                : list == QLatin1String("returns") ? PurchasesModel::returnTexts(row)
+                                                                   : PurchasesModel::supplierTexts(row, query);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(got.value(it.key()) == it.value(),
+                     qPrintable(it.key() + QStringLiteral(": ") + got.value(it.key()).toString()));
+    }
+
+    // The cards and tab badges before the summary and with one lacking members.
+    void summaryTexts()
+    {
+        Clock::Pin pin(QDateTime(QDate(2025, 3, 15), QTime(10, 0)));
+        f.server().on("GET", "api/purchases/summary", fake::Reply::json(J()).delayed(300));
+        auto m = PageModel::make<PurchasesModel>(f.shell(), QStringLiteral("invoices"));
+        const QVariantList cards = m->cards();
+        QCOMPARE(cards[0].toMap()["value"].toString(), QStringLiteral("—"));
+        QCOMPARE(cards[0].toMap()["sub"].toString(), QStringLiteral(" "));
+        QCOMPARE(cards[1].toMap()["label"].toString(), QStringLiteral("مشتريات مارس"));
+        QCOMPARE(cards[2].toMap()["label"].toString(), QStringLiteral("المسدد للموردين في مارس"));
+        QCOMPARE(m->draftsCard(), (QVariantMap{{"value", "—"}, {"sub", "لا مسودات مفتوحة"}}));
+        for (const QVariant &tab : m->tabItems())
+            QVERIFY(tab.toMap()["badge"].toString().isEmpty());
+        f.server().on("GET", "api/purchases/summary",
+                      fake::Reply::json(obj({{"drafts", J(0)}, {"lastDraft", J("")}, {"owedTotal", J(1500)}, {"owedSuppliers", J(3)}})));
+        m->supplierChanged();
+        QTRY_VERIFY(!m->summary().isNull());
+        QCOMPARE(m->draftsCard(), (QVariantMap{{"value", "0"}, {"sub", "لا مسودات مفتوحة"}}));
+        QCOMPARE(m->tabItems()[1].toMap()["badge"].toString(), QStringLiteral("0"));
+        QCOMPARE(m->tabItems()[3].toMap()["badge"].toString(), QStringLiteral("0"));
+        QCOMPARE(m->cards()[0].toMap()["value"].toString(), QStringLiteral("\u200E1,500.00 DA"));
+        QCOMPARE(m->cards()[0].toMap()["sub"].toString(), QStringLiteral("عند 3 مورداً"));
+        QCOMPARE(m->cards()[1].toMap()["sub"].toString(), QStringLiteral("0 فاتورة مستلمة"));
+        QTest::qWait(350);   // the first, null summary arrives late and is dropped
+        QVERIFY(!m->summary().isNull());
+    }
+
+    // The pager's buttons and the lists the screen reads follow the model.
+    void pagerAndLists()
+    {
+        f.server().on("GET", "api/purchases/rows", fake::Reply::json(rowsReply(30, 31)));
+        auto m = open();
+        QVERIFY(!m->canPrev());
+        QVERIFY(m->canNext());
+        QCOMPARE(m->rowList()->count(), 30);
+        QCOMPARE(m->countText(), QStringLiteral("31 فاتورة · "));
+        m->nextPage();
+        QTRY_COMPARE(m->rangeText(), QStringLiteral("31 – 31 من 31"));
+        QVERIFY(m->canPrev());
+        QVERIFY(!m->canNext());
+        f.server().on("GET", "api/purchases/rows", fake::Reply::json(rowsReply(0, 0)));
+        m->setQuery(QStringLiteral("zz"));
+        QVERIFY(!m->showRowsEmpty());   // the old page shows until the reply
+        QTRY_VERIFY(m->showRowsEmpty());
+        QCOMPARE(m->rowList()->count(), 0);
+        f.server().on("GET", "api/suppliers", fake::Reply::json(manySuppliers(45)));
+        m->setTab(QStringLiteral("suppliers"));
+        QTRY_COMPARE(m->supplierList()->count(), 20);
+        m->setSupplierPage(3);
+        QCOMPARE(m->supplierList()->count(), 5);
+        QCOMPARE(m->supplierOptions().first().toMap()["label"].toString(), QStringLiteral("كل الموردين"));
+        QCOMPARE(m->warehouseOptions().size(), 3);
     }
 };
 

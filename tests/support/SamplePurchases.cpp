@@ -1,11 +1,16 @@
-// Sample area: the purchase invoice editor's server: receiving warehouses, suppliers, purchasable
-// items, purchase drafts (create, update, receive, cancel), the drafts count, new items and
-// new suppliers.
+// Sample area: the purchases server: receiving warehouses, suppliers (searched and filtered),
+// purchasable items, purchase drafts (create, update, receive, cancel), the purchases list by
+// page with its filters, the summary, one purchase with its landed costs, the returns list,
+// new items and new suppliers.
 #include "SampleServer.h"
+
+#include "Fmt.h"
 
 #include <QDate>
 #include <QUuid>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -17,7 +22,8 @@ struct Store
     QList<J> purchases;
     QList<J> suppliers;
     QList<J> items;
-    qint64 next = 142;
+    QList<J> returns;
+    qint64 next = 145;
 };
 
 QString newId()
@@ -109,6 +115,102 @@ fake::Reply saved(Store &store, const J &body, std::optional<qsizetype> at, cons
                                          {"supplierName", row["supplierName"]}}));
 }
 
+QString warehouseName(const J &warehouses, const QString &id)
+{
+    for (const J &w : warehouses.arr())
+        if (w.id() == id)
+            return w["shopName"].str();
+    return {};
+}
+
+double goodsOf(const J &purchase)
+{
+    double goods = 0;
+    for (const J &l : purchase["lines"].arr())
+        goods += l["quantity"].num() * l["unitCost"].num();
+    return goods;
+}
+
+// One purchase as the details page reads it: the totals, the pieces, the warehouse's name and,
+// on each line, the cost of a piece once the transport is spread over the lines by value.
+J detailOf(const J &purchase, const J &warehouses)
+{
+    const double goods = goodsOf(purchase);
+    const double transport = purchase["transportCost"].num();
+    J::Array lines;
+    qint64 units = 0;
+    for (const J &l : purchase["lines"].arr()) {
+        const double unit = l["unitCost"].num();
+        const double landed = goods > 0 ? unit + transport * unit / goods : unit;
+        lines.append(with(l, QStringLiteral("landedCost"), J(std::round(landed * 100) / 100)));
+        units += l["quantity"].integer();
+    }
+    J out = with(purchase, QStringLiteral("lines"), J(lines));
+    out = with(out, QStringLiteral("goodsTotal"), J(goods));
+    out = with(out, QStringLiteral("total"), J(goods + transport));
+    out = with(out, QStringLiteral("units"), J(double(units)));
+    return with(out, QStringLiteral("warehouse"), J(warehouseName(warehouses, purchase["warehouseId"].str())));
+}
+
+// One row of the purchases list.
+J rowOf(const Store &store, const J &purchase, const J &warehouses)
+{
+    const J d = detailOf(purchase, warehouses);
+    qint64 returned = 0;
+    for (const J &r : store.returns)
+        if (r["purchaseId"].str() == purchase.id() && r["status"].str() != QLatin1String("Cancelled"))
+            ++returned;
+    J::Object row{{"id", J(purchase.id())}, {"no", purchase["no"]}, {"status", purchase["status"]},
+                  {"supplierName", purchase["supplierName"]}, {"supplierRef", purchase["supplierRef"]},
+                  {"date", purchase["date"]}, {"warehouse", d["warehouse"]}, {"units", d["units"]},
+                  {"total", d["total"]}, {"items", J(double(purchase["lines"].arr().size()))},
+                  {"legacy", J(purchase["legacy"].boolean())}, {"returned", J(double(returned))}};
+    if (purchase["status"].str() == QLatin1String("Draft"))
+        row.insert(QStringLiteral("changed"), J(Fmt::date(purchase["date"])));
+    return J(row);
+}
+
+bool rowMatches(const J &purchase, const QString &q)
+{
+    if (matches(purchase, {QStringLiteral("no"), QStringLiteral("supplierName"), QStringLiteral("supplierRef")}, q))
+        return true;
+    for (const J &l : purchase["lines"].arr())
+        if (l["itemName"].str().contains(q, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A page of 30 of `rows` as the lists send it.
+J paged(const QList<J> &rows, int page, std::optional<double> sum)
+{
+    J::Array items;
+    const qsizetype from = qsizetype(std::max(1, page) - 1) * 30;
+    for (qsizetype i = from; i < std::min<qsizetype>(rows.size(), from + 30); ++i)
+        items.append(rows[i]);
+    J::Object o{{"items", J(items)}, {"total", J(double(rows.size()))}};
+    if (sum)
+        o.insert(QStringLiteral("sum"), J(*sum));
+    return J(o);
+}
+
+// The list of purchase returns, by page or for one purchase. Served here so that the purchases
+// page and the purchase details show the sample's returns.
+void installReturnsList(SampleServer &s, std::shared_ptr<Store> store, const QString &perm)
+{
+    s.route("GET", "api/purchase-returns", [&s, store, perm](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r, perm);
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString purchaseId = r.query.queryItemValue(QStringLiteral("purchaseId"), QUrl::FullyDecoded);
+        QList<J> rows;
+        for (const J &ret : store->returns)
+            if (purchaseId.isEmpty() || ret["purchaseId"].str() == purchaseId)
+                rows.append(ret);
+        std::stable_sort(rows.begin(), rows.end(), [](const J &a, const J &b) { return a["date"].str() > b["date"].str(); });
+        return fake::Reply::json(paged(rows, r.query.queryItemValue(QStringLiteral("page")).toInt(), std::nullopt));
+    });
+}
+
 void install(SampleServer &s)
 {
     const J data = s.data(QStringLiteral("purchases"));
@@ -116,21 +218,74 @@ void install(SampleServer &s)
     store->purchases = data["purchases"].arr();
     store->suppliers = data["suppliers"].arr();
     store->items = data["items"].arr();
+    store->returns = data["returns"].arr();
     const J warehouses = data["warehouses"];
+    const J paid = data["paidThisMonth"];
     const QString perm = QStringLiteral("purchases.manage");
+    installReturnsList(s, store, perm);
 
     s.route("GET", "api/purchases/warehouses", [&s, warehouses, perm](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r, perm);
         return caller.ok() ? fake::Reply::json(warehouses) : *caller.refusal;
     });
-    s.route("GET", "api/purchases/summary", [&s, store, perm](const fake::Request &r, const Params &) {
+    s.route("GET", "api/purchases/summary", [&s, store, paid, perm](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r, perm);
         if (!caller.ok())
             return *caller.refusal;
         qint64 drafts = 0;
-        for (const J &p : store->purchases)
-            drafts += p["status"].str() == QLatin1String("Draft") ? 1 : 0;
-        return fake::Reply::json(J(J::Object{{"drafts", J(double(drafts))}}));
+        QString lastDraft;
+        QString lastDraftDate;
+        double purchasedMonth = 0;
+        qint64 receivedMonth = 0;
+        const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+        for (const J &p : store->purchases) {
+            const QString status = p["status"].str();
+            if (status == QLatin1String("Draft")) {
+                ++drafts;
+                if (p["date"].str() >= lastDraftDate)
+                    lastDraftDate = p["date"].str(), lastDraft = p["supplierName"].str();
+            } else if (status == QLatin1String("Approved") && p["date"].str().startsWith(month)) {
+                purchasedMonth += goodsOf(p) + p["transportCost"].num();
+                ++receivedMonth;
+            }
+        }
+        double owed = 0;
+        qint64 owedSuppliers = 0;
+        for (const J &sup : store->suppliers)
+            if (sup["balance"].num() > 0.005)
+                owed += sup["balance"].num(), ++owedSuppliers;
+        return fake::Reply::json(J(J::Object{
+            {"owedTotal", J(owed)}, {"owedSuppliers", J(double(owedSuppliers))},
+            {"purchasedMonth", J(purchasedMonth)}, {"receivedMonth", J(double(receivedMonth))},
+            {"paidMonth", paid["amount"]}, {"paymentsMonth", paid["count"]},
+            {"drafts", J(double(drafts))}, {"lastDraft", J(lastDraft)},
+            {"suppliers", J(double(store->suppliers.size()))}}));
+    });
+    s.route("GET", "api/purchases/rows", [&s, store, warehouses, perm](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r, perm);
+        if (!caller.ok())
+            return *caller.refusal;
+        auto arg = [&r](const char *name) { return r.query.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded).trimmed(); };
+        const bool drafts = arg("status") == QLatin1String("drafts");
+        const QString q = arg("q"), supplierId = arg("supplierId"), warehouseId = arg("warehouseId"), from = arg("from");
+        QList<J> picked;
+        for (const J &p : store->purchases) {
+            if ((p["status"].str() == QLatin1String("Draft")) != drafts)
+                continue;
+            if ((!supplierId.isEmpty() && p["supplierId"].str() != supplierId)
+                || (!warehouseId.isEmpty() && p["warehouseId"].str() != warehouseId)
+                || (!from.isEmpty() && p["date"].str() < from) || !rowMatches(p, q))
+                continue;
+            picked.append(p);
+        }
+        std::stable_sort(picked.begin(), picked.end(), [](const J &a, const J &b) { return a["date"].str() > b["date"].str(); });
+        QList<J> rows;
+        double sum = 0;
+        for (const J &p : picked) {
+            rows.append(rowOf(*store, p, warehouses));
+            sum += rows.last()["total"].num();
+        }
+        return fake::Reply::json(paged(rows, arg("page").toInt(), sum));
     });
     s.route("GET", "api/purchases/items", [&s, store, perm](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r, perm);
@@ -143,14 +298,14 @@ void install(SampleServer &s)
                 hits.append(item);
         return fake::Reply::json(J(J::Object{{"items", J(hits)}}));
     });
-    s.route("GET", "api/purchases/{id}", [&s, store, perm](const fake::Request &r, const Params &p) {
+    s.route("GET", "api/purchases/{id}", [&s, store, warehouses, perm](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r, perm);
         if (!caller.ok())
             return *caller.refusal;
         const qsizetype at = indexOf(store->purchases, p["id"]);
         if (at < 0)
             return SampleServer::error(404, QStringLiteral("الفاتورة غير موجودة."), QStringLiteral("not_found"));
-        return fake::Reply::json(store->purchases[at]);
+        return fake::Reply::json(detailOf(store->purchases[at], warehouses));
     });
     s.route("POST", "api/purchases", [&s, store, warehouses, perm](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r, perm);
@@ -182,10 +337,15 @@ void install(SampleServer &s)
         if (!caller.ok())
             return *caller.refusal;
         const QString q = r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed();
+        const QString filter = r.query.queryItemValue(QStringLiteral("filter"), QUrl::FullyDecoded);
         J::Array hits;
-        for (const J &sup : store->suppliers)
+        for (const J &sup : store->suppliers) {
+            if ((filter == QLatin1String("owed") && sup["balance"].num() <= 0.005)
+                || (filter == QLatin1String("year") && sup["purchasedYear"].num() <= 0))
+                continue;
             if (matches(sup, {QStringLiteral("name"), QStringLiteral("code"), QStringLiteral("phone")}, q))
                 hits.append(sup);
+        }
         return fake::Reply::json(J(hits));
     });
     s.route("POST", "api/suppliers", [&s, store](const fake::Request &r, const Params &) {

@@ -8,6 +8,8 @@
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
 #include "DeskCountModel.h"
+#include "PurchaseDetailModel.h"
+#include "PurchasesModel.h"
 #include "SaleModel.h"
 
 #include <QQuickItem>
@@ -142,6 +144,25 @@ void TestFit::pagesHold()
     look(QStringLiteral("journal-editor"));
     s.shell()->navigate(QStringLiteral("inv"));
     look(QStringLiteral("counts"));
+    s.shell()->navigate(QStringLiteral("purch"));
+    QVERIFY(s.settled());
+    auto *purchases = dynamic_cast<PurchasesModel *>(s.shell()->page().get());
+    QVERIFY(purchases);
+    for (const QString tab : {"invoices", "drafts", "returns", "suppliers"}) {
+        purchases->setTab(tab);
+        QTRY_VERIFY(purchases->rowsLoaded() || tab == QLatin1String("suppliers"));
+        QTRY_VERIFY(purchases->suppliersLoaded() || tab != QLatin1String("suppliers"));
+        look(QStringLiteral("purchases-") + tab);
+    }
+    purchases->setTab(QStringLiteral("invoices"));
+    purchases->setQuery(QStringLiteral("0090"));
+    QTRY_COMPARE(purchases->total(), 1);
+    s.shell()->push(PageModel::make<PurchaseDetailModel>(s.shell(), purchases->rows().first().id()));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *d = dynamic_cast<PurchaseDetailModel *>(s.shell()->page().get());
+        return d && d->loaded() && !d->isBusy();
+    }, 8000));
+    look(QStringLiteral("purchase-details"));
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);

@@ -4,8 +4,14 @@
 #include "AppModel.h"
 #include "Clock.h"
 #include "Fmt.h"
+#include "PWords.h"
+#include "PlaceholderModel.h"
+#include "PurchaseDetailModel.h"
 #include "PurchaseInvoiceModel.h"
+#include "PurchaseReturnModel.h"
 #include "ShellModel.h"
+#include "StockRecords.h"
+#include "SupplierFormModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +23,14 @@ const QList<std::pair<QString, QString>> PurchasesModel::periods = {
     {QStringLiteral("all"), QStringLiteral("كل الفترات")},
 };
 
-PurchasesModel::PurchasesModel(ShellModel *shell, QString tab) : shell_(shell), tab_(std::move(tab)) {}
+PurchasesModel::PurchasesModel(ShellModel *shell, QString tab) : shell_(shell), tab_(std::move(tab))
+{
+    connect(this, &PurchasesModel::changed, this, &PurchasesModel::refreshLists);
+}
 
 QUrl PurchasesModel::view() const
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/PurchaseList/PurchasesStand.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/PurchaseList/PurchasesView.qml"));
 }
 
 void PurchasesModel::start()
@@ -375,6 +384,245 @@ void PurchasesModel::openRow(const J &row)
     // A draft opens in the invoice editor; received and cancelled invoices get their details page.
     if (row["status"].str() == QLatin1String("Draft"))
         shell_->push(PageModel::make<PurchaseInvoiceModel>(shell_.data(), row.id(), false, std::nullopt));
+    else
+        shell_->push(PageModel::make<PurchaseDetailModel>(shell_.data(), row.id()));
+}
+
+void PurchasesModel::openReturn(const J &row)
+{
+    if (!shell_)
+        return;
+    shell_->push(PageModel::make<PurchaseReturnModel>(shell_.data(), row["purchaseId"].opt(), row.id(), std::nullopt));
+}
+
+void PurchasesModel::openRowAt(int index)
+{
+    if (index >= 0 && index < rows_.size())
+        openRow(rows_[index]);
+}
+
+void PurchasesModel::openReturnAt(int index)
+{
+    if (index >= 0 && index < returns_.size())
+        openReturn(returns_[index]);
+}
+
+void PurchasesModel::openSupplierAt(int index)
+{
+    const J::Array shown = supplierRows();
+    if (index >= 0 && index < shown.size())
+        openSupplierFile(shown[index].id(), std::nullopt);
+}
+
+void PurchasesModel::openSupplierFile(const QString &id, std::optional<QString> toast)
+{
+    if (!shell_)
+        return;
+    // Until the supplier file page joins the program its place is held by the placeholder; the
+    // file is SupplierPageModel(shell, id, this page as its owner), its toast set before the push.
+    Q_UNUSED(id);
+    Q_UNUSED(toast);
+    shell_->push(PageModel::make<PlaceholderModel>(QStringLiteral("ملف المورد")));
+}
+
+void PurchasesModel::newReturn()
+{
+    if (shell_)
+        shell_->push(PageModel::make<PurchaseReturnModel>(shell_.data(), std::nullopt, std::nullopt, std::nullopt));
+}
+
+void PurchasesModel::newSupplier()
+{
+    if (!shell_ || !shell_->app || !shell_->app->api)
+        return;
+    std::weak_ptr<PageModel> weak = weak_from_this();
+    supplierForm_ = SupplierFormModel::make(
+        shell_->app->api, std::nullopt, std::nullopt, false,
+        [weak](const J &reply) {
+            if (auto self = std::static_pointer_cast<PurchasesModel>(weak.lock()))
+                self->onSupplierSaved(reply);
+        },
+        [weak] {
+            if (auto self = std::static_pointer_cast<PurchasesModel>(weak.lock())) {
+                self->supplierForm_.reset();
+                Q_EMIT self->changed();
+            }
+        });
+    Q_EMIT changed();
+}
+
+void PurchasesModel::onSupplierSaved(const J &saved)
+{
+    supplierForm_.reset();
+    Q_EMIT changed();
+    if (tab_ == QLatin1String("suppliers"))
+        run([this] { return searchSuppliers(); });
+    else
+        setTab(QStringLiteral("suppliers"));
+    run([this] { return loadSummary(); });
+    const J s = saved["supplier"];
+    openSupplierFile(s.id(), QStringLiteral("أُضيف المورد ") + s["name"].str() + QStringLiteral(" برمز ") + s["code"].str()
+                                  + QStringLiteral("."));
+}
+
+QObject *PurchasesModel::supplierFormObject() const
+{
+    return supplierForm_.get();
+}
+
+// --- what the screen shows ---
+
+void PurchasesModel::refreshLists()
+{
+    QList<QVariantMap> rows;
+    for (const J &r : rows_)
+        rows.append(rowTexts(r));
+    rowList_.setRows(std::move(rows));
+    QList<QVariantMap> returns;
+    for (const J &r : returns_)
+        returns.append(returnTexts(r));
+    returnList_.setRows(std::move(returns));
+    QList<QVariantMap> suppliers;
+    for (const J &s : supplierRows())
+        suppliers.append(supplierTexts(s, supplierQuery_));
+    supplierList_.setRows(std::move(suppliers));
+}
+
+QVariantMap PurchasesModel::rowTexts(const J &row)
+{
+    const bool draft = row["status"].str() == QLatin1String("Draft");
+    const auto [code, label] = PWordsRules::badge(row);
+    return {
+        {QStringLiteral("draft"), draft},
+        {QStringLiteral("first"), draft ? QStringLiteral("مسودة") : row["no"].str()},
+        {QStringLiteral("ref"), PWordsRules::rowRef(row)},
+        {QStringLiteral("supplier"), row["supplierName"].str()},
+        {QStringLiteral("sub"), PWordsRules::rowSub(row)},
+        {QStringLiteral("date"), Fmt::date(row["date"])},
+        {QStringLiteral("warehouse"), row["warehouse"].str()},
+        {QStringLiteral("units"), Fmt::count(row["units"].num())},
+        {QStringLiteral("total"), Fmt::money(row["total"])},
+        {QStringLiteral("badgeCode"), code},
+        {QStringLiteral("badgeLabel"), label},
+        {QStringLiteral("dot"), !row["legacy"].boolean()},
+        {QStringLiteral("returned"), row["returned"].num() > 0},
+    };
+}
+
+QVariantMap PurchasesModel::returnTexts(const J &row)
+{
+    const auto [code, label] = PWordsRules::returnBadge(row);
+    const QString reason = row["reason"].str();
+    return {
+        {QStringLiteral("no"), row["no"].str()},
+        {QStringLiteral("supplier"), row["supplierName"].str()},
+        {QStringLiteral("from"), Stock::rtl(PWordsRules::returnFrom(row))},
+        {QStringLiteral("date"), Fmt::date(row["date"])},
+        {QStringLiteral("reason"), reason.isEmpty() ? row["note"].str() : reason},
+        {QStringLiteral("pieces"), PWordsRules::returnPieces(row)},
+        {QStringLiteral("total"), Fmt::money(row["total"])},
+        {QStringLiteral("badgeCode"), code},
+        {QStringLiteral("badgeLabel"), label},
+        {QStringLiteral("dot"), !row["legacy"].boolean()},
+    };
+}
+
+QVariantMap PurchasesModel::supplierTexts(const J &supplier, const QString &query)
+{
+    const QString name = supplier["name"].str();
+    const QVariantMap mark = PWordsRules::mark(name, query);
+    const QString phone = supplier["phone"].str();
+    const QString last = supplier["lastPurchase"].str();
+    return {
+        {QStringLiteral("name"), name},
+        {QStringLiteral("markFrom"), mark.value(QStringLiteral("from"))},
+        {QStringLiteral("markLength"), mark.value(QStringLiteral("length"))},
+        {QStringLiteral("code"), supplier["code"].str()},
+        {QStringLiteral("phone"), phone.isEmpty() ? QStringLiteral("—") : QStringLiteral("\u200E") + Fmt::phone(phone)},
+        {QStringLiteral("lastPurchase"), last.isEmpty() ? QStringLiteral("—") : Fmt::date(last)},
+        {QStringLiteral("lastKnown"), !last.isEmpty()},
+        {QStringLiteral("purchased"), Fmt::money(supplier["purchasedYear"])},
+        {QStringLiteral("paid"), Fmt::money(supplier["paidYear"])},
+        {QStringLiteral("balance"), Fmt::money(supplier["balance"])},
+        {QStringLiteral("owes"), supplier["balance"].num() > 0.005},
+    };
+}
+
+QVariantList PurchasesModel::supplierOptions() const
+{
+    QVariantList out{QVariantMap{{QStringLiteral("key"), QString()}, {QStringLiteral("label"), QStringLiteral("كل الموردين")}}};
+    for (const J &s : supplierChoices_)
+        out.append(QVariantMap{{QStringLiteral("key"), s.id()}, {QStringLiteral("label"), s["name"].str()}});
+    return out;
+}
+
+QVariantList PurchasesModel::warehouseOptions() const
+{
+    QVariantList out{QVariantMap{{QStringLiteral("key"), QString()}, {QStringLiteral("label"), QStringLiteral("كل المخازن")}}};
+    for (const J &w : warehouseChoices_)
+        out.append(QVariantMap{{QStringLiteral("key"), w.id()}, {QStringLiteral("label"), w["shopName"].str()}});
+    return out;
+}
+
+QVariantList PurchasesModel::periodOptions() const
+{
+    QVariantList out;
+    for (const auto &[key, label] : periods)
+        out.append(QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("label"), label}});
+    return out;
+}
+
+QVariantList PurchasesModel::cards() const
+{
+    const bool none = summary_.isNull();
+    const J &s = summary_;
+    auto card = [none](QString label, const J &amount, const QString &sub, const char *tone) {
+        return QVariantMap{{QStringLiteral("label"), label},
+                           {QStringLiteral("value"), none ? QStringLiteral("—") : Fmt::money(amount)},
+                           {QStringLiteral("sub"), none ? QStringLiteral(" ") : sub},
+                           {QStringLiteral("tone"), QString::fromLatin1(tone)}};
+    };
+    const QString month = monthName();
+    return {
+        card(QStringLiteral("المستحق للموردين"), s["owedTotal"],
+             QStringLiteral("عند ") + QString::number(s["owedSuppliers"].integer()) + QStringLiteral(" مورداً"), "late"),
+        card(QStringLiteral("مشتريات ") + month, s["purchasedMonth"],
+             QString::number(s["receivedMonth"].integer()) + QStringLiteral(" فاتورة مستلمة"), "ink"),
+        card(QStringLiteral("المسدد للموردين في ") + month, s["paidMonth"],
+             QString::number(s["paymentsMonth"].integer()) + QStringLiteral(" تسديدات"), "ok"),
+    };
+}
+
+QVariantMap PurchasesModel::draftsCard() const
+{
+    const QString last = summary_["lastDraft"].str();
+    return {{QStringLiteral("value"), summary_.isNull() ? QStringLiteral("—") : summary_["drafts"].str()},
+            {QStringLiteral("sub"), last.isEmpty() ? QStringLiteral("لا مسودات مفتوحة") : QStringLiteral("آخرها ") + last}};
+}
+
+QVariantList PurchasesModel::tabItems() const
+{
+    const bool none = summary_.isNull();
+    auto tab = [](const char *key, QString label, QString badge) {
+        return QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)}, {QStringLiteral("label"), label},
+                           {QStringLiteral("badge"), badge}};
+    };
+    return {
+        tab("invoices", QStringLiteral("فواتير الشراء"), {}),
+        tab("drafts", QStringLiteral("المسودات"), none ? QString() : summary_["drafts"].str()),
+        tab("returns", QStringLiteral("المردودات"), {}),
+        tab("suppliers", QStringLiteral("الموردون"), none ? QString() : Fmt::count(summary_["suppliers"].num())),
+    };
+}
+
+QString PurchasesModel::countText() const
+{
+    return Fmt::count(total_) + QStringLiteral(" فاتورة · ");
+}
+
+QString PurchasesModel::sumText() const
+{
+    return QStringLiteral("\u200E") + Fmt::amount(sum_) + QStringLiteral(" DA");
 }
 
 void PurchasesModel::newInvoice()

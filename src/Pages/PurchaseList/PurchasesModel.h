@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JRows.h"
 #include "JSON.h"
 #include "PTyping.h"
 #include "PageModel.h"
@@ -8,9 +9,11 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 
 class ShellModel;
+class SupplierFormModel;
 
 // The purchases page: received invoices, drafts, purchase returns and suppliers, with the summary
 // above them. Invoices, drafts and returns are paged by the server (30 a page); the supplier list
@@ -36,6 +39,29 @@ class PurchasesModel : public PageModel
     Q_PROPERTY(double suppliersOwed READ suppliersOwed NOTIFY changed)
     Q_PROPERTY(QString rangeText READ rangeText NOTIFY changed)
     Q_PROPERTY(QString monthName READ monthName CONSTANT)
+    // What the screen shows, worded here: the three lists as rows of texts, the choices, the
+    // summary cards, the tabs, the count and pager lines.
+    Q_PROPERTY(QObject *rowList READ rowList CONSTANT)
+    Q_PROPERTY(QObject *returnList READ returnList CONSTANT)
+    Q_PROPERTY(QObject *supplierList READ supplierList CONSTANT)
+    Q_PROPERTY(QVariantList supplierOptions READ supplierOptions NOTIFY changed)
+    Q_PROPERTY(QVariantList warehouseOptions READ warehouseOptions NOTIFY changed)
+    Q_PROPERTY(QVariantList periodOptions READ periodOptions CONSTANT)
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    Q_PROPERTY(QVariantMap draftsCard READ draftsCard NOTIFY changed)
+    Q_PROPERTY(QVariantList tabItems READ tabItems NOTIFY changed)
+    Q_PROPERTY(QString countText READ countText NOTIFY changed)
+    Q_PROPERTY(QString sumText READ sumText NOTIFY changed)
+    Q_PROPERTY(bool canPrev READ canPrev NOTIFY changed)
+    Q_PROPERTY(bool canNext READ canNext NOTIFY changed)
+    Q_PROPERTY(int supplierCount READ supplierCount NOTIFY changed)
+    Q_PROPERTY(bool showRowsEmpty READ showRowsEmpty NOTIFY changed)
+    Q_PROPERTY(bool showReturnsEmpty READ showReturnsEmpty NOTIFY changed)
+    Q_PROPERTY(bool showSuppliersEmpty READ showSuppliersEmpty NOTIFY changed)
+    Q_PROPERTY(QString footerLabel READ footerLabel NOTIFY changed)
+    Q_PROPERTY(QString footerAmount READ footerAmount NOTIFY changed)
+    Q_PROPERTY(QVariant toast READ toastVar NOTIFY changed)
+    Q_PROPERTY(QObject *supplierForm READ supplierFormObject NOTIFY changed)
 
 public:
     static constexpr int pageSize = 30;
@@ -92,6 +118,42 @@ public:
     Q_INVOKABLE void prevPage();
     Q_INVOKABLE void supplierChanged();
     void openRow(const J &row);
+    void openReturn(const J &row);
+    Q_INVOKABLE void openRowAt(int index);
+    Q_INVOKABLE void openReturnAt(int index);
+    Q_INVOKABLE void openSupplierAt(int index);
+    Q_INVOKABLE void newSupplier();
+    Q_INVOKABLE void newReturn();
+
+    // The texts of one row of each list, as the screen shows them.
+    static QVariantMap rowTexts(const J &row);
+    static QVariantMap returnTexts(const J &row);
+    static QVariantMap supplierTexts(const J &supplier, const QString &query);
+
+    JRows *rowList() { return &rowList_; }
+    JRows *returnList() { return &returnList_; }
+    JRows *supplierList() { return &supplierList_; }
+    QVariantList supplierOptions() const;
+    QVariantList warehouseOptions() const;
+    QVariantList periodOptions() const;
+    QVariantList cards() const;
+    QVariantMap draftsCard() const;
+    QVariantList tabItems() const;
+    QString countText() const;
+    QString sumText() const;
+    bool canPrev() const { return page_ >= 2; }
+    bool canNext() const { return qint64(page_) * pageSize < total_; }
+    int supplierCount() const { return int(suppliers_.size()); }
+    // An empty list says so only once its reply has come.
+    bool showRowsEmpty() const { return rowsLoaded_ && rows_.isEmpty(); }
+    bool showReturnsEmpty() const { return rowsLoaded_ && returns_.isEmpty(); }
+    bool showSuppliersEmpty() const { return suppliersLoaded_ && suppliers_.isEmpty(); }
+    QString footerLabel() const { return suppliersFooter().first; }
+    QString footerAmount() const { return suppliersFooter().second; }
+    const std::optional<QString> &toast() const { return toast_; }
+    QVariant toastVar() const { return toast_ ? QVariant(*toast_) : QVariant(); }
+    const std::shared_ptr<SupplierFormModel> &supplierForm() const { return supplierForm_; }
+    QObject *supplierFormObject() const;
 
     QCoro::Task<> loadTab();
     QCoro::Task<> loadRows();
@@ -121,6 +183,10 @@ private:
     void setRowsFilter(QString &field, const QString &value);
     void reloadSuppliers();
     void failed(const std::exception_ptr &e);
+    void onSupplierSaved(const J &saved);
+    // The one way into a supplier's file from this page (a row, a new supplier).
+    void openSupplierFile(const QString &id, std::optional<QString> toast);
+    void refreshLists();
 
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone
     QString tab_;
@@ -147,4 +213,9 @@ private:
     PTyping supplierTyping_{300};
     Latest supplierLatest_;
     Latest summaryLatest_;
+    std::optional<QString> toast_;
+    std::shared_ptr<SupplierFormModel> supplierForm_;
+    JRows rowList_;
+    JRows returnList_;
+    JRows supplierList_;
 };

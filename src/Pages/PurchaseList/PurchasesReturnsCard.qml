@@ -1,0 +1,90 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QC
+import Teravo.Pages
+import Teravo.UI
+
+// The returns tab: the table of purchase returns and the pager.
+ColumnLayout {
+    id: root
+    required property var m
+    // The source names an invoice number: its column keeps room for it whole.
+    readonly property string spec: "1.1*,1.8*,1.4*>190,0.95*>100,1.6*,0.8*,1.2*>140,1*>96,40"
+    spacing: 0
+
+    TableHead {
+        Layout.fillWidth: true
+        spec: root.spec
+        titles: ["المردود", "المورد", "من", "التاريخ", "السبب", "القطع", "القيمة", "الحالة", ""]
+    }
+    Divider1 { Layout.fillWidth: true; color: C.line }
+
+    Item {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+
+        ListView {
+            objectName: "returnsList"
+            anchors.fill: parent
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            highlightFollowsCurrentItem: false
+            model: root.m.returnList
+            QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AsNeeded }
+
+            delegate: TR {
+                id: row
+                required property var modelData
+                required property int index
+                objectName: "returnRow" + index
+                width: ListView.view.width
+                height: 50
+                action: () => root.m.openReturnAt(index)
+
+                Cols {
+                    anchors.fill: parent
+                    spec: root.spec
+                    TD { text: row.modelData.no; size: 13.5; weight: Font.Bold }
+                    TD { text: row.modelData.supplier; size: 13.5; weight: Font.DemiBold }
+                    TD { text: row.modelData.from; size: 12; color: C.muted }
+                    TD { text: row.modelData.date; size: 13.5 }
+                    TD {
+                        id: reason
+                        objectName: "returnReason"
+                        text: row.modelData.reason
+                        size: 13
+                        QC.ToolTip.visible: tip.hovered && text.length > 0
+                        QC.ToolTip.text: text
+                        HoverHandler { id: tip }
+                    }
+                    TD { text: row.modelData.pieces; size: 13 }
+                    TD { text: row.modelData.total; size: 13.5; weight: Font.Bold }
+                    Item {
+                        implicitHeight: 50
+                        StatusBadge {
+                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            status: row.modelData.badgeCode
+                            text: row.modelData.badgeLabel
+                            dot: row.modelData.dot
+                        }
+                    }
+                    Item {
+                        implicitHeight: 50
+                        Icon { anchors.centerIn: parent; kind: "chevron-left"; size: 15; color: C.muted; stroke: 1.8 }
+                    }
+                }
+            }
+        }
+
+        Muted {
+            objectName: "returnsEmpty"
+            anchors { top: parent.top; topMargin: 40; horizontalCenter: parent.horizontalCenter }
+            size: 12.5
+            visible: root.m.showReturnsEmpty
+            text: "لا مردودات بعد."
+        }
+    }
+
+    PurchasesPager { m: root.m }
+}
