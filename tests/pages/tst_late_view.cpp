@@ -20,6 +20,12 @@ namespace {
 const QString plainShop = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002");
 const QString lateCustomer = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02");
 
+// The table head's number of columns, by its column spec.
+int columns(QQuickItem *head)
+{
+    return int(head->property("spec").toString().split(QLatin1Char(',')).size());
+}
+
 int count(QQuickItem *root, const QString &prefix)
 {
     int n = 0;
@@ -76,7 +82,7 @@ void TestLateView::reasonMode()
     QVERIFY(!s.shown("lateStageRow"));
     QVERIFY(!s.shown("latePanel"));
     QCOMPARE(count(s.scene.root, "lateReasonCard_"), 5);
-    QCOMPARE(s.shown("lateHead")->property("titles").toStringList().size(), 8);
+    QCOMPARE(columns(s.shown("lateHead")), 8);
     s.save("late-reasons");
 
     // A reason card toggles its reason and its chip.
@@ -97,7 +103,7 @@ void TestLateView::reasonMode()
     QVERIFY(s.settle());
     QCOMPARE(s.page()->noteKind(), QStringLiteral("call"));
     QCOMPARE(s.width("latePanel"), 400.0);
-    QCOMPARE(s.shown("lateHead")->property("titles").toStringList().size(), 7);
+    QCOMPARE(columns(s.shown("lateHead")), 7);
     QVERIFY(s.shown("panelNoCase"));
     QVERIFY(s.shown("panelMonths"));
     s.save("late-reasons-panel-nocase");
@@ -119,7 +125,7 @@ void TestLateView::reasonMode()
 
     s.click(s.shown("panelClose"));
     QTRY_VERIFY(!s.shown("latePanel"));
-    QCOMPARE(s.shown("lateHead")->property("titles").toStringList().size(), 8);
+    QCOMPARE(columns(s.shown("lateHead")), 8);
     NO_WARNINGS(w);
 }
 
@@ -138,7 +144,7 @@ void TestLateView::normalMode()
     QVERIFY(!s.shown("lateLegend"));
     QVERIFY(!s.shown("lateAwaitingBar")); // none awaiting in this shop: the three columns share the row
     QVERIFY(!s.shown("lateAwaitingCard"));
-    QCOMPARE(s.shown("lateHead")->property("titles").toStringList().size(), 7);
+    QCOMPARE(columns(s.shown("lateHead")), 7);
     QVERIFY(count(s.scene.root, "lateBucket_") >= 3);
     s.save("late-normal");
 
@@ -161,7 +167,7 @@ void TestLateView::normalMode()
     QTRY_VERIFY(s.shown("panelForm"));
     QVERIFY(s.settle());
     QVERIFY(s.shown(QStringLiteral("lateRow%1").arg(withCase))->property("selected").toBool());
-    QCOMPARE(s.shown("lateHead")->property("titles").toStringList().size(), 7); // the normal head stays
+    QCOMPARE(columns(s.shown("lateHead")), 7); // the normal head stays
     QVERIFY(count(s.scene.root, "panelStage_") >= 1);
     QVERIFY(s.shown("panelNotes"));
     s.save("late-normal-panel");

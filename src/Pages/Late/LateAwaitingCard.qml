@@ -48,12 +48,12 @@ Item {
             text: root.m.awaitingAmount + " · ليسوا متأخرين"
             color: C.ink2
             font: Font.plex(11.5, Font.Regular)
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
         }
     }
     HoverHandler { id: hover }
-    QC.ToolTip.visible: hover.hovered
+    QC.ToolTip.visible: hover.hovered && root.visible && root.Window.window !== null
     QC.ToolTip.delay: 500
     QC.ToolTip.text: "أقساط CCP قُدِّمت للبريد ولم تصل نتيجتها بعد. لا تُحسب متأخرة قبل وصول ملف النتيجة."
 }

@@ -144,7 +144,7 @@ public:
     QString awaitingText() const;
     QString awaitingCountText() const;
     // The awaiting bar's one text: the title in bold and `titleColor`, then the sentence; escaped.
-    Q_INVOKABLE QString awaitingLine(const QColor &titleColor) const;
+    Q_INVOKABLE static QString awaitingLine(const QString &title, const QString &text, const QColor &titleColor);
     // When the deductions were presented and until when the post retries, from the expected
     // date of the next result file; local calendar dates.
     static std::pair<std::optional<QDate>, std::optional<QDate>> cycleDates(const QString &nextResultDate,

@@ -22,8 +22,22 @@ Card {
     // Escape anywhere in the panel closes it; the form keeps what was typed.
     Keys.onEscapePressed: root.m.closePanel()
 
-    ColumnLayout {
+    // Only the notes scroll while the panel has room; in a short window the panel scrolls as a
+    // whole rather than cut its form.
+    Flickable {
+        id: outer
         anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight)
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        QC.ScrollBar.vertical: QC.ScrollBar { policy: outer.interactive ? QC.ScrollBar.AsNeeded : QC.ScrollBar.AlwaysOff }
+
+    ColumnLayout {
+        id: column
+        width: outer.width
+        height: outer.contentHeight
         spacing: 0
 
         // --- header ---
@@ -42,7 +56,7 @@ Card {
                     text: root.p.fullName || ""
                     elide: Text.ElideRight
                 }
-                Small { objectName: "panelSub"; Layout.fillWidth: true; text: root.p.sub || ""; elide: Text.ElideRight }
+                Small { objectName: "panelSub"; Layout.fillWidth: true; text: root.p.sub || ""; elide: Text.ElideRight; horizontalAlignment: Text.AlignLeft }
             }
             Row {
                 Layout.alignment: Qt.AlignTop
@@ -204,6 +218,7 @@ Card {
             visible: root.m.hasFile
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Layout.minimumHeight: 120
             clip: true
             spacing: 10
             boundsBehavior: Flickable.StopAtBounds
@@ -248,4 +263,5 @@ Card {
         }
         Item { visible: !root.m.hasFile; Layout.fillHeight: true }
     }
+}
 }

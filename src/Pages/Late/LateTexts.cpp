@@ -78,6 +78,7 @@ QVariantMap LateModel::rowTexts(const J &row)
         {QStringLiteral("fullName"), row["fullName"].str()},
         {QStringLiteral("accountNo"), row["accountNo"].str()},
         {QStringLiteral("sub"), row["accountNo"].str() + Sep + row["employerName"].str()},
+        {QStringLiteral("employerName"), row["employerName"].str()},
         {QStringLiteral("collectionMethod"), row["collectionMethod"].str()},
         {QStringLiteral("shopName"), shop},
         {QStringLiteral("shop"), shop.isEmpty() ? QStringLiteral("—") : shop},
@@ -104,10 +105,10 @@ QString LateModel::awaitingCountText() const
     return Fmt::count(awaitingCount());
 }
 
-QString LateModel::awaitingLine(const QColor &titleColor) const
+QString LateModel::awaitingLine(const QString &title, const QString &text, const QColor &titleColor)
 {
-    return QStringLiteral("<font color=\"") + titleColor.name() + QStringLiteral("\"><b>") + awaitingTitle().toHtmlEscaped()
-           + QStringLiteral("</b></font> ") + awaitingText().toHtmlEscaped();
+    return QStringLiteral("<font color=\"") + titleColor.name() + QStringLiteral("\"><b>") + title.toHtmlEscaped()
+           + QStringLiteral("</b></font> ") + text.toHtmlEscaped();
 }
 
 QVariantList LateModel::rows() const

@@ -16,15 +16,25 @@ Item {
     readonly property bool reasons: m.reasonMode
     readonly property bool panelOpen: m.hasCurrent
     readonly property bool awaiting: m.awaitingCount > 0
-    readonly property string spec: !reasons ? "2*,1.1*,0.7*,1*,0.9*,1*,1.2*"
-                                   : panelOpen ? "1.4*,1.9*,104,1.1*,1*,1*,72"
-                                   : "1.5*,2.3*,116,0.8*,0.95*,0.8*,0.95*,82"
-    readonly property var titles: !reasons ? ["العميل", "التحصيل والمحل", "أقساط", "المتأخر", "دون دفع", "آخر دفعة", "الملف"]
-                                  : panelOpen ? ["العميل", "السبب", "آخر 6 أشهر", "المتأخر", "آخر اقتطاع", "المتابعة", ""]
-                                  : ["العميل", "السبب", "آخر 6 أشهر", "المتأخر", "آخر اقتطاع ناجح", "المحل", "المتابعة", ""]
+    // The figures (money, dates, counts, account numbers) never narrow below their widest
+    // text: the other columns give way.
+    readonly property string spec: !reasons ? "2*>" + least("accountNo", "العميل", 11.5, Font.Regular) + ",1.1*,0.7*>"
+                                              + least("lateInstallments", "أقساط", 13, Font.DemiBold) + ",1*>"
+                                              + least("overdue", "المتأخر", 13, Font.Bold) + ",0.9*>"
+                                              + least("months", "دون دفع", 13, Font.Bold) + ",1*>"
+                                              + least("lastPayment", "آخر دفعة", 13, Font.Regular) + ",1.2*"
+                                   : panelOpen ? "1.4*>" + least("accountNo", "العميل", 11.5, Font.Regular) + ",1.9*,104,1.1*>"
+                                                 + least("overdue", "المتأخر", 13, Font.Bold) + ",1*>"
+                                                 + least("lastDeduction", "آخر اقتطاع", 13, Font.Regular) + ",1*,72"
+                                   : "1.5*>" + least("accountNo", "العميل", 11.5, Font.Regular) + ",2.3*,116,0.8*>"
+                                     + least("overdue", "المتأخر", 13, Font.Bold) + ",0.95*>"
+                                     + least("lastDeduction", "آخر اقتطاع ناجح", 13, Font.Regular) + ",0.8*,0.95*,82"
+    function least(key, title, size, weight) {
+        return Col.widest(m.rows.map((r) => r[key]).concat([title]), Font.plex(size, weight), 26)
+    }
 
     // What a row shows before its loader hands it the row.
-    readonly property var blank: ({ id: "", fullName: "", accountNo: "", sub: "", collectionMethod: "", shopName: "",
+    readonly property var blank: ({ id: "", fullName: "", accountNo: "", sub: "", employerName: "", collectionMethod: "", shopName: "",
                                     shop: "", lateInstallments: "", overdue: "", months: "", lastPayment: "", stage: "",
                                     hasCase: false, hasReason: false, reasonKey: "", reasonLabel: "", reasonTitle: "",
                                     reasonTip: "", recent: [], hasDeduction: false, lastDeduction: "" })
@@ -311,7 +321,7 @@ Item {
                             text: root.m.summaryNote
                             color: Color.hex("#B9C6DE")
                             font: Font.plex(11, Font.Regular)
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignLeft
                         }
                     }
@@ -321,7 +331,7 @@ Item {
                         hoverEnabled: true
                         onClicked: root.m.reason = ""
                     }
-                    QC.ToolTip.visible: summaryMouse.containsMouse && root.m.rule.length > 0
+                    QC.ToolTip.visible: summaryMouse.containsMouse && root.m.rule.length > 0 && root.reasons && root.Window.window !== null
                     QC.ToolTip.delay: 500
                     QC.ToolTip.text: root.m.rule
                 }
@@ -379,7 +389,7 @@ Item {
                     objectName: "lateAwaitingText"
                     Layout.fillWidth: true
                     textFormat: Text.StyledText
-                    text: root.m.awaitingLine(C.navy800)
+                    text: root.m.awaitingLine(root.m.awaitingTitle, root.m.awaitingText, C.navy800)
                     color: C.ink2
                     font: Font.plex(13, Font.Regular)
                     wrapMode: Text.Wrap
@@ -525,20 +535,20 @@ Item {
                         Layout.topMargin: 10; Layout.bottomMargin: 10
                         spacing: 8
                         Row {
+                            id: legend
                             objectName: "lateLegend"
                             visible: root.reasons
+                            // Told again whenever it changes: the footer lays out before the
+                            // row has measured its entries when the mode switches.
+                            Layout.preferredWidth: legend.implicitWidth
+                            Layout.preferredHeight: legend.implicitHeight
                             spacing: 12
-                            Repeater {
-                                // The six result kinds: fixed.
-                                model: [["ok", "في الموعد"], ["retry", "بعد محاولات"], ["partial", "جزئي"],
-                                        ["rejected", "رفض: لا رصيد"], ["other", "رمز آخر"], ["none", "لا أمر"]]
-                                delegate: Row {
-                                    required property var modelData
-                                    spacing: 5
-                                    DedSquare { anchors.verticalCenter: parent.verticalCenter; width: 11; height: 11; radius: 3; status: parent.modelData[0] }
-                                    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: parent.modelData[1]; color: C.muted; font: Font.plex(11.5, Font.Regular) }
-                                }
-                            }
+                            LegendEntry { status: "ok"; label: "في الموعد" }
+                            LegendEntry { status: "retry"; label: "بعد محاولات" }
+                            LegendEntry { status: "partial"; label: "جزئي" }
+                            LegendEntry { status: "rejected"; label: "رفض: لا رصيد" }
+                            LegendEntry { status: "other"; label: "رمز آخر" }
+                            LegendEntry { status: "none"; label: "لا أمر" }
                         }
                         Spinner { objectName: "lateBusy"; visible: root.m.isBusy; size: 14; color: C.primary }
                         Item { Layout.fillWidth: true }
@@ -559,6 +569,14 @@ Item {
         }
     }
 
+    component LegendEntry: Row {
+        property string status
+        property string label
+        spacing: 5
+        DedSquare { anchors.verticalCenter: parent.verticalCenter; width: 11; height: 11; radius: 3; status: parent.status }
+        Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: parent.label; color: C.muted; font: Font.plex(11.5, Font.Regular) }
+    }
+
     Component {
         id: normalRow
         TR {
@@ -576,12 +594,22 @@ Item {
                 Column {
                     leftPadding: 12; rightPadding: 12
                     Text { width: parent.width - 24; textFormat: Text.PlainText; text: tr.r.fullName; color: C.ink; font: Font.plex(13, Font.DemiBold); elide: Text.ElideRight; horizontalAlignment: Text.AlignLeft }
-                    Small { width: parent.width - 24; text: tr.r.sub; elide: Text.ElideRight }
+                    // The account number whole; the employer gives way.
+                    Row {
+                        width: parent.width - 24
+                        Small { id: accountText; text: tr.r.accountNo }
+                        Small {
+                            width: Math.max(0, parent.width - accountText.implicitWidth)
+                            text: "  ·  " + tr.r.employerName
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                    }
                 }
                 Column {
                     leftPadding: 12; rightPadding: 12
                     Text { width: parent.width - 24; textFormat: Text.PlainText; text: tr.r.collectionMethod; color: C.ink; font: Font.plex(12, Font.Regular); elide: Text.ElideRight; horizontalAlignment: Text.AlignLeft }
-                    Small { width: parent.width - 24; text: tr.r.shopName; elide: Text.ElideRight }
+                    Small { width: parent.width - 24; text: tr.r.shopName; elide: Text.ElideRight; horizontalAlignment: Text.AlignLeft }
                 }
                 TN { text: tr.r.lateInstallments; color: C.ink; weight: Font.DemiBold }
                 TD { text: tr.r.overdue; weight: Font.Bold; color: C.late; trailing: true }
@@ -622,7 +650,7 @@ Item {
                 Column {
                     leftPadding: 12; rightPadding: 12
                     Text { width: parent.width - 24; textFormat: Text.PlainText; text: rr.r.fullName; color: C.ink; font: Font.plex(13, Font.DemiBold); elide: Text.ElideRight; horizontalAlignment: Text.AlignLeft }
-                    Small { width: parent.width - 24; text: rr.r.accountNo; elide: Text.ElideRight }
+                    Small { width: parent.width - 24; text: rr.r.accountNo; elide: Text.ElideRight; horizontalAlignment: Text.AlignLeft }
                 }
                 Item {
                     implicitHeight: 54
@@ -650,7 +678,7 @@ Item {
                         }
                     }
                     HoverHandler { id: reasonHover; enabled: rr.r.hasReason }
-                    QC.ToolTip.visible: reasonHover.hovered && rr.r.hasReason
+                    QC.ToolTip.visible: reasonHover.hovered && rr.r.hasReason && root.reasons && rr.Window.window !== null
                     QC.ToolTip.delay: 500
                     QC.ToolTip.text: rr.r.reasonTip
                 }
