@@ -669,12 +669,20 @@ void TestCustomerFile::headerActions()
     QCOMPARE(after->customer()->id(), QStringLiteral("c1"));
     QCOMPARE(after->invoiceId(), QStringLiteral("open"));
     f.s.shell()->show(f.m, QStringLiteral("cust"));
+    // The customer is listed without a case: the late page opens one for them.
+    f.s.server.on("GET", "api/followup/late", fake::Reply::json(obj({{"page", obj({{"items", J(J::Array{
+        obj({{"customerAccountId", J("c1")}, {"fullName", J("سليم")}})})}, {"total", J(1)}})}})));
+    f.s.server.on("POST", "api/followup/cases",
+                  fake::Reply::json(obj({{"id", J("K1")}, {"customerAccountId", J("c1")}, {"customerName", J("سليم")}})));
     f.m->followUp(true);
     auto *late = dynamic_cast<LateModel *>(f.s.shell()->page().get());
     QVERIFY(late);
     QVERIFY(late->opensCase());
     QCOMPARE(late->noteKind(), QStringLiteral("call"));
     QCOMPARE(late->query(), QStringLiteral("A-17"));      // the focus row's account number as the search
+    QTRY_VERIFY(late->hasFile());
+    QCOMPARE(late->currentId(), QStringLiteral("c1"));
+    QCOMPARE(f.s.server.count("POST", "api/followup/cases"), 1);
     f.s.shell()->show(f.m, QStringLiteral("cust"));
     f.m->newSale();                                     // no "orders.create": stays
     QCOMPARE(f.s.shell()->page(), std::static_pointer_cast<PageModel>(f.m));

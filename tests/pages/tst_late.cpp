@@ -96,6 +96,15 @@ private Q_SLOTS:
     void awaitingTitleNoun_data();
     void awaitingTitleNoun();
     void awaitingFigures();
+    void pickLoadsTheCase();
+    void caseOperation_data();
+    void caseOperation();
+    void operationsNeedTheirGuard();
+    void focusCustomer_data();
+    void focusCustomer();
+    void slowCaseReplyIsOvertaken();
+    void failedCaseLoadKeepsNoOtherCustomersCase();
+    void screenTexts();
 };
 
 void TestLate::firstListingAndSetup()
@@ -448,6 +457,309 @@ void TestLate::awaitingFigures()
     QCOMPARE(p.m->knownUntil(), QStringLiteral("30/06/2025"));
     QCOMPARE(p.m->reasonsUntil(), QStringLiteral("جوان 2025"));
     QCOMPARE(p.m->awaitingTitle(), QStringLiteral("37 عميلاً قُدِّمت أقساطهم للبريد يوم 25/06 ولم تصل نتيجتها بعد"));
+}
+
+namespace {
+
+J lateRow(const QString &id, const J &caseId = J())
+{
+    J::Object o{};
+    o.insert("customerAccountId", J(id));
+    o.insert("fullName", J("عميل " + id));
+    o.insert("accountNo", J("A-" + id));
+    o.insert("monthsWithoutPayment", J(4));
+    if (!caseId.isNull())
+        o.insert("caseId", caseId);
+    return J(o);
+}
+
+J withRows(J::Array items)
+{
+    J::Object o = listing(items.size()).rawObj();
+    o.insert("page", obj({{"items", J(items)}, {"total", J(qint64(items.size()))}}));
+    return J(o);
+}
+
+J caseOf(const QString &id, const QString &customer, const QString &stage = QStringLiteral("اتصال أول"))
+{
+    return obj({{"id", J(id)}, {"customerAccountId", J(customer)}, {"customerName", J("عميل " + customer)},
+                {"stage", J(stage)}, {"stages", J(J::Array{J("اتصال أول"), J("زيارة")})}, {"notes", J(J::Array{})}});
+}
+
+} // namespace
+
+// A row without a case selects with no request; one with a case loads it, its id one path segment.
+void TestLate::pickLoadsTheCase()
+{
+    Page p;
+    QVERIFY(p.open(std::nullopt, withRows({lateRow("a"), lateRow("b", J("C/1"))})));
+    p.s.server.on("GET", "api/followup/cases/C/1", fake::Reply::json(caseOf("C/1", "b")));
+    p.m->setNoteKind(QStringLiteral("promise"));
+    p.m->setNoteText(QStringLiteral("نص"));
+    p.m->pickAt(0);
+    QVERIFY(!p.m->isBusy());
+    QCOMPARE(p.m->currentId(), QStringLiteral("a"));
+    QVERIFY(!p.m->hasFile());
+    p.m->callAt(1);
+    QCOMPARE(p.m->noteKind(), QStringLiteral("call")); // the typed text stays
+    QCOMPARE(p.m->noteText(), QStringLiteral("نص"));
+    QVERIFY(p.idle());
+    QCOMPARE(p.s.server.log().last().rawTarget, QByteArray("/api/followup/cases/C%2F1"));
+    QCOMPARE(p.m->caseView().value("stage").toString(), QStringLiteral("اتصال أول"));
+    p.m->closePanel();
+    QVERIFY(!p.m->hasCurrent());
+    QVERIFY(!p.m->hasFile());
+    QCOMPARE(p.m->noteText(), QStringLiteral("نص"));
+}
+
+void TestLate::caseOperation_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QStringList>("form"); // kind, text, promise date, promise amount
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QStringList>("after"); // the form after the reply
+    QTest::addColumn<int>("listings");      // reloads of the listing
+
+    const QStringList leftover{"call", "رد", "2025-07-20", "15000"};
+    QTest::newRow("open") << "open" << leftover << "api/followup/cases" << QByteArray(R"({"customerAccountId":"a"})")
+                          << "فُتح ملف متابعة لـ عميل a في مرحلة «اتصال أول»." << leftover << 1;
+    QTest::newRow("call note drops the promise")
+        << "note" << leftover << "api/followup/cases/C1/notes"
+        << QByteArray(R"({"kind":"call","text":"رد","promiseDate":null,"promiseAmount":null})") << ""
+        << QStringList{"call", "", "", ""} << 0;
+    QTest::newRow("promise")
+        << "note" << QStringList{"promise", "وعد", "2025-07-20", "١٥٠٠٠"} << "api/followup/cases/C1/notes"
+        << QByteArray(R"({"kind":"promise","text":"وعد","promiseDate":"2025-07-20","promiseAmount":15000})") << ""
+        << QStringList{"promise", "", "", ""} << 0;
+    QTest::newRow("promise, amount not a number, no date")
+        << "note" << QStringList{"promise", "", "", "كثير"} << "api/followup/cases/C1/notes"
+        << QByteArray(R"({"kind":"promise","text":"","promiseDate":null,"promiseAmount":null})") << ""
+        << QStringList{"promise", "", "", ""} << 0;
+    QTest::newRow("move") << "move" << leftover << "api/followup/cases/C1/stage" << QByteArray(R"({"stage":"زيارة"})")
+                          << "انتقل ملف عميل a إلى «زيارة»." << leftover << 1;
+    QTest::newRow("close") << "close" << leftover << "api/followup/cases/C1/stage"
+                           << QByteArray(R"({"stage":"","close":true,"note":"رد"})") << "أُغلق ملف عميل a."
+                           << QStringList{"call", "", "2025-07-20", "15000"} << 1;
+}
+
+// Each case operation's request and body, what it leaves in the form, its toast and its reload.
+void TestLate::caseOperation()
+{
+    QFETCH(QString, op);
+    QFETCH(QStringList, form);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, toast);
+    QFETCH(QStringList, after);
+    QFETCH(int, listings);
+
+    Page p;
+    const bool open = op == QStringLiteral("open");
+    QVERIFY(p.open(std::nullopt, withRows({lateRow("a", open ? J() : J("C1"))})));
+    p.s.server.on("GET", "api/followup/cases/C1", fake::Reply::json(caseOf("C1", "a")));
+    const QString stage = op == QStringLiteral("move") ? QStringLiteral("زيارة") : QStringLiteral("اتصال أول");
+    p.s.server.on("POST", path, fake::Reply::json(caseOf("C1", "a", stage)));
+    p.m->pickAt(0);
+    QVERIFY(p.idle());
+    p.m->setNoteKind(form[0]);
+    p.m->setNoteText(form[1]);
+    p.m->setPromiseDate(form[2]);
+    p.m->setPromiseAmount(form[3]);
+    p.s.server.clearLog();
+    p.s.server.on("GET", Path, fake::Reply::json(withRows({lateRow("a", J("C1"))})));
+
+    if (open)
+        p.m->openCase();
+    else if (op == QStringLiteral("note"))
+        p.m->addNote();
+    else if (op == QStringLiteral("move"))
+        p.m->moveStage(stage);
+    else
+        p.m->closeCase();
+    QVERIFY(p.m->isBusy()); // the panel's buttons wait for it
+    QVERIFY(p.idle());
+    QVERIFY2(!p.m->hasError(), qPrintable(p.m->errorText()));
+
+    const QList<fake::Request> posts = p.s.server.requests("POST", path);
+    QCOMPARE(posts.size(), 1);
+    QCOMPARE(posts.first().body, body);
+    QCOMPARE(p.m->toastText(), toast);
+    QCOMPARE((QStringList{p.m->noteKind(), p.m->noteText(), p.m->promiseDate(), p.m->promiseAmount()}), after);
+    QCOMPARE(p.lists().size(), listings);
+    QVERIFY(p.m->hasFile());
+    QCOMPARE(p.m->caseView().value("stage").toString(), stage);
+    // After opening, the selection is the listed row that now carries the case.
+    QCOMPARE(p.m->current().value()["caseId"].str(), QStringLiteral("C1"));
+}
+
+void TestLate::operationsNeedTheirGuard()
+{
+    Page p;
+    QVERIFY(p.open(std::nullopt, withRows({lateRow("a")})));
+    p.s.server.clearLog();
+    p.m->openCase();  // no customer
+    p.m->pickAt(0);   // no case
+    p.m->addNote();
+    p.m->moveStage(QStringLiteral("زيارة"));
+    p.m->closeCase();
+    p.m->pickAt(7);   // no such row
+    QVERIFY(!p.m->isBusy());
+    QTest::qWait(50);
+    QVERIFY(p.s.server.log().isEmpty());
+    QCOMPARE(p.m->currentId(), QStringLiteral("a"));
+}
+
+void TestLate::focusCustomer_data()
+{
+    QTest::addColumn<J>("listed");        // the focus customer's row in the listing, or null
+    QTest::addColumn<int>("opened");      // cases posted
+    QTest::addColumn<int>("loaded");      // cases fetched
+    QTest::addColumn<QString>("months");  // the panel's months figure
+    QTest::newRow("listed with a case") << lateRow("f", J("C9")) << 0 << 1 << "4 أشهر";
+    QTest::newRow("listed without one") << lateRow("f") << 1 << 0 << "4 أشهر";
+    // Awaiting the post's result, so not listed: the row from the file has no case id and no
+    // months; the customer may well have a case, so none is opened unasked.
+    QTest::newRow("not listed") << J() << 0 << 0 << "—";
+}
+
+// A page pushed from a customer file with the open-case flag.
+void TestLate::focusCustomer()
+{
+    QFETCH(J, listed);
+    QFETCH(int, opened);
+    QFETCH(int, loaded);
+    QFETCH(QString, months);
+
+    Page p;
+    QVERIFY(p.s.start(user({"followup.manage"})));
+    J::Array items{lateRow("x")};
+    if (!listed.isNull())
+        items.append(listed);
+    p.s.server.on("GET", Path, QList<fake::Reply>{fake::Reply::json(withRows(items)),
+                                                  fake::Reply::json(withRows({lateRow("x"), lateRow("f", J("C9"))}))});
+    p.s.server.on("GET", "api/setup", fake::Reply::json(obj({})));
+    p.s.server.on("GET", "api/followup/cases/C9", fake::Reply::json(caseOf("C9", "f")));
+    p.s.server.on("POST", "api/followup/cases", fake::Reply::json(caseOf("C9", "f")));
+    const J focus = obj({{"customerAccountId", J("f")}, {"fullName", J("عميل f")}, {"accountNo", J("A-f")},
+                         {"phone", J("0550")}, {"overdue", J(100)}, {"balance", J(900)}});
+    p.m = PageModel::make<LateModel>(p.s.shell(), focus, true, QStringLiteral("call"));
+    QVERIFY(p.idle());
+    QTest::qWait(50);
+    QVERIFY2(!p.m->hasError(), qPrintable(p.m->errorText()));
+    QCOMPARE(p.s.server.count("POST", "api/followup/cases"), opened);
+    QCOMPARE(p.s.server.count("GET", "api/followup/cases/C9"), loaded);
+    QCOMPARE(p.m->currentId(), QStringLiteral("f"));
+    QCOMPARE(p.m->hasFile(), opened + loaded > 0);
+    QCOMPARE(p.m->panel().value("months").toString(), months);
+    QCOMPARE(p.m->panel().value("sub").toString(), QStringLiteral("A-f  ·  ") + (listed.isNull() ? "0550" : ""));
+    if (opened) {
+        QCOMPARE(p.s.server.requests("POST", "api/followup/cases").first().body, QByteArray(R"({"customerAccountId":"f"})"));
+        QCOMPARE(p.m->toastText(), QStringLiteral("فُتح ملف متابعة لـ عميل f في مرحلة «اتصال أول»."));
+        QCOMPARE(p.m->current().value()["caseId"].str(), QStringLiteral("C9"));
+    }
+    // Used once: a later listing selects nothing again.
+    p.m->closePanel();
+    p.m->setBucket(QStringLiteral("b1"));
+    QVERIFY(p.idle());
+    QVERIFY(!p.m->hasCurrent());
+}
+
+// The first customer's case arrives after the second was chosen: it is not shown.
+void TestLate::slowCaseReplyIsOvertaken()
+{
+    Page p;
+    QVERIFY(p.open(std::nullopt, withRows({lateRow("a", J("CA")), lateRow("b", J("CB"))})));
+    p.s.server.on("GET", "api/followup/cases/CA", fake::Reply::json(caseOf("CA", "a")).delayed(300));
+    p.s.server.on("GET", "api/followup/cases/CB", fake::Reply::json(caseOf("CB", "b")));
+    p.m->pickAt(0);
+    QTest::qWait(30);
+    p.m->pickAt(1);
+    QTRY_VERIFY(p.m->hasFile());
+    QVERIFY(p.idle());
+    QTest::qWait(350);
+    QCOMPARE(p.s.server.count("GET", "api/followup/cases/CA"), 1);
+    QCOMPARE(p.m->currentId(), QStringLiteral("b"));
+    QCOMPARE(p.m->file().value()["id"].str(), QStringLiteral("CB"));
+
+    // A note then goes to the second customer's case.
+    p.s.server.on("POST", "api/followup/cases/CB/notes", fake::Reply::json(caseOf("CB", "b")));
+    p.m->addNote();
+    QVERIFY(p.idle());
+    QCOMPARE(p.s.server.count("POST", "api/followup/cases/CB/notes"), 1);
+}
+
+void TestLate::failedCaseLoadKeepsNoOtherCustomersCase()
+{
+    Page p;
+    QVERIFY(p.open(std::nullopt, withRows({lateRow("a", J("CA")), lateRow("b", J("CB"))})));
+    p.s.server.on("GET", "api/followup/cases/CA", fake::Reply::json(caseOf("CA", "a")));
+    p.s.server.on("GET", "api/followup/cases/CB", fake::Reply::json(obj({{"message", J("تعذّر")}}), 500));
+    p.m->pickAt(0);
+    QVERIFY(p.idle());
+    QVERIFY(p.m->hasFile());
+    p.m->pickAt(1);
+    QVERIFY(!p.m->hasFile()); // at once, not only when the load fails
+    QVERIFY(p.idle());
+    QVERIFY(p.m->hasError());
+    QCOMPARE(p.m->currentId(), QStringLiteral("b"));
+    QVERIFY(!p.m->hasFile());
+    p.s.server.clearLog();
+    p.m->addNote(); // nothing to note on: nothing reaches customer a's case
+    QTest::qWait(30);
+    QVERIFY(p.s.server.log().isEmpty());
+}
+
+// The texts the rows, cards and panel show.
+void TestLate::screenTexts()
+{
+    for (const auto &[n, text] : QList<std::pair<J, QString>>{{J(1), "شهر"}, {J(2), "شهران"}, {J(0), "0 شهراً"},
+                                                              {J(3), "3 أشهر"}, {J(10), "10 أشهر"}, {J(11), "11 شهراً"},
+                                                              {J(), "—"}})
+        QCOMPARE(LateModel::monthsText(n), text);
+
+    const QVariantMap bare = LateModel::rowTexts(obj({{"customerAccountId", J("a")}, {"caseId", J()}}));
+    QCOMPARE(bare["lastPayment"].toString(), QStringLiteral("لم يدفع"));
+    QCOMPARE(bare["months"].toString(), QStringLiteral("0 شهراً"));
+    QCOMPARE(bare["hasCase"].toBool(), false);
+    QCOMPARE(bare["hasReason"].toBool(), false);
+    QCOMPARE(bare["shop"].toString(), QStringLiteral("—"));
+    QCOMPARE(bare["lastDeduction"].toString(), QStringLiteral("لم يُقتطع"));
+    QCOMPARE(bare["overdue"].toString(), QString(QChar(0x200E)) + QStringLiteral("0.00 DA"));
+
+    const QVariantMap full = LateModel::rowTexts(
+        obj({{"caseId", J(7)}, {"accountNo", J("12")}, {"employerName", J("البلدية")}, {"lastDeduction", J("2025-05-03T10:00:00Z")},
+             {"reason", obj({{"key", J("short")}, {"title", J("أقل")}, {"detail", J("تفصيل")}})},
+             {"recent", J(J::Array{J("ok"), J("rejected")})}}));
+    QCOMPARE(full["hasCase"].toBool(), true);
+    QCOMPARE(full["sub"].toString(), QStringLiteral("12  ·  البلدية"));
+    QCOMPARE(full["lastDeduction"].toString(), QStringLiteral("03/05/2025"));
+    QCOMPARE(full["reasonTip"].toString(), QStringLiteral("أقل\nتفصيل"));
+    QCOMPARE(full["recent"].toStringList(), (QStringList{"ok", "rejected"}));
+
+    Page p;
+    J::Object reply = listing(3).rawObj();
+    reply.insert("reasons", J(J::Array{obj({{"key", J("cash")}, {"label", J("دفع نقداً")}, {"count", J("4")}, {"amount", J(true)}}),
+                                       obj({{"key", J("x")}, {"label", J("سبب آخر")}})}));
+    reply.insert("buckets", J(J::Array{obj({{"key", J("b1")}, {"label", J("شهران")}, {"count", J(7)}, {"amount", J(25000)}})}));
+    reply.insert("postFileLate", J("1"));
+    reply.insert("dueActions", J(3));
+    QVERIFY(p.open(std::nullopt, J(reply)));
+    const QVariantList groups = p.m->reasonGroups();
+    QCOMPARE(groups[0].toMap()["chip"].toString(), QStringLiteral("نقداً"));
+    QCOMPARE(groups[0].toMap()["count"].toString(), QStringLiteral("4"));
+    QCOMPARE(groups[0].toMap()["amount"].toString(), QString(QChar(0x200E)) + QStringLiteral("1 DA"));
+    QCOMPARE(groups[1].toMap()["chip"].toString(), QStringLiteral("سبب آخر"));
+    QVERIFY(p.m->postFileLate());
+    QCOMPARE(p.m->dueActions(), QStringLiteral("3 إجراء حان موعده"));
+    QCOMPARE(p.m->summaryTitle(), QStringLiteral("متأخرون فعلاً"));
+    QCOMPARE(p.m->summaryNote(), QStringLiteral("حسب ملف البريد: 30/06/2025"));
+    QCOMPARE(p.m->bucketOptions().last().toList(), (QVariantList{"b1", "شهران (7)"}));
+    QCOMPARE(p.m->stageOptions().first().toList(), (QVariantList{"", "كل المراحل"}));
+    QCOMPARE(p.m->stageOptions()[1].toList(), (QVariantList{"none", "دون ملف (30)"}));
+    QVERIFY(p.m->postalOptions().isEmpty()); // one account: no drop-down
+    QCOMPARE(p.m->buckets().first().toMap()["amount"].toString(), QString(QChar(0x200E)) + QStringLiteral("25K DA"));
 }
 
 QTEST_MAIN(TestLate)

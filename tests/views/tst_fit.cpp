@@ -10,6 +10,7 @@
 #include "DeskCountModel.h"
 #include "PurchaseDetailModel.h"
 #include "PurchasesModel.h"
+#include "LateModel.h"
 #include "SaleModel.h"
 
 #include <QQuickItem>
@@ -163,6 +164,17 @@ void TestFit::pagesHold()
         return d && d->loaded() && !d->isBusy();
     }, 8000));
     look(QStringLiteral("purchase-details"));
+    // The late page: the reason mode with the case panel closed and open, then the normal mode.
+    s.shell()->navigate(QStringLiteral("late"));
+    look(QStringLiteral("late-reasons"));
+    auto *late = dynamic_cast<LateModel *>(s.shell()->page().get());
+    QVERIFY(late);
+    late->pickAt(0);
+    look(QStringLiteral("late-reasons-panel"));
+    late->setShopId(QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002"));
+    look(QStringLiteral("late-normal-panel"));
+    late->closePanel();
+    look(QStringLiteral("late-normal"));
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);

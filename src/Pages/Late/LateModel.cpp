@@ -7,6 +7,7 @@
 #include "Fmt.h"
 #include "ReconcileFiles.h"
 #include "ShellModel.h"
+#include "CustomerFileModel.h"
 
 #include <QTimeZone>
 
@@ -28,7 +29,7 @@ LateModel::LateModel(ShellModel *shell, std::optional<J> focus, bool openCase, Q
 
 QUrl LateModel::view() const
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Views/Shell/PlaceholderView.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/Late/LateView.qml"));
 }
 
 std::shared_ptr<API> LateModel::api() const
@@ -130,6 +131,13 @@ QCoro::Task<> LateModel::loadTask()
 {
     auto fetching = fetch();
     co_await fetching;
+    // The focus row is used once, after the first listing that arrived.
+    if (!focus_)
+        co_return;
+    J row = *focus_;
+    focus_.reset();
+    auto showing = show(std::move(row));
+    co_await showing;
 }
 
 QCoro::Task<> LateModel::fetch()
@@ -144,6 +152,7 @@ QCoro::Task<> LateModel::fetch()
     data_ = reply;
     items_ = reply["page"]["items"].arr();
     Q_EMIT changed();
+    Q_EMIT listChanged();
 }
 
 void LateModel::next()
@@ -371,4 +380,266 @@ QString LateModel::awaitingText() const
 {
     const QString next = data_ ? (*data_)["nextResultDate"].str() : QString();
     return awaitingText(cycleDates(next, deductionDay_).second, next);
+}
+
+// --- follow-up cases ---
+
+namespace {
+
+QString text(const J &value)
+{
+    return value.isNull() ? QString() : value.str();
+}
+
+} // namespace
+
+void LateModel::setNoteKind(const QString &value)
+{
+    if (noteKind_ == value)
+        return;
+    noteKind_ = value;
+    Q_EMIT formChanged();
+}
+
+void LateModel::setNoteText(const QString &value)
+{
+    if (noteText_ == value)
+        return;
+    noteText_ = value;
+    Q_EMIT formChanged();
+}
+
+void LateModel::setPromiseDate(const QString &value)
+{
+    if (promiseDate_ == value)
+        return;
+    promiseDate_ = value;
+    Q_EMIT formChanged();
+}
+
+void LateModel::setPromiseAmount(const QString &value)
+{
+    if (promiseAmount_ == value)
+        return;
+    promiseAmount_ = value;
+    Q_EMIT formChanged();
+}
+
+void LateModel::setFile(std::optional<J> file)
+{
+    file_ = std::move(file);
+    Q_EMIT caseChanged();
+}
+
+void LateModel::setToast(QString value)
+{
+    toast_ = std::move(value);
+    Q_EMIT changed();
+}
+
+// A new selection: replies for an older one no longer count, and the case shown never belongs
+// to another customer than the one selected.
+void LateModel::select(std::optional<J> row)
+{
+    ++selection_;
+    current_ = std::move(row);
+    if (file_ && (!current_ || (*file_)["customerAccountId"].str() != (*current_)["customerAccountId"].str()))
+        file_.reset();
+    Q_EMIT caseChanged();
+}
+
+// The reply is for the selection still shown.
+bool LateModel::isSelection(qint64 selection, const J &reply) const
+{
+    Q_UNUSED(reply);
+    return selection == selection_ && current_.has_value();
+}
+
+void LateModel::pick(const J &row)
+{
+    select(row);
+    const QString caseId = text(row["caseId"]);
+    if (caseId.isEmpty()) {
+        setFile(std::nullopt);
+        return;
+    }
+    run([this, selection = selection_, caseId] { return loadCase(selection, caseId); });
+}
+
+void LateModel::call(const J &row)
+{
+    setNoteKind(QStringLiteral("call"));
+    pick(row);
+}
+
+void LateModel::pickAt(int index)
+{
+    if (index >= 0 && index < items_.size())
+        pick(items_[index]);
+}
+
+void LateModel::callAt(int index)
+{
+    if (index >= 0 && index < items_.size())
+        call(items_[index]);
+}
+
+QCoro::Task<> LateModel::loadCase(qint64 selection, QString caseId)
+{
+    auto client = api();
+    auto getting = client->get(QStringLiteral("api/followup/cases/") + API::seg(caseId));
+    const J reply = co_await getting;
+    if (isSelection(selection, reply))
+        setFile(reply);
+}
+
+QCoro::Task<> LateModel::show(J row)
+{
+    const QString id = row["customerAccountId"].str();
+    std::optional<J> listed;
+    for (const J &item : items_) {
+        if (item["customerAccountId"].str() == id) {
+            listed = item;
+            break;
+        }
+    }
+    select(listed.value_or(row));
+    const qint64 selection = selection_;
+    const QString caseId = text((*current_)["caseId"]);
+    if (!caseId.isEmpty()) {
+        auto loading = loadCase(selection, caseId);
+        co_await loading;
+        co_return;
+    }
+    setFile(std::nullopt);
+    // Only a listed row says whether the customer has a case: one who is not listed (awaiting the
+    // post's result) may have one, so the user decides there.
+    if (focusOpenCase_ && listed && selection == selection_) {
+        auto opening_ = opening(selection, id);
+        co_await opening_;
+    }
+}
+
+void LateModel::openCase()
+{
+    if (!current_)
+        return;
+    run([this, selection = selection_, id = (*current_)["customerAccountId"].str()] { return opening(selection, id); });
+}
+
+QCoro::Task<> LateModel::opening(qint64 selection, QString customerId)
+{
+    auto client = api();
+    auto posting = client->post(QStringLiteral("api/followup/cases"),
+                                Body::object({{QStringLiteral("customerAccountId"), Body(customerId)}}));
+    const J reply = co_await posting;
+    const bool shown = isSelection(selection, reply);
+    if (shown)
+        setFile(reply);
+    setToast(QStringLiteral("فُتح ملف متابعة لـ ") + reply["customerName"].str() + QStringLiteral(" في مرحلة «")
+             + reply["stage"].str() + QStringLiteral("»."));
+    auto fetching = fetch();
+    co_await fetching;
+    if (!shown || selection != selection_)
+        co_return;
+    // The listed row now carries the case id.
+    const QString id = reply["customerAccountId"].str();
+    for (const J &item : items_) {
+        if (item["customerAccountId"].str() == id) {
+            current_ = item;
+            Q_EMIT caseChanged();
+            break;
+        }
+    }
+}
+
+J LateModel::noteBody(const QString &kind, const QString &text, const QString &date, const QString &amount)
+{
+    const bool promise = kind == QStringLiteral("promise");
+    J::Object body;
+    body.insert(QStringLiteral("kind"), J(kind));
+    body.insert(QStringLiteral("text"), J(text));
+    body.insert(QStringLiteral("promiseDate"), promise && !date.isEmpty() ? J(date) : J());
+    const std::optional<double> number = promise ? Fmt::number(amount) : std::nullopt;
+    body.insert(QStringLiteral("promiseAmount"), number ? J(*number) : J());
+    return J(body);
+}
+
+void LateModel::addNote()
+{
+    if (!file_)
+        return;
+    run([this, selection = selection_, id = text((*file_)["id"]),
+         body = noteBody(noteKind_, noteText_, promiseDate_, promiseAmount_)] { return noting(selection, id, body); });
+}
+
+QCoro::Task<> LateModel::noting(qint64 selection, QString caseId, J body)
+{
+    auto client = api();
+    auto posting = client->post(QStringLiteral("api/followup/cases/") + API::seg(caseId) + QStringLiteral("/notes"),
+                                Body(body));
+    const J reply = co_await posting;
+    if (!isSelection(selection, reply))
+        co_return;
+    setFile(reply);
+    noteText_.clear();
+    promiseDate_.clear();
+    promiseAmount_.clear();
+    Q_EMIT formChanged();
+}
+
+void LateModel::moveStage(const QString &stage)
+{
+    if (!file_)
+        return;
+    run([this, selection = selection_, id = text((*file_)["id"]), stage] {
+        return staging(selection, id, stage, false, QString());
+    });
+}
+
+void LateModel::closeCase()
+{
+    if (!file_)
+        return;
+    run([this, selection = selection_, id = text((*file_)["id"]), note = noteText_] {
+        return staging(selection, id, QString(), true, note);
+    });
+}
+
+QCoro::Task<> LateModel::staging(qint64 selection, QString caseId, QString stage, bool close, QString note)
+{
+    auto client = api();
+    Body body = close ? Body::object({{QStringLiteral("stage"), Body(QString())},
+                                      {QStringLiteral("close"), Body(true)},
+                                      {QStringLiteral("note"), Body(note)}})
+                      : Body::object({{QStringLiteral("stage"), Body(stage)}});
+    auto posting = client->post(QStringLiteral("api/followup/cases/") + API::seg(caseId) + QStringLiteral("/stage"),
+                                body);
+    const J reply = co_await posting;
+    if (isSelection(selection, reply)) {
+        setFile(reply);
+        if (close) {
+            noteText_.clear();
+            Q_EMIT formChanged();
+        }
+    }
+    setToast(close ? QStringLiteral("أُغلق ملف ") + reply["customerName"].str() + QStringLiteral(".")
+                   : QStringLiteral("انتقل ملف ") + reply["customerName"].str() + QStringLiteral(" إلى «")
+                         + reply["stage"].str() + QStringLiteral("»."));
+    auto fetching = fetch();
+    co_await fetching;
+}
+
+void LateModel::openCustomer()
+{
+    if (!current_ || !shell_)
+        return;
+    shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), (*current_)["customerAccountId"].str(),
+                                                    std::nullopt));
+}
+
+void LateModel::closePanel()
+{
+    select(std::nullopt);
+    setFile(std::nullopt);
 }

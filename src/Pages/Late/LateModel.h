@@ -3,12 +3,14 @@
 #include "JSON.h"
 #include "PageModel.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QUrl>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -46,7 +48,32 @@ class LateModel : public PageModel
     Q_PROPERTY(QString reasonsUntil READ reasonsUntil NOTIFY changed)
     Q_PROPERTY(QString awaitingTitle READ awaitingTitle NOTIFY changed)
     Q_PROPERTY(QString awaitingText READ awaitingText NOTIFY changed)
+    Q_PROPERTY(QString awaitingCountText READ awaitingCountText NOTIFY changed)
     Q_PROPERTY(QString toast READ toastText NOTIFY changed)
+    // What the screen draws, every text made here.
+    Q_PROPERTY(bool reasonMode READ reasonMode NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY listChanged)
+    Q_PROPERTY(QVariantList buckets READ buckets NOTIFY changed)
+    Q_PROPERTY(QVariantList reasonGroups READ reasonGroups NOTIFY changed)
+    Q_PROPERTY(bool postFileLate READ postFileLate NOTIFY changed)
+    Q_PROPERTY(QString openCases READ openCases NOTIFY changed)
+    Q_PROPERTY(QString dueActions READ dueActions NOTIFY changed)
+    Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY changed)
+    Q_PROPERTY(QString summaryNote READ summaryNote NOTIFY changed)
+    Q_PROPERTY(QVariantList postalOptions READ postalOptions NOTIFY changed)
+    Q_PROPERTY(QVariantList shopOptions READ shopOptions NOTIFY changed)
+    Q_PROPERTY(QVariantList bucketOptions READ bucketOptions NOTIFY changed)
+    Q_PROPERTY(QVariantList stageOptions READ stageOptions NOTIFY changed)
+    // The follow-up case of the selected customer.
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY caseChanged)
+    Q_PROPERTY(QString currentId READ currentId NOTIFY caseChanged)
+    Q_PROPERTY(QVariantMap panel READ panel NOTIFY caseChanged)
+    Q_PROPERTY(bool hasFile READ hasFile NOTIFY caseChanged)
+    Q_PROPERTY(QVariantMap caseView READ caseView NOTIFY caseChanged)
+    Q_PROPERTY(QString noteKind READ noteKind WRITE setNoteKind NOTIFY formChanged)
+    Q_PROPERTY(QString noteText READ noteText WRITE setNoteText NOTIFY formChanged)
+    Q_PROPERTY(QString promiseDate READ promiseDate WRITE setPromiseDate NOTIFY formChanged)
+    Q_PROPERTY(QString promiseAmount READ promiseAmount WRITE setPromiseAmount NOTIFY formChanged)
 
 public:
     static constexpr int pageSize = 40; // the server's; never sent
@@ -115,6 +142,9 @@ public:
     QString reasonsUntil() const;
     QString awaitingTitle() const;
     QString awaitingText() const;
+    QString awaitingCountText() const;
+    // The awaiting bar's one text: the title in bold and `titleColor`, then the sentence; escaped.
+    Q_INVOKABLE static QString awaitingLine(const QString &title, const QString &text, const QColor &titleColor);
     // When the deductions were presented and until when the post retries, from the expected
     // date of the next result file; local calendar dates.
     static std::pair<std::optional<QDate>, std::optional<QDate>> cycleDates(const QString &nextResultDate,
@@ -124,13 +154,64 @@ public:
     static QString ruleText(qint64 threshold);
     static QString pageText(int page, int total);
 
-    // Kept for the follow-up cases.
+    // --- what the screen draws ---
+    bool reasonMode() const { return !reasons().isEmpty(); }
+    QVariantList rows() const;
+    QVariantList buckets() const;
+    QVariantList reasonGroups() const;
+    bool postFileLate() const;
+    QString openCases() const;
+    QString dueActions() const;
+    QString summaryTitle() const;
+    QString summaryNote() const;
+    QVariantList postalOptions() const;
+    QVariantList shopOptions() const;
+    QVariantList bucketOptions() const;
+    QVariantList stageOptions() const;
+    // One row's texts for either table.
+    static QVariantMap rowTexts(const J &row);
+    // "شهر", "شهران", else the months text; "—" when the row does not say.
+    static QString monthsText(const J &months);
+
+    // --- follow-up cases ---
+    const std::optional<J> &current() const { return current_; }
+    const std::optional<J> &file() const { return file_; }
+    bool hasCurrent() const { return current_.has_value(); }
+    QString currentId() const { return current_ ? (*current_)["customerAccountId"].str() : QString(); }
+    bool hasFile() const { return file_.has_value(); }
+    QVariantMap panel() const;
+    QVariantMap caseView() const;
     QString noteKind() const { return noteKind_; }
+    QString noteText() const { return noteText_; }
+    QString promiseDate() const { return promiseDate_; }
+    QString promiseAmount() const { return promiseAmount_; }
+    void setNoteKind(const QString &value);
+    void setNoteText(const QString &value);
+    void setPromiseDate(const QString &value);
+    void setPromiseAmount(const QString &value);
+    void pick(const J &row);
+    void call(const J &row);
+    // The screen's rows by their place in the page.
+    Q_INVOKABLE void pickAt(int index);
+    Q_INVOKABLE void callAt(int index);
+    Q_INVOKABLE void openCase();
+    Q_INVOKABLE void addNote();
+    Q_INVOKABLE void moveStage(const QString &stage);
+    Q_INVOKABLE void closeCase();
+    Q_INVOKABLE void openCustomer();
+    Q_INVOKABLE void closePanel();
+    // The note body as sent: the promise only for a promise.
+    static J noteBody(const QString &kind, const QString &text, const QString &date, const QString &amount);
+
     bool opensCase() const { return focusOpenCase_; }
     const std::optional<J> &focus() const { return focus_; }
 
 Q_SIGNALS:
     void changed();
+    void caseChanged();
+    // The rows of the page: only a listing changes them, so the list keeps its place otherwise.
+    void listChanged();
+    void formChanged();
 
 protected:
     void start() override;
@@ -144,6 +225,15 @@ private:
     QCoro::Task<> exporting(QUrl where);
     static QCoro::Task<> printTask(std::shared_ptr<LateModel> self, QString query);
     std::shared_ptr<API> api() const;
+    QCoro::Task<> show(J row);
+    QCoro::Task<> loadCase(qint64 selection, QString caseId);
+    QCoro::Task<> opening(qint64 selection, QString customerId);
+    QCoro::Task<> noting(qint64 selection, QString caseId, J body);
+    QCoro::Task<> staging(qint64 selection, QString caseId, QString stage, bool close, QString note);
+    void select(std::optional<J> row);
+    bool isSelection(qint64 selection, const J &reply) const;
+    void setFile(std::optional<J> file);
+    void setToast(QString text);
 
     QPointer<ShellModel> shell_; // not owned
     std::optional<J> data_;
@@ -157,6 +247,13 @@ private:
     int page_ = 1;
     J::Array items_;
     QString noteKind_;
+    QString noteText_;
+    QString promiseDate_;
+    QString promiseAmount_;
+    std::optional<J> current_;
+    std::optional<J> file_;
+    // Counts the selections: a case reply counts only for the selection that asked for it.
+    qint64 selection_ = 0;
     std::optional<J> focus_;
     bool focusOpenCase_ = false;
     int deductionDay_ = 30;

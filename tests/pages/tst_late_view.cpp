@@ -1,0 +1,218 @@
+// The late-instalments page in the shell against the sample server on a real display: the reason
+// mode and the normal mode (a shop without reason groups), the case panel closed and open with
+// its case form and notes, the panel's buttons waiting while the page works, and the page opened
+// from a customer file's follow-up action. Any QML warning fails the test; screenshots go to the
+// build folder.
+
+#include "ShellScene.h"
+
+#include "CustomerFileModel.h"
+#include "LateModel.h"
+
+#include <QQuickItem>
+#include <QQuickStyle>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+const QString plainShop = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002");
+const QString lateCustomer = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02");
+
+// The table head's number of columns, by its column spec.
+int columns(QQuickItem *head)
+{
+    return int(head->property("spec").toString().split(QLatin1Char(',')).size());
+}
+
+int count(QQuickItem *root, const QString &prefix)
+{
+    int n = 0;
+    Screen::collect(root, prefix, &n);
+    return n;
+}
+
+struct LateScreen : Screen
+{
+    LateModel *page() const { return qobject_cast<LateModel *>(shell()->page().get()); }
+
+    bool openPage()
+    {
+        if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
+            return false;
+        shell()->navigate(QStringLiteral("late"));
+        return settle();
+    }
+    bool settle() const
+    {
+        return QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && pageView(); }, 8000)
+            && QTest::qWaitFor([&] { return shown(QStringLiteral("lateRow0")) != nullptr; }, 3000);
+    }
+    qreal width(const QString &name) const { return shown(name) ? shown(name)->width() : -1; }
+};
+
+} // namespace
+
+class TestLateView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void reasonMode();
+    void normalMode();
+    void fromTheCustomerFile();
+};
+
+void TestLateView::reasonMode()
+{
+    KitTest::Warnings w;
+    LateScreen s;
+    QVERIFY(s.openPage());
+    QVERIFY(s.page()->reasonMode());
+    QVERIFY(s.shown("lateReasonHeader"));
+    QVERIFY(s.shown("lateReasonCards"));
+    QVERIFY(s.shown("lateReasonBar"));
+    QVERIFY(s.shown("lateLegend"));
+    QVERIFY(s.shown("latePostFile"));
+    QVERIFY(s.shown("lateAwaitingBar"));
+    QVERIFY(s.shown("lateReasonAwaiting"));
+    QVERIFY(s.shown("latePostal"));      // two postal accounts
+    QVERIFY(!s.shown("lateTotals"));
+    QVERIFY(!s.shown("lateStageRow"));
+    QVERIFY(!s.shown("latePanel"));
+    QCOMPARE(count(s.scene.root, "lateReasonCard_"), 5);
+    QCOMPARE(columns(s.shown("lateHead")), 8);
+    s.save("late-reasons");
+
+    // A reason card toggles its reason and its chip.
+    s.click(s.shown("lateReasonCard_short"));
+    QTRY_COMPARE(s.page()->reason(), QStringLiteral("short"));
+    QVERIFY(s.settle());
+    QCOMPARE(s.shown("lateReasonChip_short")->property("on").toBool(), true);
+    QCOMPARE(s.shown("lateReasonChip_all")->property("on").toBool(), false);
+    s.click(s.shown("lateReasonChip_all"));
+    QTRY_COMPARE(s.page()->reason(), QString());
+    QVERIFY(s.settle());
+
+    // A row opens the panel; the head loses the shop column and the squares shrink.
+    QQuickItem *call = s.shown("lateRowCall");
+    QVERIFY(call);
+    s.click(call);
+    QTRY_VERIFY(s.shown("latePanel"));
+    QVERIFY(s.settle());
+    QCOMPARE(s.page()->noteKind(), QStringLiteral("call"));
+    QCOMPARE(s.width("latePanel"), 400.0);
+    QCOMPARE(columns(s.shown("lateHead")), 7);
+    QVERIFY(s.shown("panelNoCase"));
+    QVERIFY(s.shown("panelMonths"));
+    s.save("late-reasons-panel-nocase");
+
+    // Opening the case: the button waits while the page works, then the form shows.
+    QQuickItem *open = s.shown("panelOpenCase");
+    s.click(open);
+    QVERIFY(s.page()->isBusy());
+    QVERIFY(!open->isEnabled());
+    QTRY_VERIFY(s.shown("panelForm"));
+    QTRY_VERIFY(!s.page()->isBusy());
+    QVERIFY(s.page()->toastText().startsWith(QStringLiteral("فُتح ملف متابعة لـ ")));
+    QVERIFY(s.shown("lateToast"));
+    QVERIFY(!s.page()->current().value()["caseId"].isNull());
+    QVERIFY(!s.shown("panelPromise"));
+    s.page()->setNoteKind(QStringLiteral("promise"));
+    QTRY_VERIFY(s.shown("panelPromise"));
+    s.save("late-reasons-panel-case");
+
+    s.click(s.shown("panelClose"));
+    QTRY_VERIFY(!s.shown("latePanel"));
+    QCOMPARE(columns(s.shown("lateHead")), 8);
+    NO_WARNINGS(w);
+}
+
+void TestLateView::normalMode()
+{
+    KitTest::Warnings w;
+    LateScreen s;
+    QVERIFY(s.openPage());
+    s.page()->setShopId(plainShop);
+    QTRY_VERIFY(!s.page()->reasonMode());
+    QVERIFY(s.settle());
+    QVERIFY(s.shown("lateHeader"));
+    QVERIFY(s.shown("lateTotals"));
+    QVERIFY(s.shown("lateStageRow"));
+    QVERIFY(s.shown("lateSearch"));
+    QVERIFY(!s.shown("lateLegend"));
+    QVERIFY(!s.shown("lateAwaitingBar")); // none awaiting in this shop: the three columns share the row
+    QVERIFY(!s.shown("lateAwaitingCard"));
+    QCOMPARE(columns(s.shown("lateHead")), 7);
+    QVERIFY(count(s.scene.root, "lateBucket_") >= 3);
+    s.save("late-normal");
+
+    // The "no case" chip toggles.
+    s.click(s.shown("lateStage_none"));
+    QTRY_COMPARE(s.page()->stage(), QStringLiteral("none"));
+    QVERIFY(s.settle());
+    s.click(s.shown("lateStage_none"));
+    QTRY_COMPARE(s.page()->stage(), QString());
+    QVERIFY(s.settle());
+
+    // A customer with a case: the form, its stages and notes.
+    int withCase = -1;
+    for (int i = 0; i < int(s.page()->items().size()) && withCase < 0; ++i)
+        if (!s.page()->items()[i]["caseId"].isNull())
+            withCase = i;
+    QVERIFY(withCase >= 0);
+    s.click(s.shown(QStringLiteral("lateRow%1").arg(withCase)));
+    QTRY_VERIFY(s.page()->hasFile());
+    QTRY_VERIFY(s.shown("panelForm"));
+    QVERIFY(s.settle());
+    QVERIFY(s.shown(QStringLiteral("lateRow%1").arg(withCase))->property("selected").toBool());
+    QCOMPARE(columns(s.shown("lateHead")), 7); // the normal head stays
+    QVERIFY(count(s.scene.root, "panelStage_") >= 1);
+    QVERIFY(s.shown("panelNotes"));
+    s.save("late-normal-panel");
+
+    // Moving the stage waits for the page, then reloads the listing.
+    QQuickItem *stage = s.shown(QStringLiteral("panelStage_زيارة"));
+    QVERIFY(stage);
+    s.click(stage);
+    QVERIFY(!s.shown("panelSave")->isEnabled());
+    QVERIFY(!s.shown("panelCloseCase")->isEnabled());
+    QTRY_VERIFY(!s.page()->isBusy());
+    QVERIFY(s.shown("panelSave")->isEnabled());
+    QTRY_COMPARE(s.page()->caseView().value("stage").toString(), QStringLiteral("زيارة"));
+    NO_WARNINGS(w);
+}
+
+// The customer file's second follow-up action: the page opens on the customer with the case.
+void TestLateView::fromTheCustomerFile()
+{
+    KitTest::Warnings w;
+    LateScreen s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), lateCustomer, std::nullopt));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *f = dynamic_cast<CustomerFileModel *>(s.shell()->page().get());
+        return f && f->file() && !f->isBusy();
+    }, 8000));
+    dynamic_cast<CustomerFileModel *>(s.shell()->page().get())->followUp(true);
+    QVERIFY(s.settle());
+    QTRY_VERIFY(s.shown("latePanel"));
+    QTRY_VERIFY(s.page()->hasFile());
+    QCOMPARE(s.page()->currentId(), lateCustomer);
+    QCOMPARE(s.page()->query(), QStringLiteral("A-1002"));
+    QTRY_VERIFY(s.shown("panelForm"));
+    s.save("late-from-file");
+
+    // Its file again, and back to the page as it was.
+    s.click(s.shown("panelCustomer"));
+    QTRY_VERIFY(dynamic_cast<CustomerFileModel *>(s.shell()->page().get()));
+    s.shell()->back();
+    QTRY_VERIFY(s.page());
+    QTRY_VERIFY(s.shown("latePanel"));
+    QCOMPARE(s.page()->currentId(), lateCustomer);
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestLateView)
+#include "tst_late_view.moc"
