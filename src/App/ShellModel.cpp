@@ -8,6 +8,7 @@
 #include "QuickSearch.h"
 
 #include "AfterSaleModel.h"
+#include "CashBoxesModel.h"
 #include "CustomersModel.h"
 #include "LateModel.h"
 #include "OrdersModel.h"
@@ -18,6 +19,7 @@
 #include "SaleModel.h"
 #include "StockModel.h"
 #include "TransfersModel.h"
+#include "VouchersModel.h"
 
 #include <QVariantMap>
 
@@ -270,6 +272,10 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<ReviewQueueModel>(shell);
     if (key == QLatin1String("late"))
         return PageModel::make<LateModel>(shell, std::nullopt, false, QStringLiteral("call"));
+    if (key == QLatin1String("vch"))
+        return PageModel::make<VouchersModel>(shell);
+    if (key == QLatin1String("cash"))
+        return PageModel::make<CashBoxesModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }
