@@ -8,6 +8,7 @@
 #include "QuickSearch.h"
 
 #include "AfterSaleModel.h"
+#include "CashBoxesModel.h"
 #include "CustomersModel.h"
 #include "JournalModel.h"
 #include "LateModel.h"
@@ -20,6 +21,7 @@
 #include "StockModel.h"
 #include "TransfersModel.h"
 #include "CountsModel.h"
+#include "VouchersModel.h"
 
 #include <QVariantMap>
 
@@ -276,6 +278,10 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<LateModel>(shell, std::nullopt, false, QStringLiteral("call"));
     if (key == QLatin1String("jrnl"))
         return PageModel::make<JournalModel>(shell);
+    if (key == QLatin1String("vch"))
+        return PageModel::make<VouchersModel>(shell);
+    if (key == QLatin1String("cash"))
+        return PageModel::make<CashBoxesModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

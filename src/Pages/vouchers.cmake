@@ -1,4 +1,18 @@
-# The vouchers page: its model, the new-voucher form and the row texts join TeravoApp (see
-# CMakeLists.txt); its screen files come here as they are built.
+# The vouchers page's screen: the header, the new-voucher card, the list, and the page's small
+# controls (error line, left-to-right field, picker, wrapping row of fields).
 set(TERAVO_PAGES_VOUCHERS_QML
+  Vouchers/VouchersView.qml
+  Vouchers/VouchersFormCard.qml
+  Vouchers/VouchersCustomerField.qml
+  Vouchers/VouchersCaptioned.qml
+  Vouchers/VouchersRow.qml
+  Vouchers/VouchersErrorText.qml
+  Vouchers/VouchersLtrField.qml
+  Vouchers/VouchersPicker.qml
+  Vouchers/VouchersPickRow.qml
 )
+set(TERAVO_PAGES_VOUCHERS_SOURCES
+  Vouchers/VouchersFlow.h Vouchers/VouchersFlow.cpp
+)
+# The generated type registrations include each header by its bare name.
+include_directories(${CMAKE_CURRENT_LIST_DIR}/Vouchers)

@@ -299,6 +299,78 @@ QVariantList VouchersFormModel::supplierList() const { return variants(suppliers
 QVariantList VouchersFormModel::boxList() const { return variants(allBoxes_); }
 QVariantList VouchersFormModel::resultList() const { return variants(customerResults_); }
 
+// --- for the screen ---
+
+QVariantList VouchersFormModel::boxOptions() const
+{
+    QVariantList out;
+    for (const J &b : allBoxes_) {
+        out.append(QVariantMap{{QStringLiteral("id"), b.id()},
+                               {QStringLiteral("text"), b["name"].str()},
+                               {QStringLiteral("muted"), QStringLiteral("  ·  ") + Fmt::currencyLabel(b["currency"].opt())}});
+    }
+    return out;
+}
+
+QVariantList VouchersFormModel::supplierOptions() const
+{
+    QVariantList out;
+    for (const J &s : suppliers_) {
+        out.append(QVariantMap{{QStringLiteral("id"), s.id()},
+                               {QStringLiteral("text"), s["name"].str() + QStringLiteral("  ·  مستحق ") + Fmt::money(s["balance"])},
+                               {QStringLiteral("muted"), QString()}});
+    }
+    return out;
+}
+
+QString VouchersFormModel::currencyLabel() const
+{
+    return Fmt::currencyLabel(currency());
+}
+
+QString VouchersFormModel::toCurrencyLabel() const
+{
+    const auto to = toBox();
+    return Fmt::currencyLabel(to ? (*to)["currency"].opt() : std::nullopt);
+}
+
+// A box without a currency holds dinars: no rate is asked for it.
+bool VouchersFormModel::asksRate() const
+{
+    return box().has_value() && currency() != QLatin1String("DZD");
+}
+
+QVariantMap VouchersFormModel::customerChip() const
+{
+    if (!customer_)
+        return {};
+    return {{QStringLiteral("name"), (*customer_)["fullName"].str()},
+            {QStringLiteral("overdue"), Fmt::money((*customer_)["overdue"])}};
+}
+
+QVariantList VouchersFormModel::resultRows() const
+{
+    QVariantList out;
+    for (const J &c : customerResults_) {
+        out.append(QVariantMap{{QStringLiteral("name"), c["fullName"].str()},
+                               {QStringLiteral("rest"), QStringLiteral("  ·  ") + c["accountNo"].str()
+                                                            + QStringLiteral("  ·  متأخر ") + Fmt::money(c["overdue"])}});
+    }
+    return out;
+}
+
+void VouchersFormModel::pickAt(int index)
+{
+    if (index >= 0 && index < customerResults_.size())
+        pick(customerResults_.at(index));
+}
+
+void VouchersFormModel::clearCustomer()
+{
+    customer_.reset();
+    Q_EMIT changed();
+}
+
 // --- saving ---
 
 std::optional<QString> VouchersFormModel::check() const

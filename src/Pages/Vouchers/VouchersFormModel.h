@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -46,6 +47,15 @@ class VouchersFormModel : public PageModel
     Q_PROPERTY(bool forSupplier READ forSupplier NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString hint READ hint NOTIFY changed)
+    // What the card shows, ready made: the box and supplier choices ({id, text, muted}), the
+    // caption labels, whether the rate is asked, the chosen customer's chip and the results.
+    Q_PROPERTY(QVariantList boxOptions READ boxOptions NOTIFY changed)
+    Q_PROPERTY(QVariantList supplierOptions READ supplierOptions NOTIFY changed)
+    Q_PROPERTY(QString currencyLabel READ currencyLabel NOTIFY changed)
+    Q_PROPERTY(QString toCurrencyLabel READ toCurrencyLabel NOTIFY changed)
+    Q_PROPERTY(bool asksRate READ asksRate NOTIFY changed)
+    Q_PROPERTY(QVariantMap customerChip READ customerChip NOTIFY changed)
+    Q_PROPERTY(QVariantList resultRows READ resultRows NOTIFY changed)
 
 public:
     explicit VouchersFormModel(ShellModel *shell);
@@ -94,6 +104,15 @@ public:
     bool forSupplier() const;
     QString title() const;
     QString hint() const;
+    QVariantList boxOptions() const;
+    QVariantList supplierOptions() const;
+    QString currencyLabel() const;
+    QString toCurrencyLabel() const;
+    bool asksRate() const;
+    QVariantMap customerChip() const;
+    QVariantList resultRows() const;
+    Q_INVOKABLE void pickAt(int index);
+    Q_INVOKABLE void clearCustomer();
 
     Q_INVOKABLE void pick(const QVariant &customer);
     void pick(const J &customer);

@@ -4,6 +4,7 @@
 #include "AppModel.h"
 #include "Body.h"
 #include "Cancel.h"
+#include "CustomerFileModel.h"
 #include "Fmt.h"
 #include "ShellModel.h"
 #include "VouchersRowInfo.h"
@@ -35,8 +36,7 @@ void VouchersModel::start()
 
 QUrl VouchersModel::view() const
 {
-    // The screen comes with the page's next step; until then the page area shows nothing.
-    return {};
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/Vouchers/VouchersView.qml"));
 }
 
 // --- fields ---
@@ -219,6 +219,25 @@ void VouchersModel::next()
     ++page_;
     Q_EMIT listChanged();
     load();
+}
+
+void VouchersModel::previous()
+{
+    if (page_ < 2)
+        return;
+    --page_;
+    Q_EMIT listChanged();
+    load();
+}
+
+void VouchersModel::openCustomer(int index)
+{
+    if (!shell_ || index < 0 || index >= items_.size())
+        return;
+    const QString id = items_.at(index)["customerAccountId"].str();
+    if (id.isEmpty())
+        return;
+    shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), id, std::nullopt));
 }
 
 // Two loads of the list may overlap (the first load's switch to "Pending", quick page changes):

@@ -73,6 +73,10 @@ public:
 
     Q_INVOKABLE void load();
     Q_INVOKABLE void next();
+    // The list's previous-page button: nothing on the first page.
+    Q_INVOKABLE void previous();
+    // A row's customer file, pushed over this page so that going back returns here.
+    Q_INVOKABLE void openCustomer(int index);
     // Called by the form with the saved voucher: closes the card, says so, refreshes.
     QCoro::Task<> created(J voucher);
     void decide(const J &voucher, const QString &action, std::optional<QString> note);

@@ -16,6 +16,7 @@ FocusScope {
     property real size: 13
     property bool secure: false
     property bool ltr: false
+    property bool bold: false
     property color fill: C.surface
 
     // Return pressed in the field.
@@ -82,7 +83,7 @@ FocusScope {
                 color: C.ink
                 selectionColor: C.blue200
                 selectedTextColor: C.ink
-                font: Font.plex(root.size, Font.Regular)
+                font: Font.plex(root.size, root.bold ? Font.Bold : Font.Regular)
                 horizontalAlignment: TextInput.AlignLeft
                 onAccepted: root.submit()
                 onTextEdited: root.edited(text)

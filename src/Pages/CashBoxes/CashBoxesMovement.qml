@@ -1,0 +1,57 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+
+// One movement of the picked box, seen from its side: title (with the waiting badge), number
+// and meta line, and the signed amount read left to right.
+Item {
+    id: root
+    property var r: ({})
+    implicitHeight: row.implicitHeight + 18
+
+    Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 1; color: C.line2 }
+
+    RowLayout {
+        id: row
+        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 16 }
+        spacing: 8
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            spacing: 0
+            RowLayout {
+                spacing: 7
+                Text {
+                    objectName: "movementTitle"
+                    Layout.maximumWidth: 300
+                    textFormat: Text.PlainText
+                    text: root.r.title || ""
+                    color: C.ink
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: Font.plex(13, Font.DemiBold)
+                }
+                StatusBadge {
+                    objectName: "movementPending"
+                    visible: root.r.status === "Pending"
+                    status: "Pending"
+                    dot: true
+                }
+            }
+            Small {
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                text: (root.r.no || "") + "  ·  " + (root.r.meta || "")
+            }
+        }
+        Row {
+            objectName: "movementAmount"
+            LayoutMirroring.enabled: false
+            spacing: 2
+            Text { text: root.r.sign || ""; color: root.r.amountColor || C.ink; font: Font.plex(13, Font.Bold) }
+            Text { textFormat: Text.PlainText; text: root.r.amountText || ""; color: root.r.amountColor || C.ink; font: Font.plex(13, Font.Bold) }
+        }
+    }
+}

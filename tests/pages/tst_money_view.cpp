@@ -1,0 +1,279 @@
+// The vouchers and cash boxes pages in the shell, against the sample server, on a real display:
+// the new-voucher card of each kind made with mouse and keyboard, a decision with its refused
+// blank reason, the box cards and a pick. Any QML warning fails the test; screenshots go to
+// the build folder.
+
+#include "ShellScene.h"
+
+#include "CashBoxesModel.h"
+#include "Theme/Theme.h"
+#include "VouchersModel.h"
+
+#include <QQuickStyle>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+struct Pages : Screen
+{
+    bool open(const QString &key, QSize at = QSize(1440, 900))
+    {
+        PageModel::debounceScale = 0.2;
+        size = at;
+        if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
+            return false;
+        QTest::qWait(100);
+        QQuickItem *entry = Screen::item(QStringLiteral("nav_") + key);
+        if (!entry)
+            return false;
+        Screen::click(entry);
+        return QTest::qWaitFor([&] { return shell()->activeKey() == key && shell()->page() && !shell()->page()->isBusy()
+                                            && settled(); }, 10000);
+    }
+    bool settled() const
+    {
+        QQuickItem *v = pageView();
+        return v && v->property("page").value<QObject *>() == shell()->pageObject();
+    }
+    VouchersModel *vouchers() const { return dynamic_cast<VouchersModel *>(shell()->page().get()); }
+    CashBoxesModel *boxes() const { return dynamic_cast<CashBoxesModel *>(shell()->page().get()); }
+    bool idle() const { return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000); }
+    QQuickItem *item(const QString &name) const { return findItem(pageView(), name); }
+    QQuickItem *shown(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible() ? i : nullptr;
+    }
+    QString text(const QString &name) const { return textOf(item(name)); }
+    void click(const QString &name) const
+    {
+        QTest::qWait(30);
+        QQuickItem *i = item(name);
+        QVERIFY2(i, qPrintable(name));
+        Screen::click(i);
+    }
+    void clickIn(QQuickItem *from, const QString &name) const
+    {
+        QTest::qWait(30);
+        QQuickItem *i = findItem(from, name);
+        QVERIFY2(i, qPrintable(name));
+        Screen::click(i);
+    }
+    // A row of the open picker (pop-overs live in the window's overlay).
+    void pickRow(int index) const
+    {
+        QTest::qWait(60);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(window()->contentItem(), QStringLiteral("pickRow%1").arg(index))) && row->isVisible());
+        Screen::click(row);
+    }
+    void type(const QString &text) const { ::type(window(), text); }
+    void save(const QString &name)
+    {
+        QTest::qWait(200);
+        Screen::save(name);
+    }
+};
+
+} // namespace
+
+class TestMoneyView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void vouchersCardOfEachKind();
+    void decisionsFromTheList();
+    void cashBoxes();
+};
+
+void TestMoneyView::vouchersCardOfEachKind()
+{
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY2(s.open(QStringLiteral("vch")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    VouchersModel *m = s.vouchers();
+    QVERIFY(m);
+    // The administrator may approve, and payments wait: the list opens on them.
+    QCOMPARE(m->filter(), QStringLiteral("Pending"));
+    QTRY_VERIFY(s.shown(QStringLiteral("voucherRow0")));
+    QVERIFY(!s.shown(QStringLiteral("voucherForm")));
+    QVERIFY(s.text(QStringLiteral("vouchersPageText")).startsWith(QStringLiteral("1 – ")));
+    s.save(QStringLiteral("vouchers-pending"));
+
+    // A payment: purpose picker, send text for approval.
+    s.click(QStringLiteral("newPayment"));
+    QTRY_VERIFY(s.shown(QStringLiteral("voucherForm")));
+    QCOMPARE(s.text(QStringLiteral("formTitle")), QStringLiteral("طلب سند صرف"));
+    QVERIFY(s.shown(QStringLiteral("categoryPicker")));
+    QVERIFY(!s.shown(QStringLiteral("toBoxPicker")));
+    QVERIFY(s.shown(QStringLiteral("partyItem")) || s.shown(QStringLiteral("supplierItem")) || s.shown(QStringLiteral("customerItem")));
+    s.save(QStringLiteral("vouchers-payment"));
+
+    // A receipt: typed amount and description survive the switch of kind.
+    s.click(QStringLiteral("newReceipt"));
+    QCOMPARE(s.text(QStringLiteral("formTitle")), QStringLiteral("سند قبض جديد"));
+    QVERIFY(s.shown(QStringLiteral("customerItem")));   // the first purpose is an instalment
+    s.click(QStringLiteral("amountField"));
+    s.type(QStringLiteral("2500"));
+    QTRY_COMPARE(m->form->amount(), QStringLiteral("2500"));
+    s.click(QStringLiteral("sendVoucher"));
+    QTRY_VERIFY(s.shown(QStringLiteral("formError")));
+    QCOMPARE(m->form->errorText(), QStringLiteral("اختر العميل."));
+
+    // The customer: a search of two letters, a click on the first result, the chip.
+    s.click(QStringLiteral("customerSearch"));
+    s.type(QStringLiteral("A-"));
+    QTRY_VERIFY(s.shown(QStringLiteral("customerResult0")));
+    s.click(QStringLiteral("customerResult0"));
+    QTRY_VERIFY(s.shown(QStringLiteral("customerChip")));
+    QVERIFY(!s.text(QStringLiteral("chipName")).isEmpty());
+    s.save(QStringLiteral("vouchers-receipt"));
+
+    // A box in euros asks for the rate; the caption names the currency.
+    s.click(QStringLiteral("boxPicker"));
+    const QVariantList boxes = m->form->property("boxOptions").toList();
+    int euro = -1;
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].toMap()["muted"].toString().endsWith(QStringLiteral("EUR")))
+            euro = i;
+    }
+    QVERIFY(euro >= 0);
+    s.pickRow(euro);
+    QTRY_VERIFY(s.shown(QStringLiteral("rateItem")));
+    QTRY_VERIFY(!s.item(QStringLiteral("boxPicker"))->property("open").toBool());
+    QCOMPARE(m->form->currency(), QStringLiteral("EUR"));
+    s.click(QStringLiteral("rateField"));
+    s.type(QStringLiteral("250"));
+
+    // Transfer: the destination picker, the party field; a dinar destination adds the amount
+    // that arrives.
+    s.click(QStringLiteral("newTransfer"));
+    QCOMPARE(s.text(QStringLiteral("formTitle")), QStringLiteral("تحويل بين الصناديق"));
+    QVERIFY(s.shown(QStringLiteral("toBoxPicker")));
+    QVERIFY(s.shown(QStringLiteral("partyItem")));
+    s.click(QStringLiteral("toBoxPicker"));
+    s.pickRow(2);   // the bank, in dinars
+    QTRY_VERIFY(s.shown(QStringLiteral("toAmountItem")));
+    s.click(QStringLiteral("toAmountField"));
+    s.type(QStringLiteral("625000"));
+    // Tab walks on to the cheque-less method switch and the fields after it; the description last.
+    s.click(QStringLiteral("descriptionField"));
+    s.type(QStringLiteral("test"));
+    s.save(QStringLiteral("vouchers-transfer"));
+    QCOMPARE(m->form->amount(), QStringLiteral("2500"));
+
+    // Return in a field sends: the card closes, the note names the voucher, the list is "All".
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(!s.shown(QStringLiteral("voucherForm")));
+    QVERIFY(s.idle());
+    QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
+    QVERIFY(m->toast().value_or(QString()).startsWith(QStringLiteral("حُفظ ")));
+    QTRY_VERIFY(s.shown(QStringLiteral("vouchersToast")));
+    QCOMPARE(m->filter(), QStringLiteral("All"));
+    QTRY_COMPARE(m->items().first()["kind"].str(), QStringLiteral("Transfer"));
+    QCOMPARE(m->items().first()["toAmount"].num(), 625000.0);
+    s.save(QStringLiteral("vouchers-saved"));
+
+    // Escape closes a reopened card; its entries stay in the form.
+    s.click(QStringLiteral("newPayment"));
+    QTRY_VERIFY(s.shown(QStringLiteral("voucherForm")));
+    s.click(QStringLiteral("descriptionField"));
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY(!s.shown(QStringLiteral("voucherForm")));
+    NO_WARNINGS(w);
+}
+
+void TestMoneyView::decisionsFromTheList()
+{
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY(s.open(QStringLiteral("vch"), QSize(1180, 728)));
+    VouchersModel *m = s.vouchers();
+    QTRY_VERIFY(s.shown(QStringLiteral("voucherRow0")));
+    const QString no = m->items().first()["no"].str();
+    s.clickIn(s.item(QStringLiteral("voucherRow0")), QStringLiteral("approveVoucher"));
+    QTRY_VERIFY(s.shown(QStringLiteral("vouchersToast")));
+    QVERIFY(s.idle());
+    QCOMPARE(m->toast().value_or(QString()), QStringLiteral("اعتُمد ") + no + QStringLiteral(" وسُجّل قيده"));
+
+    // An approved voucher: "إلغاء" opens the reason line; a blank reason is refused unsent.
+    s.click(QStringLiteral("filterSwitch"));
+    m->setFilter(QStringLiteral("Receipt"));
+    QVERIFY(s.idle());
+    QTRY_VERIFY(s.shown(QStringLiteral("voucherRow0")));
+    int at = -1;
+    for (int i = 0; i < m->items().size() && at < 0; ++i) {
+        if (m->items()[i]["status"].str() == QLatin1String("Approved"))
+            at = i;
+    }
+    QVERIFY(at >= 0);
+    QQuickItem *row = s.item(QStringLiteral("voucherRow%1").arg(at));
+    QVERIFY(row);
+    s.clickIn(row, QStringLiteral("cancelVoucher"));
+    QTRY_VERIFY(Screen::findItem(row, QStringLiteral("reasonLine"))->isVisible());
+    s.clickIn(row, QStringLiteral("confirmCancel"));
+    QTRY_COMPARE(m->errorText(), QStringLiteral("اكتب سبب الإلغاء."));
+    QVERIFY(s.shown(QStringLiteral("vouchersError")));
+    s.save(QStringLiteral("vouchers-cancel-small"));
+    s.clickIn(row, QStringLiteral("reasonField"));
+    s.type(QStringLiteral("duplicate"));
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(m->toast().value_or(QString()).startsWith(QStringLiteral("أُلغي ")));
+    QVERIFY(s.idle());
+    // Amounts keep every digit at the smallest window.
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *amount = Screen::findItem(s.item(QStringLiteral("voucherRow%1").arg(i)), QStringLiteral("rowAmount"));
+        QVERIFY(amount);
+        const QRectF r = amount->mapRectToItem(s.pageView(), QRectF(0, 0, amount->width(), amount->height()));
+        QVERIFY2(r.left() >= 0 && r.right() <= s.pageView()->width(), qPrintable(QString::number(i)));
+    }
+    NO_WARNINGS(w);
+}
+
+void TestMoneyView::cashBoxes()
+{
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY2(s.open(QStringLiteral("cash")), qPrintable(w.all().join(QLatin1Char('\n'))));
+    CashBoxesModel *m = s.boxes();
+    QVERIFY(m);
+    QTRY_VERIFY(s.shown(QStringLiteral("boxCard0")));
+    QVERIFY(s.text(QStringLiteral("cashTotal")).endsWith(QStringLiteral(" DA")));
+    QVERIFY(s.text(QStringLiteral("cashPendingNote")).contains(QStringLiteral(" سندات · ")));
+    // The first bank is picked; only its card has a border.
+    int bank = -1;
+    for (int i = 0; i < m->boxes().size(); ++i) {
+        if (bank < 0 && m->boxes()[i]["kind"].str() == QLatin1String("Bank"))
+            bank = i;
+    }
+    QVERIFY(bank >= 0);
+    QCOMPARE(m->selectedId().value_or(QString()), m->boxes()[bank].id());
+    for (int i = 0; i < m->boxes().size(); ++i) {
+        QQuickItem *card = s.item(QStringLiteral("boxCard%1").arg(i));
+        QCOMPARE(card->width(), 272.0);
+        QCOMPARE(card->height(), 138.0);
+        QCOMPARE(card->property("selected").toBool(), i == bank);
+    }
+    QTRY_VERIFY(s.shown(QStringLiteral("movement0")));
+    QVERIFY(s.text(QStringLiteral("movementsSub")).startsWith(QStringLiteral("آخر ") + QString::number(m->movements().size())));
+    s.save(QStringLiteral("cashboxes"));
+
+    // A pick moves the border and the heading at once.
+    s.click(QStringLiteral("boxCard4"));
+    QCOMPARE(m->selectedId().value_or(QString()), m->boxes()[4].id());
+    QVERIFY(s.text(QStringLiteral("movementsTitle")).endsWith(m->boxes()[4]["name"].str()));
+    QVERIFY(s.idle());
+    QTRY_VERIFY(s.item(QStringLiteral("boxCard4"))->property("selected").toBool());
+    s.save(QStringLiteral("cashboxes-euro"));
+
+    s.click(QStringLiteral("openVouchers"));
+    QTRY_COMPARE(s.shell()->activeKey(), QStringLiteral("vch"));
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestMoneyView)
+#include "tst_money_view.moc"
