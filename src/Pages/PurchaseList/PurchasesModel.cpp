@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "Fmt.h"
 #include "PurchaseInvoiceModel.h"
+#include "PurchaseReturnModel.h"
 #include "ShellModel.h"
 
 #include <algorithm>
@@ -381,4 +382,10 @@ void PurchasesModel::newInvoice()
 {
     if (shell_)
         shell_->push(PageModel::make<PurchaseInvoiceModel>(shell_.data(), std::nullopt, true, std::nullopt));
+}
+
+void PurchasesModel::newReturn()
+{
+    if (shell_)
+        shell_->push(PageModel::make<PurchaseReturnModel>(shell_.data(), std::nullopt, std::nullopt, std::nullopt));
 }

@@ -100,6 +100,7 @@ public:
     QCoro::Task<> searchSuppliers();
 
     Q_INVOKABLE void newInvoice();
+    Q_INVOKABLE void newReturn();
 
 Q_SIGNALS:
     void changed();

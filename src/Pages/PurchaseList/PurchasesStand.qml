@@ -20,6 +20,16 @@ Item {
             Item {
                 width: parent.width
                 implicitHeight: newButton.implicitHeight
+                IconButton {
+                    objectName: "newReturn"
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: newButton.left
+                    anchors.rightMargin: 8
+                    title: "مردود مشتريات"
+                    icon: "rotate-ccw"
+                    iconSize: 16
+                    onClicked: root.page.newReturn()
+                }
                 QButton {
                     id: newButton
                     objectName: "newPurchase"
