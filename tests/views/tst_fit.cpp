@@ -11,6 +11,7 @@
 #include "PurchaseDetailModel.h"
 #include "PurchasesModel.h"
 #include "LateModel.h"
+#include "PurchaseReturnModel.h"
 #include "SaleModel.h"
 
 #include <QQuickItem>
@@ -175,6 +176,18 @@ void TestFit::pagesHold()
     look(QStringLiteral("late-normal-panel"));
     late->closePanel();
     look(QStringLiteral("late-normal"));
+    // A purchase return: the picker, a draft with pieces and a whole remainder, a finished one.
+    s.shell()->push(PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, std::nullopt, std::nullopt));
+    look(QStringLiteral("return-picker"));
+    s.shell()->push(PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, QStringLiteral("9f000000-0000-4000-8000-000000000002"), std::nullopt));
+    QVERIFY(s.settled());
+    auto *ret = dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get());
+    QVERIFY(ret && ret->hasSource());
+    for (int i = 0; i < 5; ++i)
+        ret->inc(QStringLiteral("7e000000-0000-4000-8000-000000000012"));
+    look(QStringLiteral("return-draft"));
+    s.shell()->push(PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, QStringLiteral("9f000000-0000-4000-8000-000000000001"), std::nullopt));
+    look(QStringLiteral("return-done"));
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);

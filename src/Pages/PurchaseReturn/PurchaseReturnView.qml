@@ -1,0 +1,112 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.Pages
+import Teravo.UI
+
+// The purchase return page: the header, the banners, then either the invoice picker or two
+// columns (the source and the lines, or the finished return; the summary beside them).
+Item {
+    id: view
+    objectName: "purchaseReturnView"
+
+    required property var page
+    readonly property var m: page
+
+    ColumnLayout {
+        anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 18; bottomMargin: 20 }
+        spacing: 0
+
+        RowLayout {
+            objectName: "returnHeader"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 14
+            spacing: 12
+            ColumnLayout {
+                Layout.alignment: Qt.AlignTop
+                spacing: 4
+                PBack {
+                    objectName: "returnBack"
+                    text: "المشتريات والموردون"
+                    onClicked: view.m.goBack()
+                }
+                RowLayout {
+                    spacing: 12
+                    H1 { objectName: "returnTitle"; textFormat: Text.PlainText; text: view.m.titleText }
+                    StatusBadge { objectName: "returnStatus"; status: view.m.statusKey; text: view.m.statusText; dot: true }
+                }
+            }
+            Item { Layout.fillWidth: true }
+            IconButton {
+                objectName: "printButton"
+                visible: view.m.hasSource && !view.m.isReadOnly
+                Layout.alignment: Qt.AlignTop
+                title: "طباعة"
+                icon: "printer"
+                iconSize: 15
+                onClicked: view.m.printIt()
+            }
+        }
+
+        PBanners {
+            Layout.fillWidth: true
+            toast: view.m.hasToast ? view.m.toast : null
+            error: view.m.hasError ? view.m.error : null
+        }
+
+        Item {
+            objectName: "pickerArea"
+            visible: view.m.picking
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            ReturnPicker {
+                m: view.m
+                width: Math.min(900, parent.width)
+                height: Math.min(implicitHeight, parent.height)
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+        }
+
+        Cols {
+            objectName: "returnColumns"
+            visible: !view.m.picking
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spec: "*,330"
+            alignment: Qt.AlignTop
+
+            // Each column takes the row's full height (a cell without a height of its own does).
+            Item {
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.rightMargin: 16   // the gap to the summary; anchors follow the mirroring
+                    spacing: 12
+                    ReturnSource {
+                        visible: view.m.hasSource && !view.m.isReadOnly
+                        Layout.fillWidth: true
+                        m: view.m
+                    }
+                    ReturnLines {
+                        visible: view.m.hasSource && !view.m.isReadOnly
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        m: view.m
+                    }
+                    ReturnDone {
+                        visible: view.m.isReadOnly
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        m: view.m
+                    }
+                    Item { visible: !view.m.hasSource && !view.m.isReadOnly; Layout.fillHeight: true }
+                }
+            }
+            Item {
+                ReturnSummary {
+                    anchors.fill: parent
+                    m: view.m
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,179 @@
+// The purchase return page in the shell, against the sample server: reached from the purchases
+// page, an invoice picked, pieces ticked and a quantity stepped, the draft saved by itself, then
+// approved; and a draft whose piece has since been sold. Any QML warning fails the test;
+// screenshots go to the build folder.
+
+#include "ShellScene.h"
+
+#include "PTyping.h"
+#include "PurchaseReturnModel.h"
+
+#include <QQuickStyle>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+const QString wardrobe = QStringLiteral("7e000000-0000-4000-8000-000000000012");
+
+struct ReturnPage : Screen
+{
+    bool open()
+    {
+        PTyping::scale = 0.2;
+        size = QSize(1440, 900);
+        if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
+            return false;
+        QTest::qWait(100);
+        return true;
+    }
+
+    PurchaseReturnModel *model() const { return dynamic_cast<PurchaseReturnModel *>(shell()->page().get()); }
+
+    bool settledOn(const QString &name) const
+    {
+        QQuickItem *view = pageView();
+        return view && findItem(view, name) && findItem(view, name)->isVisible();
+    }
+    QQuickItem *item(const QString &name) const
+    {
+        if (QQuickItem *view = pageView())
+            if (QQuickItem *found = findItem(view, name))
+                return found;
+        return findItem(window()->contentItem(), name);
+    }
+    QQuickItem *shown(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible() ? i : nullptr;
+    }
+    QQuickItem *under(const QString &parent, const QString &name) const
+    {
+        QQuickItem *p = item(parent);
+        return p ? findItem(p, name) : nullptr;
+    }
+    void click(QQuickItem *i) const
+    {
+        QVERIFY(i);
+        QTest::qWait(30);
+        Screen::click(i);
+    }
+    void click(const QString &name) const { click(item(name)); }
+    void save(const QString &name)
+    {
+        QTest::qWait(250);
+        Screen::save(name);
+    }
+};
+
+} // namespace
+
+class TestPurchaseReturnView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+
+    void pickEditApprove()
+    {
+        KitTest::Warnings w;
+        ReturnPage s;
+        QVERIFY(s.open());
+        s.click(QStringLiteral("nav_purch"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.settledOn(QStringLiteral("newReturn")), 10000);
+        s.click(QStringLiteral("newReturn"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.model() && s.settledOn(QStringLiteral("returnPicker")), 10000);
+        QTRY_VERIFY(s.shown(QStringLiteral("pickRow0")));
+        QVERIFY(!s.shown(QStringLiteral("closePicker")));
+        QVERIFY(!s.shown(QStringLiteral("printButton")));
+        QCOMPARE(textOf(s.item(QStringLiteral("returnStatus"))), QStringLiteral("مسودة"));
+        s.save(QStringLiteral("return-picker"));
+
+        // Searching by the invoice's number narrows the list to it.
+        s.click(QStringLiteral("pickSearch"));
+        type(s.window(), QStringLiteral("0131"));
+        PurchaseReturnModel *m = s.model();
+        QTRY_COMPARE(m->pickRows().size(), 1);
+        s.click(QStringLiteral("pickRow0"));
+        QTRY_VERIFY(s.shown(QStringLiteral("returnLines")));
+        QVERIFY(s.shown(QStringLiteral("printButton")));
+        QCOMPARE(textOf(s.item(QStringLiteral("sourceTitle"))), QStringLiteral("رقم ACH-2026-0131 · مؤسسة الأمل للتجهيزات المنزلية"));
+        QVERIFY(!s.shown(QStringLiteral("saveStatus")));
+        QVERIFY(!s.shown(QStringLiteral("cancelReturn")));
+
+        // The fridge: its sold piece does nothing, its first piece in stock is ticked.
+        QQuickItem *fridge = s.item(QStringLiteral("returnLine0"));
+        QVERIFY(fridge);
+        s.click(Screen::findItem(fridge, QStringLiteral("chip2")));   // sold
+        QCOMPARE(m->totalQty(), 0);
+        s.click(Screen::findItem(fridge, QStringLiteral("chip0")));
+        QTRY_COMPARE(m->lines().first().qty, 1);
+        // The wardrobe, by quantity: two up.
+        QQuickItem *wardrobeRow = s.item(QStringLiteral("returnLine1"));
+        QQuickItem *plus = Screen::findItem(Screen::findItem(wardrobeRow, QStringLiteral("stepper")), QStringLiteral("stepPlus"));
+        s.click(plus);
+        s.click(plus);
+        QTRY_COMPARE(m->lines()[1].qty, 2);
+        QCOMPARE(textOf(Screen::findItem(wardrobeRow, QStringLiteral("lineValue"))), QStringLiteral("\u200E38,100.00 DA"));
+        // The air conditioner has nothing in stock, the pots went back in full.
+        QCOMPARE(textOf(Screen::findItem(s.item(QStringLiteral("returnLine2")), QStringLiteral("noneLeft"))), QStringLiteral("لا قطع في المخزن"));
+        QCOMPARE(textOf(Screen::findItem(s.item(QStringLiteral("returnLine3")), QStringLiteral("noneLeft"))), QStringLiteral("رُدّ كله سابقاً"));
+        // A note typed in its field.
+        s.click(QStringLiteral("noteField"));
+        type(s.window(), QStringLiteral("ok 2"));
+        QTRY_COMPARE(m->note(), QStringLiteral("ok 2"));
+        QTRY_COMPARE(textOf(s.item(QStringLiteral("saveStatusText"))), QStringLiteral("حُفظ تلقائياً"));
+        QVERIFY(s.shown(QStringLiteral("saveStatusCheck")));
+        QVERIFY(s.shown(QStringLiteral("cancelReturn")));
+        s.save(QStringLiteral("return-editing"));
+
+        // Approved: the finished return replaces the lines, the actions go.
+        s.click(QStringLiteral("approveButton"));
+        QTRY_VERIFY(s.shown(QStringLiteral("returnDone")));
+        QVERIFY(!s.shown(QStringLiteral("returnLines")));
+        QVERIFY(!s.shown(QStringLiteral("returnActions")));
+        QVERIFY(!s.shown(QStringLiteral("printButton")));
+        QCOMPARE(textOf(s.item(QStringLiteral("returnStatus"))), QStringLiteral("معتمد"));
+        QVERIFY(textOf(s.item(QStringLiteral("returnTitle"))).startsWith(QStringLiteral("مردود مشتريات RET-2026-")));
+        QVERIFY(m->toastText().startsWith(QStringLiteral("اعتُمد المردود")));
+        QTRY_VERIFY(s.shown(QStringLiteral("doneRow1")));
+        s.save(QStringLiteral("return-done"));
+        NO_WARNINGS(w);
+    }
+
+    // A draft holding a piece sold since: ticked and clickable, its state still struck; the
+    // back link returns to the page that opened it.
+    void draftWithASoldPiece()
+    {
+        KitTest::Warnings w;
+        ReturnPage s;
+        QVERIFY(s.open());
+        s.click(QStringLiteral("nav_purch"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.settledOn(QStringLiteral("newReturn")), 10000);
+        s.shell()->push(PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, QStringLiteral("9f000000-0000-4000-8000-000000000002"),
+                                                             std::nullopt));
+        QTRY_VERIFY_WITH_TIMEOUT(s.model() && s.settledOn(QStringLiteral("returnLines")), 10000);
+        PurchaseReturnModel *m = s.model();
+        QTRY_VERIFY(!m->isBusy());
+        QQuickItem *sold = Screen::findItem(s.item(QStringLiteral("returnLine0")), QStringLiteral("chip2"));
+        QVERIFY(sold);
+        QCOMPARE(sold->opacity(), 1.0);
+        QCOMPARE(textOf(Screen::findItem(sold, QStringLiteral("chipState"))), QStringLiteral("بيعت"));
+        QCOMPARE(textOf(s.item(QStringLiteral("saveStatusText"))), QStringLiteral("حُفظ تلقائياً"));
+        s.save(QStringLiteral("return-draft"));
+        s.click(sold);
+        QTRY_COMPARE(m->lines().first().qty, 0);
+        sold = Screen::findItem(s.item(QStringLiteral("returnLine0")), QStringLiteral("chip2"));   // the chips are made anew
+        QTRY_COMPARE(sold->property("checked").toBool(), false);
+        QCOMPARE(sold->opacity(), 1.0);   // still one the draft may tick again
+        s.click(QStringLiteral("returnBack"));
+        QTRY_VERIFY(!s.model());
+        NO_WARNINGS(w);
+    }
+};
+
+QTEST_MAIN(TestPurchaseReturnView)
+#include "tst_purchase_return_view.moc"

@@ -1,0 +1,233 @@
+// Sample area: purchase returns: the received invoices a return can be made from, what each of
+// them can still send back (by quantity, or by piece in every state), and the returns
+// themselves: list, one, create, update, approve (the goods leave and the supplier's balance
+// falls) and cancel.
+#include "SampleServer.h"
+
+#include <QDate>
+#include <QUuid>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using Params = SampleServer::Params;
+
+struct Store
+{
+    QList<J> received;
+    QHash<QString, J> returnable;   // by purchase id
+    QList<J> returns;
+    qint64 next = 10;
+};
+
+J with(const J &object, const QString &key, const J &value)
+{
+    J::Object o = object.rawObj();
+    o.insert(key, value);
+    return J(o);
+}
+
+qsizetype indexOf(const QList<J> &rows, const QString &id)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i].id() == id)
+            return i;
+    return -1;
+}
+
+const QString perm = QStringLiteral("purchases.manage");
+
+fake::Reply notFound()
+{
+    return SampleServer::error(404, QStringLiteral("المردود غير موجود."), QStringLiteral("not_found"));
+}
+
+// The stored return from a body, valued as the client values it: the whole remainder of a line
+// at the server's value, else each piece at its landed cost. Empty when the body asks for more
+// than can go back.
+std::optional<J> stored(const Store &store, const J &body, const QString &id, const QString &no, std::optional<QString> *refusal)
+{
+    const QString purchaseId = body["purchaseId"].str();
+    if (!store.returnable.contains(purchaseId)) {
+        *refusal = QStringLiteral("الفاتورة غير موجودة.");
+        return std::nullopt;
+    }
+    const J &source = store.returnable[purchaseId];
+    J::Array lines;
+    double total = 0;
+    for (const J &l : body["lines"].arr()) {
+        J line;
+        for (const J &candidate : source["lines"].arr())
+            if (candidate["purchaseLineId"].str() == l["purchaseLineId"].str())
+                line = candidate;
+        const qint64 qty = l["quantity"].integer();
+        if (line.isNull() || qty < 1 || qty > line["available"].integer()) {
+            *refusal = QStringLiteral("لا يمكن ردّ هذه الكمية من «") + line["itemName"].str() + QStringLiteral("».");
+            return std::nullopt;
+        }
+        J::Array serials;
+        for (const QString &unit : l["unitIds"].strings())
+            for (const J &p : line["pieces"].arr())
+                if (p["unitId"].str() == unit)
+                    serials.append(p["serial"]);
+        const qint64 rest = line["bought"].integer() - line["returned"].integer();
+        const double value = qty == rest ? line["restValue"].num() : double(qty) * line["landedCost"].num();
+        total += value;
+        lines.append(J(J::Object{{"purchaseLineId", l["purchaseLineId"]}, {"itemName", line["itemName"]},
+                                 {"quantity", J(qty)}, {"unitCost", line["landedCost"]}, {"unitIds", l["unitIds"]},
+                                 {"serials", J(serials)}}));
+    }
+    return J(J::Object{{"id", J(id)}, {"no", J(no)}, {"status", J(body["approve"].boolean() ? "Approved" : "Draft")},
+                       {"legacy", J(false)}, {"purchaseId", J(purchaseId)}, {"purchaseNo", source["no"]},
+                       {"supplierId", source["supplierId"]}, {"supplierName", source["supplierName"]},
+                       {"date", body["date"]}, {"reason", body["reason"]}, {"note", body["note"]},
+                       {"total", J(std::round(total * 100) / 100)}, {"lines", J(lines)}});
+}
+
+// An approved return takes its goods out: the lines' counts and pieces, and what the company
+// owes the supplier.
+void approveIn(Store &store, const J &ret)
+{
+    const QString purchaseId = ret["purchaseId"].str();
+    if (!store.returnable.contains(purchaseId))
+        return;
+    J source = store.returnable[purchaseId];
+    J::Array lines;
+    for (const J &line : source["lines"].arr()) {
+        J changed = line;
+        for (const J &r : ret["lines"].arr()) {
+            if (r["purchaseLineId"].str() != line["purchaseLineId"].str())
+                continue;
+            const QStringList units = r["unitIds"].strings();
+            J::Array pieces;
+            for (const J &p : line["pieces"].arr())
+                pieces.append(units.contains(p["unitId"].str()) ? with(p, QStringLiteral("state"), J("Returned")) : p);
+            const qint64 qty = r["quantity"].integer();
+            changed = with(changed, QStringLiteral("returned"), J(line["returned"].integer() + qty));
+            changed = with(changed, QStringLiteral("available"), J(std::max<qint64>(0, line["available"].integer() - qty)));
+            changed = with(changed, QStringLiteral("pieces"), J(pieces));
+        }
+        lines.append(changed);
+    }
+    source = with(source, QStringLiteral("lines"), J(lines));
+    source = with(source, QStringLiteral("supplierBalance"), J(source["supplierBalance"].num() - ret["total"].num()));
+    store.returnable[purchaseId] = source;
+}
+
+fake::Reply save(Store &store, const fake::Request &r, std::optional<qsizetype> at)
+{
+    const J body = r.json();
+    QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString no = QStringLiteral("RET-2026-%1").arg(store.next, 4, 10, QLatin1Char('0'));
+    if (at) {
+        id = store.returns[*at].id();
+        no = store.returns[*at]["no"].str();
+    }
+    std::optional<QString> refusal;
+    const auto ret = stored(store, body, id, no, &refusal);
+    if (!ret)
+        return SampleServer::error(422, *refusal, QStringLiteral("invalid"));
+    if (at) {
+        store.returns[*at] = *ret;
+    } else {
+        ++store.next;
+        store.returns.prepend(*ret);
+    }
+    if ((*ret)["status"].str() == QLatin1String("Approved"))
+        approveIn(store, *ret);
+    return fake::Reply::json(*ret);
+}
+
+void install(SampleServer &s)
+{
+    const J data = s.data(QStringLiteral("returns"));
+    auto store = std::make_shared<Store>();
+    store->received = data["received"].arr();
+    for (const J &r : data["returns"].arr())
+        store->returns.append(r);
+    const J::Object returnable = data["returnable"].rawObj();
+    for (auto it = returnable.begin(); it != returnable.end(); ++it)
+        store->returnable.insert(it.key(), it.value());
+
+    // The received invoices a return is made from (the purchases area, installed after this
+    // one, answers for every status once it lists them).
+    s.route("GET", "api/purchases/rows", [&s, store](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r, perm);
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString q = r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed();
+        const QString supplierId = r.query.queryItemValue(QStringLiteral("supplierId"), QUrl::FullyDecoded);
+        J::Array items;
+        if (r.query.queryItemValue(QStringLiteral("status")) == QLatin1String("received"))
+            for (const J &row : store->received) {
+                if (!supplierId.isEmpty() && row["supplierId"].str() != supplierId)
+                    continue;
+                const QString text = QStringList{row["no"].str(), row["supplierRef"].str(), row["supplierName"].str(),
+                                                 row["itemNames"].strings().join(QLatin1Char(' '))}.join(QLatin1Char(' '));
+                if (q.isEmpty() || text.contains(q, Qt::CaseInsensitive))
+                    items.append(row);
+            }
+        return fake::Reply::json(J(J::Object{{"items", J(items)}, {"total", J(double(items.size()))}}));
+    });
+    s.route("GET", "api/purchases/{id}/returnable", [&s, store](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r, perm);
+        if (!caller.ok())
+            return *caller.refusal;
+        if (!store->returnable.contains(p["id"]))
+            return SampleServer::error(404, QStringLiteral("الفاتورة غير موجودة."), QStringLiteral("not_found"));
+        return fake::Reply::json(store->returnable[p["id"]]);
+    });
+    s.route("GET", "api/purchase-returns", [&s, store](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r, perm);
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString purchaseId = r.query.queryItemValue(QStringLiteral("purchaseId"), QUrl::FullyDecoded);
+        const int page = std::max(1, r.query.queryItemValue(QStringLiteral("page")).toInt());
+        J::Array rows;
+        for (const J &ret : store->returns)
+            if (purchaseId.isEmpty() || ret["purchaseId"].str() == purchaseId)
+                rows.append(ret);
+        const J::Array items = purchaseId.isEmpty() ? rows.mid((page - 1) * 30, 30) : rows;
+        return fake::Reply::json(J(J::Object{{"items", J(items)}, {"total", J(double(rows.size()))}}));
+    });
+    s.route("GET", "api/purchase-returns/{id}", [&s, store](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r, perm);
+        if (!caller.ok())
+            return *caller.refusal;
+        const qsizetype at = indexOf(store->returns, p["id"]);
+        return at < 0 ? notFound() : fake::Reply::json(store->returns[at]);
+    });
+    s.route("POST", "api/purchase-returns", [&s, store](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r, perm);
+        return caller.ok() ? save(*store, r, std::nullopt) : *caller.refusal;
+    });
+    s.route("PUT", "api/purchase-returns/{id}", [&s, store](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r, perm);
+        if (!caller.ok())
+            return *caller.refusal;
+        const qsizetype at = indexOf(store->returns, p["id"]);
+        if (at < 0)
+            return notFound();
+        if (store->returns[at]["status"].str() != QLatin1String("Draft"))
+            return SampleServer::error(409, QStringLiteral("هذا المردود لم يعد مسودة."), QStringLiteral("not_draft"));
+        return save(*store, r, at);
+    });
+    s.route("POST", "api/purchase-returns/{id}/cancel", [&s, store](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r, perm);
+        if (!caller.ok())
+            return *caller.refusal;
+        const qsizetype at = indexOf(store->returns, p["id"]);
+        if (at < 0)
+            return notFound();
+        if (store->returns[at]["status"].str() != QLatin1String("Draft"))
+            return SampleServer::error(409, QStringLiteral("هذا المردود لم يعد مسودة."), QStringLiteral("not_draft"));
+        store->returns[at] = with(store->returns[at], QStringLiteral("status"), J("Cancelled"));
+        return fake::Reply::json(store->returns[at]);
+    });
+}
+
+} // namespace
+
+TERAVO_SAMPLE_AREA(purchase_returns, install);
