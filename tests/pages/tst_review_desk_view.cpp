@@ -90,6 +90,7 @@ private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void reviewDecideAndApprove();
     void reviewClosed();
+    void exportThroughTheSavePanel();
     void deskTypeSaveApprove();
 };
 
@@ -208,6 +209,33 @@ void TestReviewDeskView::reviewClosed()
     QTRY_COMPARE(s.item("reviewLines")->property("count").toInt(), int(m->lines().size()) + 3);
     QCOMPARE(s.text("stat_lines_number"), QStringLiteral("12"));
     s.save(QStringLiteral("count-review-closed-small"));
+    NO_WARNINGS(w);
+}
+
+// The export button opens the program's save panel with the proposed name; saving writes the
+// file there and says where.
+void TestReviewDeskView::exportThroughTheSavePanel()
+{
+    KitTest::Warnings w;
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    Pages s;
+    QVERIFY(s.signIn());
+    QVERIFY(s.openReview(OpenTask));
+    CountReviewModel *m = s.review();
+    s.click("exportCount");
+    QQuickItem *top = s.window()->contentItem();
+    QTRY_VERIFY(Pages::in(top, "chooserName") && Pages::in(top, "chooserName")->isVisible());
+    QCOMPARE(textOf(Pages::in(top, "chooserTitle")), QStringLiteral("حفظ باسم"));
+    QCOMPARE(textOf(Pages::in(top, "chooserName")), QStringLiteral("جرد-INV-2051.csv"));
+    s.save(QStringLiteral("count-review-save-panel"));
+    s.click(Pages::in(top, "chooserAccept"));
+    QTRY_COMPARE(m->toastText(), QStringLiteral("صُدّر الجرد إلى جرد-INV-2051.csv"));
+    QFile f(QDir(home.path()).filePath(QStringLiteral("جرد-INV-2051.csv")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), CountReviewModel::csv(*m->review()));
+    qputenv("HOME", before);
     NO_WARNINGS(w);
 }
 

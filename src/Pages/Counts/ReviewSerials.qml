@@ -12,7 +12,8 @@ Item {
 
     implicitHeight: visible ? block.implicitHeight + 10 : 0
 
-    Column {
+    // A stack, not a column: its rows take its width, so they start at the leading edge.
+    Stack {
         id: block
         anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12; top: parent.top }
         spacing: 6
