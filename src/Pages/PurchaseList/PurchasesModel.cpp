@@ -6,6 +6,7 @@
 #include "Fmt.h"
 #include "PurchaseInvoiceModel.h"
 #include "ShellModel.h"
+#include "SupplierPageModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -381,4 +382,14 @@ void PurchasesModel::newInvoice()
 {
     if (shell_)
         shell_->push(PageModel::make<PurchaseInvoiceModel>(shell_.data(), std::nullopt, true, std::nullopt));
+}
+
+void PurchasesModel::openSupplier(const QString &id, const QString &toast)
+{
+    if (!shell_)
+        return;
+    auto file = PageModel::make<SupplierPageModel>(shell_.data(), id, std::static_pointer_cast<PurchasesModel>(shared_from_this()));
+    if (!toast.isEmpty())
+        file->setToast(toast);
+    shell_->push(file);
 }
