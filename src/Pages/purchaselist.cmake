@@ -24,6 +24,7 @@ set(TERAVO_PAGES_PURCHASELIST_QML
   PurchaseList/PChoice.qml
   PurchaseList/PChoiceRow.qml
   PurchaseList/SupplierFormView.qml
+  PurchaseList/SupplierPageView.qml
 )
 set(TERAVO_PAGES_PURCHASELIST_SOURCES
   PurchaseList/PKit.h PurchaseList/PKit.cpp

@@ -12,7 +12,9 @@
 #include "PurchasesModel.h"
 #include "LateModel.h"
 #include "PurchaseReturnModel.h"
+#include "PurchasesModel.h"
 #include "SaleModel.h"
+#include "SupplierPageModel.h"
 
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -146,6 +148,9 @@ void TestFit::pagesHold()
     look(QStringLiteral("journal-editor"));
     s.shell()->navigate(QStringLiteral("inv"));
     look(QStringLiteral("counts"));
+    // A supplier's file with its payment box open (the boxes come from the finance area).
+    s.server.fake().on("GET", "api/finance/boxes", fake::Reply::json(J(J::Object{{"boxes", J(J::Array{J(J::Object{
+        {"id", J("box-bank")}, {"name", J("البنك الوطني")}, {"currency", J("DZD")}, {"kind", J("Bank")}, {"balance", J(12345678.9)}})})}})));
     s.shell()->navigate(QStringLiteral("purch"));
     QVERIFY(s.settled());
     auto *purchases = dynamic_cast<PurchasesModel *>(s.shell()->page().get());
@@ -188,6 +193,16 @@ void TestFit::pagesHold()
     look(QStringLiteral("return-draft"));
     s.shell()->push(PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, QStringLiteral("9f000000-0000-4000-8000-000000000001"), std::nullopt));
     look(QStringLiteral("return-done"));
+    purchases->openSupplier(QStringLiteral("5b000000-0000-4000-8000-000000000001"));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *f = dynamic_cast<SupplierPageModel *>(s.shell()->page().get());
+        return f && f->hasFile() && !f->isBusy() && !f->boxes().isEmpty();
+    }, 8000));
+    auto *supplierFile = dynamic_cast<SupplierPageModel *>(s.shell()->page().get());
+    look(QStringLiteral("supplier-file"));
+    supplierFile->startPay();
+    supplierFile->setPayMethod(QStringLiteral("Cheque"));
+    look(QStringLiteral("supplier-pay"));
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);

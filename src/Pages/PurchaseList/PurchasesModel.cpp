@@ -5,13 +5,13 @@
 #include "Clock.h"
 #include "Fmt.h"
 #include "PWords.h"
-#include "PlaceholderModel.h"
 #include "PurchaseDetailModel.h"
 #include "PurchaseInvoiceModel.h"
 #include "PurchaseReturnModel.h"
 #include "ShellModel.h"
 #include "StockRecords.h"
 #include "SupplierFormModel.h"
+#include "SupplierPageModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -416,13 +416,7 @@ void PurchasesModel::openSupplierAt(int index)
 
 void PurchasesModel::openSupplierFile(const QString &id, std::optional<QString> toast)
 {
-    if (!shell_)
-        return;
-    // Until the supplier file page joins the program its place is held by the placeholder; the
-    // file is SupplierPageModel(shell, id, this page as its owner), its toast set before the push.
-    Q_UNUSED(id);
-    Q_UNUSED(toast);
-    shell_->push(PageModel::make<PlaceholderModel>(QStringLiteral("ملف المورد")));
+    openSupplier(id, toast.value_or(QString()));
 }
 
 void PurchasesModel::newReturn()
@@ -629,4 +623,14 @@ void PurchasesModel::newInvoice()
 {
     if (shell_)
         shell_->push(PageModel::make<PurchaseInvoiceModel>(shell_.data(), std::nullopt, true, std::nullopt));
+}
+
+void PurchasesModel::openSupplier(const QString &id, const QString &toast)
+{
+    if (!shell_)
+        return;
+    auto file = PageModel::make<SupplierPageModel>(shell_.data(), id, std::static_pointer_cast<PurchasesModel>(shared_from_this()));
+    if (!toast.isEmpty())
+        file->setToast(toast);
+    shell_->push(file);
 }

@@ -162,6 +162,8 @@ public:
     QCoro::Task<> searchSuppliers();
 
     Q_INVOKABLE void newInvoice();
+    // Pushes a supplier's file with this page as its owner, showing `toast` when given.
+    Q_INVOKABLE void openSupplier(const QString &id, const QString &toast = QString());
 
 Q_SIGNALS:
     void changed();
