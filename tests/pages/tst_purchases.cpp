@@ -184,13 +184,18 @@ private Q_SLOTS:
         QTest::qWait(400);   // the late rows reply has come and gone
         QCOMPARE(m->total(), 3);
         QCOMPARE(m->rangeText(), QStringLiteral("1 – 3 من 3"));
-        // Back on invoices: a slow first page and a quick second one; the second stays.
+        // A slow returns reply must not land under the drafts tab opened after it.
         f.server().on("GET", "api/purchase-returns", fake::Reply::json(rowsReply(3, 77, 0, QStringLiteral("late"))).delayed(300));
-        m->setTab(QStringLiteral("drafts"));
         f.server().on("GET", "api/purchases/rows", fake::Reply::json(rowsReply(5, 35)));
+        m->setTab(QStringLiteral("drafts"));
+        m->setTab(QStringLiteral("returns"));
+        QTRY_COMPARE(f.count("GET", "api/purchase-returns"), 2);
+        m->setTab(QStringLiteral("drafts"));
         QTRY_VERIFY(m->rowsLoaded());
+        QTest::qWait(400);   // the returns reply has come and gone
         QCOMPARE(m->total(), 35);
         QCOMPARE(m->rows().size(), 5);
+        QCOMPARE(m->rangeText(), QStringLiteral("1 – 30 من 35"));
     }
 
     void staleTypedSearchDroppedButItsErrorShows()

@@ -10,7 +10,7 @@ ColumnLayout {
     id: root
     required property var m
     // The source names an invoice number: its column keeps room for it whole.
-    readonly property string spec: "1.1*,1.8*,1.4*>190,0.95*>100,1.6*,0.8*,1.2*>140,1*>96,40"
+    readonly property string spec: "1.1*>130,1.8*,1.4*>176,0.95*>100,1.6*,0.8*>76,1.2*>140,1*>96,40"
     spacing: 0
 
     TableHead {

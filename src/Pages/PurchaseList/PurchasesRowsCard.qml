@@ -9,9 +9,10 @@ import Teravo.UI
 ColumnLayout {
     id: root
     required property var m
-    // The date, amount and status columns keep the room of their longest text, so that no
-    // digit is cut at the smallest window.
-    readonly property string spec: "1.15*,1.9*,0.95*>100,1.4*,0.6*>64,1.2*>140,1*>108,40"
+    // The number, supplier (its line under the name holds a count and a date), date, amount and
+    // status columns keep the room of their longest text, so that no digit is cut at the
+    // smallest window; the warehouse's name gives way.
+    readonly property string spec: "1.15*>136,1.9*>196,0.95*>100,1.4*,0.6*>64,1.2*>140,1*>108,40"
     spacing: 0
 
     // Filters
