@@ -185,6 +185,22 @@ void TestCountsView::scheduleSheet()
     QTRY_VERIFY(s.shown(QStringLiteral("scheduleSheet")));
     CountScheduleForm *f = m->scheduleForm();
     QVERIFY(f->enabled());
+    // The keyboard is in the sheet and Tab goes round its controls only.
+    QQuickItem *sheet = s.item(QStringLiteral("scheduleSheet"));
+    const auto inSheet = [&] {
+        for (QQuickItem *i = s.window()->activeFocusItem(); i; i = i->parentItem()) {
+            if (i == sheet)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY2(inSheet(), qPrintable(s.window()->activeFocusItem() ? s.window()->activeFocusItem()->objectName() : QString("none")));
+    for (int i = 0; i < 14; ++i) {
+        s.key(Qt::Key_Tab);
+        QVERIFY2(inSheet(), qPrintable(QString::number(i)));
+    }
+    s.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(inSheet());
     // Switched off, the choices fade and ignore clicks.
     s.click(QStringLiteral("scheduleSwitch"));
     QTRY_VERIFY(!f->enabled());
