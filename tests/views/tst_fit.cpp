@@ -7,6 +7,7 @@
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
 #include "SaleModel.h"
+#include "VouchersModel.h"
 
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -126,6 +127,18 @@ void TestFit::pagesHold()
     look(QStringLiteral("sale-instalments"));
     sale->setKind(QStringLiteral("Agreement"));
     look(QStringLiteral("sale-agreement"));
+
+    s.shell()->navigate(QStringLiteral("vch"));
+    look(QStringLiteral("vouchers"));
+    auto *vouchers = dynamic_cast<VouchersModel *>(s.shell()->page().get());
+    QVERIFY(vouchers);
+    for (const char *kind : {"Receipt", "Payment", "Transfer"}) {
+        vouchers->form->setKind(QString::fromLatin1(kind));
+        vouchers->setCreating(true);
+        look(QStringLiteral("vouchers-") + QString::fromLatin1(kind).toLower());
+    }
+    s.shell()->navigate(QStringLiteral("cash"));
+    look(QStringLiteral("cashboxes"));
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);
