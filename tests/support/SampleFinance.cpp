@@ -165,7 +165,7 @@ void build(Finance &f, const J &data, const J &customers)
         J v;
         if (pick <= 2) {
             const QString cat = receipts[i % receipts.size()];
-            const bool instalment = cat == QLatin1String("تحصيل قسط");
+            const bool instalment = cat == QStringLiteral("تحصيل قسط");
             const J who = instalment && !people.isEmpty() ? people[i % people.size()] : J();
             const int box = i % 2;
             v = makeVoucher(f, Receipt, i % 23 == 5 ? QStringLiteral("Cancelled") : Approved, box, -1,
@@ -176,7 +176,7 @@ void build(Finance &f, const J &data, const J &customers)
         } else if (pick <= 4) {
             const QString cat = payments[i % payments.size()];
             const QString status = i >= 85 ? Pending : i % 11 == 3 ? QStringLiteral("Rejected") : Approved;
-            const J who = cat == QLatin1String("إرجاع سحب زائد") && !people.isEmpty() ? people[(i + 3) % people.size()] : J();
+            const J who = cat == QStringLiteral("إرجاع سحب زائد") && !people.isEmpty() ? people[(i + 3) % people.size()] : J();
             v = makeVoucher(f, Payment, status, i % 3 == 0 ? 2 : i % 2, -1, 2000 + (i * 2250) % 65000, std::nullopt, cat,
                             method, cheque, who, who.isNull() ? parties[i % parties.size()] : QString(),
                             cat + QStringLiteral(" — ") + date.toString(QStringLiteral("dd/MM")), date, by);

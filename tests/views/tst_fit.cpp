@@ -15,6 +15,7 @@
 #include "PurchasesModel.h"
 #include "SaleModel.h"
 #include "SupplierPageModel.h"
+#include "VouchersModel.h"
 
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -203,6 +204,17 @@ void TestFit::pagesHold()
     supplierFile->startPay();
     supplierFile->setPayMethod(QStringLiteral("Cheque"));
     look(QStringLiteral("supplier-pay"));
+    s.shell()->navigate(QStringLiteral("vch"));
+    look(QStringLiteral("vouchers"));
+    auto *vouchers = dynamic_cast<VouchersModel *>(s.shell()->page().get());
+    QVERIFY(vouchers);
+    for (const char *kind : {"Receipt", "Payment", "Transfer"}) {
+        vouchers->form->setKind(QString::fromLatin1(kind));
+        vouchers->setCreating(true);
+        look(QStringLiteral("vouchers-") + QString::fromLatin1(kind).toLower());
+    }
+    s.shell()->navigate(QStringLiteral("cash"));
+    look(QStringLiteral("cashboxes"));
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);

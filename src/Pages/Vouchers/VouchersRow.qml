@@ -163,6 +163,7 @@ Item {
             width: parent.width
             leadingMargin: 50
             RowLayout {
+                width: parent.width
                 spacing: 8
                 Field {
                     objectName: "reasonField"
