@@ -224,6 +224,16 @@ void install(SampleServer &s)
     const QString perm = QStringLiteral("purchases.manage");
     installReturnsList(s, store, perm);
 
+    // The suppliers a payment voucher can go to, as the new-voucher form asks for them.
+    s.route("GET", "api/purchases", [&s, store](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        J::Array suppliers;
+        for (const J &sup : store->suppliers)
+            suppliers.append(sup);
+        return fake::Reply::json(J(J::Object{{"suppliers", J(suppliers)}}));
+    });
     s.route("GET", "api/purchases/warehouses", [&s, warehouses, perm](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r, perm);
         return caller.ok() ? fake::Reply::json(warehouses) : *caller.refusal;
