@@ -10,6 +10,7 @@
 #include "AfterSaleModel.h"
 #include "CustomersModel.h"
 #include "LateModel.h"
+#include "AgreementsModel.h"
 #include "OrdersModel.h"
 #include "PurchasesModel.h"
 #include "ReconcileModel.h"
@@ -270,6 +271,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<ReviewQueueModel>(shell);
     if (key == QLatin1String("late"))
         return PageModel::make<LateModel>(shell, std::nullopt, false, QStringLiteral("call"));
+    if (key == QLatin1String("agr"))
+        return PageModel::make<AgreementsModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "ShellScene.h"
 
+#include "ChequeModel.h"
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
 #include "SaleModel.h"
@@ -126,6 +127,15 @@ void TestFit::pagesHold()
     look(QStringLiteral("sale-instalments"));
     sale->setKind(QStringLiteral("Agreement"));
     look(QStringLiteral("sale-agreement"));
+
+    s.shell()->navigate(QStringLiteral("agr"));
+    look(QStringLiteral("agreements"));
+    s.shell()->push(PageModel::make<ChequeModel>(s.shell(), std::nullopt));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *c = dynamic_cast<ChequeModel *>(s.shell()->page().get());
+        return c && c->hasPreview() && !c->proposalPending();
+    }, 8000));
+    look(QStringLiteral("cheque"));
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);
