@@ -120,7 +120,7 @@ void TestShellView::menuShowsPagesWithAFade()
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     ShellModel *shell = s.shell();
 
-    for (const QString &key : {QStringLiteral("price"), QStringLiteral("agr")}) {
+    for (const QString &key : {QStringLiteral("price"), QStringLiteral("jrnl")}) {
         QQuickItem *button = s.item(QStringLiteral("nav_") + key);
         s.click(button);
         QCOMPARE(shell->activeKey(), key);
