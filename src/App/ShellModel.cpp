@@ -12,6 +12,7 @@
 #include "CustomersModel.h"
 #include "JournalModel.h"
 #include "LateModel.h"
+#include "AgreementsModel.h"
 #include "OrdersModel.h"
 #include "PurchasesModel.h"
 #include "ReconcileModel.h"
@@ -282,6 +283,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<VouchersModel>(shell);
     if (key == QLatin1String("cash"))
         return PageModel::make<CashBoxesModel>(shell);
+    if (key == QLatin1String("agr"))
+        return PageModel::make<AgreementsModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

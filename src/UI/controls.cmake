@@ -7,6 +7,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/Bar.qml
   controls/Busy.qml
   controls/CalendarPop.qml
+  controls/DateField.qml
   controls/Check.qml
   controls/Combo.qml
   controls/ComboRow.qml
@@ -49,6 +50,7 @@ set(TERAVO_UI_CONTROLS_QML
 set(TERAVO_UI_CONTROLS_SOURCES
   controls/ButtonLook.h controls/ButtonLook.cpp
   controls/Cols.h controls/Cols.cpp
+  controls/DayText.h controls/DayText.cpp
   controls/FileChooserModel.h controls/FileChooserModel.cpp
   controls/FileDrop.h controls/FileDrop.cpp
   controls/FilePicker.h controls/FilePicker.cpp

@@ -3,6 +3,7 @@
 
 #include "ButtonLook.h"
 #include "Cols.h"
+#include "DayText.h"
 #include "FileDrop.h"
 #include "PagerRules.h"
 #include "StatusBadgeMap.h"
@@ -41,6 +42,9 @@ private Q_SLOTS:
     void buttonColors_data();
     void buttonColors();
     void buttonMetrics();
+
+    void dayText_data();
+    void dayText();
 };
 
 // ---- columns ---------------------------------------------------------------------------------
@@ -364,6 +368,30 @@ void TestControls::buttonMetrics()
     QCOMPARE(ButtonLook::iconColor(BtnKind::gold), Palette::navy900());
     QCOMPARE(ButtonLook::iconColor(BtnKind::link), Palette::primary());
     QCOMPARE(ButtonLook::iconColor(BtnKind::nav), Palette::ink());
+}
+
+// The date field's day in the French form of Algeria: written dd/MM/yyyy, read with one-digit
+// days and months too; anything else is no day.
+void TestControls::dayText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("written form") << "03/12/2026" << QDate(2026, 12, 3);
+    QTest::newRow("one digit") << " 3/2/2026 " << QDate(2026, 2, 3);
+    QTest::newRow("no such day") << "31/02/2026" << QDate();
+    QTest::newRow("month first") << "12/31/2026" << QDate();
+    QTest::newRow("words") << "demain" << QDate();
+}
+
+void TestControls::dayText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, day);
+    QCOMPARE(DayText::parse(typed, QStringLiteral("fr_DZ")), day);
+    if (day.isValid())
+        QCOMPARE(DayText::read(typed, QStringLiteral("fr_DZ")).value(QStringLiteral("month")).toInt(), day.month());
+    QCOMPARE(DayText::format(QDate(2026, 1, 5), QStringLiteral("fr_DZ")), QStringLiteral("05/01/2026"));
+    QVERIFY(!DayText::read(QStringLiteral("x"), QStringLiteral("fr_DZ")).value(QStringLiteral("ok")).toBool());
 }
 
 QTEST_GUILESS_MAIN(TestControls)

@@ -5,6 +5,7 @@
 #include "ShellScene.h"
 
 #include "CountReviewModel.h"
+#include "ChequeModel.h"
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
 #include "DeskCountModel.h"
@@ -215,6 +216,14 @@ void TestFit::pagesHold()
     }
     s.shell()->navigate(QStringLiteral("cash"));
     look(QStringLiteral("cashboxes"));
+    s.shell()->navigate(QStringLiteral("agr"));
+    look(QStringLiteral("agreements"));
+    s.shell()->push(PageModel::make<ChequeModel>(s.shell(), std::nullopt));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *c = dynamic_cast<ChequeModel *>(s.shell()->page().get());
+        return c && c->hasPreview() && !c->proposalPending();
+    }, 8000));
+    look(QStringLiteral("cheque"));
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);

@@ -117,10 +117,12 @@ void TestShellView::menuShowsPagesWithAFade()
 {
     KitTest::Warnings w;
     Screen s;
+    // Tall enough that the staff section, whose pages are not built yet, is in view.
+    s.size = QSize(1440, 1180);
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     ShellModel *shell = s.shell();
 
-    for (const QString &key : {QStringLiteral("price"), QStringLiteral("agr")}) {
+    for (const QString &key : {QStringLiteral("price"), QStringLiteral("att")}) {
         QQuickItem *button = s.item(QStringLiteral("nav_") + key);
         s.click(button);
         QCOMPARE(shell->activeKey(), key);

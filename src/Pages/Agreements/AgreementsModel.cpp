@@ -281,7 +281,6 @@ void AgreementsModel::select(const J &agreement)
     shopIds_ = QSet<QString>(ids.begin(), ids.end());
     editing_ = true;
     Q_EMIT editorChanged();
-    Q_EMIT listChanged();
 }
 
 void AgreementsModel::selectAt(int index)
@@ -300,7 +299,6 @@ void AgreementsModel::newAgreement()
     shopIds_.clear();
     editing_ = true;
     Q_EMIT editorChanged();
-    Q_EMIT listChanged();
 }
 
 void AgreementsModel::toggleShop(const QString &id)

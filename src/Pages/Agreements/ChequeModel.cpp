@@ -486,8 +486,16 @@ void ChequeModel::pickImage()
 {
     if (!FilePicks::pickFiles)
         return;
-    // The picker's answer keeps the page alive while it is read.
-    run([this] { return readPicked(); });
+    // The open panel is no server work: the page is not busy meanwhile and its error stays.
+    const auto held = weak_from_this().lock();
+    picking(held ? std::static_pointer_cast<ChequeModel>(held) : nullptr, this);
+}
+
+QCoro::Task<> ChequeModel::picking(std::shared_ptr<ChequeModel> keep, ChequeModel *self)
+{
+    // `keep` holds the page until the panel answers.
+    auto reading = self->readPicked();
+    co_await reading;
 }
 
 QCoro::Task<> ChequeModel::readPicked()

@@ -170,6 +170,7 @@ private:
     QCoro::Task<> uploadImage(QString chequeId, QString name, QByteArray data);
     void retryImage();
     QCoro::Task<> readPicked();
+    static QCoro::Task<> picking(std::shared_ptr<ChequeModel> keep, ChequeModel *self);
     void readFile(const QUrl &url);
     void setPreview(std::optional<J> v);
     void setPreviewing(bool v);

@@ -6,13 +6,17 @@ import Teravo.UI
 // A month calendar in the kit's pop-over, hanging below the field it is declared in: one click
 // on a day reports it in `picked(year, month, day)` (month 1-12) and closes. It opens on the
 // month of `date` with that day marked; the arrows move a month at a time. With `minimum`
-// set, the days before its day are drawn faded and take no click.
+// set, the days before its day are drawn faded and take no click. Arabic by default, read right
+// to left; a Latin `localeName` ("fr_DZ") names the months and days in that language and lays
+// the month out left to right.
 PopOver {
     id: pop
 
     property date date: new Date()
     property var minimum: null
     readonly property var minimumDay: minimum ? new Date(minimum.getFullYear(), minimum.getMonth(), minimum.getDate()) : null
+    property string localeName: "ar_DZ"
+    readonly property bool ltr: !localeName.startsWith("ar")
     signal picked(int year, int month, int day)
 
     readonly property var monthNames: ["جانفي", "فيفري", "مارس", "أفريل", "ماي", "جوان",
@@ -46,24 +50,28 @@ PopOver {
             Text {
                 anchors.centerIn: parent
                 textFormat: Text.PlainText
-                text: pop.monthNames[pop.shownMonth] + " " + pop.shownYear
+                text: (pop.ltr ? Qt.locale(pop.localeName).standaloneMonthName(pop.shownMonth, Locale.LongFormat)
+                               : pop.monthNames[pop.shownMonth]) + " " + pop.shownYear
                 color: C.ink
                 font: Font.plex(13.5, Font.Bold)
             }
-            // Icons are never mirrored: the arrow that points right goes forward in time in
-            // this right-to-left window's reading, so it sits on the leading (right) side.
+            // Icons are never mirrored: the arrow that points right goes back in time in this
+            // right-to-left window's reading, so it sits on the leading (right) side; a month
+            // read left to right has it the other way round.
             Item {
                 objectName: "calendarPrev"
                 width: 28; height: 28
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                Icon { anchors.centerIn: parent; kind: "chevron-right"; size: 16; color: C.muted; stroke: 1.8 }
+                x: pop.ltr ? 0 : parent.width - width
+                anchors.verticalCenter: parent.verticalCenter
+                Icon { anchors.centerIn: parent; kind: pop.ltr ? "chevron-left" : "chevron-right"; size: 16; color: C.muted; stroke: 1.8 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pop.step(-1) }
             }
             Item {
                 objectName: "calendarNext"
                 width: 28; height: 28
-                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                Icon { anchors.centerIn: parent; kind: "chevron-left"; size: 16; color: C.muted; stroke: 1.8 }
+                x: pop.ltr ? parent.width - width : 0
+                anchors.verticalCenter: parent.verticalCenter
+                Icon { anchors.centerIn: parent; kind: pop.ltr ? "chevron-right" : "chevron-left"; size: 16; color: C.muted; stroke: 1.8 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pop.step(1) }
             }
         }
@@ -73,9 +81,9 @@ PopOver {
             width: 7 * 34
             height: 18
             implicitHeight: 18
-            locale: Qt.locale("ar_DZ")
+            locale: Qt.locale(pop.localeName)
             contentItem: Row {
-                LayoutMirroring.enabled: true
+                LayoutMirroring.enabled: !pop.ltr
                 Repeater {   // bounded: the seven days of a week
                     model: week.source
                     delegate: Text {
@@ -98,9 +106,9 @@ PopOver {
             height: 6 * 30
             month: pop.shownMonth
             year: pop.shownYear
-            locale: Qt.locale("ar_DZ")
+            locale: Qt.locale(pop.localeName)
             contentItem: Grid {
-                LayoutMirroring.enabled: true
+                LayoutMirroring.enabled: !pop.ltr
                 columns: 7
                 Repeater {   // bounded: the 42 days a month grid shows
                     model: grid.source

@@ -1,0 +1,44 @@
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+
+// A filter chip of the distribution: a capsule, blue or gold while on.
+Item {
+    id: root
+    property string title
+    property bool on: false
+    property bool gold: false
+    signal clicked()
+
+    implicitWidth: label.implicitWidth + 24
+    implicitHeight: label.implicitHeight + 10
+    activeFocusOnTab: true
+
+    Box {
+        anchors.fill: parent
+        radius: height / 2
+        fill: !root.on ? C.surface : (root.gold ? C.gold100 : C.blue50)
+        stroke: !root.on ? C.line : (root.gold ? C.gold : C.blue200)
+        strokeWidth: 1
+    }
+    Text {
+        id: label
+        anchors.centerIn: parent
+        textFormat: Text.PlainText
+        text: root.title
+        color: !root.on ? C.ink2 : (root.gold ? C.gold600 : C.primary)
+        font: Font.plex(12.5, Font.DemiBold)
+    }
+    FocusRing { cornerRadius: root.height / 2 }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            root.clicked()
+        }
+    }
+}
