@@ -537,6 +537,7 @@ Item {
                     // The footer: the legend and the busy mark at the leading edge, the page and
                     // its buttons at the trailing one (anchors follow the window's direction).
                     Item {
+                        id: footer
                         Layout.fillWidth: true
                         implicitHeight: Math.max(pager.implicitHeight, lead.implicitHeight) + 20
                         Row {
@@ -545,7 +546,8 @@ Item {
                             spacing: 8
                             Row {
                                 objectName: "lateLegend"
-                                visible: root.reasons
+                                // Only where it leaves the page and its buttons room.
+                                visible: root.reasons && footer.width > implicitWidth + pager.implicitWidth + 72
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 12
                                 LegendEntry { status: "ok"; label: "في الموعد" }
@@ -706,6 +708,9 @@ Item {
                             text: rr.r.reasonTitle
                             color: C.muted
                             font: Font.plex(11, Font.Regular)
+                            // A narrow column takes a second line rather than cut a code short.
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
                         }
