@@ -9,6 +9,7 @@
 #include "CustomerFileModel.h"
 #include "LateModel.h"
 
+#include <QJSValue>
 #include <QQuickItem>
 #include <QQuickStyle>
 
@@ -20,10 +21,14 @@ namespace {
 const QString plainShop = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002");
 const QString lateCustomer = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02");
 
-// The table head's number of columns, by its column spec.
+// The table head's number of columns: its titles, which must match its column spec.
 int columns(QQuickItem *head)
 {
-    return int(head->property("spec").toString().split(QLatin1Char(',')).size());
+    const QVariant titles = head->property("titles");
+    const int n = titles.metaType() == QMetaType::fromType<QJSValue>()
+                      ? titles.value<QJSValue>().property(QStringLiteral("length")).toInt()
+                      : int(titles.toList().size());
+    return n == int(head->property("spec").toString().split(QLatin1Char(',')).size()) ? n : -1;
 }
 
 int count(QQuickItem *root, const QString &prefix)
@@ -46,8 +51,10 @@ struct LateScreen : Screen
     }
     bool settle() const
     {
-        return QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && pageView(); }, 8000)
+        const bool ready = QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && pageView(); }, 8000)
             && QTest::qWaitFor([&] { return shown(QStringLiteral("lateRow0")) != nullptr; }, 3000);
+        QTest::qWait(150); // a layout pass, so clicks land where the items now are
+        return ready;
     }
     qreal width(const QString &name) const { return shown(name) ? shown(name)->width() : -1; }
 };
@@ -205,6 +212,7 @@ void TestLateView::fromTheCustomerFile()
     s.save("late-from-file");
 
     // Its file again, and back to the page as it was.
+    QTest::qWait(200); // the panel has taken its place
     s.click(s.shown("panelCustomer"));
     QTRY_VERIFY(dynamic_cast<CustomerFileModel *>(s.shell()->page().get()));
     s.shell()->back();

@@ -53,7 +53,9 @@ Item {
         }
     }
     HoverHandler { id: hover }
-    QC.ToolTip.visible: hover.hovered && root.visible && root.Window.window !== null
-    QC.ToolTip.delay: 500
-    QC.ToolTip.text: "أقساط CCP قُدِّمت للبريد ولم تصل نتيجتها بعد. لا تُحسب متأخرة قبل وصول ملف النتيجة."
+    QC.ToolTip {
+        visible: hover.hovered && root.visible
+        delay: 500
+        text: "أقساط CCP قُدِّمت للبريد ولم تصل نتيجتها بعد. لا تُحسب متأخرة قبل وصول ملف النتيجة."
+    }
 }

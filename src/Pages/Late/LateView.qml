@@ -29,6 +29,9 @@ Item {
                                    : "1.5*>" + least("accountNo", "العميل", 11.5, Font.Regular) + ",2.3*,116,0.8*>"
                                      + least("overdue", "المتأخر", 13, Font.Bold) + ",0.95*>"
                                      + least("lastDeduction", "آخر اقتطاع ناجح", 13, Font.Regular) + ",0.8*,0.95*,82"
+    readonly property var titles: !reasons ? ["العميل", "التحصيل والمحل", "أقساط", "المتأخر", "دون دفع", "آخر دفعة", "الملف"]
+                                  : panelOpen ? ["العميل", "السبب", "آخر 6 أشهر", "المتأخر", "آخر اقتطاع", "المتابعة", ""]
+                                  : ["العميل", "السبب", "آخر 6 أشهر", "المتأخر", "آخر اقتطاع ناجح", "المحل", "المتابعة", ""]
     function least(key, title, size, weight) {
         return Col.widest(m.rows.map((r) => r[key]).concat([title]), Font.plex(size, weight), 26)
     }
@@ -331,9 +334,11 @@ Item {
                         hoverEnabled: true
                         onClicked: root.m.reason = ""
                     }
-                    QC.ToolTip.visible: summaryMouse.containsMouse && root.m.rule.length > 0 && root.reasons && root.Window.window !== null
-                    QC.ToolTip.delay: 500
-                    QC.ToolTip.text: root.m.rule
+                    QC.ToolTip {
+                        visible: summaryMouse.containsMouse && root.m.rule.length > 0 && root.reasons
+                        delay: 500
+                        text: root.m.rule
+                    }
                 }
             }
             // One card per reason group the server sends: a handful of fixed keys.
@@ -529,32 +534,39 @@ Item {
                         }
                     }
                     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: C.line2 }
-                    RowLayout {
+                    // The footer: the legend and the busy mark at the leading edge, the page and
+                    // its buttons at the trailing one (anchors follow the window's direction).
+                    Item {
+                        id: footer
                         Layout.fillWidth: true
-                        Layout.leftMargin: 16; Layout.rightMargin: 16
-                        Layout.topMargin: 10; Layout.bottomMargin: 10
-                        spacing: 8
+                        implicitHeight: Math.max(pager.implicitHeight, lead.implicitHeight) + 20
                         Row {
-                            id: legend
-                            objectName: "lateLegend"
-                            visible: root.reasons
-                            // Told again whenever it changes: the footer lays out before the
-                            // row has measured its entries when the mode switches.
-                            Layout.preferredWidth: legend.implicitWidth
-                            Layout.preferredHeight: legend.implicitHeight
-                            spacing: 12
-                            LegendEntry { status: "ok"; label: "في الموعد" }
-                            LegendEntry { status: "retry"; label: "بعد محاولات" }
-                            LegendEntry { status: "partial"; label: "جزئي" }
-                            LegendEntry { status: "rejected"; label: "رفض: لا رصيد" }
-                            LegendEntry { status: "other"; label: "رمز آخر" }
-                            LegendEntry { status: "none"; label: "لا أمر" }
+                            id: lead
+                            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                            spacing: 8
+                            Row {
+                                objectName: "lateLegend"
+                                // Only where it leaves the page and its buttons room.
+                                visible: root.reasons && footer.width > implicitWidth + pager.implicitWidth + 72
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 12
+                                LegendEntry { status: "ok"; label: "في الموعد" }
+                                LegendEntry { status: "retry"; label: "بعد محاولات" }
+                                LegendEntry { status: "partial"; label: "جزئي" }
+                                LegendEntry { status: "rejected"; label: "رفض: لا رصيد" }
+                                LegendEntry { status: "other"; label: "رمز آخر" }
+                                LegendEntry { status: "none"; label: "لا أمر" }
+                            }
+                            Spinner { objectName: "lateBusy"; anchors.verticalCenter: parent.verticalCenter; visible: root.m.isBusy; size: 14; color: C.primary }
                         }
-                        Spinner { objectName: "lateBusy"; visible: root.m.isBusy; size: 14; color: C.primary }
-                        Item { Layout.fillWidth: true }
-                        Small { objectName: "latePageText"; text: root.m.pageText }
-                        SquareButton { objectName: "latePrev"; icon: "chevron-right"; onClicked: root.m.prev() }
-                        SquareButton { objectName: "lateNext"; icon: "chevron-left"; onClicked: root.m.next() }
+                        Row {
+                            id: pager
+                            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                            spacing: 8
+                            Small { objectName: "latePageText"; anchors.verticalCenter: parent.verticalCenter; text: root.m.pageText }
+                            SquareButton { objectName: "latePrev"; icon: "chevron-right"; onClicked: root.m.prev() }
+                            SquareButton { objectName: "lateNext"; icon: "chevron-left"; onClicked: root.m.next() }
+                        }
                     }
                 }
             }
@@ -566,6 +578,29 @@ Item {
                 Layout.fillHeight: true
                 m: root.m
             }
+        }
+    }
+
+    // The reason cells' tooltip: one of the page's own, so a row that goes with a reload
+    // never leaves it without a window.
+    QC.ToolTip {
+        id: rowTip
+        property var owner: null
+        parent: root
+        delay: 500
+    }
+    function showTip(item, text) {
+        const p = item.mapToItem(root, 0, item.height)
+        rowTip.owner = item
+        rowTip.x = p.x
+        rowTip.y = p.y
+        rowTip.text = text
+        rowTip.visible = true
+    }
+    function hideTip(item) {
+        if (rowTip.owner === item) {
+            rowTip.owner = null
+            rowTip.visible = false
         }
     }
 
@@ -673,14 +708,19 @@ Item {
                             text: rr.r.reasonTitle
                             color: C.muted
                             font: Font.plex(11, Font.Regular)
+                            // A narrow column takes a second line rather than cut a code short.
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
                         }
                     }
-                    HoverHandler { id: reasonHover; enabled: rr.r.hasReason }
-                    QC.ToolTip.visible: reasonHover.hovered && rr.r.hasReason && root.reasons && rr.Window.window !== null
-                    QC.ToolTip.delay: 500
-                    QC.ToolTip.text: rr.r.reasonTip
+                    HoverHandler {
+                        id: reasonHover
+                        enabled: rr.r.hasReason
+                        onHoveredChanged: hovered ? root.showTip(parent, rr.r.reasonTip) : root.hideTip(parent)
+                    }
+                    Component.onDestruction: root.hideTip(this)
                 }
                 Item {
                     implicitHeight: 54
