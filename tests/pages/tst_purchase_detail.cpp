@@ -194,17 +194,17 @@ private Q_SLOTS:
         auto *ret = dynamic_cast<PurchaseReturnModel *>(f.shell()->page().get());
         QVERIFY(ret);
         QCOMPARE(ret->purchaseId, std::optional<QString>(pid));
-        QCOMPARE(ret->returnId, std::optional<QString>(m->returns()[1].id()));
-        QVERIFY(!ret->returnId->isEmpty());
+        QCOMPARE(ret->returnId(), std::optional<QString>(m->returns()[1].id()));
+        QVERIFY(!ret->returnId()->isEmpty());
         f.shell()->show(m, QStringLiteral("purch"));
         m->openReturnAt(0);
         ret = dynamic_cast<PurchaseReturnModel *>(f.shell()->page().get());
-        QCOMPARE(ret->returnId, std::optional<QString>(QStringLiteral("r1")));
+        QCOMPARE(ret->returnId(), std::optional<QString>(QStringLiteral("r1")));
         // The return button: this purchase, no return yet.
         f.shell()->show(m, QStringLiteral("purch"));
         m->newReturn();
         ret = dynamic_cast<PurchaseReturnModel *>(f.shell()->page().get());
-        QVERIFY(ret && !ret->returnId);
+        QVERIFY(ret && !ret->returnId());
         QCOMPARE(ret->purchaseId, std::optional<QString>(pid));
     }
 

@@ -291,7 +291,7 @@ private Q_SLOTS:
             m->openReturn(row);
             auto *ret = dynamic_cast<PurchaseReturnModel *>(f.shell()->page().get());
             QVERIFY(ret);
-            QCOMPARE(ret->returnId, std::optional<QString>(QStringLiteral("r1")));
+            QCOMPARE(ret->returnId(), std::optional<QString>(QStringLiteral("r1")));
             QCOMPARE(ret->purchaseId, row["purchaseId"].opt());
             QVERIFY(!ret->supplier);
         }

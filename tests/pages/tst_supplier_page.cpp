@@ -474,7 +474,7 @@ private Q_SLOTS:
         m->openMove(move("Return", 0, 5, J(), {}, J("ret-7")));
         QTRY_VERIFY(dynamic_cast<PurchaseReturnModel *>(f.shell()->page().get()));
         auto *ret = static_cast<PurchaseReturnModel *>(f.shell()->page().get());
-        QCOMPARE(ret->returnId, std::optional<QString>(QStringLiteral("ret-7")));
+        QCOMPARE(ret->returnId(), std::optional<QString>(QStringLiteral("ret-7")));
         QVERIFY(!ret->purchaseId && !ret->supplier);
         f.shell()->back();
         QTRY_COMPARE(f.shell()->page(), std::static_pointer_cast<PageModel>(m));
@@ -482,7 +482,7 @@ private Q_SLOTS:
         m->newReturn();
         QTRY_VERIFY(dynamic_cast<PurchaseReturnModel *>(f.shell()->page().get()));
         ret = static_cast<PurchaseReturnModel *>(f.shell()->page().get());
-        QVERIFY(!ret->returnId && !ret->purchaseId);
+        QVERIFY(!ret->returnId() && !ret->purchaseId);
         QCOMPARE((*ret->supplier)["id"].str(), sid);
         f.shell()->back();
         QTRY_COMPARE(f.shell()->page(), std::static_pointer_cast<PageModel>(m));

@@ -157,7 +157,7 @@ private Q_SLOTS:
         s.save(QStringLiteral("supplier-returns"));
         s.click(QStringLiteral("moveRow0"));
         QTRY_VERIFY(dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get()));
-        QCOMPARE(static_cast<PurchaseReturnModel *>(s.shell()->page().get())->returnId,
+        QCOMPARE(static_cast<PurchaseReturnModel *>(s.shell()->page().get())->returnId(),
                  std::optional<QString>(QStringLiteral("7e000000-0000-4000-8000-000000000009")));
         s.shell()->back();
         QTRY_VERIFY(s.file() && s.pageView() && s.pageView()->objectName() == QLatin1String("supplierPageView"));
