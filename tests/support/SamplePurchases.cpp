@@ -271,11 +271,26 @@ void install(SampleServer &s)
             {"drafts", J(double(drafts))}, {"lastDraft", J(lastDraft)},
             {"suppliers", J(double(store->suppliers.size()))}}));
     });
-    s.route("GET", "api/purchases/rows", [&s, store, warehouses, perm](const fake::Request &r, const Params &) {
+    // The received invoices a return can be made from are the returns area's (returns.json), which
+    // also holds what each of them can give back.
+    const J::Array received = s.data(QStringLiteral("returns"))["received"].arr();
+    s.route("GET", "api/purchases/rows", [&s, store, warehouses, perm, received](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r, perm);
         if (!caller.ok())
             return *caller.refusal;
         auto arg = [&r](const char *name) { return r.query.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded).trimmed(); };
+        if (arg("status") == QLatin1String("received")) {
+            J::Array items;
+            for (const J &row : received) {
+                if (!arg("supplierId").isEmpty() && row["supplierId"].str() != arg("supplierId"))
+                    continue;
+                const QString text = QStringList{row["no"].str(), row["supplierRef"].str(), row["supplierName"].str(),
+                                                 row["itemNames"].strings().join(QLatin1Char(' '))}.join(QLatin1Char(' '));
+                if (arg("q").isEmpty() || text.contains(arg("q"), Qt::CaseInsensitive))
+                    items.append(row);
+            }
+            return fake::Reply::json(J(J::Object{{"items", J(items)}, {"total", J(double(items.size()))}}));
+        }
         const bool drafts = arg("status") == QLatin1String("drafts");
         const QString q = arg("q"), supplierId = arg("supplierId"), warehouseId = arg("warehouseId"), from = arg("from");
         QList<J> picked;

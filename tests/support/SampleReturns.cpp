@@ -151,26 +151,6 @@ void install(SampleServer &s)
     for (auto it = returnable.begin(); it != returnable.end(); ++it)
         store->returnable.insert(it.key(), it.value());
 
-    // The received invoices a return is made from (the purchases area, installed after this
-    // one, answers for every status once it lists them).
-    s.route("GET", "api/purchases/rows", [&s, store](const fake::Request &r, const Params &) {
-        const auto caller = s.requireUser(r, perm);
-        if (!caller.ok())
-            return *caller.refusal;
-        const QString q = r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed();
-        const QString supplierId = r.query.queryItemValue(QStringLiteral("supplierId"), QUrl::FullyDecoded);
-        J::Array items;
-        if (r.query.queryItemValue(QStringLiteral("status")) == QLatin1String("received"))
-            for (const J &row : store->received) {
-                if (!supplierId.isEmpty() && row["supplierId"].str() != supplierId)
-                    continue;
-                const QString text = QStringList{row["no"].str(), row["supplierRef"].str(), row["supplierName"].str(),
-                                                 row["itemNames"].strings().join(QLatin1Char(' '))}.join(QLatin1Char(' '));
-                if (q.isEmpty() || text.contains(q, Qt::CaseInsensitive))
-                    items.append(row);
-            }
-        return fake::Reply::json(J(J::Object{{"items", J(items)}, {"total", J(double(items.size()))}}));
-    });
     s.route("GET", "api/purchases/{id}/returnable", [&s, store](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r, perm);
         if (!caller.ok())
@@ -179,19 +159,7 @@ void install(SampleServer &s)
             return SampleServer::error(404, QStringLiteral("الفاتورة غير موجودة."), QStringLiteral("not_found"));
         return fake::Reply::json(store->returnable[p["id"]]);
     });
-    s.route("GET", "api/purchase-returns", [&s, store](const fake::Request &r, const Params &) {
-        const auto caller = s.requireUser(r, perm);
-        if (!caller.ok())
-            return *caller.refusal;
-        const QString purchaseId = r.query.queryItemValue(QStringLiteral("purchaseId"), QUrl::FullyDecoded);
-        const int page = std::max(1, r.query.queryItemValue(QStringLiteral("page")).toInt());
-        J::Array rows;
-        for (const J &ret : store->returns)
-            if (purchaseId.isEmpty() || ret["purchaseId"].str() == purchaseId)
-                rows.append(ret);
-        const J::Array items = purchaseId.isEmpty() ? rows.mid((page - 1) * 30, 30) : rows;
-        return fake::Reply::json(J(J::Object{{"items", J(items)}, {"total", J(double(rows.size()))}}));
-    });
+    // The list of returns is the purchases area's.
     s.route("GET", "api/purchase-returns/{id}", [&s, store](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r, perm);
         if (!caller.ok())

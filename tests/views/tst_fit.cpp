@@ -151,8 +151,6 @@ void TestFit::pagesHold()
     s.shell()->navigate(QStringLiteral("inv"));
     look(QStringLiteral("counts"));
     // A supplier's file with its payment box open (the boxes come from the finance area).
-    s.server.fake().on("GET", "api/finance/boxes", fake::Reply::json(J(J::Object{{"boxes", J(J::Array{J(J::Object{
-        {"id", J("box-bank")}, {"name", J("البنك الوطني")}, {"currency", J("DZD")}, {"kind", J("Bank")}, {"balance", J(12345678.9)}})})}})));
     s.shell()->navigate(QStringLiteral("purch"));
     QVERIFY(s.settled());
     auto *purchases = dynamic_cast<PurchasesModel *>(s.shell()->page().get());
@@ -172,6 +170,16 @@ void TestFit::pagesHold()
         return d && d->loaded() && !d->isBusy();
     }, 8000));
     look(QStringLiteral("purchase-details"));
+    purchases->openSupplier(QStringLiteral("5b000000-0000-4000-8000-000000000001"));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *f = dynamic_cast<SupplierPageModel *>(s.shell()->page().get());
+        return f && f->hasFile() && !f->isBusy() && !f->boxes().isEmpty();
+    }, 8000));
+    auto *supplierFile = dynamic_cast<SupplierPageModel *>(s.shell()->page().get());
+    look(QStringLiteral("supplier-file"));
+    supplierFile->startPay();
+    supplierFile->setPayMethod(QStringLiteral("Cheque"));
+    look(QStringLiteral("supplier-pay"));
     // The late page: the reason mode with the case panel closed and open, then the normal mode.
     s.shell()->navigate(QStringLiteral("late"));
     look(QStringLiteral("late-reasons"));
@@ -198,16 +206,6 @@ void TestFit::pagesHold()
     look(QStringLiteral("return-draft"));
     s.shell()->push(PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, QStringLiteral("9f000000-0000-4000-8000-000000000001"), std::nullopt));
     look(QStringLiteral("return-done"));
-    purchases->openSupplier(QStringLiteral("5b000000-0000-4000-8000-000000000001"));
-    QVERIFY(QTest::qWaitFor([&] {
-        auto *f = dynamic_cast<SupplierPageModel *>(s.shell()->page().get());
-        return f && f->hasFile() && !f->isBusy() && !f->boxes().isEmpty();
-    }, 8000));
-    auto *supplierFile = dynamic_cast<SupplierPageModel *>(s.shell()->page().get());
-    look(QStringLiteral("supplier-file"));
-    supplierFile->startPay();
-    supplierFile->setPayMethod(QStringLiteral("Cheque"));
-    look(QStringLiteral("supplier-pay"));
     s.shell()->navigate(QStringLiteral("vch"));
     look(QStringLiteral("vouchers"));
     auto *vouchers = dynamic_cast<VouchersModel *>(s.shell()->page().get());
