@@ -186,10 +186,9 @@ void TestFit::pagesHold()
     auto *late = dynamic_cast<LateModel *>(s.shell()->page().get());
     QVERIFY(late);
     late->pickAt(0);
-    // Beside the 400-point panel the reason table keeps its figures; at the smallest window its
-    // reason texts give way, so only the large screen is held to every text there.
-    if (size.width() >= 1920)
-        look(QStringLiteral("late-reasons-panel"));
+    // Beside the 400-point panel the reason table keeps its figures; in a small window it scrolls
+    // sideways instead.
+    look(QStringLiteral("late-reasons-panel"));
     late->setShopId(QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002"));
     look(QStringLiteral("late-normal-panel"));
     late->closePanel();

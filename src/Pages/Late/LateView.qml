@@ -32,6 +32,14 @@ Item {
     readonly property var titles: !reasons ? ["العميل", "التحصيل والمحل", "أقساط", "المتأخر", "دون دفع", "آخر دفعة", "الملف"]
                                   : panelOpen ? ["العميل", "السبب", "آخر 6 أشهر", "المتأخر", "آخر اقتطاع", "المتابعة", ""]
                                   : ["العميل", "السبب", "آخر 6 أشهر", "المتأخر", "آخر اقتطاع ناجح", "المحل", "المتابعة", ""]
+    // The table's least width: its fixed columns and the least widths of its figures, with room
+    // for a few letters in every other column.
+    readonly property real tableLeast: {
+        let sum = 0
+        for (const c of Col.parse(spec))
+            sum += c.kind === "fixed" ? c.value : Math.max(c.least, 64)
+        return sum
+    }
     function least(key, title, size, weight) {
         return Col.widest(m.rows.map((r) => r[key]).concat([title]), Font.plex(size, weight), 26)
     }
@@ -509,28 +517,53 @@ Item {
                     anchors.fill: parent
                     spacing: 0
 
-                    TableHead {
-                        objectName: "lateHead"
-                        Layout.fillWidth: true
-                        spec: root.spec
-                        titles: root.titles
-                    }
-                    ListView {
-                        id: list
-                        objectName: "lateList"
+                    // Narrower than its columns' least widths (the reason table beside the case
+                    // panel in a small window), the table scrolls sideways rather than cut a figure.
+                    Flickable {
+                        id: sideways
+                        objectName: "lateTableScroll"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         clip: true
+                        contentWidth: Math.max(width, root.tableLeast)
+                        contentHeight: height
+                        flickableDirection: Flickable.HorizontalFlick
                         boundsBehavior: Flickable.StopAtBounds
-                        highlightFollowsCurrentItem: false
-                        model: root.m.rows
-                        QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AsNeeded }
-                        delegate: Loader {
-                            id: rowLoader
-                            required property var modelData
-                            required property int index
-                            width: ListView.view.width
-                            sourceComponent: root.reasons ? reasonRow : normalRow
+                        interactive: contentWidth > width
+                        QC.ScrollBar.horizontal: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
+                        // The first column is the leading one: start scrolled to it.
+                        onContentWidthChanged: contentX = root.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+                        onWidthChanged: contentX = root.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+
+                        ColumnLayout {
+                            width: sideways.contentWidth
+                            height: sideways.height
+                            spacing: 0
+
+                            TableHead {
+                                objectName: "lateHead"
+                                Layout.fillWidth: true
+                                spec: root.spec
+                                titles: root.titles
+                            }
+                            ListView {
+                                id: list
+                                objectName: "lateList"
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                clip: true
+                                boundsBehavior: Flickable.StopAtBounds
+                                highlightFollowsCurrentItem: false
+                                model: root.m.rows
+                                QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AsNeeded }
+                                delegate: Loader {
+                                    id: rowLoader
+                                    required property var modelData
+                                    required property int index
+                                    width: ListView.view.width
+                                    sourceComponent: root.reasons ? reasonRow : normalRow
+                                }
+                            }
                         }
                     }
                     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: C.line2 }
