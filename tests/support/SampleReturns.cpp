@@ -1,6 +1,6 @@
-// Sample area: purchase returns: the received invoices a return can be made from, what each of
-// them can still send back (by quantity, or by piece in every state), and the returns
-// themselves: list, one, create, update, approve (the goods leave and the supplier's balance
+// Sample area: purchase returns: what each received invoice of returns.json can still send back
+// (by quantity, or by piece in every state; the purchases area lists those invoices), and the
+// returns themselves: one, create, update, approve (the goods leave and the supplier's balance
 // falls) and cancel.
 #include "SampleServer.h"
 
@@ -16,7 +16,6 @@ using Params = SampleServer::Params;
 
 struct Store
 {
-    QList<J> received;
     QHash<QString, J> returnable;   // by purchase id
     QList<J> returns;
     qint64 next = 10;
@@ -144,7 +143,6 @@ void install(SampleServer &s)
 {
     const J data = s.data(QStringLiteral("returns"));
     auto store = std::make_shared<Store>();
-    store->received = data["received"].arr();
     for (const J &r : data["returns"].arr())
         store->returns.append(r);
     const J::Object returnable = data["returnable"].rawObj();
