@@ -1,7 +1,6 @@
 #include "VouchersFlow.h"
 
-#include <algorithm>
-#include <limits>
+#include "Layout/FlowRow.h"
 
 VouchersFlow::VouchersFlow(QQuickItem *parent) : ChildLayout(parent) {}
 
@@ -23,70 +22,21 @@ void VouchersFlow::setLineSpacing(qreal v)
     Q_EMIT lineSpacingChanged();
 }
 
-VouchersFlow::Rows VouchersFlow::rows(qreal width, const QList<QSizeF> &sizes, qreal spacing)
-{
-    Rows out{QList<Cell>()};
-    qreal x = 0;
-    for (int i = 0; i < sizes.size(); ++i) {
-        const qreal w = sizes[i].width();
-        const qreal h = sizes[i].height();
-        if (x > 0 && x + w > width) {
-            out.append(QList<Cell>());
-            x = 0;
-        }
-        out.last().append(Cell{i, w, h});
-        x += w + spacing;
-    }
-    return out;
-}
-
-namespace {
-
-qreal tallest(const QList<VouchersFlow::Cell> &row)
-{
-    qreal h = 0;
-    for (const auto &c : row)
-        h = std::max(h, c.h);
-    return h;
-}
-
-} // namespace
-
+// The kit's wrapping row places the fields; only the unsized width differs, counting the spacing
+// after the last field too.
 QSizeF VouchersFlow::sizeThatFits(std::optional<qreal> width, const QList<QSizeF> &sizes, qreal spacing,
                                   qreal lineSpacing)
 {
-    const Rows lines = rows(width.value_or(std::numeric_limits<qreal>::infinity()), sizes, spacing);
-    qreal height = 0;
-    for (const auto &row : lines)
-        height += tallest(row);
-    if (lines.size() > 1)
-        height += lineSpacing * (lines.size() - 1);
-    if (width)
-        return {*width, height};
-    qreal widest = 0;
-    for (const auto &row : lines) {
-        qreal sum = 0;
-        for (const auto &c : row)
-            sum += c.w + spacing;
-        widest = std::max(widest, sum);
-    }
-    return {widest, height};
+    QSizeF size = FlowRow::sizeThatFits(width, sizes, spacing, lineSpacing);
+    if (!width && !sizes.isEmpty())
+        size.rwidth() += spacing;
+    return size;
 }
 
 QList<QPointF> VouchersFlow::placeSubviews(const QRectF &bounds, const QList<QSizeF> &sizes, qreal spacing,
                                            qreal lineSpacing)
 {
-    QList<QPointF> out(sizes.size());
-    qreal y = bounds.top();
-    for (const auto &row : rows(bounds.width(), sizes, spacing)) {
-        qreal x = bounds.left();
-        for (const auto &c : row) {
-            out[c.index] = {x, y};
-            x += c.w + spacing;
-        }
-        y += tallest(row) + lineSpacing;
-    }
-    return out;
+    return FlowRow::placeSubviews(bounds, sizes, spacing, lineSpacing);
 }
 
 void VouchersFlow::layOut(const QList<QQuickItem *> &c)

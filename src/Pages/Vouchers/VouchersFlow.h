@@ -20,14 +20,6 @@ class VouchersFlow : public ChildLayout
     Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
     Q_PROPERTY(qreal lineSpacing READ lineSpacing WRITE setLineSpacing NOTIFY lineSpacingChanged)
 public:
-    struct Cell
-    {
-        int index;
-        qreal w;
-        qreal h;
-    };
-    using Rows = QList<QList<Cell>>;
-
     explicit VouchersFlow(QQuickItem *parent = nullptr);
 
     qreal spacing() const { return m_spacing; }
@@ -35,7 +27,6 @@ public:
     qreal lineSpacing() const { return m_lineSpacing; }
     void setLineSpacing(qreal v);
 
-    static Rows rows(qreal width, const QList<QSizeF> &sizes, qreal spacing);
     static QSizeF sizeThatFits(std::optional<qreal> width, const QList<QSizeF> &sizes, qreal spacing,
                                qreal lineSpacing);
     // The top-left corner of each item, from the start edge of `bounds`.
