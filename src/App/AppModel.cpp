@@ -221,6 +221,14 @@ QString AppModel::updateLabel() const
     return availableUpdate_ ? QStringLiteral("تحديث متاح · ") + availableUpdate_->version : QString();
 }
 
+void AppModel::windowShown()
+{
+    if (shown_)
+        return;
+    shown_ = true;
+    Q_EMIT firstFrameShown();
+}
+
 void AppModel::startUpdates()
 {
     if (timer_)

@@ -47,6 +47,9 @@ public:
         int closeWaitMs = 5'000;
         // Opens an address in the default browser.
         std::function<void(const QUrl &)> openUrl;
+        // The sign-in page's first load waits for `windowShown()`: the network's set-up (the
+        // TLS library, the certificates) then never holds up the window's first frame.
+        bool loadAfterFirstFrame = false;
     };
     // The process's arguments, the settings file, the real intervals and the system browser.
     static Options defaults();
@@ -80,6 +83,11 @@ public:
     const std::shared_ptr<UpdateModel> &updateDialog() const { return updateDialog_; }
     QObject *updateDialogObject() const;
     QString updateLabel() const;
+
+    // The window has drawn its first frame; loads held for it start.
+    void windowShown();
+    // Whether loads still wait for the window's first frame.
+    bool holdsLoads() const { return options_.loadAfterFirstFrame && !shown_; }
 
     // The first call starts the repeating check and the first check (or what is new after an
     // update); later calls do nothing.
@@ -116,6 +124,7 @@ Q_SIGNALS:
     void closeReady();
     // A page's save that the close waits for has ended.
     void closeKept(bool saved);
+    void firstFrameShown();
 
 private:
     static QCoro::Task<> checking(QPointer<AppModel> self, bool manual);
@@ -139,6 +148,7 @@ private:
     bool manualCheck_ = false;   // a manual check runs or its alert is open
     QTimer *timer_ = nullptr;
     bool closing_ = false;
+    bool shown_ = false;
     bool closeAllowed_ = false;
     std::optional<bool> closeKeptResult_;
 };

@@ -20,6 +20,12 @@ std::shared_ptr<LoginModel> LoginModel::create(AppModel *app)
 
 void LoginModel::start()
 {
+    if (app && app->holdsLoads()) {
+        connect(app, &AppModel::firstFrameShown, this, [this] {
+            loading(std::static_pointer_cast<LoginModel>(shared_from_this()));
+        }, Qt::SingleShotConnection);
+        return;
+    }
     loading(std::static_pointer_cast<LoginModel>(shared_from_this()));
 }
 

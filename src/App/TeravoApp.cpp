@@ -81,6 +81,7 @@ TeravoApp::TeravoApp(AppModel::Options options, QObject *parent) : QObject(paren
     // The screenshot mode reads no file and writes none, the frame included.
     if (!AppSettings::snapshotMode(options.arguments))
         framePath_ = WindowFrame::filePath(options.settingsPath);
+    options.loadAfterFirstFrame = true;
     app_ = std::make_unique<AppModel>(std::move(options));
     holdModels();
     connect(app_.get(), &AppModel::loginChanged, this, &TeravoApp::holdModels);
@@ -181,6 +182,7 @@ void TeravoApp::firstShown()
     if (started_)
         return;
     started_ = true;
+    app_->windowShown();
     app_->startUpdates();
     Snapshotter::startIfRequested(app_.get());
 }

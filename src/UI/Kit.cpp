@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QQmlEngine>
+#include <QResource>
 
 namespace {
 
@@ -31,7 +32,13 @@ QStringList Kit::registerFonts()
         const QString &name = names.at(i);
         if (faces().contains(name))
             continue;
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/teravo/fonts/%1.woff").arg(name));
+        // The faces are stored uncompressed in the program: the font engine reads them where
+        // they lie instead of a copy.
+        const QResource file(QStringLiteral(":/teravo/fonts/%1.ttf").arg(name));
+        const QByteArray data = file.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), qsizetype(file.size()))
+            : file.uncompressedData();
+        const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
         const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
             failed << name;

@@ -43,6 +43,7 @@ class TestAppModel : public QObject
 
 private Q_SLOTS:
     void startsSignedOutAndLoadsCompanies();
+    void theProgramLoadsAfterItsFirstFrame();
     void choosesTheCompany_data();
     void choosesTheCompany();
     void signInSavesTheChoices_data();
@@ -78,6 +79,33 @@ void TestAppModel::startsSignedOutAndLoadsCompanies()
     QTRY_COMPARE(login->companies().size(), 2);
     QCOMPARE(login->selectedCompany(), Company1);
     QVERIFY(!login->isBusy());
+}
+
+// The program's first sign-in load waits for the window's first frame; a sign-in page made
+// after it (a session that ended) loads at once.
+void TestAppModel::theProgramLoadsAfterItsFirstFrame()
+{
+    SampleServer server;
+    QVERIFY(server.listen());
+    Harness h;
+    AppSettings{server.baseUrl(), {}, {}}.save({QStringLiteral("teravo")}, h.settingsPath());
+    AppModel::Options o;
+    o.arguments = {QStringLiteral("teravo")};
+    o.settingsPath = h.settingsPath();
+    o.loadAfterFirstFrame = true;
+    AppModel app(o);
+    QVERIFY(app.holdsLoads());
+    QTest::qWait(200);
+    QCOMPARE(server.fake().count("GET", "api/health"), 0);
+    QCOMPARE(app.login()->companies().size(), 0);
+
+    app.windowShown();
+    QVERIFY(!app.holdsLoads());
+    QTRY_COMPARE(app.login()->companies().size(), 2);
+    QCOMPARE(server.fake().count("GET", "api/health"), 1);
+    app.windowShown();   // a second showing loads nothing more
+    QTest::qWait(100);
+    QCOMPARE(server.fake().count("GET", "api/health"), 1);
 }
 
 void TestAppModel::choosesTheCompany_data()

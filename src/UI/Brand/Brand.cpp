@@ -8,6 +8,11 @@
 #include <QPen>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
+#include <QSGTexture>
+#include <QSGTextureMaterial>
+#include <QSGOpacityNode>
+
+#include <memory>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -152,36 +157,103 @@ void GeoPattern::geometryChange(const QRectF &next, const QRectF &last)
         update();
 }
 
+namespace {
+
+// The strongest cell's alpha (of 255). The row is painted relative to it and the node applies it,
+// so that the faintest cells keep their steps of colour: eight bits of premultiplied alpha
+// would round them away.
+constexpr qreal patternStrength = 36;
+
+// One row of the pattern, `width` points wide and a cell high: one 72-point tile painted once,
+// then laid cell by cell at the cell's strength. Every shape stays inside its cell, so the
+// tiles meet exactly, across and down.
+QImage patternRow(qreal width, qreal dpr)
+{
+    QImage tile(QSize(72, 72) * dpr, QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(dpr);
+    tile.fill(Qt::transparent);
+    {
+        QPainter p(&tile);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Palette::gold(), 1));
+        p.setBrush(Qt::NoBrush);
+        const QPointF o(36, 36);
+        const qreal d = 18 * std::sqrt(2.0);
+        // A square, the same square turned by 45 degrees, and a circle.
+        p.drawRect(QRectF(18, 18, 36, 36));
+        p.drawPolygon(QPolygonF{o + QPointF(0, -d), o + QPointF(d, 0), o + QPointF(0, d), o + QPointF(-d, 0)});
+        p.drawEllipse(o, 9, 9);
+    }
+    QImage row(QSize(qCeil(width * dpr), qRound(72 * dpr)), QImage::Format_ARGB32_Premultiplied);
+    row.setDevicePixelRatio(dpr);
+    row.fill(Qt::transparent);
+    QPainter p(&row);
+    for (qreal x = 0; x < width; x += 72) {
+        // Strong on the left, fading to the right; the faintest cells are left out.
+        const qreal a = 36 - 30 * x / qMax<qreal>(width, 1);
+        if (a < 3)
+            continue;
+        p.setOpacity(a / patternStrength);
+        p.drawImage(QPointF(x, 0), tile);
+    }
+    return row;
+}
+
+// The row repeated down the item by the texture's wrapping, at the pattern's strength.
+class PatternNode : public QSGOpacityNode
+{
+public:
+    PatternNode() : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4)
+    {
+        setOpacity(patternStrength / 255);
+        geometry_.setDrawingMode(QSGGeometry::DrawTriangleStrip);
+        quad_.setGeometry(&geometry_);
+        quad_.setMaterial(&material_);
+        appendChildNode(&quad_);
+    }
+
+    ~PatternNode() override { removeChildNode(&quad_); }
+
+    void update(QQuickWindow *window, QSizeF size)
+    {
+        const qreal dpr = window->effectiveDevicePixelRatio();
+        if (!texture_ || width_ != size.width() || dpr_ != dpr) {
+            width_ = size.width();
+            dpr_ = dpr;
+            texture_.reset(window->createTextureFromImage(patternRow(width_, dpr)));
+            material_.setTexture(texture_.get());
+            material_.setHorizontalWrapMode(QSGTexture::ClampToEdge);
+            material_.setVerticalWrapMode(QSGTexture::Repeat);
+            material_.setFiltering(QSGTexture::Nearest);
+            quad_.markDirty(DirtyMaterial);
+        }
+        const qreal rows = size.height() / 72;
+        QSGGeometry::updateTexturedRectGeometry(&geometry_, QRectF(QPointF(), size), QRectF(0, 0, 1, rows));
+        quad_.markDirty(DirtyGeometry);
+    }
+
+private:
+    QSGGeometry geometry_;
+    QSGTextureMaterial material_;
+    QSGGeometryNode quad_;
+    std::unique_ptr<QSGTexture> texture_;
+    qreal width_ = -1;
+    qreal dpr_ = 0;
+};
+
+} // namespace
+
 QSGNode *GeoPattern::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    using namespace ShapeMesh;
-    const qreal w = width(), h = height();
-    const qreal pixel = 1 / (window() ? window()->effectiveDevicePixelRatio() : 1.0);
-    const QColor gold = Palette::gold();
-    const qreal d = 18 * std::sqrt(2.0);
-    Mesh mesh;
-    for (qreal y = 0; y < h + 72; y += 72) {
-        for (qreal x = 0; x < w + 72; x += 72) {
-            const qreal a = 36 - 30 * x / qMax<qreal>(w, 1);
-            if (a < 3)
-                continue;
-            QColor c = gold;
-            c.setAlphaF(float(a / 255));
-            const QPointF o(x + 36, y + 36);
-            // A square, the same square turned by 45 degrees, and a circle, all clockwise.
-            stroke(mesh, QPolygonF{{x + 18, y + 18}, {x + 54, y + 18}, {x + 54, y + 54}, {x + 18, y + 54}}, true, 1, c, pixel);
-            stroke(mesh, QPolygonF{o + QPointF(0, -d), o + QPointF(d, 0), o + QPointF(0, d), o + QPointF(-d, 0)}, true, 1, c, pixel);
-            QPolygonF circle;
-            for (int i = 0; i < 40; ++i) {
-                const qreal t = 2 * M_PI * i / 40;
-                circle << o + QPointF(9 * std::cos(t), 9 * std::sin(t));
-            }
-            stroke(mesh, circle, true, 1, c, pixel);
-        }
+    auto *node = static_cast<PatternNode *>(old);
+    if (!window() || width() <= 0 || height() <= 0) {
+        delete node;
+        return nullptr;
     }
-    QSGGeometryNode *node = ShapeMesh::node(old, mesh);
-    if (old && node != old)
-        delete old;
+    if (!node)
+        node = new PatternNode;
+    // The image is made again only when the width changes, and holds one row of cells.
+    node->update(window(), size());
     return node;
 }
 

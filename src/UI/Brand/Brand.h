@@ -59,8 +59,9 @@ private:
 };
 
 // A faint tiling of gold eight-pointed stars and circles, strong on the left and fading to the
-// right. Fills whatever it is given; clicks pass through. Drawn as scene-graph lines, so a
-// pane-sized pattern costs its strokes, not its area.
+// right. Fills whatever it is given; clicks pass through. Drawn as one row of cells, made when the
+// width changes and repeated downwards by the texture: tens of thousands of faint stroke
+// triangles cost a software renderer far more than one textured rectangle.
 class GeoPattern : public QQuickItem
 {
     Q_OBJECT

@@ -337,7 +337,16 @@ QSGGeometryNode *node(QSGNode *old, const Mesh &mesh)
     std::copy(mesh.vertices.cbegin(), mesh.vertices.cend(), g->vertexDataAsColoredPoint2D());
     std::copy(mesh.indices.cbegin(), mesh.indices.cend(), g->indexDataAsUInt());
     n->setGeometry(g);
-    n->markDirty(QSGNode::DirtyGeometry);
+    // A mesh without any see-through corner is drawn without blending, in the renderer's opaque
+    // pass: a pane-sized fill then costs a software renderer far less.
+    const bool opaque = std::all_of(mesh.vertices.cbegin(), mesh.vertices.cend(),
+                                    [](const QSGGeometry::ColoredPoint2D &v) { return v.a == 255; });
+    QSGNode::DirtyState dirty = QSGNode::DirtyGeometry;
+    if (bool(n->material()->flags() & QSGMaterial::Blending) == opaque) {
+        n->material()->setFlag(QSGMaterial::Blending, !opaque);
+        dirty |= QSGNode::DirtyMaterial;
+    }
+    n->markDirty(dirty);
     return n;
 }
 

@@ -167,15 +167,19 @@ ApplicationWindow {
                 focus: true
                 Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
 
+                // The shell is named by its file, not by its type: a type named here is loaded
+                // with the window, and the shell's parts with it, before the sign-in page's
+                // first frame.
                 Loader {
                     id: loader
                     anchors.fill: parent
                     focus: true
-                    sourceComponent: slot.isShell ? shellView : loginView
-                }
-                Component {
-                    id: shellView
-                    ShellView { objectName: "shellView"; shell: slot.model }
+                    Component.onCompleted: {
+                        if (slot.isShell)
+                            setSource("../Shell/ShellView.qml", { objectName: "shellView", shell: slot.model })
+                        else
+                            sourceComponent = loginView
+                    }
                 }
                 Component {
                     id: loginView
