@@ -120,6 +120,8 @@ private slots:
     void fileRemovedDuringUploadIsNotSent();
     void openTempIsPrivate();
     void leaveGuard();
+    void leavingWhatIsNoDraftReportsNothing_data();
+    void leavingWhatIsNoDraftReportsNothing();
     void saveLineSaysWhatTheServerLacks_data();
     void saveLineSaysWhatTheServerLacks();
     void storedDraftAsksBeforeLosingEdits();
@@ -412,6 +414,41 @@ void TestSaleSave::leaveGuard()
     QVERIFY(!m->askOnLeave());
     auto after = fake::await(m->keep());
     QCOMPARE(after.value, std::optional<bool>(true));
+}
+
+// A new sale with a line but no customer, or a customer but no line, is not worth a draft: the
+// page lets the seller go without asking, sends nothing, and the shell shows no failed save.
+void TestSaleSave::leavingWhatIsNoDraftReportsNothing_data()
+{
+    QTest::addColumn<bool>("withCustomer");
+    QTest::addColumn<bool>("withLine");
+    QTest::newRow("a line, no customer") << false << true;
+    QTest::newRow("a customer, no line") << true << false;
+}
+
+void TestSaleSave::leavingWhatIsNoDraftReportsNothing()
+{
+    QFETCH(bool, withCustomer);
+    QFETCH(bool, withLine);
+    Fixture f;
+    QVERIFY(f.start());
+    f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
+    f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    auto m = f.open();
+    f.shell()->show(m, QStringLiteral("sale"));
+    if (withCustomer)
+        m->setCustomer(customer("c1"));
+    if (withLine)
+        m->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(!m->askOnLeave());
+    auto kept = fake::await(m->keep());
+    QCOMPARE(kept.value, std::optional<bool>(true));
+
+    f.shell()->navigate(QStringLiteral("cust"));
+    QTRY_VERIFY(f.shell()->page() != m);
+    QTest::qWait(300);
+    QCOMPARE(f.shell()->errorText(), QString());
+    QCOMPARE(f.count("POST", "api/orders"), 0);
 }
 
 // Whenever the server lacks an edit the line says so, never "saved": while the edit waits for
