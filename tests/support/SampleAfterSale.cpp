@@ -65,7 +65,9 @@ void install(SampleServer &s)
     for (const J &r : seed["requests"].arr())
         store->rows.append(r);
     // The requests the customer files were seeded with.
-    for (const auto &[id, list] : files["settlements"].rawObj().asKeyValueRange()) {
+    // Held by name: the loop walks a reference into it, which a temporary would not outlive.
+    const J settlements = files["settlements"];
+    for (const auto &[id, list] : settlements.rawObj().asKeyValueRange()) {
         const auto c = customerOf(id);
         for (const J &r : list.arr()) {
             J row = with(r, QStringLiteral("customerAccountId"), J(id));

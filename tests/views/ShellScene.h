@@ -143,7 +143,7 @@ struct Screen
 };
 
 // Types text as key presses (QTest's keyClicks is for widgets).
-void type(QWindow *window, const QString &text)
+inline void type(QWindow *window, const QString &text)
 {
     for (const QChar c : text) {
         QTest::sendKeyEvent(QTest::Press, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -151,7 +151,7 @@ void type(QWindow *window, const QString &text)
     }
 }
 
-QString textOf(QQuickItem *item)
+inline QString textOf(QQuickItem *item)
 {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
 }

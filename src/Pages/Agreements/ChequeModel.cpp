@@ -491,7 +491,7 @@ void ChequeModel::pickImage()
     picking(held ? std::static_pointer_cast<ChequeModel>(held) : nullptr, this);
 }
 
-QCoro::Task<> ChequeModel::picking(std::shared_ptr<ChequeModel> keep, ChequeModel *self)
+QCoro::Task<> ChequeModel::picking([[maybe_unused]] std::shared_ptr<ChequeModel> keep, ChequeModel *self)
 {
     // `keep` holds the page until the panel answers.
     auto reading = self->readPicked();
