@@ -69,7 +69,8 @@ class TestSupplierPage : public QObject
     {
         auto m = PageModel::make<SupplierPageModel>(f.shell(), id, owner);
         QTest::qWaitFor([&] { return (m->hasFile() || m->hasError()) && !m->isBusy(); }, 5000);
-        QTest::qWait(20);   // the boxes
+        // The boxes come in a request of their own; a server without a usable box leaves none.
+        QTest::qWaitFor([&] { return !m->payBox().isEmpty(); }, 2000);
         return m;
     }
 
@@ -417,6 +418,7 @@ private Q_SLOTS:
         auto m = std::static_pointer_cast<SupplierPageModel>(f.shell()->page());
         QTRY_VERIFY(m->hasFile() && !m->isBusy());
         if (change == QLatin1String("pay")) {
+            QTRY_VERIFY(!m->payBox().isEmpty());   // the boxes come in a request of their own
             m->startPay();
             m->pay();
             QTRY_VERIFY(m->changedHere());
