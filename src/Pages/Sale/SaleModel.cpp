@@ -1725,9 +1725,9 @@ QString SaleModel::unsavedNote() const
 
 QCoro::Task<bool> SaleModel::keep()
 {
-    // Nothing worth a draft (no customer or no line on a new order, or edits the server holds
-    // already) is nothing lost: leaving reports no failed save for it.
-    if (created_ || discarded_ || !keepsSomething())
+    // Nothing worth a draft (a sent or dropped order, no customer or no line on a new one, or
+    // edits the server holds already) is nothing lost: leaving reports no failed save for it.
+    if (!keepsSomething())
         co_return true;
     // Edits whose preview failed (or is still on its way) have no figures to save with: the
     // preview is asked for first.
