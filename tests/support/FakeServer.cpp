@@ -12,6 +12,8 @@
 
 #include <optional>
 
+#include <zlib.h>
+
 namespace fake {
 
 namespace {
@@ -514,6 +516,31 @@ Reply Reply::cutShort() const
     Reply r = *this;
     r.cut = true;
     return r;
+}
+
+Reply Reply::gzipped() const
+{
+    Reply r = *this;
+    r.body = gzip(body);
+    r.headers.emplaceBack("Content-Encoding", "gzip");
+    return r;
+}
+
+QByteArray Reply::gzip(const QByteArray &data)
+{
+    z_stream z{};
+    // 15 window bits, plus 16: a gzip header and trailer rather than zlib's.
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    const int done = deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return done == Z_STREAM_END ? out : QByteArray();
 }
 
 Reply Reply::delayed(int ms) const
