@@ -1,3 +1,4 @@
+#include "Csv.h"
 #include "Fmt.h"
 #include "JSON.h"
 
@@ -517,6 +518,39 @@ private Q_SLOTS:
         QCOMPARE(german, u"1,234.50"_s);
         QCOMPARE(when, u"07/03/2025 14:09"_s);
         QCOMPARE(typed, std::optional(1234.5));
+    }
+
+    // Every text field of an exported CSV file: quoted, and never run as a formula.
+    void csvText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << u"ثلاجة 310"_s << u"\"ثلاجة 310\""_s;
+        QTest::newRow("empty") << QString() << u"\"\""_s;
+        QTest::newRow("quotes doubled") << u"سعيد \"الأستاذ\""_s << u"\"سعيد \"\"الأستاذ\"\"\""_s;
+        QTest::newRow("comma and line break stay inside") << u"a, b\nc"_s << u"\"a, b\nc\""_s;
+        QTest::newRow("=") << u"=HYPERLINK(\"http://x\")"_s << u"\"'=HYPERLINK(\"\"http://x\"\")\""_s;
+        QTest::newRow("+") << u"+213 555"_s << u"\"'+213 555\""_s;
+        QTest::newRow("-") << u"-2+3"_s << u"\"'-2+3\""_s;
+        QTest::newRow("@") << u"@SUM(A1)"_s << u"\"'@SUM(A1)\""_s;
+        QTest::newRow("tab") << u"\t=1+2"_s << u"\"'\t=1+2\""_s;
+        QTest::newRow("carriage return") << u"\r=1+2"_s << u"\"'\r=1+2\""_s;
+        QTest::newRow("only at the start") << u"R-1 = 2"_s << u"\"R-1 = 2\""_s;
+        QTest::newRow("blank first is text") << u" =1"_s << u"\" =1\""_s;
+    }
+
+    void csvText()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, field);
+        QCOMPARE(Csv::text(value), field);
+    }
+
+    void csvFile()
+    {
+        QCOMPARE(Csv::file({u"a"_s, u"b"_s}, u"\r\n"_s, true), QByteArray("\xEF\xBB\xBF" "a\r\nb\r\n"));
+        QCOMPARE(Csv::file({u"a"_s, u"b"_s}, u"\n"_s, false), QByteArray("\xEF\xBB\xBF" "a\nb"));
+        QCOMPARE(Csv::file({u"ع"_s}, u"\n"_s, false), QByteArray("\xEF\xBB\xBF") + u"ع"_s.toUtf8());
     }
 };
 

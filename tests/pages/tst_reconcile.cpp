@@ -787,8 +787,13 @@ void TestReconcile::csvFields()
     QCOMPARE(amount(J(99.999)), QStringLiteral("100"));
     QCOMPARE(amount(J()), QStringLiteral("0"));
     QCOMPARE(amount(J("abc")), QStringLiteral("0"));
-    // A cell that looks like a formula is kept as it is.
-    QVERIFY(ReconcileActionList::csv({obj({{"note", J("=1+2")}})}).contains("\"=1+2\""));
+    // A text a spreadsheet would run as a formula is written as text, in every text column.
+    const QByteArray formulas = ReconcileActionList::csv({obj({{"fullName", J("=HYPERLINK(\"http://x\")")},
+                                                               {"accountNo", J("+1")}, {"deductionAccountNumber", J("-1")},
+                                                               {"reference", J("@A1")}, {"note", J("\t=1+2")},
+                                                               {"amount", J(-5)}})});
+    QCOMPARE(formulas.split('\n').at(1),
+             QByteArray("\"'=HYPERLINK(\"\"http://x\"\")\",\"'+1\",\"'-1\",\"'@A1\",-5,\"'\t=1+2\"\r"));
 }
 
 void TestReconcile::actionRowClosesTheSheetAndOpensTheFile()

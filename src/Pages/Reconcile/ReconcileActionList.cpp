@@ -2,6 +2,7 @@
 
 #include "API.h"
 #include "AppModel.h"
+#include "Csv.h"
 #include "CustomerFileModel.h"
 #include "Fmt.h"
 #include "ReconcileFiles.h"
@@ -11,13 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-QByteArray quoted(const J &value)
-{
-    QString text = value.str();
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return '"' + text.toUtf8() + '"';
-}
 
 struct Count
 {
@@ -142,17 +136,14 @@ QCoro::Task<> ReconcileActionList::fetch(int target)
 
 QByteArray ReconcileActionList::csv(const J::Array &rows)
 {
-    QByteArray out("\xEF\xBB\xBF");
-    out += QStringLiteral("الاسم,رقم الحساب,الحساب البريدي,المرجع,المبلغ,ملاحظة").toUtf8();
-    out += "\r\n";
+    QStringList lines{QStringLiteral("الاسم,رقم الحساب,الحساب البريدي,المرجع,المبلغ,ملاحظة")};
     for (const J &r : rows) {
         const bool object = r.kind() == J::Kind::Obj;
-        const auto field = [&](const char *key) { return object ? quoted(r[key]) : QByteArray("\"\""); };
-        out += field("fullName") + ',' + field("accountNo") + ',' + field("deductionAccountNumber") + ','
-               + field("reference") + ',' + Fmt::plain(object ? r["amount"].num() : 0.0).toUtf8() + ',' + field("note");
-        out += "\r\n";
+        const auto field = [&](const char *key) { return Csv::text(object ? r[key].str() : QString()); };
+        lines.append(field("fullName") + u',' + field("accountNo") + u',' + field("deductionAccountNumber") + u','
+                     + field("reference") + u',' + Fmt::plain(object ? r["amount"].num() : 0.0) + u',' + field("note"));
     }
-    return out;
+    return Csv::file(lines, QStringLiteral("\r\n"), true);
 }
 
 void ReconcileActionList::exportCsv()
