@@ -86,6 +86,38 @@ void walk(const QString &text, F visit)
 
 QString lastSegment(const QString &type) { return type.section(u'.', -1); }
 
+// The Text and Label objects of a stripped QML text whose `text` is bound to anything but one
+// string literal and that set no `textFormat`: their lines. Qt's default format (AutoText)
+// styles markup found in the text, so a name from the server holding an image tag would make
+// the program fetch the address the server chose.
+QList<int> textsWithoutFormat(const QString &text)
+{
+    static const QRegularExpression start(uR"((?<![\w.])(?:\w+\.)?(?:Text|Label)\s*\{)"_qs);
+    static const QRegularExpression binding(uR"((?<![\w.])text\s*:\s*([^\n;]*))"_qs);
+    static const QRegularExpression format(uR"((?<![\w.])textFormat\s*:)"_qs);
+    QList<int> out;
+    for (auto it = start.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        // The object's own lines, its children's left out.
+        QString own;
+        int depth = 1;
+        for (qsizetype i = m.capturedEnd(); i < text.size() && depth > 0; ++i) {
+            const QChar c = text.at(i);
+            if (c == u'{')
+                ++depth;
+            else if (c == u'}')
+                --depth;
+            else if (depth == 1)
+                own += c;
+        }
+        const auto bound = binding.match(own);
+        if (!bound.hasMatch() || bound.captured(1).trimmed() == u"\"\""_qs || own.contains(format))
+            continue;
+        out.append(int(text.left(m.capturedStart()).count(u'\n')) + 1);
+    }
+    return out;
+}
+
 } // namespace
 
 class TestQmlRules : public QObject
@@ -96,6 +128,8 @@ private Q_SLOTS:
     void noRepeaterInQtLayouts();
     void scannerSeesNesting();
     void oneFileToATypeName();
+    void textsShowingValuesSetTheirFormat();
+    void formatScannerSeesOwnBindingsOnly();
 };
 
 void TestQmlRules::noRepeaterInQtLayouts()
@@ -162,6 +196,50 @@ void TestQmlRules::oneFileToATypeName()
             seen.insert(name, path);
         }
     }
+}
+
+// Every Text or Label that shows a value, not a fixed text, says how to read it; a file whose
+// root is a Text (the kit's text styles) sets it for every use.
+void TestQmlRules::textsShowingValuesSetTheirFormat()
+{
+    QStringList found;
+    int files = 0;
+    for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        const QString text = code(path);
+        ++files;
+        const QString name = path.mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1);
+        for (const int line : textsWithoutFormat(text))
+            found.append(QStringLiteral("%1:%2: Text without textFormat").arg(name).arg(line));
+        static const QRegularExpression root(uR"(^\s*(?:import[^\n]*\n\s*)*(?:\w+\.)?(?:Text|Label)\s*\{)"_qs);
+        if (root.match(text).hasMatch() && !text.contains(QStringLiteral("textFormat")))
+            found.append(name + QStringLiteral(": a text style without textFormat"));
+    }
+    QVERIFY2(files > 20, "the program's QML files were not found");
+    found.sort();
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+void TestQmlRules::formatScannerSeesOwnBindingsOnly()
+{
+    const QString sample = strip(uR"(
+Item {
+    Text { text: "fixed" }
+    Text { text: root.name }
+    Text { textFormat: Text.PlainText; text: root.name }
+    Q.Text {
+        text: "a" + root.name
+        Rectangle { Text { textFormat: Text.PlainText; text: x } }
+    }
+    Label { id: l
+        textFormat: Text.StyledText
+        text: Fmt.escaped(x) }
+    Text { elide: Text.ElideRight; font.pixelSize: 12 }
+    MarkedText { text: x }
+})"_qs);
+    QCOMPARE(textsWithoutFormat(sample), QList<int>({4, 6}));
 }
 
 void TestQmlRules::scannerSeesNesting()

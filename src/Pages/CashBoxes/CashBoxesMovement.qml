@@ -50,7 +50,7 @@ Item {
             objectName: "movementAmount"
             LayoutMirroring.enabled: false
             spacing: 2
-            Text { text: root.r.sign || ""; color: root.r.amountColor || C.ink; font: Font.plex(13, Font.Bold) }
+            Text { textFormat: Text.PlainText; text: root.r.sign || ""; color: root.r.amountColor || C.ink; font: Font.plex(13, Font.Bold) }
             Text { textFormat: Text.PlainText; text: root.r.amountText || ""; color: root.r.amountColor || C.ink; font: Font.plex(13, Font.Bold) }
         }
     }

@@ -83,6 +83,7 @@ TR {
                 anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 12; rightMargin: 28 }
                 spacing: 5
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "queueDocs"
                     Layout.alignment: Qt.AlignRight
                     LayoutMirroring.enabled: false

@@ -343,9 +343,11 @@ Item {
                         onClicked: root.m.reason = ""
                     }
                     QC.ToolTip {
+                        id: ruleTip
                         visible: summaryMouse.containsMouse && root.m.rule.length > 0 && root.reasons
                         delay: 500
                         text: root.m.rule
+                        contentItem: Text { textFormat: Text.PlainText; text: ruleTip.text; font: ruleTip.font; wrapMode: Text.Wrap; color: ruleTip.palette.toolTipText }
                     }
                 }
             }
@@ -621,6 +623,7 @@ Item {
         property var owner: null
         parent: root
         delay: 500
+        contentItem: Text { textFormat: Text.PlainText; text: rowTip.text; font: rowTip.font; wrapMode: Text.Wrap; color: rowTip.palette.toolTipText }
     }
     function showTip(item, text) {
         const p = item.mapToItem(root, 0, item.height)

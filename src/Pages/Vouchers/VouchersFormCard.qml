@@ -212,6 +212,7 @@ Item {
             onClicked: card.form.save()
             Icon { kind: "check"; size: 16; color: "white"; stroke: 1.8 }
             Text {
+                textFormat: Text.PlainText
                 text: card.form.kind === "Receipt" ? "تسجيل السند" : "إرسال للاعتماد"
                 color: parent.parent.fg
                 font: parent.parent.font

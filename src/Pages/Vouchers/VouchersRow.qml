@@ -99,7 +99,7 @@ Item {
                         anchors.left: parent.left
                         LayoutMirroring.enabled: false
                         spacing: 2
-                        Text { text: root.r.sign || ""; color: root.r.amountColor || C.ink; font: Font.plex(17, Font.Bold) }
+                        Text { textFormat: Text.PlainText; text: root.r.sign || ""; color: root.r.amountColor || C.ink; font: Font.plex(17, Font.Bold) }
                         Text { textFormat: Text.PlainText; text: root.r.amountText || ""; color: root.r.amountColor || C.ink; font: Font.plex(17, Font.Bold) }
                     }
                     Text {
