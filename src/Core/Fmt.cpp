@@ -228,6 +228,34 @@ QString money(double x)
     return u'\u200E' + amount(x) + u' ' + currencyLabel(std::nullopt);
 }
 
+QString moneyTooLarge()
+{
+    return QStringLiteral("المبلغ أكبر من الحدّ المسموح (") + money(maxMoney) + QStringLiteral(").");
+}
+
+MoneySum &MoneySum::add(double amount)
+{
+    if (!std::isfinite(amount) || std::abs(amount) > maxMoney)
+        ok_ = false;
+    if (!ok_)
+        return *this;
+    total_ += amount;
+    if (std::abs(total_) > maxMoney)
+        ok_ = false;
+    return *this;
+}
+
+// Within the bound a hundred times the total fits a 64-bit integer with room to spare.
+qint64 MoneySum::cents() const
+{
+    return ok_ ? std::llround(total_ * 100.0) : 0;
+}
+
+QString MoneySum::text() const
+{
+    return ok_ ? money(value()) : QStringLiteral("—");
+}
+
 QString money(const J &value, const std::optional<QString> &code)
 {
     // The mark keeps the number before its suffix inside right-to-left text.

@@ -520,6 +520,27 @@ private Q_SLOTS:
         QCOMPARE(typed, std::optional(1234.5));
     }
 
+    // A money total stays right or says it is out of range; it never wraps or turns to 0.
+    void moneySum()
+    {
+        const auto sum = [](std::initializer_list<double> amounts) {
+            Fmt::MoneySum s;
+            for (double a : amounts)
+                s.add(a);
+            return s;
+        };
+        QCOMPARE(sum({0.1, 0.2}).cents(), 30);
+        QCOMPARE(sum({Fmt::maxMoney, -Fmt::maxMoney, 5}).text(), u"\u200E5.00 DA"_s);
+        QCOMPARE(sum({Fmt::maxMoney}).cents(), 99'999'999'999'999LL);
+        const double inf = std::numeric_limits<double>::infinity();
+        for (const auto &out : {sum({1e17}), sum({-1e17, 1e17}), sum({6e11, 6e11}), sum({6e11, 6e11, -6e11}),
+                                sum({1, inf}), sum({std::nan("")})}) {
+            QVERIFY(!out.ok());
+            QCOMPARE(out.text(), u"—"_s);
+            QCOMPARE(out.cents(), 0);
+        }
+    }
+
     // Every text field of an exported CSV file: quoted, and never run as a formula.
     void csvText_data()
     {

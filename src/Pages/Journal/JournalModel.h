@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fmt.h"
 #include "JSON.h"
 #include "PageModel.h"
 
@@ -101,6 +102,8 @@ public:
     QString draftBalance() const;
     // The sums of the lines that will be posted agree to the cent and are above 0.
     bool balanced() const;
+    // A line holds an amount past Fmt::maxMoney, or a side's sum passes it: nothing balances.
+    bool tooLarge() const;
     // Balanced, and no line carries an amount without an account (such a line is not posted).
     bool canSave() const;
     bool posting() const { return posting_ > 0; }
@@ -124,6 +127,7 @@ public:
     static QString pageTextOf(int page, int total);
     static QString lockTextOf(const std::optional<J> &period);
     static QString moneyText(double sum);
+    Fmt::MoneySum draftSum(QString JournalDraftLine::*side) const;
     static QString path(const QString &month, const QString &source, int page);
     static QString currentMonth();
     static QVariantMap entryRow(const J &entry);
