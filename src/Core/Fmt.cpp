@@ -125,6 +125,10 @@ std::optional<QDate> readDay(Reader &r)
 // nothing (a server time without a zone is UTC). The fraction is kept to the millisecond.
 std::optional<QDateTime> readTimestamp(QStringView text)
 {
+    // The longest a timestamp needs, with nanoseconds and an offset, is 35 characters: a longer
+    // text is read no further.
+    if (text.size() > 64)
+        return std::nullopt;
     Reader r{text};
     const auto day = readDay(r);
     int h, m, s;
@@ -372,10 +376,16 @@ std::optional<QDateTime> parse(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    const QStringList c = characters(*text);
-    if (c.size() <= 9)
+    // The first ten user-perceived characters, looked for in the text's start alone, however
+    // long the server made it: ten that take more than 64 code units carry marks, no date.
+    const QString start = text->left(64);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, start);
+    int count = 0;
+    while (count < 10 && finder.toNextBoundary() != -1)
+        ++count;
+    if (count < 10)
         return std::nullopt;
-    const QString head = c.mid(0, 10).join(QString());
+    const QString head = start.left(finder.position());
     Reader r{head};
     const auto day = readDay(r);
     if (!day || !r.atEnd())

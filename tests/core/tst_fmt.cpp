@@ -2,6 +2,7 @@
 #include "Fmt.h"
 #include "JSON.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTest>
 #include <QTimeZone>
@@ -384,6 +385,23 @@ private Q_SLOTS:
         QTest::newRow("29 Feb 2024") << u"2024-02-29"_s << u"29/02/2024"_s << u"02/24"_s;
         QTest::newRow("one-digit fields") << u"2025-3-7 10:00"_s << u"—"_s << u""_s;
         QTest::newRow("arabic-indic digits") << u"٢٠٢٥-٠٣-٠٧"_s << u"—"_s << u""_s;
+        QTest::newRow("a mark on a digit") << u"2\u0651025-03-07"_s << u"—"_s << u""_s;
+        QTest::newRow("then a million characters") << u"2025-03-07"_s + QString(1'000'000, u'x') << u"07/03/2025"_s
+                                                   << u"03/25"_s;
+    }
+
+    // A server text of a million characters is read as fast as a short one: only its start is
+    // looked at. (Split whole into characters, each took over a second.)
+    void longTextsAreNotReadThrough()
+    {
+        const QString longText = u"2025-03-07T10:20:30Z"_s + QString(1'000'000, u'x');
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 20; ++i) {
+            QCOMPARE(Fmt::date(longText), u"07/03/2025"_s);
+            QVERIFY(Fmt::isoDate(longText));
+        }
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void date()

@@ -213,6 +213,37 @@ private Q_SLOTS:
         QCOMPARE(d.lines().size(), 2);
     }
 
+    // A pasted list of 120,000 numbers, a third of them repeats or another line's: each kept
+    // once, in order. The check is one pass over the list; a check against the whole list for
+    // each number took seconds and froze the window.
+    void addSerialTakesALongPaste()
+    {
+        PurchaseDraft d;
+        QStringList taken;
+        for (int i = 0; i < 40'000; ++i)
+            taken << QStringLiteral("T%1").arg(i);
+        const PLine a = line(QStringLiteral("أ"), 1, QStringLiteral("1"), true);
+        d.setLines({a, line(QStringLiteral("ب"), 40'000, QStringLiteral("1"), true, taken)});
+        QStringList pasted;
+        QStringList expected;
+        for (int i = 0; i < 40'000; ++i) {
+            pasted << QStringLiteral("n%1").arg(i) << QStringLiteral("N%1").arg(i) << QStringLiteral("t%1").arg(i);
+            expected << QStringLiteral("N%1").arg(i);
+        }
+        const QString id = a.id.toString(QUuid::WithoutBraces);
+        d.setSerialEntry(id, pasted.join(u'\n'));
+        QElapsedTimer clock;
+        clock.start();
+        d.addSerial(id);
+        const qint64 took = clock.elapsed();
+        QCOMPARE(d.lines()[0].serials, expected);
+        QCOMPARE(d.lines()[0].qty, qint64(40'000));
+        QCOMPARE(d.lines()[1].serials.size(), 40'000);
+        // Generous for a busy machine: one pass takes some tens of milliseconds, the old check
+        // of every number against the whole list some tens of seconds here.
+        QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+    }
+
     void stepperAndLineActions()
     {
         QCOMPARE(PurchaseDraft::stepperEntry(QStringLiteral("007")), std::optional<qint64>(7));

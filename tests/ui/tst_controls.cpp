@@ -381,6 +381,8 @@ void TestControls::dayText_data()
     QTest::newRow("no such day") << "31/02/2026" << QDate();
     QTest::newRow("month first") << "12/31/2026" << QDate();
     QTest::newRow("words") << "demain" << QDate();
+    // A pasted page is not read through, whatever it ends with.
+    QTest::newRow("a day in a million blanks") << QString(500'000, u' ') + "03/12/2026" + QString(500'000, u' ') << QDate();
 }
 
 void TestControls::dayText()

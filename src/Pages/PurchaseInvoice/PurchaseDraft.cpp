@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <charconv>
 #include <cmath>
@@ -455,15 +456,16 @@ void PurchaseDraft::addSerial(const QUuid &lineId)
     PLine line = lines_[at];
     const QString text = serialEntries_.value(lineId);
     static const QRegularExpression separators(QStringLiteral("[ ,\\n\\r\\t;]"));
+    // Every number of the invoice in one set: a pasted list of thousands is checked in one pass.
+    QSet<QString> taken;
+    for (const PLine &other : lines_)
+        for (const QString &serial : other.serials)
+            taken.insert(serial);
     for (const QString &piece : text.split(separators)) {
         const QString serial = piece.trimmed().toUpper();
-        if (serial.isEmpty())
+        if (serial.isEmpty() || taken.contains(serial))
             continue;
-        bool taken = false;
-        for (const PLine &other : lines_)
-            taken = taken || other.serials.contains(serial);
-        if (taken || line.serials.contains(serial))
-            continue;
+        taken.insert(serial);
         line.serials.append(serial);
     }
     if (line.qty < line.serials.size())
