@@ -3,6 +3,7 @@
 #include "JSON.h"
 
 #include <QStringList>
+#include <QTimeZone>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -365,6 +366,13 @@ std::optional<double> number(const QString &text)
     return x;
 }
 
+// The system's zone, read once (see local()).
+static const QTimeZone &localZone()
+{
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
 std::optional<QDateTime> isoDate(const QString &text)
 {
     if (auto stamp = readTimestamp(text))
@@ -392,7 +400,8 @@ std::optional<QDateTime> parse(const std::optional<QString> &text)
         return std::nullopt;
     // startOfDay, not a 00:00 time: on a day whose midnight a clock change skips, the day
     // begins at the first local time that exists.
-    return day->startOfDay();
+    const QTimeZone &zone = localZone();
+    return zone.isValid() ? day->startOfDay(zone) : day->startOfDay();
 }
 
 QString date(const std::optional<QString> &text)
@@ -423,11 +432,17 @@ QString monthYear(const std::optional<QString> &text)
     return when ? out(*when, QStringLiteral("MM/yy")) : QString();
 }
 
+QDateTime local(const QDateTime &when)
+{
+    const QTimeZone &zone = localZone();
+    return zone.isValid() ? when.toTimeZone(zone) : when.toLocalTime();
+}
+
 QString longDate(const QDateTime &when)
 {
     if (!when.isValid())
         return {};
-    const QDate d = when.toLocalTime().date();
+    const QDate d = local(when).date();
     return days[d.dayOfWeek() % 7].toString() + u' ' + QString::number(d.day()) + u' '
         + monthNames[d.month() - 1].toString() + u' ' + QString::number(d.year());
 }
@@ -456,9 +471,9 @@ QString out(const QDateTime &when, const QString &pattern)
 {
     if (!when.isValid())
         return {};
-    const QDateTime local = when.toLocalTime();
-    const QDate d = local.date();
-    const QTime t = local.time();
+    const QDateTime shown = local(when);
+    const QDate d = shown.date();
+    const QTime t = shown.time();
 
     QString result;
     result.reserve(pattern.size() + 8);

@@ -106,6 +106,10 @@ QString date(const J &value);
 // MM/yy of the date in the text's first ten characters; empty when there is none.
 QString monthYear(const std::optional<QString> &text);
 
+// The instant in the local time zone. The system's zone is read once: with TZ unset the C
+// library looks at /etc/localtime again at every conversion, many times slower.
+QDateTime local(const QDateTime &when);
+
 // "الجمعة 7 مارس 2025", in the local time zone.
 QString longDate(const QDateTime &when);
 

@@ -169,6 +169,7 @@ private Q_SLOTS:
     void staleMonthReplyNeverShowsBesideAnotherKey();
     void failedMonthKeepsTheShownMonthAndRetries();
     void linesPagingMovesWithTheReplyAndDropsStaleOnes();
+    void aLongerReplyKeepsOnlyThePageAskedFor();
     void refundLineOpensTheFileOtherLinesTheLinkPanel();
     void linkPostsOnceAndReloadsInOrder();
     void upload_data();
@@ -349,6 +350,23 @@ void TestReconcile::linesPagingMovesWithTheReplyAndDropsStaleOnes()
     p.m->setTab(QStringLiteral("rejected"));
     QTest::qWait(50);
     QCOMPARE(p.s.server.count("GET", path), before);
+}
+
+// A server that answers a 30-line ask with a thousand lines: the page keeps and lists 30.
+void TestReconcile::aLongerReplyKeepsOnlyThePageAskedFor()
+{
+    Page p;
+    QVERIFY(p.start());
+    J::Array many;
+    for (int i = 0; i < 1000; ++i)
+        many.append(obj({{"id", J(QStringLiteral("l%1").arg(i))}, {"name", J(QStringLiteral("n%1").arg(i))}}));
+    p.s.server.on("GET", "api/deductions/month/2025-03/lines", fake::Reply::json(obj({{"items", J(many)}, {"total", J(1000)}})));
+    p.m->setTab(QStringLiteral("all"));
+    QVERIFY(p.idle());
+    QCOMPARE(p.m->lines().size(), qsizetype(ReconcileModel::pageSize));
+    QCOMPARE(p.m->lineRows().size(), qsizetype(ReconcileModel::pageSize));
+    QCOMPARE(p.m->lines().last()["id"].str(), QStringLiteral("l29"));
+    QVERIFY2(p.m->pageText().startsWith(QStringLiteral("1 – 30 من ")), qPrintable(p.m->pageText()));
 }
 
 void TestReconcile::refundLineOpensTheFileOtherLinesTheLinkPanel()

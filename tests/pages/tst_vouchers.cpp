@@ -131,6 +131,8 @@ void TestVouchers::firstLoadSwitchesToWaiting()
     QCOMPARE(v.m->pendingText(), QString::number(pending) + " بانتظار الاعتماد");
     QCOMPARE(v.form().allBoxes().size(), 5);
     QCOMPARE(v.m->total(), 95);
+    // The list is asked for once, the approver's filter included.
+    QCOMPARE(v.lists().size(), 1);
     const auto last = v.lists().last();
     QCOMPARE(last.query.queryItemValue("status"), filter == "Pending" ? "Pending" : "");
     QCOMPARE(last.query.queryItemValue("kind"), QString());

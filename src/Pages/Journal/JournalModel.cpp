@@ -185,15 +185,37 @@ QString JournalModel::monthLabel() const
     return Fmt::monthLabel(month_);
 }
 
+QStringList JournalModel::lineAmounts() const
+{
+    QStringList out;
+    for (const J &e : entries())
+        for (const J &l : e["lines"].arr())
+            out << lineAmount(l["debit"]) << lineAmount(l["credit"]);
+    return out;
+}
+
+QStringList JournalModel::trialAmounts() const
+{
+    QStringList out{trialDebit(), trialCredit()};
+    for (const J &r : trial())
+        out << Fmt::money(r["debit"]) << Fmt::money(r["credit"]);
+    return out;
+}
+
 // An entry line shows its amount in one column only: a zero amount is left blank.
+QString JournalModel::lineAmount(const J &amount)
+{
+    return amount.boolean() ? Fmt::money(amount) : QString();
+}
+
 QVariantMap JournalModel::entryRow(const J &e)
 {
     QVariantList lines;
     for (const J &l : e["lines"].arr())
         lines.append(QVariantMap{
             {QStringLiteral("account"), l["accountCode"].str() + QStringLiteral(" · ") + l["accountName"].str()},
-            {QStringLiteral("debit"), l["debit"].boolean() ? Fmt::money(l["debit"]) : QString()},
-            {QStringLiteral("credit"), l["credit"].boolean() ? Fmt::money(l["credit"]) : QString()}});
+            {QStringLiteral("debit"), lineAmount(l["debit"])},
+            {QStringLiteral("credit"), lineAmount(l["credit"])}});
     const QString status = e["status"].str();
     return {{QStringLiteral("no"), e["no"].str()},
             {QStringLiteral("description"), e["description"].str()},

@@ -42,6 +42,10 @@ class JournalModel : public PageModel
     Q_PROPERTY(QVariantList entries READ entryList NOTIFY dataChanged)
     Q_PROPERTY(QVariantList periods READ periodList NOTIFY dataChanged)
     Q_PROPERTY(QVariantList trial READ trialList NOTIFY dataChanged)
+    // Every amount the entries and the trial balance write, for the width of their columns:
+    // gathered here once per reply, since a binding walking `entries` reads them at every row.
+    Q_PROPERTY(QStringList lineAmounts READ lineAmounts NOTIFY dataChanged)
+    Q_PROPERTY(QStringList trialAmounts READ trialAmounts NOTIFY dataChanged)
     Q_PROPERTY(QString monthLabel READ monthLabel NOTIFY monthChanged)
     Q_PROPERTY(QVariantList accounts READ accountList NOTIFY accountsChanged)
     Q_PROPERTY(QVariant current READ currentVariant NOTIFY currentChanged)
@@ -131,6 +135,7 @@ public:
     static QString path(const QString &month, const QString &source, int page);
     static QString currentMonth();
     static QVariantMap entryRow(const J &entry);
+    static QString lineAmount(const J &amount);
     static QVariantMap periodRow(const J &period);
     static QVariantMap trialRow(const J &row);
 
@@ -169,6 +174,8 @@ private:
     QVariantList entryList() const;
     QVariantList periodList() const;
     QVariantList trialList() const;
+    QStringList lineAmounts() const;
+    QStringList trialAmounts() const;
     QVariantList accountList() const;
     QVariant currentVariant() const;
     QVariantList draftList() const;

@@ -150,7 +150,11 @@ QCoro::Task<> LateModel::fetch()
     if (!latest->isCurrent(token))
         co_return;
     data_ = reply;
-    items_ = reply["page"]["items"].arr();
+    items_ = reply["page"]["items"].arr().mid(0, pageSize);
+    rows_.clear();
+    rows_.reserve(items_.size());
+    for (const J &row : items_)
+        rows_.append(rowTexts(row));
     Q_EMIT changed();
     Q_EMIT listChanged();
 }

@@ -113,11 +113,7 @@ QString LateModel::awaitingLine(const QString &title, const QString &text, const
 
 QVariantList LateModel::rows() const
 {
-    QVariantList out;
-    out.reserve(items_.size());
-    for (const J &row : items_)
-        out.append(rowTexts(row));
-    return out;
+    return rows_;
 }
 
 QVariantList LateModel::buckets() const

@@ -41,7 +41,7 @@ Item {
         return sum
     }
     function least(key, title, size, weight) {
-        return Col.widest(m.rows.map((r) => r[key]).concat([title]), Font.plex(size, weight), 26)
+        return Col.widestOf(m.rows, key, title, Font.plex(size, weight), 26)
     }
 
     // What a row shows before its loader hands it the row.
@@ -304,7 +304,7 @@ Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 14
             implicitHeight: 132
-            spec: "1.25*," + root.m.reasonGroups.map(() => "1*").join(",") + (root.awaiting ? ",1.05*" : "")
+            spec: "1.25*," + Lists.own(root.m.reasonGroups).map(() => "1*").join(",") + (root.awaiting ? ",1.05*" : "")
             alignment: Qt.AlignTop
 
             Margin {

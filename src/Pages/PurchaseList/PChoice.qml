@@ -19,12 +19,13 @@ FocusScope {
     signal edited(string key)
 
     readonly property string shown: {
-        if (options.length === 0)
+        const all = Lists.own(options)
+        if (all.length === 0)
             return "—"
-        for (let i = 0; i < options.length; ++i)
-            if (options[i].key === selection)
-                return options[i].label
-        return options[0].label
+        for (let i = 0; i < all.length; ++i)
+            if (all[i].key === selection)
+                return all[i].label
+        return all[0].label
     }
 
     implicitWidth: fixedWidth > 0 ? fixedWidth : 180

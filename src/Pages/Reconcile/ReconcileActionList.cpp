@@ -123,7 +123,7 @@ QCoro::Task<> ReconcileActionList::fetch(int target)
         co_return;
     page_ = target;
     if (reply.kind() == J::Kind::Obj) {
-        items_ = reply["items"].arr();
+        items_ = reply["items"].arr().mid(0, pageSize);
         total_ = int(reply["total"].integer());
     } else {
         items_.clear();

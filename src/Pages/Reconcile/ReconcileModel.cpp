@@ -182,7 +182,7 @@ QCoro::Task<> ReconcileModel::fetchLines(int target)
     if (!latest->isCurrent(token))
         co_return;
     page_ = target;
-    lines_ = reply["items"].arr();
+    lines_ = reply["items"].arr().mid(0, pageSize); // a reply longer than asked keeps the page's rows
     total_ = int(reply["total"].integer());
     Q_EMIT changed();
 }

@@ -104,7 +104,7 @@ QCoro::Task<> StockModel::fetch(QString path, qint64 token)
         co_return;
     const Stock::Reply r = Stock::Reply::read(reply);
     data_ = reply;
-    items_ = r.items;
+    items_ = r.items.mid(0, Stock::pageSize);
     totalItems_ = r.totalItems;
     page_ = r.page;
     if (!loaded_) {

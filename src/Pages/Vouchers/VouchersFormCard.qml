@@ -84,7 +84,7 @@ Item {
                     visible: card.form.kind !== "Transfer"
                     width: parent.width
                     selection: card.form.category
-                    options: card.form.categories.map((c) => ({ id: c, text: c }))
+                    options: Lists.own(card.form.categories).map((c) => ({ id: c, text: c }))
                     onEdited: (id) => card.form.category = id
                 }
             }

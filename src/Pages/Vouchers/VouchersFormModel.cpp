@@ -197,7 +197,7 @@ QCoro::Task<> VouchersFormModel::fetchCustomers(QString q, qint64 token)
         const J reply = co_await getting;
         if (!searchLatest_->isCurrent(token))
             co_return;
-        customerResults_ = reply["items"].arr();
+        customerResults_ = reply["items"].arr().mid(0, 5);
         Q_EMIT changed();
     } catch (const APIError &e) {
         setError(e.message);

@@ -16,8 +16,9 @@ FocusScope {
     signal edited(string id)
 
     readonly property int chosen: {
-        for (let i = 0; i < options.length; ++i)
-            if (options[i].id === selection)
+        const all = Lists.own(options)
+        for (let i = 0; i < all.length; ++i)
+            if (all[i].id === selection)
                 return i
         return -1
     }

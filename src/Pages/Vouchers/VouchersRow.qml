@@ -14,7 +14,7 @@ Item {
     property int at: 0
     readonly property bool mayDecide: r.status === "Pending" && m.canApprove
     readonly property bool mayCancel: r.status === "Approved" && m.canApprove
-    readonly property bool reasonOpen: m.cancelling.indexOf(r.id) >= 0
+    readonly property bool reasonOpen: Lists.own(m.cancelling).indexOf(r.id) >= 0
 
     implicitHeight: col.implicitHeight + 22
 
