@@ -78,7 +78,7 @@ Item {
                 }
             }
         }
-        TD { text: row.boughtText; weight: Font.DemiBold; size: 13.5 }
+        TD { objectName: "boughtText"; text: row.boughtText; weight: Font.DemiBold; size: 13.5 }
         TD {
             objectName: "availableText"
             text: row.availableText
