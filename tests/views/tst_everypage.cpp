@@ -67,6 +67,9 @@ struct Walk : Screen
         QQuickItem *entry = item(QStringLiteral("nav_") + key);
         if (!entry)
             return false;
+        // An entry below the sidebar's fold is scrolled into sight first, as a user would.
+        QMetaObject::invokeMethod(item(QStringLiteral("menu")), "reveal", Q_ARG(QVariant, QVariant::fromValue(entry)));
+        QTest::qWait(30);
         click(entry);
         return QTest::qWaitFor([&] { return shell()->activeKey() == key; }, 5000) && settled();
     }
@@ -255,11 +258,13 @@ void TestEveryPage::linesReadRightToLeft_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("name");
-    QTest::newRow("cash-box movement") << "cash" << "movementMeta";
-    QTest::newRow("reconciliation file card") << "rec" << "fileAccount";
-    QTest::newRow("voucher in a foreign currency") << "vch" << "rowDzd";
-    QTest::newRow("late awaiting card") << "late" << "lateAwaitingAmount";
-    QTest::newRow("count review code") << "review" << "lineCode";
+    // The first part: its first word, or (a figure with its currency) all before " ·".
+    QTest::addColumn<bool>("wholeLead");
+    QTest::newRow("cash-box movement") << "cash" << "movementMeta" << false;
+    QTest::newRow("reconciliation file card") << "rec" << "fileAccount" << false;
+    QTest::newRow("voucher in a foreign currency") << "vch" << "rowDzd" << false;
+    QTest::newRow("late awaiting card") << "late" << "lateAwaitingAmount" << true;
+    QTest::newRow("count review code") << "review" << "lineCode" << false;
 }
 
 // A line that opens with a Latin code or a figure still reads right to left: its first part
@@ -268,6 +273,7 @@ void TestEveryPage::linesReadRightToLeft()
 {
     QFETCH(QString, where);
     QFETCH(QString, name);
+    QFETCH(bool, wholeLead);
     KitTest::Warnings w;
     Walk s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
@@ -286,7 +292,7 @@ void TestEveryPage::linesReadRightToLeft()
         QString text = line->property("text").toString();
         text.remove(QChar(0x200F)).remove(QChar(0x200E));
         const qsizetype dot = text.indexOf(QStringLiteral(" ·"));
-        const QString lead = (dot > 0 ? text.left(dot) : text).trimmed();
+        const QString lead = wholeLead ? (dot > 0 ? text.left(dot) : text).trimmed() : text.trimmed().section(QLatin1Char(' '), 0, 0);
         if (lead.isEmpty() || !(lead.at(0).isDigit() || lead.at(0).script() == QChar::Script_Latin || lead.at(0) == QChar(0x2248)))
             continue;
         ++checked;
@@ -376,6 +382,7 @@ void TestEveryPage::returnChipsBesideTheFigures()
     QVERIFY(s.settled());
     QList<QQuickItem *> lines = s.allInPage(QStringLiteral("returnLine"), true);
     QVERIFY(!lines.isEmpty());
+    s.save(QStringLiteral("everypage-return-chips"));
     int chips = 0;
     for (QQuickItem *line : lines) {
         QList<QQuickItem *> pieces;
@@ -394,7 +401,6 @@ void TestEveryPage::returnChipsBesideTheFigures()
         }
     }
     QVERIFY(chips > 0);
-    s.save(QStringLiteral("everypage-return-chips"));
     NO_WARNINGS(w);
 }
 

@@ -4,16 +4,13 @@ import QtQuick.Layouts
 import Teravo.UI
 
 // The request form: the customer (search, or the chosen one with its clear mark) and the
-// invoice, the kind, its hint, the fields the kind needs, and the send button. Opened, it takes
-// the keyboard; Escape closes it.
-FormScope {
+// invoice, the kind, its hint, the fields the kind needs, and the send button.
+Card {
     id: root
 
     required property var m
 
-    implicitWidth: frame.implicitWidth
-    implicitHeight: frame.implicitHeight
-    onCancel: root.m.creating = false
+    leadingPadding: 18; trailingPadding: 18; topPadding: 16; bottomPadding: 16
 
     // A labelled field of a fixed width.
     component Labelled: Column {
@@ -28,255 +25,249 @@ FormScope {
         }
     }
 
-    Card {
-        id: frame
-        anchors.fill: parent
-        leadingPadding: 18; trailingPadding: 18; topPadding: 16; bottomPadding: 16
+    ColumnLayout {
+        width: parent.width
+        spacing: 12
 
-        ColumnLayout {
-            width: parent.width
-            spacing: 12
-
-            RowLayout {
-                Layout.fillWidth: true
-                H3 { text: "طلب عملية ما بعد البيع" }
-                Item { Layout.fillWidth: true }
-                QButton {
-                    id: close
-                    objectName: "formClose"
-                    kind: "normal"
-                    small: true
-                    onClicked: root.m.creating = false
-                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "إغلاق"; color: close.fg; font: close.font }
-                }
+        RowLayout {
+            Layout.fillWidth: true
+            H3 { text: "طلب عملية ما بعد البيع" }
+            Item { Layout.fillWidth: true }
+            QButton {
+                id: close
+                objectName: "formClose"
+                kind: "normal"
+                small: true
+                onClicked: root.m.creating = false
+                Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "إغلاق"; color: close.fg; font: close.font }
             }
+        }
 
-            RowLayout {
-                id: parties
+        RowLayout {
+            id: parties
+            Layout.fillWidth: true
+            spacing: 0
+
+            // The two columns share the row evenly, whatever their contents would ask.
+            ColumnLayout {
                 Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.preferredWidth: root.m.needsInvoice ? parties.width / 2 : parties.width
+                Layout.alignment: Qt.AlignTop
+                Layout.rightMargin: 10
                 spacing: 0
 
-                // The two columns share the row evenly, whatever their contents would ask.
-                ColumnLayout {
+                Small { text: "العميل"; Layout.bottomMargin: 4 }
+                Field {
+                    objectName: "customerSearch"
+                    visible: !root.m.hasCustomer
                     Layout.fillWidth: true
-                    Layout.minimumWidth: 0
-                    Layout.preferredWidth: root.m.needsInvoice ? parties.width / 2 : parties.width
-                    Layout.alignment: Qt.AlignTop
-                    Layout.rightMargin: 10
-                    spacing: 0
-
-                    Small { text: "العميل"; Layout.bottomMargin: 4 }
-                    Field {
-                        objectName: "customerSearch"
-                        visible: !root.m.hasCustomer
-                        Layout.fillWidth: true
-                        placeholder: "ابحث بالاسم أو رقم الحساب"
-                        text: root.m.customerQuery
-                        onEdited: (t) => root.m.customerQuery = t
-                    }
-                    Box {
-                        objectName: "chosenCustomer"
-                        visible: root.m.hasCustomer
-                        Layout.fillWidth: true
-                        implicitHeight: chosen.implicitHeight + 14
-                        fill: C.surface
-                        radius: 10
-                        stroke: C.line
-                        strokeWidth: 1
-                        RowLayout {
-                            id: chosen
-                            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 10; rightMargin: 10 }
-                            ColumnLayout {
+                    placeholder: "ابحث بالاسم أو رقم الحساب"
+                    text: root.m.customerQuery
+                    onEdited: (t) => root.m.customerQuery = t
+                }
+                Box {
+                    objectName: "chosenCustomer"
+                    visible: root.m.hasCustomer
+                    Layout.fillWidth: true
+                    implicitHeight: chosen.implicitHeight + 14
+                    fill: C.surface
+                    radius: 10
+                    stroke: C.line
+                    strokeWidth: 1
+                    RowLayout {
+                        id: chosen
+                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 10; rightMargin: 10 }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 0
+                            Text {
+                                textFormat: Text.PlainText
+                                objectName: "chosenName"
                                 Layout.fillWidth: true
-                                spacing: 0
-                                Text {
-                                    textFormat: Text.PlainText
-                                    objectName: "chosenName"
-                                    Layout.fillWidth: true
-                                    text: root.m.customerName
-                                    color: C.ink
-                                    font: Font.plex(13, Font.Bold)
-                                    elide: Text.ElideRight
-                                    horizontalAlignment: Text.AlignLeft
-                                }
-                                Text {
-                                    textFormat: Text.PlainText
-                                    objectName: "chosenMeta"
-                                    Layout.fillWidth: true
-                                    text: "\u200F" + root.m.customerMeta
-                                    color: C.muted
-                                    font: Font.plex(11.5, Font.Regular)
-                                    horizontalAlignment: Text.AlignLeft
-                                }
+                                text: root.m.customerName
+                                color: C.ink
+                                font: Font.plex(13, Font.Bold)
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
                             }
-                            QButton {
-                                objectName: "clearCustomer"
-                                kind: "ghost"
-                                square: true
-                                onClicked: root.m.clearCustomer()
-                                Icon { anchors.verticalCenter: parent.verticalCenter; kind: "x"; size: 14; color: C.muted; stroke: 1.8 }
+                            Text {
+                                textFormat: Text.PlainText
+                                objectName: "chosenMeta"
+                                Layout.fillWidth: true
+                                text: "\u200F" + root.m.customerMeta
+                                color: C.muted
+                                font: Font.plex(11.5, Font.Regular)
+                                horizontalAlignment: Text.AlignLeft
                             }
                         }
-                    }
-                    // At most the six customers the search asks for.
-                    Column {
-                        Layout.fillWidth: true
-                        Repeater {
-                            model: root.m.customerResults
-                            Item {
-                                id: result
-                                required property var modelData
-                                required property int index
-                                width: parent.width
-                                implicitHeight: button.implicitHeight + 2
-                                QButton {
-                                    id: button
-                                    objectName: "customerResult" + result.index
-                                    y: 2
-                                    width: parent.width
-                                    kind: "normal"
-                                    stretch: true
-                                    topPadding: 5; bottomPadding: 5; leadingPadding: 10; trailingPadding: 10
-                                    onClicked: root.m.pickAt(result.index)
-                                    Text {
-                                        textFormat: Text.PlainText
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: result.modelData.name
-                                        color: C.ink
-                                        font: Font.plex(13, Font.SemiBold)
-                                    }
-                                    Text {
-                                        textFormat: Text.PlainText
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: result.modelData.rest
-                                        color: C.ink
-                                        font: Font.plex(13, Font.Regular)
-                                    }
-                                }
-                            }
+                        QButton {
+                            objectName: "clearCustomer"
+                            kind: "ghost"
+                            square: true
+                            onClicked: root.m.clearCustomer()
+                            Icon { anchors.verticalCenter: parent.verticalCenter; kind: "x"; size: 14; color: C.muted; stroke: 1.8 }
                         }
                     }
                 }
-
-                ColumnLayout {
-                    objectName: "invoiceColumn"
-                    visible: root.m.needsInvoice
+                // At most the six customers the search asks for.
+                Column {
                     Layout.fillWidth: true
-                    Layout.minimumWidth: 0
-                    Layout.preferredWidth: parties.width / 2
-                    Layout.alignment: Qt.AlignTop
-                    spacing: 0
-                    Small { text: "الفاتورة"; Layout.bottomMargin: 4 }
-                    Combo {
-                        objectName: "invoiceCombo"
-                        Layout.fillWidth: true
-                        stretch: true
-                        minWidth: 0
-                        options: root.m.invoiceOptions
-                        selection: root.m.invoiceId
-                        onEdited: (v) => root.m.invoiceId = v
+                    Repeater {
+                        model: root.m.customerResults
+                        Item {
+                            id: result
+                            required property var modelData
+                            required property int index
+                            width: parent.width
+                            implicitHeight: button.implicitHeight + 2
+                            QButton {
+                                id: button
+                                objectName: "customerResult" + result.index
+                                y: 2
+                                width: parent.width
+                                kind: "normal"
+                                stretch: true
+                                topPadding: 5; bottomPadding: 5; leadingPadding: 10; trailingPadding: 10
+                                onClicked: root.m.pickAt(result.index)
+                                Text {
+                                    textFormat: Text.PlainText
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: result.modelData.name
+                                    color: C.ink
+                                    font: Font.plex(13, Font.SemiBold)
+                                }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: result.modelData.rest
+                                    color: C.ink
+                                    font: Font.plex(13, Font.Regular)
+                                }
+                            }
+                        }
                     }
                 }
             }
 
-            Segmented {
-                objectName: "kindSwitch"
-                items: [["Discount", "تخفيض"], ["Fee", "أتعاب"], ["Reschedule", "إعادة جدولة"], ["Return", "مردود"],
-                        ["WriteOff", "إعدام الدين"], ["WriteOffExit", "إخراج من المعدومة"]]
-                selection: root.m.kind
-                onEdited: (key) => root.m.kind = key
-            }
-            Muted {
-                objectName: "kindHint"
+            ColumnLayout {
+                objectName: "invoiceColumn"
+                visible: root.m.needsInvoice
                 Layout.fillWidth: true
-                size: 12.5
-                wrapMode: Text.WordWrap
-                text: root.m.kindHint
-            }
-
-            FlowRow {
-                objectName: "formFields"
-                Layout.fillWidth: true
-                spacing: 10
-                lineSpacing: 8
-
-                Labelled {
-                    objectName: "fieldLine"
-                    visible: root.m.kind === "Return"
-                    width: 300
-                    label: "الصنف المردود"
-                    Combo {
-                        objectName: "lineCombo"
-                        width: parent.width
-                        stretch: true
-                        minWidth: 0
-                        options: root.m.lineOptions
-                        selection: root.m.lineId
-                        onEdited: (v) => root.m.lineId = v
-                    }
-                }
-                Labelled {
-                    objectName: "fieldAmount"
-                    visible: root.m.needsAmount
-                    width: 280
-                    label: root.m.amountLabel
-                    Field {
-                        objectName: "amountField"
-                        width: parent.width
-                        ltr: true
-                        text: root.m.amount
-                        onEdited: (t) => root.m.amount = t
-                    }
-                }
-                Labelled {
-                    objectName: "fieldMonths"
-                    visible: root.m.kind === "Reschedule"
-                    width: 140
-                    label: "عدد الأقساط الجديد"
-                    Field {
-                        objectName: "monthsField"
-                        width: parent.width
-                        ltr: true
-                        text: root.m.months
-                        onEdited: (t) => root.m.months = t
-                    }
-                }
-                Labelled {
-                    objectName: "fieldFirstDue"
-                    visible: root.m.kind === "Reschedule"
-                    width: 190
-                    label: "أول استحقاق (اختياري)"
-                    Field {
-                        objectName: "firstDueField"
-                        width: parent.width
-                        ltr: true
-                        placeholder: "yyyy-MM-dd"
-                        text: root.m.firstDue
-                        onEdited: (t) => root.m.firstDue = t
-                    }
-                }
-                Labelled {
-                    objectName: "fieldReason"
-                    width: 420
-                    label: "السبب (إلزامي)"
-                    Field {
-                        objectName: "reasonField"
-                        width: parent.width
-                        text: root.m.reason
-                        onEdited: (t) => root.m.reason = t
-                    }
+                Layout.minimumWidth: 0
+                Layout.preferredWidth: parties.width / 2
+                Layout.alignment: Qt.AlignTop
+                spacing: 0
+                Small { text: "الفاتورة"; Layout.bottomMargin: 4 }
+                Combo {
+                    objectName: "invoiceCombo"
+                    Layout.fillWidth: true
+                    stretch: true
+                    minWidth: 0
+                    options: root.m.invoiceOptions
+                    selection: root.m.invoiceId
+                    onEdited: (v) => root.m.invoiceId = v
                 }
             }
+        }
 
-            IconButton {
-                objectName: "formSend"
-                kind: "primary"
-                title: "إرسال للمدير المالي"
-                icon: "check"
-                iconSize: 16
-                enabled: root.m.hasCustomer && !root.m.sending
-                onClicked: root.m.submit()
+        Segmented {
+            objectName: "kindSwitch"
+            items: [["Discount", "تخفيض"], ["Fee", "أتعاب"], ["Reschedule", "إعادة جدولة"], ["Return", "مردود"],
+                    ["WriteOff", "إعدام الدين"], ["WriteOffExit", "إخراج من المعدومة"]]
+            selection: root.m.kind
+            onEdited: (key) => root.m.kind = key
+        }
+        Muted {
+            objectName: "kindHint"
+            Layout.fillWidth: true
+            size: 12.5
+            wrapMode: Text.WordWrap
+            text: root.m.kindHint
+        }
+
+        FlowRow {
+            objectName: "formFields"
+            Layout.fillWidth: true
+            spacing: 10
+            lineSpacing: 8
+
+            Labelled {
+                objectName: "fieldLine"
+                visible: root.m.kind === "Return"
+                width: 300
+                label: "الصنف المردود"
+                Combo {
+                    objectName: "lineCombo"
+                    width: parent.width
+                    stretch: true
+                    minWidth: 0
+                    options: root.m.lineOptions
+                    selection: root.m.lineId
+                    onEdited: (v) => root.m.lineId = v
+                }
             }
+            Labelled {
+                objectName: "fieldAmount"
+                visible: root.m.needsAmount
+                width: 280
+                label: root.m.amountLabel
+                Field {
+                    objectName: "amountField"
+                    width: parent.width
+                    ltr: true
+                    text: root.m.amount
+                    onEdited: (t) => root.m.amount = t
+                }
+            }
+            Labelled {
+                objectName: "fieldMonths"
+                visible: root.m.kind === "Reschedule"
+                width: 140
+                label: "عدد الأقساط الجديد"
+                Field {
+                    objectName: "monthsField"
+                    width: parent.width
+                    ltr: true
+                    text: root.m.months
+                    onEdited: (t) => root.m.months = t
+                }
+            }
+            Labelled {
+                objectName: "fieldFirstDue"
+                visible: root.m.kind === "Reschedule"
+                width: 190
+                label: "أول استحقاق (اختياري)"
+                Field {
+                    objectName: "firstDueField"
+                    width: parent.width
+                    ltr: true
+                    placeholder: "yyyy-MM-dd"
+                    text: root.m.firstDue
+                    onEdited: (t) => root.m.firstDue = t
+                }
+            }
+            Labelled {
+                objectName: "fieldReason"
+                width: 420
+                label: "السبب (إلزامي)"
+                Field {
+                    objectName: "reasonField"
+                    width: parent.width
+                    text: root.m.reason
+                    onEdited: (t) => root.m.reason = t
+                }
+            }
+        }
+
+        IconButton {
+            objectName: "formSend"
+            kind: "primary"
+            title: "إرسال للمدير المالي"
+            icon: "check"
+            iconSize: 16
+            enabled: root.m.hasCustomer && !root.m.sending
+            onClicked: root.m.submit()
         }
     }
 
