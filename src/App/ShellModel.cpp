@@ -310,6 +310,9 @@ void ShellModel::setPage(std::shared_ptr<PageModel> page)
 {
     if (page_ == page)
         return;
+    // The quick search's list belongs to the page it was opened over: left open, it would
+    // hang over the next page and take its keys and clicks.
+    quick_->close();
     // The old page may be the last owner of whatever calls us; let it go after the signal.
     const auto old = std::exchange(page_, std::move(page));
     Q_EMIT pageChanged();

@@ -178,9 +178,11 @@ void TestQuickSearch::unusableRepliesOpenAnEmptyList()
     QTRY_VERIFY(quick.isOpen());
     QVERIFY(quick.hits().isEmpty());
     QCOMPARE(quick.total(), 0);
+    QCOMPARE(quick.header(), QString());
     s.shell()->setSearchText("abc");
     QTRY_COMPARE(quick.total(), 9);
     QVERIFY(quick.hits().isEmpty());
+    QCOMPARE(quick.header(), QString());   // no "أفضل 0 من 9 نتيجة"
     s.shell()->setSearchText("abcd");
     QTRY_COMPARE(quick.hits().size(), 5);
     QCOMPARE(quick.header(), QStringLiteral("أفضل 5 من 1,234 نتيجة"));

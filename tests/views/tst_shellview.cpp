@@ -182,12 +182,15 @@ void TestShellView::quickSearchWithTheKeys()
     QTRY_VERIFY(!s.shown(QStringLiteral("quickSearchPanel")));
     QVERIFY(s.searchFocused());
 
-    // Return with the list closed runs the full search; the text stays.
+    // Return with the list closed runs the full search; the text stays, and the keys go to the
+    // page it opened.
     s.key(Qt::Key_Return);
     QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
     QCOMPARE(shell->searchText(), QStringLiteral("أمي"));
+    QVERIFY(!s.searchFocused());
 
     // The pointer highlights a row; Return then opens that customer and empties the field.
+    s.focusSearch();
     QTest::keyClick(s.window(), Qt::Key_Backspace);
     type(s.window(), QStringLiteral("ي"));
     QTRY_VERIFY(s.shown(QStringLiteral("quickRow2")));
@@ -206,6 +209,7 @@ void TestShellView::quickSearchWithTheKeys()
     QTRY_VERIFY(!s.shown(QStringLiteral("quickSearchPanel")));
 
     // Ctrl+Return: the full list for the typed text.
+    s.focusSearch();
     type(s.window(), QStringLiteral("أمي"));
     QTRY_VERIFY(quick.isOpen());
     s.key(Qt::Key_Return, Qt::ControlModifier);

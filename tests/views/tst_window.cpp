@@ -160,9 +160,11 @@ private Q_SLOTS:
         Program p;
         QVERIFY(p.start(50));
         QCOMPARE(p.window()->title(), QStringLiteral("تيرافو للتقسيط · نظام الإدارة"));
+        // No menu bar drawn in the window: the page fills it from its top edge.
+        QCOMPARE(p.window()->size(), QSize(1440, 900));
         QCOMPARE(p.stage()->size(), QSizeF(1440, 900));
-        const int bar = p.window()->height() - 900;
-        QCOMPARE(p.window()->minimumSize(), QSize(1180, 720 + bar));
+        QCOMPARE(p.stage()->mapToScene(QPointF()), QPointF());
+        QCOMPARE(p.window()->minimumSize(), QSize(1180, 720));
         QCOMPARE(p.window()->color(), QColor(0xF4, 0xF6, 0xFA));
         QVERIFY(p.find(QStringLiteral("loginView")));
         QVERIFY(!p.find(QStringLiteral("shellView")));
@@ -260,16 +262,24 @@ private Q_SLOTS:
         QVERIFY(find);
         QCOMPARE(find->property("text").toString(), QStringLiteral("بحث عن عميل"));
         QCOMPARE(find->property("shortcut").toString(), QStringLiteral("Ctrl+K"));
-        // The open menu shows the shortcut beside the command, at its trailing end.
-        QObject *menu = p.findObject(QStringLiteral("searchMenu"));
-        QMetaObject::invokeMethod(menu, "open");
+        // F10 opens the commands at the window's top right-hand corner; the open menu shows the
+        // shortcut beside the command, at its trailing end.
+        QObject *menu = p.findObject(QStringLiteral("programMenu"));
+        QTest::keyClick(p.window(), Qt::Key_F10);
         QTRY_VERIFY(menu->property("opened").toBool());
-        QQuickItem *keys = nullptr;
-        QTRY_VERIFY((keys = p.window()->contentItem()->window()->findChild<QQuickItem *>(QStringLiteral("menuShortcut"))));
-        QTRY_COMPARE(keys->property("text").toString(), QStringLiteral("Ctrl+K"));
-        QVERIFY(keys->isVisible() && keys->width() > 20);
+        QVERIFY(menu->property("x").toReal() + menu->property("width").toReal() > p.window()->width() - 20);
+        const auto shortcutOf = [&](const QString &keys) -> QQuickItem * {
+            for (QQuickItem *i : p.window()->findChildren<QQuickItem *>(QStringLiteral("menuShortcut"))) {
+                if (i->property("text").toString() == keys && i->isVisible())
+                    return i;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(shortcutOf(QStringLiteral("Ctrl+K")));
+        QVERIFY(shortcutOf(QStringLiteral("Ctrl+K"))->width() > 20);
+        QVERIFY(shortcutOf(QStringLiteral("Ctrl+Q")));
         QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-search-menu"))));
-        QMetaObject::invokeMethod(menu, "close");
+        QTest::keyClick(p.window(), Qt::Key_Escape);
         QTRY_VERIFY(!menu->property("visible").toBool());
 
         // Neither the alert nor the sheet is made before it is needed.

@@ -40,10 +40,12 @@ Item {
                 }
             }
             Small {
+                objectName: "movementMeta"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                text: (root.r.no || "") + "  ·  " + (root.r.meta || "")
+                // Right to left from its first part on, though the number is Latin.
+                text: "\u200F" + (root.r.no || "") + "  ·  " + (root.r.meta || "")
             }
         }
         Row {

@@ -253,6 +253,7 @@ Item {
                 }
 
                 Text {
+                    objectName: "costNote"
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
                     text: "التكلفة بعد النقل هي سعر القطعة في المخزن، وعليها يُحسب الربح، وبها تخرج إن رُدَّت للمورد."

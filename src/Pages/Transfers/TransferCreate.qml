@@ -13,9 +13,6 @@ Card {
 
     radius: 14
 
-    // Escape in any of its fields closes the panel, as "إلغاء" does.
-    Keys.onEscapePressed: panel.m.creating = false
-
     ColumnLayout {
         anchors { fill: parent; leftMargin: 18; rightMargin: 18; topMargin: 16; bottomMargin: 16 }
         spacing: 0

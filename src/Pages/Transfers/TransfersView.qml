@@ -171,12 +171,20 @@ Item {
                 }
             }
 
-            TransferCreate {
+            // Opened, the panel takes the keyboard; Escape closes it, as "إلغاء" does.
+            FormScope {
                 objectName: "createPanel"
                 visible: view.m.creating
-                m: view.m
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                implicitWidth: createPanel.implicitWidth
+                implicitHeight: createPanel.implicitHeight
+                onCancel: view.m.creating = false
+                TransferCreate {
+                    id: createPanel
+                    anchors.fill: parent
+                    m: view.m
+                }
             }
             TransferDetail {
                 objectName: "detailPanel"

@@ -6,8 +6,9 @@ import Teravo.UI
 
 // The new-voucher card: title and hint with the close button, the main row (box, purpose or
 // destination, amount, method), the wrapping row of the fields the kind and purpose ask for,
-// the form's error line and the send button. Return sends; Escape closes.
-Item {
+// the form's error line and the send button. Opened, it takes the keyboard; Return sends;
+// Escape closes.
+FormScope {
     id: card
     objectName: "voucherForm"
     property var m
@@ -17,7 +18,7 @@ Item {
 
     Keys.onReturnPressed: if (!card.form.isBusy) card.form.save()
     Keys.onEnterPressed: if (!card.form.isBusy) card.form.save()
-    Keys.onEscapePressed: card.m.creating = false
+    onCancel: card.m.creating = false
 
     Box { anchors.fill: parent; radius: 14; fill: C.surface; stroke: C.blue200; strokeWidth: 1 }
 

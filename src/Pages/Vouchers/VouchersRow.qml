@@ -103,10 +103,12 @@ Item {
                         Text { textFormat: Text.PlainText; text: root.r.amountText || ""; color: root.r.amountColor || C.ink; font: Font.plex(17, Font.Bold) }
                     }
                     Text {
+                        objectName: "rowDzd"
                         anchors.left: parent.left
                         visible: (root.r.dzd || "").length > 0
                         textFormat: Text.PlainText
-                        text: root.r.dzd || ""
+                        // "≈ … · سعر …" reads right to left from the sign on.
+                        text: root.r.dzd ? "\u200F" + root.r.dzd : ""
                         color: C.muted
                         font: Font.plex(11.5, Font.Regular)
                     }

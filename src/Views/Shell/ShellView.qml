@@ -93,6 +93,15 @@ Item {
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
 
+                    // Scrolls an entry the keyboard reached into sight.
+                    function reveal(entry) {
+                        const top = entry.mapToItem(menuColumn, 0, 0).y
+                        if (top < contentY)
+                            contentY = Math.max(0, top - 4)
+                        else if (top + entry.height > contentY + height)
+                            contentY = Math.min(contentHeight - height, top + entry.height - height + 4)
+                    }
+
                     Column {
                         id: menuColumn
                         x: 14
@@ -122,6 +131,7 @@ Item {
                                         objectName: "nav_" + modelData.key
                                         active: root.shell !== null && root.shell.activeKey === modelData.key
                                         onClicked: root.shell.navigate(modelData.key)
+                                        onActiveFocusChanged: if (activeFocus) menu.reveal(this)
                                     }
                                 }
                             }
@@ -385,6 +395,10 @@ Item {
                             incoming.setSource(shown.view, { page: shown })
                         else
                             incoming.source = ""
+                        // The keys typed next are for the new page, not for the search that
+                        // kept the focus through a menu click (which takes none).
+                        if (searchField.activeFocus)
+                            incoming.forceActiveFocus()
                         fadeIn.target = incoming
                         fadeOut.target = outgoing
                         fade.outgoing = outgoing
