@@ -159,7 +159,7 @@ Card {
             spacing: 8
             Spinner { visible: root.m.isBusy; size: 14 }
             Item { Layout.fillWidth: true }
-            Small { objectName: "linesPageText"; text: "\u202A" + root.m.pageText + "\u202C" }
+            Small { objectName: "linesPageText"; text: root.m.pageText }
             SquareButton { objectName: "linesPrev"; icon: "chevron-right"; help: "السابق"; onClicked: root.m.prev() }
             SquareButton { objectName: "linesNext"; icon: "chevron-left"; help: "التالي"; onClicked: root.m.next() }
         }

@@ -2,6 +2,7 @@
 
 #include "API.h"
 #include "AppModel.h"
+#include "Bidi.h"
 #include "CustomerFileModel.h"
 #include "Fmt.h"
 #include "ReconcileFiles.h"
@@ -185,8 +186,8 @@ QCoro::Task<> ReconcileActionList::exporting(QUrl where)
             break;
     }
     ReconcileFiles::write(where, csv(gathered));
-    toast_ = QStringLiteral("صُدّرت ") + Fmt::count(double(gathered.size())) + QStringLiteral(" سطراً إلى ")
-             + ReconcileFiles::fileName(where);
+    toast_ = Bidi::rtl(QStringLiteral("صُدّرت ") + Bidi::ltr(Fmt::count(double(gathered.size()))) + QStringLiteral(" سطراً إلى ")
+                       + Bidi::ltr(ReconcileFiles::fileName(where)));
     Q_EMIT changed();
 }
 
