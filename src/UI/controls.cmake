@@ -20,6 +20,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/FieldLabel.qml
   controls/FileChooser.qml
   controls/FocusRing.qml
+  controls/KeyTap.qml
   controls/Hand.qml
   controls/HandWhen.qml
   controls/IconBox.qml
