@@ -594,8 +594,12 @@ QCoro::Task<> ShellModel::print(QString kind, QString id, std::optional<QString>
     }
     // Only a web address goes to the browser; anything else the server sent is not opened.
     const QUrl url(reply["url"].str(), QUrl::StrictMode);
-    if (isWebAddress(url) && app)
-        app->openUrl(url);
+    if (isWebAddress(url) && app && !app->openUrl(url)) {
+        // No browser took the address: the page says so rather than nothing happening.
+        if (page_)
+            page_->setError(printFailedText());
+        co_return;
+    }
     Recorder::afterPrint(this, kind, id);
 }
 

@@ -21,6 +21,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/FileChooser.qml
   controls/FocusRing.qml
   controls/FormScope.qml
+  controls/KeyTap.qml
   controls/Hand.qml
   controls/HandWhen.qml
   controls/IconBox.qml

@@ -269,6 +269,15 @@ void TestApprovalsView::afterSaleForm()
     QTRY_VERIFY(p.shown("chosenCustomer"));
     QVERIFY(!p.shown("customerSearch") && !p.shown("customerResult0"));
     QVERIFY(p.item("formSend")->isEnabled());
+    // From its first showing the invoice's drop-down takes half the row, its text inside it.
+    {
+        QQuickItem *combo = p.shown("invoiceCombo");
+        QVERIFY(combo);
+        QQuickItem *row = combo->parentItem()->parentItem();
+        QTRY_VERIFY2(combo->width() >= (row->width() - 10) / 2 - 1,
+                     qPrintable(QStringLiteral("%1 of %2").arg(combo->width()).arg(row->width())));
+        QVERIFY(combo->width() >= combo->implicitWidth() || combo->width() > 150);
+    }
 
     // Each kind shows its own fields; a hidden field keeps its text.
     struct Shows { const char *kind; bool invoice, line, amount, months; };

@@ -3,6 +3,7 @@
 // an unrecognised barcode, the CSV file byte for byte and its save; and the faults mended on
 // the way (Arabic-Indic digits dropped, stale replies applied, formulas in the file, a failed
 // write said nothing, double approval).
+#include "Bidi.h"
 #include "../app/Harness.h"
 #include "Attachment.h"
 #include "Clock.h"
@@ -728,7 +729,7 @@ void TestCountReview::exportSaves()
     answer = QUrl::fromLocalFile(dir.filePath("جرد-17.csv"));
     p.m->exportCsv();
     QTRY_VERIFY(p.m->toast());
-    QCOMPARE(p.m->toastText(), QStringLiteral("صُدّر الجرد إلى جرد-17.csv"));
+    QCOMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("صُدّر الجرد إلى جرد-17.csv"));
     QFile f(dir.filePath("جرد-17.csv"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), CountReviewModel::csv(*p.m->review()));
@@ -738,7 +739,7 @@ void TestCountReview::exportSaves()
     answer = QUrl::fromLocalFile(dir.filePath("no-such-folder/x.csv"));
     p.m->exportCsv();
     QTRY_COMPARE(p.m->errorText(), QStringLiteral("تعذّر حفظ الملف."));
-    QCOMPARE(p.m->toastText(), QStringLiteral("صُدّر الجرد إلى جرد-17.csv"));
+    QCOMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("صُدّر الجرد إلى جرد-17.csv"));
     FilePicks::saveFile = nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "CountReviewModel.h"
 #include "CountsModel.h"
+#include "DeskCountModel.h"
 
 #include <QQuickStyle>
 #include <QtTest>
@@ -115,16 +116,34 @@ void TestCountsView::tabs()
         QVERIFY(t["status"].str() == QLatin1String("Approved") || t["status"].str() == QLatin1String("Cancelled"));
     s.save(QStringLiteral("counts-history"));
 
-    // A row opens its task; back returns to the page as it was.
+    // A row opens its task (a review, or a desk count); the Back key, Alt+Left and the mouse's
+    // back button each return to the page as it was.
     m->setTab(QStringLiteral("review"));
     QVERIFY(s.idle());
-    QTRY_VERIFY(s.shown(QStringLiteral("countRow0")));
-    QTest::qWait(300);
-    s.click(QStringLiteral("countRow0"));
-    QTRY_VERIFY(dynamic_cast<CountReviewModel *>(s.shell()->page().get()));
-    s.shell()->back();
+    const std::function<void()> backs[] = {
+        [&] { s.key(Qt::Key_Left, Qt::AltModifier); },
+        [&] { s.key(Qt::Key_Back); },
+        [&] { QTest::mouseClick(s.window(), Qt::BackButton, {}, QPoint(s.size.width() / 2, s.size.height() / 2)); },
+    };
+    for (const auto &back : backs) {
+        QTRY_VERIFY(s.shown(QStringLiteral("countRow0")));
+        QTest::qWait(300);
+        s.click(QStringLiteral("countRow0"));
+        QTRY_VERIFY(dynamic_cast<CountReviewModel *>(s.shell()->page().get()));
+        QTRY_VERIFY(s.settled());
+        back();
+        QTRY_VERIFY(s.m() == m && s.settled());
+        QCOMPARE(m->tab(), QStringLiteral("review"));
+    }
+    s.shell()->push(PageModel::make<DeskCountModel>(s.shell(), QStringLiteral("c7a10000-0000-4000-8000-000000000004")));
+    QTRY_VERIFY(dynamic_cast<DeskCountModel *>(s.shell()->page().get()) && s.settled());
+    s.key(Qt::Key_Left, Qt::AltModifier);
     QTRY_VERIFY(s.m() == m && s.settled());
     QCOMPARE(m->tab(), QStringLiteral("review"));
+    // With nothing to go back to, Alt+Left does nothing.
+    s.key(Qt::Key_Left, Qt::AltModifier);
+    QTest::qWait(100);
+    QVERIFY(s.m() == m);
     NO_WARNINGS(w);
 }
 

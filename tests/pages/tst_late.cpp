@@ -1,6 +1,7 @@
 // The late-instalments page's model over HTTP: the listing's query string, filters and chips,
 // the debounced search, paging and the figures, stale replies, the setup load, the call list,
 // and the wording of the customers awaiting the post's result.
+#include "Bidi.h"
 #include "../app/Harness.h"
 #include "Clock.h"
 #include "LateModel.h"
@@ -354,7 +355,7 @@ void TestLate::exportSavesAndOpens()
     p.m->setBucket(QStringLiteral("b1"));
     QVERIFY(p.idle());
     p.m->exportExcel();
-    QTRY_COMPARE(p.m->toastText(), QStringLiteral("حُفظ الملف: late.xlsx"));
+    QTRY_COMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("حُفظ الملف: late.xlsx"));
     QCOMPARE(proposed, QStringLiteral("المتأخرات 2026-03-05.xlsx"));
     QCOMPARE(p.s.server.requests("GET", "api/followup/late/export").first().rawTarget,
              QByteArray("/api/followup/late/export?bucket=b1&stage=&reason=&q="));

@@ -177,6 +177,20 @@ void TestLateView::normalMode()
     QCOMPARE(columns(s.shown("lateHead")), 7); // the normal head stays
     QVERIFY(count(s.scene.root, "panelStage_") >= 1);
     QVERIFY(s.shown("panelNotes"));
+    // The notes take the panel's room left over; the panel itself does not scroll, and its
+    // buttons stay inside it.
+    {
+        QQuickItem *panel = s.shown("latePanel");
+        QQuickItem *notes = s.shown("panelNotes");
+        QTRY_VERIFY2(notes->height() >= 120, qPrintable(QString::number(notes->height())));
+        for (const char *name : {"panelSave", "panelCloseCase"}) {
+            QQuickItem *button = s.shown(name);
+            const QRectF at = button->mapRectToItem(panel, QRectF(0, 0, button->width(), button->height()));
+            QVERIFY2(at.top() >= 0 && at.bottom() <= panel->height(), name);
+        }
+        const QRectF list = notes->mapRectToItem(panel, QRectF(0, 0, notes->width(), notes->height()));
+        QVERIFY(list.bottom() <= panel->height() + 1);
+    }
     s.save("late-normal-panel");
 
     // Moving the stage waits for the page, then reloads the listing.

@@ -3,6 +3,7 @@
 // blank reason, the box cards and a pick. Any QML warning fails the test; screenshots go to
 // the build folder.
 
+#include "Bidi.h"
 #include "ShellScene.h"
 
 #include "CashBoxesModel.h"
@@ -138,7 +139,7 @@ void TestMoneyView::vouchersCardOfEachKind()
     const QVariantList boxes = m->form->property("boxOptions").toList();
     int euro = -1;
     for (int i = 0; i < boxes.size(); ++i) {
-        if (boxes[i].toMap()["muted"].toString().endsWith(QStringLiteral("EUR")))
+        if (Bidi::bare(boxes[i].toMap()["muted"].toString()).endsWith(QStringLiteral("EUR")))
             euro = i;
     }
     QVERIFY(euro >= 0);

@@ -157,6 +157,13 @@ private Q_SLOTS:
         // The draft saves itself; then it is received.
         QTRY_COMPARE_WITH_TIMEOUT(m->current()->state(), QStringLiteral("saved"), 5000);
         QTRY_VERIFY(s.shown(QStringLiteral("cancelDraft")));
+        // The cancel link that came with the server id sits under the buttons, over none of them.
+        {
+            QQuickItem *cancel = s.shown(QStringLiteral("cancelDraft"));
+            QTRY_VERIFY2(cancel->mapToScene(QPointF(0, 0)).y()
+                             >= s.shown(QStringLiteral("saveButton"))->mapToScene(QPointF(0, s.shown(QStringLiteral("saveButton"))->height())).y(),
+                         qPrintable(QString::number(cancel->mapToScene(QPointF(0, 0)).y())));
+        }
         s.click(QStringLiteral("receiveButton"));
         QTRY_VERIFY(m->hasToast());
         QVERIFY2(m->toastText().startsWith(QStringLiteral("استُلمت ")), qPrintable(m->toastText() + m->errorText()));

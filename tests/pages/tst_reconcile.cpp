@@ -1,6 +1,7 @@
 // The reconciliation page's models over real HTTP: months and lines, stale replies, the manual
 // link, the upload of the post's files, the column-mapped import, approval, report, and the
 // action lists with their CSV export.
+#include "Bidi.h"
 #include "../app/Harness.h"
 #include "Clock.h"
 #include "CustomerFileModel.h"
@@ -498,7 +499,7 @@ void TestReconcile::upload()
     QVERIFY(!p.m->uploading());
     QCOMPARE(formFileNames(p.s.server.requests("POST", "api/deductions/import-post")), posted);
     QCOMPARE(p.m->toastText(), toast);
-    QCOMPARE(p.m->errorText(), error);
+    QCOMPARE(Bidi::bare(p.m->errorText()), error);
     QCOMPARE(p.s.server.count("GET", "api/deductions/months"), reloads);
     if (reloads && !monthsFail)
         QCOMPARE(p.m->month(), QStringLiteral("2025-02"));
@@ -698,7 +699,7 @@ void TestReconcile::reportIsSavedWhereChosenAndOpened()
     answer = QUrl::fromLocalFile(dir.filePath("شهر مارس.xlsx"));
     proposed.clear();
     p.m->report();
-    QTRY_COMPARE(p.m->toastText(), QStringLiteral("حُفظ تقرير مارس 2025: شهر مارس.xlsx"));
+    QTRY_COMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("حُفظ تقرير مارس 2025: شهر مارس.xlsx"));
     QFile f(answer.toLocalFile());
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(QDir(dir.path()).entryList(QDir::Files).join(",") + " " + answer.toLocalFile()));
     QCOMPARE(f.readAll(), QByteArray("PK-bytes"));
@@ -771,7 +772,7 @@ void TestReconcile::exportWritesEveryPageByteForByte()
     list->exportCsv();
     QTRY_VERIFY(!list->toastText().isEmpty());
     QCOMPARE(proposed, QStringLiteral("بلا رصيد - 2025-03.csv"));
-    QCOMPARE(list->toastText(), QStringLiteral("صُدّرت 3 سطراً إلى out.csv"));
+    QCOMPARE(Bidi::bare(list->toastText()), QStringLiteral("صُدّرت 3 سطراً إلى out.csv"));
     QCOMPARE(p.s.server.count("GET", path), 1 + 3);   // the third page came back empty
     QFile f(where.toLocalFile());
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -194,7 +194,14 @@ void TestStockView::receiveByScanning()
     QVERIFY(s.shown(QStringLiteral("cancelTransfer")));
     const QString first = m->detail()->operator[]("lines").arr().first()["serial"].str();
 
-    s.click(QStringLiteral("scanField"));
+    // The keyboard is already in the scan field: a scanner's first scan is not lost.
+    const auto inScanField = [&] {
+        for (QQuickItem *i = s.window()->activeFocusItem(); i; i = i->parentItem())
+            if (i->objectName() == QLatin1String("scanField"))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(inScanField());
     s.type(first.toLower());
     s.key(Qt::Key_Return);
     QTRY_COMPARE(m->scanned(), QStringList{first});

@@ -55,7 +55,7 @@ struct Screen
         AppModel::Options o;
         o.arguments = args;
         o.settingsPath = settings;
-        o.openUrl = [](const QUrl &) {};
+        o.openUrl = [](const QUrl &) { return true; };
         app = std::make_unique<AppModel>(o);
         LoginModel *login = app->login().get();
         login->setUsername(user);
@@ -154,6 +154,23 @@ inline void type(QWindow *window, const QString &text)
 inline QString textOf(QQuickItem *item)
 {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+// Every text drawn inside an item (itself included), in tree order: what a row shows on screen.
+inline QString drawnText(QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return {};
+    QStringList out;
+    const QVariant t = item->property("text");
+    if (t.isValid() && !t.toString().isEmpty())
+        out << t.toString();
+    for (QQuickItem *child : item->childItems()) {
+        const QString inner = drawnText(child);
+        if (!inner.isEmpty())
+            out << inner;
+    }
+    return out.join(QStringLiteral(" | "));
 }
 
 #define NO_WARNINGS(w) QVERIFY2((w).all().isEmpty(), qPrintable((w).all().join(QLatin1Char('\n'))))

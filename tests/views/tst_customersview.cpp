@@ -7,6 +7,7 @@
 
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
+#include "LateModel.h"
 #include "NewCustomerModel.h"
 #include "Theme/Theme.h"
 
@@ -222,6 +223,10 @@ void TestCustomersView::fileOnEveryTab()
     QVERIFY(s.shown(QStringLiteral("newSaleButton")));
     QVERIFY(s.shown(QStringLiteral("payButton")));
     QVERIFY(s.shown(QStringLiteral("statementButton")));
+    // The follow-up's two actions stand in the header, with no refusal banner to hold them.
+    QVERIFY(s.shown(QStringLiteral("followCallButton")));
+    QVERIFY(s.shown(QStringLiteral("followCaseButton")));
+    QVERIFY(!s.shown(QStringLiteral("deductionReasonBanner")));
     QVERIFY(s.shown(QStringLiteral("afterSaleButton")));
     QCOMPARE(count(s.item(QStringLiteral("fileMeta")), QStringLiteral("fileMeta")), 1 + 5);
     QQuickItem *meta0 = s.item(QStringLiteral("fileMeta0"));
@@ -329,6 +334,11 @@ void TestCustomersView::fileOnEveryTab()
     QTRY_COMPARE(count(s.scene.root, QStringLiteral("settleRow")), 1);
     QVERIFY(!s.shown(QStringLiteral("noSettlements")));
     QVERIFY(s.shown(QStringLiteral("fileRail")));
+
+    // The header's case action opens the late page on this customer, a case asked for.
+    s.click(s.item(QStringLiteral("followCaseButton")));
+    QTRY_VERIFY(dynamic_cast<LateModel *>(s.shell()->page().get()));
+    QVERIFY(dynamic_cast<LateModel *>(s.shell()->page().get())->opensCase());
     NO_WARNINGS(w);
 }
 

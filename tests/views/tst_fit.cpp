@@ -106,6 +106,13 @@ void TestFit::pagesHold()
     };
 
     look(QStringLiteral("shell"));
+    // Every page of the menu as it opens.
+    for (const NavGroup &g : s.shell()->groups()) {
+        for (const NavItem &i : g.items) {
+            s.shell()->navigate(i.key);
+            look(QStringLiteral("menu-") + i.key);
+        }
+    }
     s.shell()->navigate(QStringLiteral("cust"));
     look(QStringLiteral("customers"));
 

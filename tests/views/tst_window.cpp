@@ -63,7 +63,7 @@ struct Program
         o.arguments = args;
         o.settingsPath = settingsPath();
         o.firstCheckDelayMs = firstCheckMs;
-        o.openUrl = [](const QUrl &) {};
+        o.openUrl = [](const QUrl &) { return true; };
         program = std::make_unique<TeravoApp>(o);
         if (!program->open())
             return false;

@@ -1,4 +1,5 @@
 #include "CountReviewModel.h"
+#include "Bidi.h"
 
 #include "API.h"
 #include "APIError.h"
@@ -621,6 +622,6 @@ QCoro::Task<> CountReviewModel::exportTask(std::shared_ptr<CountReviewModel> sel
         self->setError(QStringLiteral("تعذّر حفظ الملف."));
         co_return;
     }
-    self->toast_ = QStringLiteral("صُدّر الجرد إلى ") + QFileInfo(where.toLocalFile()).fileName();
+    self->toast_ = Bidi::rtl(QStringLiteral("صُدّر الجرد إلى ") + Bidi::ltr(QFileInfo(where.toLocalFile()).fileName()));
     Q_EMIT self->changed();
 }

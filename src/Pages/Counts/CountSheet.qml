@@ -76,7 +76,7 @@ ModalLayer {
                         objectName: "sheetClose"
                         implicitWidth: 28; implicitHeight: 28
                         Icon { anchors.centerIn: parent; kind: "x"; size: 18; color: C.muted; stroke: 1.8 }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.close() }
+                        KeyTap { anchors.fill: parent; onActivated: root.close() }
                     }
                 }
                 Divider1 { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } }

@@ -46,8 +46,10 @@ TR {
                         objectName: "queueMeta"
                         Layout.fillWidth: true
                         text: root.row.meta
+                        // Its date is a figure: a narrow row takes a second line before cutting it.
+                        wrapMode: Text.Wrap
                         elide: Text.ElideRight
-                        maximumLineCount: 1
+                        maximumLineCount: 2
                         horizontalAlignment: Text.AlignLeft
                     }
                 }

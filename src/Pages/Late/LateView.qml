@@ -255,10 +255,9 @@ Item {
                                     Text { textFormat: Text.PlainText; text: bucket.modelData.count; color: C.ink; font: Font.plex(22, Font.Bold) }
                                     Small { text: bucket.modelData.amount }
                                 }
-                                MouseArea {
+                                KeyTap {
                                     anchors.fill: parent
-                                    cursorShape: Qt.PointingHandCursor
-                                    onClicked: root.m.setBucket(bucket.modelData.key)
+                                    onActivated: root.m.setBucket(bucket.modelData.key)
                                 }
                             }
                         }

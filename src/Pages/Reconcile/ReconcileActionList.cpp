@@ -3,6 +3,7 @@
 #include "API.h"
 #include "AppModel.h"
 #include "Csv.h"
+#include "Bidi.h"
 #include "CustomerFileModel.h"
 #include "Fmt.h"
 #include "ReconcileFiles.h"
@@ -176,8 +177,8 @@ QCoro::Task<> ReconcileActionList::exporting(QUrl where)
             break;
     }
     ReconcileFiles::write(where, csv(gathered));
-    toast_ = QStringLiteral("صُدّرت ") + Fmt::count(double(gathered.size())) + QStringLiteral(" سطراً إلى ")
-             + ReconcileFiles::fileName(where);
+    toast_ = Bidi::rtl(QStringLiteral("صُدّرت ") + Bidi::ltr(Fmt::count(double(gathered.size()))) + QStringLiteral(" سطراً إلى ")
+                       + Bidi::ltr(ReconcileFiles::fileName(where)));
     Q_EMIT changed();
 }
 

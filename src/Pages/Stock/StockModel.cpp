@@ -1,4 +1,5 @@
 #include "StockModel.h"
+#include "Bidi.h"
 
 #include "API.h"
 #include "AppModel.h"
@@ -172,7 +173,7 @@ QVariantMap StockModel::rowOf(const J &item)
         {QStringLiteral("itemId"), item["itemId"].str()},
         {QStringLiteral("name"), item["name"].str()},
         {QStringLiteral("sub"), item["code"].str() + QStringLiteral("  ·  ") + item["category"].str()},
-        {QStringLiteral("subShown"), Stock::rtl(item["code"].str() + QStringLiteral("  ·  ") + item["category"].str())},
+        {QStringLiteral("subShown"), Bidi::line({Bidi::ltr(item["code"].str()), item["category"].str()}, QStringLiteral("  ·  "))},
         {QStringLiteral("cash"), Fmt::money(item["cashPrice"])},
         {QStringLiteral("price12"), Fmt::money(item["price12"])},
         {QStringLiteral("inStock"), item["inStock"].str()},

@@ -114,11 +114,10 @@ Card {
                 height: Math.max(tick.implicitHeight, name.implicitHeight) + 12
 
                 // The whole row answers one click; the tick box above it takes its own.
-                MouseArea {
+                KeyTap {
                     objectName: "unitRowArea"
                     anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: panel.m.toggle(unitRow.row.id)
+                    onActivated: panel.m.toggle(unitRow.row.id)
                 }
                 Check {
                     id: tick

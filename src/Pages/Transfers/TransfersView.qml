@@ -118,10 +118,9 @@ Item {
                                     height: 1
                                     color: C.line2
                                 }
-                                MouseArea {
+                                KeyTap {
                                     anchors.fill: parent
-                                    cursorShape: Qt.PointingHandCursor
-                                    onClicked: view.m.selectRow(item.index)
+                                    onActivated: view.m.selectRow(item.index)
                                 }
                                 Column {
                                     id: lines

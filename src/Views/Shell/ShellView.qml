@@ -31,6 +31,17 @@ Item {
         handle: (key, modifiers) => screen.key(key, modifiers)
     }
 
+    // Back to the page before, as it was: the Back key, Alt+Left and the mouse's back button.
+    KeyMonitor {
+        active: root.shell !== null && root.shell.canGoBack
+        handle: (key, modifiers) => screen.backKey(key, modifiers)
+    }
+    TapHandler {
+        acceptedButtons: Qt.BackButton
+        enabled: root.shell !== null && root.shell.canGoBack
+        onTapped: root.shell.back()
+    }
+
     // Losing the field's focus closes the list a moment later, unless the focus came back.
     onSearchFocusedChanged: {
         if (!searchFocused)
