@@ -128,10 +128,10 @@ void TestShellView::menuShowsPagesWithAFade()
     ShellModel *shell = s.shell();
 
     for (const QString &key : {QStringLiteral("price"), QStringLiteral("att")}) {
-        QQuickItem *button = s.item(QStringLiteral("nav_") + key);
-        s.click(button);
+        s.click(s.item(QStringLiteral("nav_") + key));
         QCOMPARE(shell->activeKey(), key);
-        QTRY_VERIFY(button->property("active").toBool());
+        // Found again: the menu is rebuilt when the review count comes in.
+        QTRY_VERIFY(s.item(QStringLiteral("nav_") + key)->property("active").toBool());
         // The page's identity changed: the old view fades out, the new one in, then the old goes.
         QTRY_VERIFY(s.pageView());
         QTRY_COMPARE(s.rules()->fadingCount(), 0);
