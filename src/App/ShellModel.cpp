@@ -546,6 +546,9 @@ QCoro::Task<> ShellModel::switchTo(QString id, QString previous)
 
 void ShellModel::signOut()
 {
+    // A search still waiting out its quiet time would go out during the sign-out request, on
+    // the session being closed.
+    quick_->close();
     signingOut(std::static_pointer_cast<ShellModel>(shared_from_this()));
 }
 

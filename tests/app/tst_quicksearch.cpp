@@ -113,7 +113,7 @@ void TestQuickSearch::shortTextsCloseWithoutARequest()
     s.shell()->setSearchText(text);
     QVERIFY(!quick.isOpen());
     QVERIFY(quick.hits().isEmpty());
-    QTest::qWait(Delay * 3);
+    fake::pastDelay(Delay);
     QCOMPARE(searches(s.server), 1);
 }
 
@@ -284,11 +284,13 @@ void TestQuickSearch::pendingSearchEndsWithItsShell()
     Signed s;
     QVERIFY(s.start(user({"customers.view"})));
     s.server.on("GET", "api/customers", hits(1, 1));
+    // The sign-out request outlasts the quiet time by far, as on a slow network or a busy machine.
+    s.server.on("POST", "api/auth/logout", Reply::empty().delayed(Delay * 20));
     s.shell()->quick().delayMs = Delay;
     s.shell()->setSearchText("ab");
     s.shell()->signOut();
+    fake::pastDelay(Delay);   // the quiet time has run out, the sign-out still on its way
     QTRY_VERIFY(!s.h.app->shell());
-    QTest::qWait(Delay * 3);
     QCOMPARE(searches(s.server), 0);
 }
 

@@ -23,9 +23,9 @@ struct Counts : Screen
         size = at;
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
-        QTest::qWait(100);
-        QQuickItem *entry = Screen::item(QStringLiteral("nav_inv"));
-        if (!entry)
+        // The menu is built once the shell is drawn.
+        QQuickItem *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_inv"))) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
         return QTest::qWaitFor([&] { return shell()->activeKey() == QLatin1String("inv") && m() && !m()->isBusy() && settled(); },
@@ -47,10 +47,8 @@ struct Counts : Screen
     QString text(const QString &name) const { return textOf(item(name)); }
     void click(const QString &name) const
     {
-        QTest::qWait(30);
-        QQuickItem *i = item(name);
-        QVERIFY2(i, qPrintable(name));
-        Screen::click(i);
+        QTRY_VERIFY2(item(name), qPrintable(name));
+        Screen::click(item(name));
     }
     int count(const QString &prefix) const
     {

@@ -7,10 +7,12 @@
 #include "LateModel.h"
 #include "ReconcileFiles.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -222,16 +224,22 @@ void TestLate::searchIsDebounced()
     p.m->next();
     QVERIFY(p.idle());
     p.s.server.clearLog();
+    // Keys 30 ms apart, with no event handled between them: no delay can run out meanwhile,
+    // however busy the machine is.
+    QElapsedTimer clock;
+    clock.start();
     p.m->setQuery(QStringLiteral("a"));
-    QTest::qWait(30);
+    QThread::msleep(30);
     p.m->setQuery(QStringLiteral("ab"));
-    QTest::qWait(30);
+    QThread::msleep(30);
     p.m->setQuery(QStringLiteral("abc"));
-    QTest::qWait(60);
+    const qint64 last = clock.elapsed();
     QCOMPARE(p.lists().size(), 0); // still typing
     QTRY_COMPARE(p.lists().size(), 1);
+    // The delay counts from the last key (a coarse timer may run 5% early).
+    QVERIFY2(clock.elapsed() - last >= 110, qPrintable(QString::number(clock.elapsed() - last)));
     QVERIFY(p.idle());
-    QTest::qWait(200);
+    fake::pastDelay(LateModel::searchDelayMs);
     QCOMPARE(p.lists(), (QList<QByteArray>{"/api/followup/late?bucket=&stage=&reason=&q=abc&page=1"}));
     QCOMPARE(p.m->page(), 1);
 }

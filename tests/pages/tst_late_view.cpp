@@ -53,8 +53,7 @@ struct LateScreen : Screen
     {
         const bool ready = QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && pageView(); }, 8000)
             && QTest::qWaitFor([&] { return shown(QStringLiteral("lateRow0")) != nullptr; }, 3000);
-        QTest::qWait(150); // a layout pass, so clicks land where the items now are
-        return ready;
+        return ready && still(pageView());   // laid out, so clicks land where the items now are
     }
     qreal width(const QString &name) const { return shown(name) ? shown(name)->width() : -1; }
 };

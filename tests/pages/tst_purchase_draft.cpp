@@ -7,6 +7,7 @@
 #include "PWords.h"
 #include "PurchaseDraft.h"
 
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -381,10 +382,12 @@ private Q_SLOTS:
         };
         QElapsedTimer clock;
         clock.start();
+        // Keys 40 ms apart, with no event handled between them: no delay can run out meanwhile,
+        // however busy the machine is.
         t.run(false, act("1"));
-        QTest::qWait(40);
+        QThread::msleep(40);
         t.run(false, act("2"));
-        QTest::qWait(40);
+        QThread::msleep(40);
         t.run(false, act("3"));
         const qint64 third = clock.elapsed();
         QVERIFY(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 2000));
@@ -395,12 +398,13 @@ private Q_SLOTS:
         t.run(false, act("late"));
         t.run(true, act("now"));
         QVERIFY(ran.isEmpty());   // never inside the call
-        QTest::qWait(200);
+        QTRY_COMPARE(ran, QStringList{"now"});
+        fake::pastDelay(120);
         QCOMPARE(ran, QStringList{"now"});
         t.run(false, act("x"));
         t.cancel();
         QVERIFY(!t.pending());
-        QTest::qWait(200);
+        fake::pastDelay(120);
         QCOMPARE(ran, QStringList{"now"});
     }
 };

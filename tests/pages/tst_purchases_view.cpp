@@ -28,9 +28,9 @@ struct Purchases : Screen
         size = at;
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
-        QTest::qWait(100);
-        QQuickItem *entry = Screen::item(QStringLiteral("nav_purch"));
-        if (!entry)
+        // The menu is built once the shell is drawn.
+        QQuickItem *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_purch"))) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
         return QTest::qWaitFor([&] { return list() && list()->rowsLoaded() && !list()->isBusy() && settled(); }, 10000);
@@ -59,9 +59,8 @@ struct Purchases : Screen
     QString text(const QString &name) const { return textOf(item(name)); }
     void click(const QString &name) const
     {
-        QTest::qWait(30);
+        QTRY_VERIFY2(item(name), qPrintable(name));
         QQuickItem *i = item(name);
-        QVERIFY2(i, qPrintable(name));
         Screen::click(i);
     }
     void save(const QString &name)

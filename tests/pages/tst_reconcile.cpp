@@ -340,9 +340,8 @@ void TestReconcile::linesPagingMovesWithTheReplyAndDropsStaleOnes()
     const int typed = p.s.server.count("GET", path);
     p.m->setQuery(QStringLiteral("أ"));
     p.m->setQuery(QStringLiteral("  أمين "));
-    QTest::qWait(120);
+    QTRY_COMPARE(p.s.server.count("GET", path), typed + 1);
     QVERIFY(p.idle());
-    QCOMPARE(p.s.server.count("GET", path), typed + 1);
     const auto last = p.s.server.requests("GET", path).last();
     QCOMPARE(last.query.queryItemValue("q", QUrl::FullyDecoded), QStringLiteral("أمين"));
     QCOMPARE(last.query.queryItemValue("page"), QStringLiteral("1"));

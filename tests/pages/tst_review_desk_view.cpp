@@ -62,12 +62,7 @@ struct Pages : Screen
     }
     static QQuickItem *in(QQuickItem *from, const QString &name) { return from ? findItem(from, name) : nullptr; }
     QString text(const QString &name) const { return textOf(item(name)); }
-    void click(QQuickItem *i) const
-    {
-        QTest::qWait(30);
-        QVERIFY(i);
-        Screen::click(i);
-    }
+    void click(QQuickItem *i) const { Screen::click(i); }
     void click(const QString &name) const
     {
         QQuickItem *i = item(name);

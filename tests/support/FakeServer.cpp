@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 #include <zlib.h>
@@ -683,7 +684,9 @@ bool FakeServer::waitForRequests(int n, int timeoutMs) const
     };
     if (reached())
         return true;
-    const QDeadlineTimer deadline(timeoutMs);
+    // Lengthened like every wait of the tests (Patience.h), by TERAVO_TEST_PATIENCE.
+    const int patience = std::max(1, qEnvironmentVariableIntValue("TERAVO_TEST_PATIENCE"));
+    const QDeadlineTimer deadline(qint64(timeoutMs) * patience);
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(2);

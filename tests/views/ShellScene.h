@@ -13,6 +13,7 @@
 #include "Shell/ShellScreen.h"
 #include "ShellModel.h"
 
+#include <QPointer>
 #include <QQmlContext>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -102,9 +103,26 @@ struct Screen
     }
     ShellScreen *rules() const { return scene.find<ShellScreen>(QString()); }
 
-    void click(QQuickItem *i) const
+    bool still(QQuickItem *item) const { return KitTest::still(item); }
+    // The item's centre lies in the window, where a click reaches it.
+    bool inView(QQuickItem *i) const
     {
-        QVERIFY(i);
+        return i && QRectF(QPointF(), window()->size()).contains(i->mapToScene(QPointF(i->width() / 2, i->height() / 2)));
+    }
+    void click(QQuickItem *target) const
+    {
+        QVERIFY(target);
+        const QString name = target->objectName();
+        QPointer<QQuickItem> i = target;
+        // A list rebuilt meanwhile (a new count in the menu) replaces the item by one of its name.
+        bool settled = false;
+        for (int tries = 0; tries < 5 && !settled; ++tries) {
+            if (!i && !name.isEmpty())
+                i = item(name);
+            settled = i && still(i);
+        }
+        QVERIFY2(settled, qPrintable(name + QStringLiteral(" does not stand still")));
+        QVERIFY2(inView(i), qPrintable(name + QStringLiteral(" lies outside the window")));
         const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
     }

@@ -52,8 +52,8 @@ struct Fit : Screen
             return pageView() && pageView()->property("page").value<QObject *>() == shell()->pageObject()
                 && rules()->fadingCount() == 0 && !shell()->page()->isBusy();
         }, 8000);
-        QTest::qWait(200);
-        return faded;
+        // Laid out: two frames drawn since, the page in place.
+        return faded && still(pageView());
     }
     QString check(const QString &where)
     {

@@ -260,7 +260,7 @@ private Q_SLOTS:
         p.size = size;
         QVERIFY(p.start(twoCompanies));
         QTRY_VERIFY(p.model()->connected());
-        QTest::qWait(100);
+        QVERIFY(KitTest::still(p.scene.root));   // laid out
         QStringList faults;
         KitTest::layoutFaults(p.scene.root, nullptr, QRectF(), &faults);
         for (QQuickItem *i : allItems(p.scene.root)) {

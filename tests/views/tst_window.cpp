@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(p.start());
         QVERIFY(p.signIn());
         QVERIFY(p.app()->shell());
-        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), fake::patient(10000));
         QTest::qWait(300);
         QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-shell"))));
 
@@ -210,8 +210,8 @@ private Q_SLOTS:
         p.server.expireAccessTokens();
         QTest::qWait(20);
         p.app()->shell()->refreshReviewCount();
-        QTRY_VERIFY_WITH_TIMEOUT(p.find(QStringLiteral("loginView")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("shellView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.find(QStringLiteral("loginView")), fake::patient(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("shellView")), fake::patient(10000));
         QTRY_VERIFY(p.find(QStringLiteral("loginError"))->isVisible());
         QCOMPARE(p.app()->login()->errorText(), AppModel::sessionExpiredText());
         QTest::qWait(TeravoApp::retireMs + 100);
@@ -234,7 +234,7 @@ private Q_SLOTS:
 
         QVERIFY(p.signIn());
         QQuickItem *search = p.find(QStringLiteral("quickSearchField"));
-        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), fake::patient(10000));
         QVERIFY(!search->hasActiveFocus());
         QTest::keyClick(p.window(), Qt::Key_K, Qt::ControlModifier);
         QTRY_VERIFY(search->hasActiveFocus());
@@ -358,7 +358,7 @@ private Q_SLOTS:
         Program p;
         QVERIFY(p.start());
         QVERIFY(p.signIn());
-        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), fake::patient(10000));
         QCOMPARE(p.findObject(QStringLiteral("quitAction"))->property("text").toString(), QStringLiteral("خروج"));
         QVERIFY(p.window()->isVisible());
         QTest::keyClick(p.window(), Qt::Key_Q, Qt::ControlModifier);
