@@ -4,6 +4,7 @@
 // that open with a Latin code or a figure still read right to left; the purchase totals card
 // holds its lines; chips are neither cut nor drawn over the figures beside them.
 
+#include "Bidi.h"
 #include "ShellScene.h"
 
 #include "CountReviewModel.h"
@@ -288,9 +289,8 @@ void TestEveryPage::linesReadRightToLeft()
     QTRY_VERIFY((lines = s.allInPage(name)).size() > 0);
     int checked = 0;
     for (QQuickItem *line : lines) {
-        // The line as the model wrote it, without the marks that set its direction.
-        QString text = line->property("text").toString();
-        text.remove(QChar(0x200F)).remove(QChar(0x200E));
+        // The line as the model wrote it, without the marks and isolates that set its direction.
+        const QString text = Bidi::bare(line->property("text").toString());
         const qsizetype dot = text.indexOf(QStringLiteral(" ·"));
         const QString lead = wholeLead ? (dot > 0 ? text.left(dot) : text).trimmed() : text.trimmed().section(QLatin1Char(' '), 0, 0);
         if (lead.isEmpty() || !(lead.at(0).isDigit() || lead.at(0).script() == QChar::Script_Latin || lead.at(0) == QChar(0x2248)))

@@ -90,11 +90,9 @@ FocusScope {
             pop.close()
         }
         onAboutToShow: {
-            cursor = -1
-            for (let i = 0; i < root.options.length; ++i)
-                if (root.options[i].key === root.selection)
-                    cursor = i
-            if (keyed && cursor < 0 && root.options.length > 0)
+            const all = Lists.own(root.options)
+            cursor = all.findIndex(o => o.key === root.selection)
+            if (keyed && cursor < 0 && all.length > 0)
                 cursor = 0
         }
         onClosed: {

@@ -931,8 +931,10 @@ QVariantList ReconcileModel::fileCards() const
 {
     QList<QVariantMap> out;
     for (const J &f : files()) {
+        // An account is named in Arabic after its code ("CCP الجنوب"): its name reads right to left.
+        const QString account = Bidi::rtl(f["postalAccountName"].str());
         out.append({{QStringLiteral("fileName"), f["fileName"].str()},
-                    {QStringLiteral("account"), Bidi::line({f["postalAccountName"].str(), Bidi::ltr(Fmt::count(f["lines"].num())) + QStringLiteral(" سطراً")})},
+                    {QStringLiteral("account"), Bidi::line({account, Bidi::ltr(Fmt::count(f["lines"].num())) + QStringLiteral(" سطراً")})},
                     {QStringLiteral("collected"), QStringLiteral("\u200E") + Fmt::compact(f["collected"].num()) + QStringLiteral(" DA")},
                     {QStringLiteral("state"), f["status"].str() == QLatin1String("Approved") ? QStringLiteral("قُرئ كاملاً · معتمد")
                                                                                              : QStringLiteral("قُرئ كاملاً")}});

@@ -22,9 +22,9 @@ Item {
     readonly property real tableMinWidth: Math.max(880, 746 + chipsWidth)
     readonly property real chipsWidth: {
         let widest = 0
-        for (const r of view.m.rows) {
+        for (const r of Lists.own(view.m.rows)) {
             let w = 24 - 4   // the cell's margins, less the spacing before the first chip
-            for (const c of r.chips)
+            for (const c of Lists.own(r.chips))
                 w += 4 + Math.ceil(chipName.advanceWidth(c.warehouse + " ")) + Math.ceil(chipQty.advanceWidth(c.qty)) + 12
             widest = Math.max(widest, w)
         }
