@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -639,8 +640,9 @@ void TestCountReview::photo()
     const QFileInfo file(opened.first());
     QCOMPARE(file.absolutePath(), Attachment::tempFolder());
     QCOMPARE(file.suffix(), QStringLiteral("jpg"));
-    QVERIFY(!file.fileName().contains(QStringLiteral("613")));
-    QCOMPARE(file.completeBaseName().size(), 32);
+    // A random hex name, which may hold "613" by chance; nothing of the barcode's path.
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{32}$")).match(file.completeBaseName()).hasMatch(),
+             qPrintable(file.fileName()));
 
     p.s.server.on("GET", "api/counts/reports/rep-1/photo", fake::Reply::empty(404));
     p.m->openPhotoAt(head + 1);
