@@ -435,7 +435,11 @@ private Q_SLOTS:
         const int summaries = f.count("GET", "api/purchases/summary");
         m->back();
         QTRY_COMPARE(f.shell()->page(), std::static_pointer_cast<PageModel>(owner));
-        QTest::qWait(50);
+        // A reload starts as the page comes back; once the page is idle, every request it made
+        // has reached the server.
+        QTRY_COMPARE(f.count("GET", "api/suppliers"), searches + (reloads ? 1 : 0));
+        QTRY_COMPARE(f.count("GET", "api/purchases/summary"), summaries + (reloads ? 1 : 0));
+        QTRY_VERIFY(!owner->isBusy());
         QCOMPARE(f.count("GET", "api/suppliers"), searches + (reloads ? 1 : 0));
         QCOMPARE(f.count("GET", "api/purchases/summary"), summaries + (reloads ? 1 : 0));
     }
