@@ -175,11 +175,11 @@ QCoro::Task<> ReconcileImportModel::importing()
     const QByteArray data = *bytes_;
     const QString name = *fileName_;
     auto client = api();
-    auto posting = client->postForm(QStringLiteral("api/deductions/import"),
+    auto posting = create_.createForm(client, QStringLiteral("api/deductions/import"),
                                     {{QStringLiteral("postalAccountId"), postalAccount_},
                                      {QStringLiteral("month"), month_},
                                      {QStringLiteral("mapping"), QString::fromUtf8(mapping())}},
-                                    API::FormFile{QStringLiteral("file"), name, data});
+                                    API::FormFile{QStringLiteral("file"), name, data}, {}, WriteOnce::anyReply);
     const J reply = co_await posting;
     fileName_.reset();
     bytes_.reset();
