@@ -84,6 +84,13 @@ void WriteOnce::reset()
     path_.clear();
 }
 
+void WriteOnce::about(const QString &what)
+{
+    if (what != about_)
+        reset();
+    about_ = what;
+}
+
 QByteArray WriteOnce::key()
 {
     if (key_.isEmpty())

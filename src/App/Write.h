@@ -73,6 +73,9 @@ public:
     bool repeated() const { return repeated_; }
     // Forgets an unknown outcome: the next create is a new record.
     void reset();
+    // Names the record the next create asks for (a customer, say): another one than the last
+    // try's is another record, so its key is new.
+    void about(const QString &what);
     const Write::Noun &noun() const { return noun_; }
     // The key the next try sends (made now when there is none).
     QByteArray key();
@@ -96,5 +99,6 @@ private:
     Write::Noun noun_;
     QByteArray key_;
     QString path_;
+    QString about_;
     bool repeated_ = false;
 };

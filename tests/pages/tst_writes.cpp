@@ -6,9 +6,11 @@
 #include "../app/Harness.h"
 #include "AfterSaleModel.h"
 #include "Await.h"
+#include "CountReviewModel.h"
 #include "CustomerFileModel.h"
 #include "DeskCountModel.h"
 #include "JournalModel.h"
+#include "LateModel.h"
 #include "LeavePromptModel.h"
 #include "NewCustomerModel.h"
 #include "OrdersModel.h"
@@ -481,6 +483,47 @@ Case quickItem(Env &e)
             }};
 }
 
+Case followUpCase(Env &e)
+{
+    auto m = PageModel::make<LateModel>(e.shell(), std::nullopt, false, QString());
+    settled(m);
+    int row = -1;
+    for (int i = 0; i < m->items().size() && row < 0; ++i)
+        if (m->items()[i]["caseId"].isNull())
+            row = i;
+    m->pickAt(row);
+    settled(m);
+    const QString id = m->items()[row]["customerAccountId"].str();
+    return {"POST", "api/followup/cases",
+            [m] { m->openCase(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("فُتح ملف متابعة")); },
+            [&e, id] {
+                int n = 0;
+                for (int page = 1; page < 20; ++page)
+                    n += count(e.get(QStringLiteral("api/followup/late?page=%1").arg(page))["items"],
+                               [&](const J &r) { return r["customerAccountId"].str() == id && !r["caseId"].isNull(); });
+                return n;
+            }};
+}
+
+Case countReviewClose(Env &e)
+{
+    const QString id = QStringLiteral("c7a10000-0000-4000-8000-000000000001");
+    auto m = PageModel::make<CountReviewModel>(e.shell(), J(J::Object{{QStringLiteral("id"), J(id)}}));
+    settled(m);
+    return {"POST", QStringLiteral("api/counts/") + id + QStringLiteral("/cancel"),
+            [m] { m->cancelTask(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()) == QStringLiteral("أُلغي الجرد"); },
+            [&e, id] {
+                return e.get(QStringLiteral("api/counts/") + id + QStringLiteral("/review"))["task"]["status"].str()
+                               == QLatin1String("Cancelled") ? 1 : 0;
+            }};
+}
+
 using Make = Case (*)(Env &);
 const QList<std::pair<const char *, Make>> writes{
     {"voucher", voucher},
@@ -503,6 +546,8 @@ const QList<std::pair<const char *, Make>> writes{
     {"after-sale request", afterSaleRequest},
     {"supplier", supplierForm},
     {"quick item", quickItem},
+    {"follow-up case", followUpCase},
+    {"count review close", countReviewClose},
 };
 
 // A page that saves by itself, shown in the shell with a stored draft and then one more edit.
@@ -719,8 +764,14 @@ void TestWrites::keyLivesUntilADefiniteAnswer()
     QVERIFY(!write.unsure());
     out = create();
     QVERIFY(!write.repeated());
+    // Asked about another record after an unknown outcome: a new key.
+    server.failNext("POST", "api/things", fake::Fault::Closed, false);
+    write.about(QStringLiteral("c1"));
+    QCOMPARE(create().error->code, QStringLiteral("unknown"));
+    write.about(QStringLiteral("c2"));
+    QVERIFY(!write.unsure());
     const auto sent = server.requests("POST", "api/things");
-    QCOMPARE(sent.size(), 5);
+    QCOMPARE(sent.size(), 6);
     QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
     QCOMPARE(sent[2].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
     QVERIFY(sent[3].header("Idempotency-Key") != sent[0].header("Idempotency-Key"));

@@ -522,6 +522,8 @@ QCoro::Task<> AfterSaleModel::send(Body body)
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
+    // A request for another customer is another record.
+    create_.about(body.member(QStringLiteral("customerAccountId")).clean().str());
     auto posting = create_.create(client, QStringLiteral("api/aftersale"), body);
     const J reply = co_await posting;
     setToast(QStringLiteral("أُرسل الطلب ") + reply["no"].str() + QStringLiteral(" (") + reply["kindLabel"].str()

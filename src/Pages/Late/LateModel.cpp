@@ -533,6 +533,7 @@ void LateModel::openCase()
 QCoro::Task<> LateModel::opening(qint64 selection, QString customerId)
 {
     auto client = api();
+    create_.about(customerId);
     auto posting = create_.create(client, QStringLiteral("api/followup/cases"),
                                 Body::object({{QStringLiteral("customerAccountId"), Body(customerId)}}));
     const J reply = co_await posting;

@@ -479,11 +479,10 @@ QCoro::Task<std::optional<J>> PurchaseInvoiceModel::save(std::shared_ptr<Purchas
                 throw Write::unexpected();
         }
     } catch (const APIError &e) {
-        const QString text = e.message;
-        d->setSaveError(text);
+        d->setSaveError(e.message);
         d->setState(QStringLiteral("error"));
         if (!quiet)
-            self->setError(text);
+            self->setError(e.message);
         again();
         co_return std::nullopt;
     } catch (...) {

@@ -163,6 +163,9 @@ QByteArray ReconcileImportModel::mapping() const
 
 void ReconcileImportModel::importFile()
 {
+    // One import at a time, whichever way it is asked for.
+    if (isBusy())
+        return;
     if (!bytes_ || !fileName_ || postalAccount_.isEmpty() || accountColumn().isEmpty() || amountColumn().isEmpty()) {
         setError(missingText);
         return;
