@@ -309,7 +309,7 @@ int main(int argc, char *argv[])
     AppModel::Options o;
     o.arguments = args;
     o.settingsPath = settings;
-    o.openUrl = [](const QUrl &) {};
+    o.openUrl = [](const QUrl &) { return true; };
 
     Frames frames;
     TeravoApp program(o);

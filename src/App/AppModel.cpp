@@ -20,7 +20,7 @@ AppModel::Options AppModel::defaults()
     Options o;
     o.arguments = QCoreApplication::arguments();
     o.settingsPath = AppSettings::filePath();
-    o.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    o.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return o;
 }
 
@@ -75,10 +75,9 @@ void AppModel::saveSettings()
     Q_EMIT settingsChanged();
 }
 
-void AppModel::openUrl(const QUrl &url) const
+bool AppModel::openUrl(const QUrl &url) const
 {
-    if (options_.openUrl)
-        options_.openUrl(url);
+    return options_.openUrl && options_.openUrl(url);
 }
 
 void AppModel::signedIn()

@@ -45,8 +45,8 @@ public:
         int firstCheckDelayMs = 3'000;
         // How long closing the window waits for the page's save before it asks instead.
         int closeWaitMs = 5'000;
-        // Opens an address in the default browser.
-        std::function<void(const QUrl &)> openUrl;
+        // Opens an address in the default browser; false when nothing could open it.
+        std::function<bool(const QUrl &)> openUrl;
         // The sign-in page's first load waits for `windowShown()`: the network's set-up (the
         // TLS library, the certificates) then never holds up the window's first frame.
         bool loadAfterFirstFrame = false;
@@ -75,7 +75,7 @@ public:
     // Stores the address and replaces the client.
     void useServer(const QString &url);
     void saveSettings();
-    void openUrl(const QUrl &url) const;
+    bool openUrl(const QUrl &url) const;
 
     // --- updates ---
     const std::optional<UpdateManifest> &availableUpdate() const { return availableUpdate_; }

@@ -60,6 +60,9 @@ QString QuickSearch::query() const
 
 QString QuickSearch::header() const
 {
+    // No hits: the list says so itself, and "the best 0 of N" would read as nonsense.
+    if (hits_.isEmpty())
+        return {};
     return QStringLiteral("أفضل ") + QString::number(hits_.size()) + QStringLiteral(" من ")
          + Fmt::count(total_) + QStringLiteral(" نتيجة");
 }

@@ -44,7 +44,7 @@ public:
 
     // The shell's search text with spaces and tabs trimmed.
     QString query() const;
-    // "أفضل 5 من 1,234 نتيجة"
+    // "أفضل 5 من 1,234 نتيجة"; empty while there is no hit to show.
     QString header() const;
     QString allResultsText() const;
     // One map per hit: id, name (as written), markFrom and markLength (the typed text in the name;

@@ -310,6 +310,9 @@ void ShellModel::setPage(std::shared_ptr<PageModel> page)
 {
     if (page_ == page)
         return;
+    // The quick search's list belongs to the page it was opened over: left open, it would
+    // hang over the next page and take its keys and clicks.
+    quick_->close();
     // The old page may be the last owner of whatever calls us; let it go after the signal.
     const auto old = std::exchange(page_, std::move(page));
     Q_EMIT pageChanged();
@@ -543,6 +546,9 @@ QCoro::Task<> ShellModel::switchTo(QString id, QString previous)
 
 void ShellModel::signOut()
 {
+    // A search still waiting out its quiet time would go out during the sign-out request, on
+    // the session being closed.
+    quick_->close();
     signingOut(std::static_pointer_cast<ShellModel>(shared_from_this()));
 }
 
@@ -591,8 +597,12 @@ QCoro::Task<> ShellModel::print(QString kind, QString id, std::optional<QString>
     }
     // Only a web address goes to the browser; anything else the server sent is not opened.
     const QUrl url(reply["url"].str(), QUrl::StrictMode);
-    if (isWebAddress(url) && app)
-        app->openUrl(url);
+    if (isWebAddress(url) && app && !app->openUrl(url)) {
+        // No browser took the address: the page says so rather than nothing happening.
+        if (page_)
+            page_->setError(printFailedText());
+        co_return;
+    }
     Recorder::afterPrint(this, kind, id);
 }
 

@@ -359,8 +359,16 @@ QCoro::Task<API::Reply> API::once(Req req, bool auth, Cancel cancel)
         transported(false);
         throw APIError::offline();
     }
+    // A success whose transfer still failed: a body that could not be unpacked (a corrupt gzip
+    // stream, or one Qt stops as a decompression bomb) ends with status 200 and error 299, and
+    // what arrived is only the start of the body.
+    const int code = status.toInt();
+    if (e != QNetworkReply::NoError && code >= 200 && code <= 299) {
+        transported(true);
+        throw APIError::decoding(code);
+    }
     transported(true);
-    co_return Reply{status.toInt(), reply->readAll()};
+    co_return Reply{code, reply->readAll()};
 }
 
 void API::transported(bool reachable)

@@ -3,6 +3,7 @@
 #include "JSON.h"
 
 #include <QStringList>
+#include <QTimeZone>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -125,6 +126,10 @@ std::optional<QDate> readDay(Reader &r)
 // nothing (a server time without a zone is UTC). The fraction is kept to the millisecond.
 std::optional<QDateTime> readTimestamp(QStringView text)
 {
+    // The longest a timestamp needs, with nanoseconds and an offset, is 35 characters: a longer
+    // text is read no further.
+    if (text.size() > 64)
+        return std::nullopt;
     Reader r{text};
     const auto day = readDay(r);
     int h, m, s;
@@ -226,6 +231,34 @@ QString money(const J &value)
 QString money(double x)
 {
     return u'\u200E' + amount(x) + u' ' + currencyLabel(std::nullopt);
+}
+
+QString moneyTooLarge()
+{
+    return QStringLiteral("المبلغ أكبر من الحدّ المسموح (") + money(maxMoney) + QStringLiteral(").");
+}
+
+MoneySum &MoneySum::add(double amount)
+{
+    if (!std::isfinite(amount) || std::abs(amount) > maxMoney)
+        ok_ = false;
+    if (!ok_)
+        return *this;
+    total_ += amount;
+    if (std::abs(total_) > maxMoney)
+        ok_ = false;
+    return *this;
+}
+
+// Within the bound a hundred times the total fits a 64-bit integer with room to spare.
+qint64 MoneySum::cents() const
+{
+    return ok_ ? std::llround(total_ * 100.0) : 0;
+}
+
+QString MoneySum::text() const
+{
+    return ok_ ? money(value()) : QStringLiteral("—");
 }
 
 QString money(const J &value, const std::optional<QString> &code)
@@ -333,6 +366,13 @@ std::optional<double> number(const QString &text)
     return x;
 }
 
+// The system's zone, read once (see local()).
+static const QTimeZone &localZone()
+{
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
 std::optional<QDateTime> isoDate(const QString &text)
 {
     if (auto stamp = readTimestamp(text))
@@ -344,17 +384,24 @@ std::optional<QDateTime> parse(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    const QStringList c = characters(*text);
-    if (c.size() <= 9)
+    // The first ten user-perceived characters, looked for in the text's start alone, however
+    // long the server made it: ten that take more than 64 code units carry marks, no date.
+    const QString start = text->left(64);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, start);
+    int count = 0;
+    while (count < 10 && finder.toNextBoundary() != -1)
+        ++count;
+    if (count < 10)
         return std::nullopt;
-    const QString head = c.mid(0, 10).join(QString());
+    const QString head = start.left(finder.position());
     Reader r{head};
     const auto day = readDay(r);
     if (!day || !r.atEnd())
         return std::nullopt;
     // startOfDay, not a 00:00 time: on a day whose midnight a clock change skips, the day
     // begins at the first local time that exists.
-    return day->startOfDay();
+    const QTimeZone &zone = localZone();
+    return zone.isValid() ? day->startOfDay(zone) : day->startOfDay();
 }
 
 QString date(const std::optional<QString> &text)
@@ -385,11 +432,17 @@ QString monthYear(const std::optional<QString> &text)
     return when ? out(*when, QStringLiteral("MM/yy")) : QString();
 }
 
+QDateTime local(const QDateTime &when)
+{
+    const QTimeZone &zone = localZone();
+    return zone.isValid() ? when.toTimeZone(zone) : when.toLocalTime();
+}
+
 QString longDate(const QDateTime &when)
 {
     if (!when.isValid())
         return {};
-    const QDate d = when.toLocalTime().date();
+    const QDate d = local(when).date();
     return days[d.dayOfWeek() % 7].toString() + u' ' + QString::number(d.day()) + u' '
         + monthNames[d.month() - 1].toString() + u' ' + QString::number(d.year());
 }
@@ -418,9 +471,9 @@ QString out(const QDateTime &when, const QString &pattern)
 {
     if (!when.isValid())
         return {};
-    const QDateTime local = when.toLocalTime();
-    const QDate d = local.date();
-    const QTime t = local.time();
+    const QDateTime shown = local(when);
+    const QDate d = shown.date();
+    const QTime t = shown.time();
 
     QString result;
     result.reserve(pattern.size() + 8);

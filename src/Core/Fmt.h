@@ -40,6 +40,30 @@ QString oneOpt(double x);   // no grouping, 0 to 1 decimal: 1234.5
 QString money(const J &value);
 QString money(double x);
 QString money(const J &value, const std::optional<QString> &code);
+// The largest amount of money the program takes from a form or adds up: under a trillion, so a
+// sum of a million such amounts is still exact in cents and far from any integer's limit.
+inline constexpr double maxMoney = 999'999'999'999.99;
+// What a form says of an amount past maxMoney.
+QString moneyTooLarge();
+
+// A total of money. An amount that is not finite or past maxMoney, or a total that passes it,
+// leaves the total out of range (`ok()` false) rather than wrong; within the bound, the total
+// in whole cents is exact (sums of typed decimals such as 0.1 + 0.2 are not exact doubles).
+class MoneySum
+{
+public:
+    MoneySum &add(double amount);
+    bool ok() const { return ok_; }
+    double value() const { return ok_ ? total_ : 0.0; }
+    qint64 cents() const;
+    // The total as `money`, or "—" when it is out of range.
+    QString text() const;
+
+private:
+    double total_ = 0;
+    bool ok_ = true;
+};
+
 // "DA" for no code, an empty code or "DZD"; any other code unchanged.
 QString currencyLabel(const std::optional<QString> &code);
 // Short figures for charts and tiles: 2.5M, 12.3K, 999.
@@ -81,6 +105,10 @@ QString date(const J &value);
 
 // MM/yy of the date in the text's first ten characters; empty when there is none.
 QString monthYear(const std::optional<QString> &text);
+
+// The instant in the local time zone. The system's zone is read once: with TZ unset the C
+// library looks at /etc/localtime again at every conversion, many times slower.
+QDateTime local(const QDateTime &when);
 
 // "الجمعة 7 مارس 2025", in the local time zone.
 QString longDate(const QDateTime &when);

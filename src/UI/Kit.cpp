@@ -1,5 +1,6 @@
 #include "Kit.h"
 
+#include <QChildEvent>
 #include <QFontDatabase>
 #include <QHash>
 #include <QQmlEngine>
@@ -14,6 +15,28 @@ QHash<QString, Kit::Face> &faces()
     static QHash<QString, Kit::Face> table;
     return table;
 }
+
+// The tool tip that every `ToolTip.text` of an engine shares is made by Qt Quick Controls from
+// the style's ToolTip, whose text reads markup (AutoText); tips show names and notes from the
+// server, so it is made plain text as soon as the engine takes it as its child.
+class PlainToolTips : public QObject
+{
+public:
+    explicit PlainToolTips(QObject *engine) : QObject(engine) { engine->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (child && child != this && child->inherits("QQuickToolTip")) {
+                if (QObject *text = child->property("contentItem").value<QObject *>();
+                    text && text->property("textFormat").isValid())
+                    text->setProperty("textFormat", int(Qt::PlainText));
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -70,4 +93,5 @@ void Kit::setup(QQmlEngine &engine)
     registerFonts();
     // The static module's qmldir lives under this resource prefix.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    new PlainToolTips(&engine);
 }

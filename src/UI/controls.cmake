@@ -20,6 +20,8 @@ set(TERAVO_UI_CONTROLS_QML
   controls/FieldLabel.qml
   controls/FileChooser.qml
   controls/FocusRing.qml
+  controls/FormScope.qml
+  controls/KeyTap.qml
   controls/Hand.qml
   controls/HandWhen.qml
   controls/IconBox.qml
@@ -56,6 +58,7 @@ set(TERAVO_UI_CONTROLS_SOURCES
   controls/FilePicker.h controls/FilePicker.cpp
   controls/KeyedChoice.h controls/KeyedChoice.cpp
   controls/KeyMonitor.h controls/KeyMonitor.cpp
+  controls/Lists.h
   controls/PagerRules.h controls/PagerRules.cpp
   controls/SoftShadow.h controls/SoftShadow.cpp
   controls/StatusBadgeMap.h controls/StatusBadgeMap.cpp

@@ -21,6 +21,7 @@ struct Harness
 {
     QTemporaryDir dir;
     QList<QUrl> opened;
+    bool browser = true; // whether a browser takes the addresses opened
     std::unique_ptr<AppModel> app;
 
     QString settingsPath() const { return dir.filePath(QStringLiteral("settings.json")); }
@@ -35,7 +36,10 @@ struct Harness
         o.settingsPath = settingsPath();
         o.updateIntervalMs = intervalMs;
         o.firstCheckDelayMs = firstDelayMs;
-        o.openUrl = [this](const QUrl &url) { opened.append(url); };
+        o.openUrl = [this](const QUrl &url) {
+            opened.append(url);
+            return browser;
+        };
         app = std::make_unique<AppModel>(o);
     }
 

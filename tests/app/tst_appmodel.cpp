@@ -506,7 +506,10 @@ void TestAppModel::whatsNewAfterAnUpdate()
     h.start(AppSettings{server.baseUrl(), {}, {}}, {QStringLiteral("--updated")}, 10'000, 30);
     h.app->startUpdates();
     QTRY_COMPARE(server.count("GET", ManifestPath), 1);
-    QTest::qWait(50);
+    if (shown)
+        QTRY_VERIFY(h.app->updateDialog());
+    else
+        QTest::qWait(50);
     QCOMPARE(bool(h.app->updateDialog()), shown);
     if (shown) {
         QCOMPARE(h.app->updateDialog()->stage(), QStringLiteral("done"));

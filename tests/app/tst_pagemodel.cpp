@@ -6,6 +6,7 @@
 #include "FakeServer.h"
 #include "PageModel.h"
 
+#include <QThread>
 #include <QtTest>
 
 #include <stdexcept>
@@ -45,10 +46,12 @@ J things(const QString &name)
     return J(J::Object{{"items", J(J::Array{J(J::Object{{"name", J(name)}})})}});
 }
 
-QCoro::Task<> getOnce(std::shared_ptr<API> api, QString path)
+QCoro::Task<> getOnce(std::shared_ptr<API> api, QString path, Cancel cancel = {}, bool *done = nullptr)
 {
-    auto getting = api->get(path);
+    auto getting = api->get(path, cancel);
     co_await getting;
+    if (done)
+        *done = true;
 }
 
 QCoro::Task<> throwing(int kind)
@@ -132,19 +135,22 @@ void TestPageModel::overlappingRunsKeepTheFlagUntilTheLastEnds()
     FakeServer server;
     QVERIFY(server.listen());
     server.on("GET", "api/fast", Reply::json(J(1)).delayed(50));
-    server.on("GET", "api/slow", Reply::json(J(2)).delayed(400));
+    // The slow run ends when the test calls it off, however long the fast one takes.
+    server.on("GET", "api/slow", Reply::hang());
+    const Cancel slow = Cancel::make();
     auto api = API::create(server.baseUrl());
     auto page = std::make_shared<PageModel>();
     page->setError(QStringLiteral("old"));
-    page->run([api] { return getOnce(api, QStringLiteral("api/slow")); });
+    page->run([api, slow] { return getOnce(api, QStringLiteral("api/slow"), slow); });
     QVERIFY(page->isBusy());
     QVERIFY(!page->hasError());
     page->setError(QStringLiteral("between"));
-    page->run([api] { return getOnce(api, QStringLiteral("api/fast")); });
+    bool fastDone = false;
+    page->run([api, &fastDone] { return getOnce(api, QStringLiteral("api/fast"), {}, &fastDone); });
     QVERIFY(!page->hasError());   // each run clears the error when it starts
-    QTRY_COMPARE(server.count("GET", "api/fast"), 1);
-    QTest::qWait(150);
+    QTRY_VERIFY(fastDone);
     QVERIFY(page->isBusy());      // the slow run still works
+    slow.cancel();
     QTRY_VERIFY(!page->isBusy());
 }
 
@@ -170,12 +176,15 @@ void TestPageModel::debounceKeepsOnlyTheLastAction()
     clock.start();
     qint64 at = 0;
     page->debounce(120, [&] { ran << "a"; });
-    QTest::qWait(50);
+    // 50 ms pass without an event handled, so the first delay cannot run out however busy the
+    // machine is.
+    QThread::msleep(50);
     const qint64 second = clock.elapsed();
     page->debounce(120, [&] { ran << "b"; at = clock.elapsed(); });
     QTRY_COMPARE(ran, QStringList{"b"});
+    // The delay counts from the last call (a coarse timer may run 5% early).
     QVERIFY2(at - second >= 110, qPrintable(QString::number(at - second)));
-    QTest::qWait(100);
+    fake::pastDelay(120);
     QCOMPARE(ran, QStringList{"b"});
 }
 
@@ -190,7 +199,7 @@ void TestPageModel::debounceNeverRunsInsideTheCallNorForAGonePage()
     bool orphan = false;
     page->debounce(30, [&] { orphan = true; });
     page.reset();
-    QTest::qWait(80);
+    fake::pastDelay(30);
     QVERIFY(!orphan);
 }
 

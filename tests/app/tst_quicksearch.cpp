@@ -113,7 +113,7 @@ void TestQuickSearch::shortTextsCloseWithoutARequest()
     s.shell()->setSearchText(text);
     QVERIFY(!quick.isOpen());
     QVERIFY(quick.hits().isEmpty());
-    QTest::qWait(Delay * 3);
+    fake::pastDelay(Delay);
     QCOMPARE(searches(s.server), 1);
 }
 
@@ -178,9 +178,11 @@ void TestQuickSearch::unusableRepliesOpenAnEmptyList()
     QTRY_VERIFY(quick.isOpen());
     QVERIFY(quick.hits().isEmpty());
     QCOMPARE(quick.total(), 0);
+    QCOMPARE(quick.header(), QString());
     s.shell()->setSearchText("abc");
     QTRY_COMPARE(quick.total(), 9);
     QVERIFY(quick.hits().isEmpty());
+    QCOMPARE(quick.header(), QString());   // no "أفضل 0 من 9 نتيجة"
     s.shell()->setSearchText("abcd");
     QTRY_COMPARE(quick.hits().size(), 5);
     QCOMPARE(quick.header(), QStringLiteral("أفضل 5 من 1,234 نتيجة"));
@@ -282,11 +284,13 @@ void TestQuickSearch::pendingSearchEndsWithItsShell()
     Signed s;
     QVERIFY(s.start(user({"customers.view"})));
     s.server.on("GET", "api/customers", hits(1, 1));
+    // The sign-out request outlasts the quiet time by far, as on a slow network or a busy machine.
+    s.server.on("POST", "api/auth/logout", Reply::empty().delayed(Delay * 20));
     s.shell()->quick().delayMs = Delay;
     s.shell()->setSearchText("ab");
     s.shell()->signOut();
+    fake::pastDelay(Delay);   // the quiet time has run out, the sign-out still on its way
     QTRY_VERIFY(!s.h.app->shell());
-    QTest::qWait(Delay * 3);
     QCOMPARE(searches(s.server), 0);
 }
 

@@ -595,6 +595,13 @@ void TestShell::printFailureGoesToThePage()
     QCOMPARE(shell->page()->errorText(), QStringLiteral("طلب غير صالح."));
     QCOMPARE(h.opened.size(), 1);
     QVERIFY(!shell->hasError());
+
+    // No browser to open the link: the page says so.
+    shell->page()->setError(std::nullopt);
+    h.browser = false;
+    QVERIFY(await(shell->print("schedule", "c-1")).ok());
+    QCOMPARE(h.opened.size(), 2);
+    QCOMPARE(shell->page()->errorText(), ShellModel::printFailedText());
 }
 
 QTEST_GUILESS_MAIN(TestShell)

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void timeoutAndOfflineAreToldApart();
     void refusesRepliesPastTheLimit_data();
     void refusesRepliesPastTheLimit();
+    void aBodyThatCannotBeUnpackedIsAFailure_data();
+    void aBodyThatCannotBeUnpackedIsAFailure();
     void callerCancelIsNotOffline();
     void refusesSecretsOverPlainHttp();
     void requestKeepsItsClientAlive();
@@ -495,6 +497,71 @@ void TestAPI::refusesRepliesPastTheLimit()
     QCOMPARE(error->code, QString("tooLarge"));
     QCOMPARE(error->message, QString("ردّ الخادم أكبر من الحدّ المسموح."));
     QCOMPARE(error->status, reply.status);
+    QVERIFY(api->reachable());
+}
+
+void TestAPI::aBodyThatCannotBeUnpackedIsAFailure_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<QByteArray>("expected"); // the body taken; empty: a "decoding" failure
+    // 2 MB of a report, its gzip stream spoilt a little way in: Qt unpacks the start, then
+    // ends with "Decompression failed" and status 200.
+    QByteArray report;
+    for (int i = 0; report.size() < 2'000'000; ++i)
+        report += "{\"row\":" + QByteArray::number(i * 7919 % 100003) + "},";
+    QByteArray spoilt = Reply::gzip(report);
+    for (qsizetype i = spoilt.size() / 3; i < spoilt.size() / 3 + 64; ++i)
+        spoilt[i] = char(i * 31);
+    const auto gzipStream = [](QByteArray bytes, QByteArray type) {
+        Reply r = Reply::raw(std::move(bytes), 200, std::move(type));
+        r.headers.emplaceBack("Content-Encoding", "gzip");
+        return r;
+    };
+    // Spoilt right after its header: nothing at all comes out.
+    QByteArray early = Reply::gzip("[1,2,3]");
+    early.replace(10, early.size() - 10, QByteArray(40, '\xff'));
+    // 24 MiB of blanks packed into some 24 KB: past the ratio Qt's guard allows, within our limit.
+    const Reply bomb = Reply::raw(QByteArray(24 << 20, ' '), 200, "application/json").gzipped();
+
+    QTest::newRow("json gzipped") << Reply::json(J(J::Array{J(1), J(2)})).gzipped() << false << QByteArray("[1,2]");
+    QTest::newRow("file gzipped") << Reply::raw(report, 200).gzipped() << true << report;
+    QTest::newRow("json spoilt from the start") << gzipStream(early, "application/json") << false << QByteArray();
+    QTest::newRow("json spoilt halfway") << gzipStream(spoilt, "application/json") << false << QByteArray();
+    QTest::newRow("file spoilt halfway") << gzipStream(spoilt, "text/csv") << true << QByteArray();
+    QTest::newRow("json bomb") << bomb << false << QByteArray();
+    QTest::newRow("file bomb") << bomb << true << QByteArray();
+}
+
+// What arrived of a body that failed to unpack is never taken as the body: a JSON request, a
+// form or a file download (a month report, an export saved to disk) fails with "decoding".
+void TestAPI::aBodyThatCannotBeUnpackedIsAFailure()
+{
+    QFETCH(Reply, reply);
+    QFETCH(bool, file);
+    QFETCH(QByteArray, expected);
+    FakeServer server;
+    QVERIFY(server.listen());
+    server.on("GET", "api/report", reply);
+    auto api = API::create(server.baseUrl());
+    std::optional<APIError> error;
+    if (file) {
+        const auto out = await(api->getBytes("api/report"));
+        if (out.ok())
+            QCOMPARE(*out.value, expected);
+        error = out.error;
+    } else {
+        const auto out = await(api->get("api/report"));
+        if (out.ok())
+            QCOMPARE(out.value->toJson(), expected);
+        error = out.error;
+    }
+    QCOMPARE(!error, !expected.isEmpty());
+    if (!error)
+        return;
+    QCOMPARE(error->code, QString("decoding"));
+    QCOMPARE(error->status, 200);
+    QCOMPARE(error->message, QString("استجابة غير متوقعة من الخادم."));
     QVERIFY(api->reachable());
 }
 

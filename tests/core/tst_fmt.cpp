@@ -1,6 +1,8 @@
+#include "Csv.h"
 #include "Fmt.h"
 #include "JSON.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTest>
 #include <QTimeZone>
@@ -383,6 +385,23 @@ private Q_SLOTS:
         QTest::newRow("29 Feb 2024") << u"2024-02-29"_s << u"29/02/2024"_s << u"02/24"_s;
         QTest::newRow("one-digit fields") << u"2025-3-7 10:00"_s << u"—"_s << u""_s;
         QTest::newRow("arabic-indic digits") << u"٢٠٢٥-٠٣-٠٧"_s << u"—"_s << u""_s;
+        QTest::newRow("a mark on a digit") << u"2\u0651025-03-07"_s << u"—"_s << u""_s;
+        QTest::newRow("then a million characters") << u"2025-03-07"_s + QString(1'000'000, u'x') << u"07/03/2025"_s
+                                                   << u"03/25"_s;
+    }
+
+    // A server text of a million characters is read as fast as a short one: only its start is
+    // looked at. (Split whole into characters, each took over a second.)
+    void longTextsAreNotReadThrough()
+    {
+        const QString longText = u"2025-03-07T10:20:30Z"_s + QString(1'000'000, u'x');
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 20; ++i) {
+            QCOMPARE(Fmt::date(longText), u"07/03/2025"_s);
+            QVERIFY(Fmt::isoDate(longText));
+        }
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void date()
@@ -517,6 +536,60 @@ private Q_SLOTS:
         QCOMPARE(german, u"1,234.50"_s);
         QCOMPARE(when, u"07/03/2025 14:09"_s);
         QCOMPARE(typed, std::optional(1234.5));
+    }
+
+    // A money total stays right or says it is out of range; it never wraps or turns to 0.
+    void moneySum()
+    {
+        const auto sum = [](std::initializer_list<double> amounts) {
+            Fmt::MoneySum s;
+            for (double a : amounts)
+                s.add(a);
+            return s;
+        };
+        QCOMPARE(sum({0.1, 0.2}).cents(), 30);
+        QCOMPARE(sum({Fmt::maxMoney, -Fmt::maxMoney, 5}).text(), u"\u200E5.00 DA"_s);
+        QCOMPARE(sum({Fmt::maxMoney}).cents(), 99'999'999'999'999LL);
+        const double inf = std::numeric_limits<double>::infinity();
+        for (const auto &out : {sum({1e17}), sum({-1e17, 1e17}), sum({6e11, 6e11}), sum({6e11, 6e11, -6e11}),
+                                sum({1, inf}), sum({std::nan("")})}) {
+            QVERIFY(!out.ok());
+            QCOMPARE(out.text(), u"—"_s);
+            QCOMPARE(out.cents(), 0);
+        }
+    }
+
+    // Every text field of an exported CSV file: quoted, and never run as a formula.
+    void csvText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << u"ثلاجة 310"_s << u"\"ثلاجة 310\""_s;
+        QTest::newRow("empty") << QString() << u"\"\""_s;
+        QTest::newRow("quotes doubled") << u"سعيد \"الأستاذ\""_s << u"\"سعيد \"\"الأستاذ\"\"\""_s;
+        QTest::newRow("comma and line break stay inside") << u"a, b\nc"_s << u"\"a, b\nc\""_s;
+        QTest::newRow("=") << u"=HYPERLINK(\"http://x\")"_s << u"\"'=HYPERLINK(\"\"http://x\"\")\""_s;
+        QTest::newRow("+") << u"+213 555"_s << u"\"'+213 555\""_s;
+        QTest::newRow("-") << u"-2+3"_s << u"\"'-2+3\""_s;
+        QTest::newRow("@") << u"@SUM(A1)"_s << u"\"'@SUM(A1)\""_s;
+        QTest::newRow("tab") << u"\t=1+2"_s << u"\"'\t=1+2\""_s;
+        QTest::newRow("carriage return") << u"\r=1+2"_s << u"\"'\r=1+2\""_s;
+        QTest::newRow("only at the start") << u"R-1 = 2"_s << u"\"R-1 = 2\""_s;
+        QTest::newRow("blank first is text") << u" =1"_s << u"\" =1\""_s;
+    }
+
+    void csvText()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, field);
+        QCOMPARE(Csv::text(value), field);
+    }
+
+    void csvFile()
+    {
+        QCOMPARE(Csv::file({u"a"_s, u"b"_s}, u"\r\n"_s, true), QByteArray("\xEF\xBB\xBF" "a\r\nb\r\n"));
+        QCOMPARE(Csv::file({u"a"_s, u"b"_s}, u"\n"_s, false), QByteArray("\xEF\xBB\xBF" "a\nb"));
+        QCOMPARE(Csv::file({u"ع"_s}, u"\n"_s, false), QByteArray("\xEF\xBB\xBF") + u"ع"_s.toUtf8());
     }
 };
 

@@ -1,6 +1,7 @@
 // The after-sale page's model: the list by status, the form filled from a customer (invoice
 // preselection, lines not yet returned, a written-off customer's kind), the customer search,
 // each kind's request body, sending, decisions and printing.
+#include "Bidi.h"
 #include "../app/Harness.h"
 #include "AfterSaleModel.h"
 
@@ -132,7 +133,7 @@ void TestAfterSale::openedForACustomer()
     QCOMPARE(p.m->filter(), QStringLiteral("All"));
     QCOMPARE(p.m->customer()->id(), QStringLiteral("c1"));
     QCOMPARE(p.m->invoiceId(), QStringLiteral("i1"));
-    QCOMPARE(p.m->customerMeta(), QStringLiteral("A-1 · نشط · رصيد \u200E1,500.00 DA"));
+    QCOMPARE(Bidi::bare(p.m->customerMeta()), QStringLiteral("A-1 · نشط · رصيد 1,500.00 DA"));
     QCOMPARE(p.loads(), 2);
     QCOMPARE(p.m->items().first().id(), QStringLiteral("all"));
 }
@@ -188,7 +189,7 @@ void TestAfterSale::returnedLines()
         kept << l.id();
     QCOMPARE(kept, (QStringList{"l4", "l5", "l6", "l7", "l8"}));
     QCOMPARE(p.m->lineId(), QStringLiteral("l4"));
-    QCOMPARE(p.m->lineOptions().first().toList().last().toString(), QStringLiteral("صنف l4  ·  \u200E1,000.00 DA"));
+    QCOMPARE(Bidi::bare(p.m->lineOptions().first().toList().last().toString()), QStringLiteral("صنف l4  ·  1,000.00 DA"));
     p.m->setInvoiceId("i2");                        // an invoice without lines: nothing to return
     QVERIFY(p.m->lines().isEmpty());
     QCOMPARE(p.m->lineId(), QString());
@@ -403,7 +404,7 @@ void TestAfterSale::search()
     const auto sent = p.s.server.log().last();
     QCOMPARE(sent.query.queryItemValue("pageSize"), QStringLiteral("6"));
     QCOMPARE(sent.query.queryItemValue("q", QUrl::FullyDecoded), QStringLiteral("أمي"));
-    QCOMPARE(p.m->resultRows().first().toMap()["rest"].toString(), QStringLiteral("  ·  A-9  ·  "));
+    QCOMPARE(Bidi::bare(p.m->resultRows().first().toMap()["rest"].toString()), QStringLiteral("  ·  A-9  ·  "));
 
     // One character between blanks: the results go and nothing is asked.
     p.m->setCustomerQuery(" \tب  ");

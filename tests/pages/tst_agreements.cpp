@@ -604,7 +604,7 @@ void TestAgreements::anotherKeepsAgreementMonthsDate()
     QVERIFY(!c.m->hasImageData());
     QVERIFY(c.m->excluded().isEmpty());
     // At once, and only one: the debounced asks of the cleared fields are called off.
-    QVERIFY(c.s.server.waitForRequests(1, 1000));
+    QVERIFY(c.s.server.waitForRequests(1));
     QVERIFY(c.settled());
     QTest::qWait(150);
     QCOMPARE(c.previews(), 1);

@@ -27,9 +27,9 @@ struct Pages : Screen
         size = at;
         if (!start(user, password))
             return false;
-        QTest::qWait(100);
-        QQuickItem *entry = Screen::item(QStringLiteral("nav_agr"));
-        if (!entry)
+        // The menu is built once the shell is drawn.
+        QQuickItem *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_agr"))) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
         return QTest::qWaitFor([&] { return shell()->activeKey() == QLatin1String("agr") && shell()->page()
@@ -56,10 +56,8 @@ struct Pages : Screen
     QString text(const QString &name) const { return textOf(item(name)); }
     void click(const QString &name) const
     {
-        QTest::qWait(30);
-        QQuickItem *i = item(name);
-        QVERIFY2(i, qPrintable(name));
-        Screen::click(i);
+        QTRY_VERIFY2(item(name), qPrintable(name));
+        Screen::click(item(name));
     }
     static QQuickItem *in(QQuickItem *from, const QString &name) { return findItem(from, name); }
     void type(const QString &text) const { ::type(window(), text); }

@@ -27,9 +27,9 @@ struct Pages : Screen
         size = at;
         if (!start(user, password))
             return false;
-        QTest::qWait(100);
-        QQuickItem *entry = Screen::item(QStringLiteral("nav_") + key);
-        if (!entry)
+        // The menu is built once the shell is drawn.
+        QQuickItem *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_") + key)) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
         return QTest::qWaitFor([&] { return shell()->activeKey() == key && settled() && !shell()->page()->isBusy(); }, 10000);
@@ -76,11 +76,7 @@ struct Pages : Screen
         return loaded == 1 && current();
     }
     void click(const QString &name) const { click(item(name)); }
-    void click(QQuickItem *i) const
-    {
-        QTest::qWait(30);   // layouts settle before the item's place is read
-        Screen::click(i);
-    }
+    void click(QQuickItem *i) const { Screen::click(i); }
     void save(const QString &name)
     {
         QTest::qWait(250);   // the page's fade
@@ -218,7 +214,7 @@ void TestApprovalsView::smallWindowKeepsEveryDigit()
     Pages p;
     QVERIFY(p.open("admin", "admin123", "orders", QSize(1180, 760)));
     QTRY_VERIFY(p.shown("orderCard0"));
-    QTest::qWait(200);
+    QVERIFY(p.still(p.item("orderCard0")));   // laid out
     for (const char *name : {"orderAmount", "discountFinanced", "discountMonthly", "orderPlan"}) {
         QQuickItem *text = p.in(p.cardOf("S-901"), QString::fromLatin1(name));
         QVERIFY(text);
@@ -269,6 +265,15 @@ void TestApprovalsView::afterSaleForm()
     QTRY_VERIFY(p.shown("chosenCustomer"));
     QVERIFY(!p.shown("customerSearch") && !p.shown("customerResult0"));
     QVERIFY(p.item("formSend")->isEnabled());
+    // From its first showing the invoice's drop-down takes half the row, its text inside it.
+    {
+        QQuickItem *combo = p.shown("invoiceCombo");
+        QVERIFY(combo);
+        QQuickItem *row = combo->parentItem()->parentItem();
+        QTRY_VERIFY2(combo->width() >= (row->width() - 10) / 2 - 1,
+                     qPrintable(QStringLiteral("%1 of %2").arg(combo->width()).arg(row->width())));
+        QVERIFY(combo->width() >= combo->implicitWidth() || combo->width() > 150);
+    }
 
     // Each kind shows its own fields; a hidden field keeps its text.
     struct Shows { const char *kind; bool invoice, line, amount, months; };

@@ -3,6 +3,7 @@
 // an unrecognised barcode, the CSV file byte for byte and its save; and the faults mended on
 // the way (Arabic-Indic digits dropped, stale replies applied, formulas in the file, a failed
 // write said nothing, double approval).
+#include "Bidi.h"
 #include "../app/Harness.h"
 #include "Attachment.h"
 #include "Clock.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -638,8 +640,9 @@ void TestCountReview::photo()
     const QFileInfo file(opened.first());
     QCOMPARE(file.absolutePath(), Attachment::tempFolder());
     QCOMPARE(file.suffix(), QStringLiteral("jpg"));
-    QVERIFY(!file.fileName().contains(QStringLiteral("613")));
-    QCOMPARE(file.completeBaseName().size(), 32);
+    // A random hex name, which may hold "613" by chance; nothing of the barcode's path.
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{32}$")).match(file.completeBaseName()).hasMatch(),
+             qPrintable(file.fileName()));
 
     p.s.server.on("GET", "api/counts/reports/rep-1/photo", fake::Reply::empty(404));
     p.m->openPhotoAt(head + 1);
@@ -728,7 +731,7 @@ void TestCountReview::exportSaves()
     answer = QUrl::fromLocalFile(dir.filePath("جرد-17.csv"));
     p.m->exportCsv();
     QTRY_VERIFY(p.m->toast());
-    QCOMPARE(p.m->toastText(), QStringLiteral("صُدّر الجرد إلى جرد-17.csv"));
+    QCOMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("صُدّر الجرد إلى جرد-17.csv"));
     QFile f(dir.filePath("جرد-17.csv"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), CountReviewModel::csv(*p.m->review()));
@@ -738,7 +741,7 @@ void TestCountReview::exportSaves()
     answer = QUrl::fromLocalFile(dir.filePath("no-such-folder/x.csv"));
     p.m->exportCsv();
     QTRY_COMPARE(p.m->errorText(), QStringLiteral("تعذّر حفظ الملف."));
-    QCOMPARE(p.m->toastText(), QStringLiteral("صُدّر الجرد إلى جرد-17.csv"));
+    QCOMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("صُدّر الجرد إلى جرد-17.csv"));
     FilePicks::saveFile = nullptr;
 }
 

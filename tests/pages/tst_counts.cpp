@@ -560,19 +560,26 @@ void TestCounts::deadlineRefusesThePast()
     CountOrderForm f;
     QCOMPARE(f.deadlineDate(), QStringLiteral("17/12/2026"));
     QCOMPARE(f.deadlineTime(), QStringLiteral("17:00"));
-    QCOMPARE(CountOrderForm::timeOptions().size(), 48);
+    QCOMPARE(CountOrderForm::hourOptions().size(), 24);
+    QCOMPARE(CountOrderForm::minuteOptions().size(), 60);
     f.pickDay(2026, 12, 16);
     QCOMPARE(CountState::iso(f.deadline()), QStringLiteral("2026-12-16T16:00:00Z"));
-    f.pickTime("09:00");   // earlier today: moved up to the present's next half hour
-    QCOMPARE(f.deadlineTime(), QStringLiteral("11:30"));
+    f.pickTime("09:00");   // earlier today: moved up to the present's next minute
+    QCOMPARE(f.deadlineTime(), QStringLiteral("11:02"));
     f.pickDay(2026, 12, 1);
     QCOMPARE(f.deadlineDate(), QStringLiteral("16/12/2026"));
-    QCOMPARE(f.deadlineTime(), QStringLiteral("11:30"));
+    QCOMPARE(f.deadlineTime(), QStringLiteral("11:02"));
     f.pickDay(2027, 1, 4);
     f.pickTime("07:30");
     QCOMPARE(CountState::iso(f.deadline()), QStringLiteral("2027-01-04T06:30:00Z"));
     f.pickTime("soon");   // not a time: nothing changes
     QCOMPARE(f.deadlineTime(), QStringLiteral("07:30"));
+    // The hour and the minute each on their own, any minute of the hour.
+    f.pickHour("18");
+    f.pickMinute("47");
+    QCOMPARE(CountState::iso(f.deadline()), QStringLiteral("2027-01-04T17:47:00Z"));
+    QCOMPARE(f.deadlineHour(), QStringLiteral("18"));
+    QCOMPARE(f.deadlineMinute(), QStringLiteral("47"));
 }
 
 void TestCounts::sendOrder_data()

@@ -6,6 +6,7 @@
 
 #include "CountReviewModel.h"
 #include "CountsModel.h"
+#include "DeskCountModel.h"
 
 #include <QQuickStyle>
 #include <QtTest>
@@ -22,9 +23,9 @@ struct Counts : Screen
         size = at;
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
-        QTest::qWait(100);
-        QQuickItem *entry = Screen::item(QStringLiteral("nav_inv"));
-        if (!entry)
+        // The menu is built once the shell is drawn.
+        QQuickItem *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_inv"))) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
         return QTest::qWaitFor([&] { return shell()->activeKey() == QLatin1String("inv") && m() && !m()->isBusy() && settled(); },
@@ -46,10 +47,8 @@ struct Counts : Screen
     QString text(const QString &name) const { return textOf(item(name)); }
     void click(const QString &name) const
     {
-        QTest::qWait(30);
-        QQuickItem *i = item(name);
-        QVERIFY2(i, qPrintable(name));
-        Screen::click(i);
+        QTRY_VERIFY2(item(name), qPrintable(name));
+        Screen::click(item(name));
     }
     int count(const QString &prefix) const
     {
@@ -115,16 +114,34 @@ void TestCountsView::tabs()
         QVERIFY(t["status"].str() == QLatin1String("Approved") || t["status"].str() == QLatin1String("Cancelled"));
     s.save(QStringLiteral("counts-history"));
 
-    // A row opens its task; back returns to the page as it was.
+    // A row opens its task (a review, or a desk count); the Back key, Alt+Left and the mouse's
+    // back button each return to the page as it was.
     m->setTab(QStringLiteral("review"));
     QVERIFY(s.idle());
-    QTRY_VERIFY(s.shown(QStringLiteral("countRow0")));
-    QTest::qWait(300);
-    s.click(QStringLiteral("countRow0"));
-    QTRY_VERIFY(dynamic_cast<CountReviewModel *>(s.shell()->page().get()));
-    s.shell()->back();
+    const std::function<void()> backs[] = {
+        [&] { s.key(Qt::Key_Left, Qt::AltModifier); },
+        [&] { s.key(Qt::Key_Back); },
+        [&] { QTest::mouseClick(s.window(), Qt::BackButton, {}, QPoint(s.size.width() / 2, s.size.height() / 2)); },
+    };
+    for (const auto &back : backs) {
+        QTRY_VERIFY(s.shown(QStringLiteral("countRow0")));
+        QTest::qWait(300);
+        s.click(QStringLiteral("countRow0"));
+        QTRY_VERIFY(dynamic_cast<CountReviewModel *>(s.shell()->page().get()));
+        QTRY_VERIFY(s.settled());
+        back();
+        QTRY_VERIFY(s.m() == m && s.settled());
+        QCOMPARE(m->tab(), QStringLiteral("review"));
+    }
+    s.shell()->push(PageModel::make<DeskCountModel>(s.shell(), QStringLiteral("c7a10000-0000-4000-8000-000000000004")));
+    QTRY_VERIFY(dynamic_cast<DeskCountModel *>(s.shell()->page().get()) && s.settled());
+    s.key(Qt::Key_Left, Qt::AltModifier);
     QTRY_VERIFY(s.m() == m && s.settled());
     QCOMPARE(m->tab(), QStringLiteral("review"));
+    // With nothing to go back to, Alt+Left does nothing.
+    s.key(Qt::Key_Left, Qt::AltModifier);
+    QTest::qWait(100);
+    QVERIFY(s.m() == m);
     NO_WARNINGS(w);
 }
 

@@ -7,6 +7,7 @@
 #include "LateModel.h"
 #include "SaleModel.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void selection();
     void afterSale_data();
     void afterSale();
+    void afterSaleReplyRedrawsOnlyItsTab();
     void afterSaleFailureKeepsTheFile();
     void fileFailure();
     void canSell_data();
@@ -197,6 +199,30 @@ void TestCustomerFile::afterSale()
     QCOMPARE(int(f.m->settlements().size()), settlements);
     if (settlements)
         QCOMPARE(f.s.server.requests("GET", "api/aftersale").first().query.queryItemValue("customerId"), QStringLiteral("c1"));
+}
+
+// The after-sale requests arrive after the file: their reply changes their own list, and the
+// rest of the file (a large schedule, the invoices) is not built again.
+void TestCustomerFile::afterSaleReplyRedrawsOnlyItsTab()
+{
+    File f;
+    QVERIFY(f.s.start(user({"aftersale.request", "dashboard.view"})));
+    f.s.server.on("GET", "api/customers/c1", fake::Reply::json(sampleFile()));
+    f.s.server.on("GET", "api/aftersale", fake::Reply::json(obj({{"items", J(J::Array{obj({{"id", J("s1")}})})}})));
+    f.m = PageModel::make<CustomerFileModel>(f.s.shell(), QStringLiteral("c1"), std::nullopt);
+    int fileChanges = 0, fileChangesWithSettlements = 0;
+    QObject::connect(f.m.get(), &CustomerFileModel::changed, f.m.get(), [&] {
+        ++fileChanges;
+        if (!f.m->settlements().isEmpty())
+            ++fileChangesWithSettlements;
+    });
+    QSignalSpy settled(f.m.get(), &CustomerFileModel::settlementsChanged);
+    QTRY_VERIFY(!f.m->isBusy());
+    QCOMPARE(f.m->settlements().size(), qsizetype(1));
+    QCOMPARE(settled.count(), 1);
+    QVERIFY(fileChanges > 0);
+    QCOMPARE(fileChangesWithSettlements, 0);
+    QCOMPARE(f.m->settlementRows().size(), qsizetype(1));
 }
 
 void TestCustomerFile::afterSaleFailureKeepsTheFile()

@@ -43,6 +43,7 @@ private slots:
     void untouched_data();
     void untouched();
     void shrinksLargePhoto();
+    void shrinksAPhotoPastTheDecodeLimit();
     void transparencyOnWhite();
     void sizes_data();
     void sizes();
@@ -93,6 +94,26 @@ void TestImagePrep::shrinksLargePhoto()
             QVERIFY(wdata.size() <= ImagePrep::limit);
         }
     }
+}
+
+// 34.6 megapixels: decoded whole it would need 138 MB, past Qt's 128 MB limit, and the photo
+// went up unshrunk; decoded at the size sent it is shrunk like any other.
+void TestImagePrep::shrinksAPhotoPastTheDecodeLimit()
+{
+    QByteArray jpeg;
+    {
+        const QImage big = noise(6400, 5400);
+        QVERIFY(!big.isNull());
+        jpeg = encode(big, "JPEG", 90);
+    }
+    QVERIFY(jpeg.size() > ImagePrep::limit);
+    QVERIFY(QImage::fromData(jpeg, "JPEG").isNull());   // the whole decode is refused
+    const auto [name, data] = ImagePrep::fit(QStringLiteral("IMG_0001.JPG"), jpeg);
+    QCOMPARE(name, QStringLiteral("IMG_0001.jpg"));
+    QVERIFY(data.size() <= ImagePrep::limit);
+    const QImage out = QImage::fromData(data, "JPEG");
+    QVERIFY(out.width() <= 2200 && out.width() >= 1000);
+    QVERIFY(std::abs(out.width() * 5400.0 / 6400.0 - out.height()) <= 1.5);
 }
 
 void TestImagePrep::transparencyOnWhite()

@@ -253,6 +253,19 @@ void TestJournal::balance_data()
         << QList<DraftLine>{{"530", "100", ""}, {"", "", "100"}} << "الفرق \u200E100.00 DA" << false << false;
     QTest::newRow("an empty line without an account")
         << QList<DraftLine>{{"530", "1,250.50 DA", ""}, {"411", "", "1250.5"}, {}} << even << true << true;
+    // Past the bound an amount is refused in words, whatever the other side holds: its cents
+    // would pass a 64-bit integer, and the difference came out wrong or 0.
+    const QString tooLarge = QStringLiteral("المبلغ أكبر من الحدّ المسموح (\u200E999,999,999,999.99 DA).");
+    QTest::newRow("the largest amount balances")
+        << QList<DraftLine>{{"530", "999999999999.99", ""}, {"411", "", "999,999,999,999.99"}} << even << true << true;
+    QTest::newRow("1e17 against 1") << QList<DraftLine>{{"530", "100000000000000000", ""}, {"411", "", "1"}}
+                                    << tooLarge << false << false;
+    QTest::newRow("1e17 on both sides")
+        << QList<DraftLine>{{"530", "100000000000000000", ""}, {"411", "", "100000000000000000"}} << tooLarge << false
+        << false;
+    QTest::newRow("two amounts within, their sum past")
+        << QList<DraftLine>{{"530", "600000000000", ""}, {"512", "600000000000", ""}, {"411", "", "1"}} << tooLarge
+        << false << false;
 }
 
 void TestJournal::balance()

@@ -48,9 +48,8 @@ struct Pages : Screen
     QString text(const QString &name) const { return textOf(item(name)); }
     void click(const QString &name) const
     {
-        QTest::qWait(30);
+        QTRY_VERIFY2(item(name), qPrintable(name));
         QQuickItem *i = item(name);
-        QVERIFY2(i, qPrintable(name));
         Screen::click(i);
     }
     void press(QQuickItem *i) const { Screen::click(i); }
@@ -266,7 +265,7 @@ void TestJournalView::smallestWindow()
     Pages s;
     QVERIFY(s.open(QSize(1180, 760), false));
     QTRY_VERIFY(s.item(QStringLiteral("entry0")));
-    QTest::qWait(100);
+    QVERIFY(s.still(s.item(QStringLiteral("entry0"))));   // laid out
     for (const char *name : {"entryTotal", "entryLineDebit", "entryLineCredit", "trialDebit", "trialCredit", "trialDebitCell"}) {
         QQuickItem *t = s.item(QString::fromLatin1(name));
         QVERIFY2(t, name);

@@ -1,15 +1,18 @@
 // The late-instalments page's model over HTTP: the listing's query string, filters and chips,
 // the debounced search, paging and the figures, stale replies, the setup load, the call list,
 // and the wording of the customers awaiting the post's result.
+#include "Bidi.h"
 #include "../app/Harness.h"
 #include "Clock.h"
 #include "LateModel.h"
 #include "ReconcileFiles.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -221,16 +224,22 @@ void TestLate::searchIsDebounced()
     p.m->next();
     QVERIFY(p.idle());
     p.s.server.clearLog();
+    // Keys 30 ms apart, with no event handled between them: no delay can run out meanwhile,
+    // however busy the machine is.
+    QElapsedTimer clock;
+    clock.start();
     p.m->setQuery(QStringLiteral("a"));
-    QTest::qWait(30);
+    QThread::msleep(30);
     p.m->setQuery(QStringLiteral("ab"));
-    QTest::qWait(30);
+    QThread::msleep(30);
     p.m->setQuery(QStringLiteral("abc"));
-    QTest::qWait(60);
+    const qint64 last = clock.elapsed();
     QCOMPARE(p.lists().size(), 0); // still typing
     QTRY_COMPARE(p.lists().size(), 1);
+    // The delay counts from the last key (a coarse timer may run 5% early).
+    QVERIFY2(clock.elapsed() - last >= 110, qPrintable(QString::number(clock.elapsed() - last)));
     QVERIFY(p.idle());
-    QTest::qWait(200);
+    fake::pastDelay(LateModel::searchDelayMs);
     QCOMPARE(p.lists(), (QList<QByteArray>{"/api/followup/late?bucket=&stage=&reason=&q=abc&page=1"}));
     QCOMPARE(p.m->page(), 1);
 }
@@ -354,7 +363,7 @@ void TestLate::exportSavesAndOpens()
     p.m->setBucket(QStringLiteral("b1"));
     QVERIFY(p.idle());
     p.m->exportExcel();
-    QTRY_COMPARE(p.m->toastText(), QStringLiteral("حُفظ الملف: late.xlsx"));
+    QTRY_COMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("حُفظ الملف: late.xlsx"));
     QCOMPARE(proposed, QStringLiteral("المتأخرات 2026-03-05.xlsx"));
     QCOMPARE(p.s.server.requests("GET", "api/followup/late/export").first().rawTarget,
              QByteArray("/api/followup/late/export?bucket=b1&stage=&reason=&q="));

@@ -53,8 +53,7 @@ struct LateScreen : Screen
     {
         const bool ready = QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && pageView(); }, 8000)
             && QTest::qWaitFor([&] { return shown(QStringLiteral("lateRow0")) != nullptr; }, 3000);
-        QTest::qWait(150); // a layout pass, so clicks land where the items now are
-        return ready;
+        return ready && still(pageView());   // laid out, so clicks land where the items now are
     }
     qreal width(const QString &name) const { return shown(name) ? shown(name)->width() : -1; }
 };
@@ -177,6 +176,20 @@ void TestLateView::normalMode()
     QCOMPARE(columns(s.shown("lateHead")), 7); // the normal head stays
     QVERIFY(count(s.scene.root, "panelStage_") >= 1);
     QVERIFY(s.shown("panelNotes"));
+    // The notes take the panel's room left over; the panel itself does not scroll, and its
+    // buttons stay inside it.
+    {
+        QQuickItem *panel = s.shown("latePanel");
+        QQuickItem *notes = s.shown("panelNotes");
+        QTRY_VERIFY2(notes->height() >= 120, qPrintable(QString::number(notes->height())));
+        for (const char *name : {"panelSave", "panelCloseCase"}) {
+            QQuickItem *button = s.shown(name);
+            const QRectF at = button->mapRectToItem(panel, QRectF(0, 0, button->width(), button->height()));
+            QVERIFY2(at.top() >= 0 && at.bottom() <= panel->height(), name);
+        }
+        const QRectF list = notes->mapRectToItem(panel, QRectF(0, 0, notes->width(), notes->height()));
+        QVERIFY(list.bottom() <= panel->height() + 1);
+    }
     s.save("late-normal-panel");
 
     // Moving the stage waits for the page, then reloads the listing.

@@ -3,6 +3,7 @@
 // blank reason, the box cards and a pick. Any QML warning fails the test; screenshots go to
 // the build folder.
 
+#include "Bidi.h"
 #include "ShellScene.h"
 
 #include "CashBoxesModel.h"
@@ -25,9 +26,9 @@ struct Pages : Screen
         size = at;
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
-        QTest::qWait(100);
-        QQuickItem *entry = Screen::item(QStringLiteral("nav_") + key);
-        if (!entry)
+        // The menu is built once the shell is drawn.
+        QQuickItem *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_") + key)) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
         return QTest::qWaitFor([&] { return shell()->activeKey() == key && shell()->page() && !shell()->page()->isBusy()
@@ -50,17 +51,13 @@ struct Pages : Screen
     QString text(const QString &name) const { return textOf(item(name)); }
     void click(const QString &name) const
     {
-        QTest::qWait(30);
-        QQuickItem *i = item(name);
-        QVERIFY2(i, qPrintable(name));
-        Screen::click(i);
+        QTRY_VERIFY2(item(name), qPrintable(name));
+        Screen::click(item(name));
     }
     void clickIn(QQuickItem *from, const QString &name) const
     {
-        QTest::qWait(30);
-        QQuickItem *i = findItem(from, name);
-        QVERIFY2(i, qPrintable(name));
-        Screen::click(i);
+        QTRY_VERIFY2(findItem(from, name), qPrintable(name));
+        Screen::click(findItem(from, name));
     }
     // A row of the open picker (pop-overs live in the window's overlay).
     void pickRow(int index) const
@@ -138,7 +135,7 @@ void TestMoneyView::vouchersCardOfEachKind()
     const QVariantList boxes = m->form->property("boxOptions").toList();
     int euro = -1;
     for (int i = 0; i < boxes.size(); ++i) {
-        if (boxes[i].toMap()["muted"].toString().endsWith(QStringLiteral("EUR")))
+        if (Bidi::bare(boxes[i].toMap()["muted"].toString()).endsWith(QStringLiteral("EUR")))
             euro = i;
     }
     QVERIFY(euro >= 0);

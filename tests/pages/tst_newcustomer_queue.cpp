@@ -87,9 +87,8 @@ void TestNewCustomerQueue::lookupFailureIsQuiet()
 {
     Form f;
     QVERIFY(f.open({"customers.edit"}, J("s"), fake::Reply::json(J(J::Object{{"message", J("x")}}), 500)));
-    QTest::qWait(100);
+    QTRY_VERIFY(!f.m->isBusy());
     QVERIFY(!f.m->hasError());
-    QVERIFY(!f.m->isBusy());
     QCOMPARE(f.m->areaOptions().size(), 1);
 }
 

@@ -2,6 +2,7 @@
 // header texts, the totals, the return button, failures of either request, the back link and
 // the ways into a return.
 
+#include "Bidi.h"
 #include "PurchaseFixture.h"
 
 #include "PurchaseDetailModel.h"
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(m->lineList()->at(1)["quantity"].toString(), QStringLiteral("10"));   // a numeric text
         QCOMPARE(m->lineList()->at(1)["serials"].toStringList(), QStringList());
         QCOMPARE(m->returnRows().size(), 2);
-        QCOMPARE(m->returnRows()[0].toMap()["sub"].toString(), QStringLiteral("\u200F25/11/2026 · قطعة واحدة"));
+        QCOMPARE(m->returnRows()[0].toMap()["sub"].toString(), Bidi::line({Bidi::ltr(QStringLiteral("25/11/2026")), QStringLiteral("قطعة واحدة")}));
         QCOMPARE(m->returnRows()[1].toMap()["badgeLabel"].toString(), QStringLiteral("مسودة"));
         QVERIFY(!m->hasError());
     }

@@ -7,6 +7,7 @@
 #include "PWords.h"
 #include "PurchaseDraft.h"
 
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -213,6 +214,37 @@ private Q_SLOTS:
         QCOMPARE(d.lines().size(), 2);
     }
 
+    // A pasted list of 120,000 numbers, a third of them repeats or another line's: each kept
+    // once, in order. The check is one pass over the list; a check against the whole list for
+    // each number took seconds and froze the window.
+    void addSerialTakesALongPaste()
+    {
+        PurchaseDraft d;
+        QStringList taken;
+        for (int i = 0; i < 40'000; ++i)
+            taken << QStringLiteral("T%1").arg(i);
+        const PLine a = line(QStringLiteral("أ"), 1, QStringLiteral("1"), true);
+        d.setLines({a, line(QStringLiteral("ب"), 40'000, QStringLiteral("1"), true, taken)});
+        QStringList pasted;
+        QStringList expected;
+        for (int i = 0; i < 40'000; ++i) {
+            pasted << QStringLiteral("n%1").arg(i) << QStringLiteral("N%1").arg(i) << QStringLiteral("t%1").arg(i);
+            expected << QStringLiteral("N%1").arg(i);
+        }
+        const QString id = a.id.toString(QUuid::WithoutBraces);
+        d.setSerialEntry(id, pasted.join(u'\n'));
+        QElapsedTimer clock;
+        clock.start();
+        d.addSerial(id);
+        const qint64 took = clock.elapsed();
+        QCOMPARE(d.lines()[0].serials, expected);
+        QCOMPARE(d.lines()[0].qty, qint64(40'000));
+        QCOMPARE(d.lines()[1].serials.size(), 40'000);
+        // Generous for a busy machine: one pass takes some tens of milliseconds, the old check
+        // of every number against the whole list some tens of seconds here.
+        QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+    }
+
     void stepperAndLineActions()
     {
         QCOMPARE(PurchaseDraft::stepperEntry(QStringLiteral("007")), std::optional<qint64>(7));
@@ -350,10 +382,12 @@ private Q_SLOTS:
         };
         QElapsedTimer clock;
         clock.start();
+        // Keys 40 ms apart, with no event handled between them: no delay can run out meanwhile,
+        // however busy the machine is.
         t.run(false, act("1"));
-        QTest::qWait(40);
+        QThread::msleep(40);
         t.run(false, act("2"));
-        QTest::qWait(40);
+        QThread::msleep(40);
         t.run(false, act("3"));
         const qint64 third = clock.elapsed();
         QVERIFY(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 2000));
@@ -364,12 +398,13 @@ private Q_SLOTS:
         t.run(false, act("late"));
         t.run(true, act("now"));
         QVERIFY(ran.isEmpty());   // never inside the call
-        QTest::qWait(200);
+        QTRY_COMPARE(ran, QStringList{"now"});
+        fake::pastDelay(120);
         QCOMPARE(ran, QStringList{"now"});
         t.run(false, act("x"));
         t.cancel();
         QVERIFY(!t.pending());
-        QTest::qWait(200);
+        fake::pastDelay(120);
         QCOMPARE(ran, QStringList{"now"});
     }
 };

@@ -301,15 +301,14 @@ private Q_SLOTS:
         auto m = f.open();
         m->setSupplierQuery(QStringLiteral("الأمل"));
         m->setSupplierQuery(QStringLiteral("الأمل"));
-        QTest::qWait(60);
-        QCOMPARE(f.count("GET", "api/suppliers"), 1);
+        QTRY_COMPARE(f.count("GET", "api/suppliers"), 1);
+        QTRY_VERIFY(!m->supplierHits().isEmpty());
         f.server().clearLog();
         m->toggleSupplier();
         QVERIFY(m->supplierOpen());
         QCOMPARE(m->supplierQuery(), QString());
-        QTest::qWait(60);
+        QTRY_COMPARE(f.server().requests("GET", "api/suppliers").size(), 1);
         const auto sent = f.server().requests("GET", "api/suppliers");
-        QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().rawTarget, QByteArray("/api/suppliers?q="));
         m->pickSupplierAt(0);
         QVERIFY(!m->supplierOpen());
@@ -335,9 +334,10 @@ private Q_SLOTS:
             return fake::Reply::json(arr({supplier(q, q)})).delayed(q == QStringLiteral("old") ? 250 : 0);
         });
         m->setSupplierQuery(QStringLiteral("old"));
-        QTest::qWait(40);
+        QTRY_COMPARE(f.count("GET", "api/suppliers"), 1);   // on its way
         m->setSupplierQuery(QStringLiteral("new"));
-        QTest::qWait(400);
+        QTRY_COMPARE(m->supplierHits().size(), 1);
+        QTest::qWait(400);   // the slow reply to "old" comes meanwhile and is dropped
         QCOMPARE(m->supplierHits().size(), 1);
         QCOMPARE(m->supplierHits().first().id(), QStringLiteral("new"));
     }

@@ -433,6 +433,23 @@ private Q_SLOTS:
         QCOMPARE(f.count("PUT", "api/purchase-returns/R1"), 1);
     }
 
+    // A pending autosave holds its page on purpose. When the shell goes (sign-out, the end of
+    // the program) no save can be sent: the wait ends at once, not at a timer that may never
+    // fire, and the page goes with it, so no task stays suspended.
+    void autosaveWaitEndsWithTheShell()
+    {
+        serveSaves();
+        auto m = editing();
+        m->inc(QStringLiteral("L2"));
+        QVERIFY(m->autosave.pending());
+        const std::weak_ptr<PurchaseReturnModel> page = m;
+        m.reset();
+        QVERIFY(!page.expired());   // held by its autosave
+        f.~Fixture();
+        new (&f) Fixture;
+        QVERIFY(page.expired());
+    }
+
     void cancelNeverSavedDoesNothing()
     {
         auto m = editing();

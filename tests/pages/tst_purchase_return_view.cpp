@@ -54,12 +54,7 @@ struct ReturnPage : Screen
         QQuickItem *p = item(parent);
         return p ? findItem(p, name) : nullptr;
     }
-    void click(QQuickItem *i) const
-    {
-        QVERIFY(i);
-        QTest::qWait(30);
-        Screen::click(i);
-    }
+    void click(QQuickItem *i) const { Screen::click(i); }
     void click(const QString &name) const { click(item(name)); }
     void save(const QString &name)
     {
@@ -83,9 +78,9 @@ private Q_SLOTS:
         ReturnPage s;
         QVERIFY(s.open());
         s.click(QStringLiteral("nav_purch"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.settledOn(QStringLiteral("newReturn")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.settledOn(QStringLiteral("newReturn")), fake::patient(10000));
         s.click(QStringLiteral("newReturn"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.model() && s.settledOn(QStringLiteral("returnPicker")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.model() && s.settledOn(QStringLiteral("returnPicker")), fake::patient(10000));
         QTRY_VERIFY(s.shown(QStringLiteral("pickRow0")));
         QVERIFY(!s.shown(QStringLiteral("closePicker")));
         QVERIFY(!s.shown(QStringLiteral("printButton")));
@@ -152,10 +147,10 @@ private Q_SLOTS:
         ReturnPage s;
         QVERIFY(s.open());
         s.click(QStringLiteral("nav_purch"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.settledOn(QStringLiteral("newReturn")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.settledOn(QStringLiteral("newReturn")), fake::patient(10000));
         s.shell()->push(PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, QStringLiteral("9f000000-0000-4000-8000-000000000002"),
                                                              std::nullopt));
-        QTRY_VERIFY_WITH_TIMEOUT(s.model() && s.settledOn(QStringLiteral("returnLines")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.model() && s.settledOn(QStringLiteral("returnLines")), fake::patient(10000));
         PurchaseReturnModel *m = s.model();
         QTRY_VERIFY(!m->isBusy());
         QQuickItem *sold = Screen::findItem(s.item(QStringLiteral("returnLine0")), QStringLiteral("chip2"));

@@ -27,9 +27,9 @@ struct PurchasePage : Screen
         size = at;
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
-        QTest::qWait(100);
-        QQuickItem *entry = item(QStringLiteral("nav_purch"));
-        if (!entry)
+        // The menu is built once the shell is drawn.
+        QQuickItem *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = item(QStringLiteral("nav_purch"))) != nullptr; }, 5000))
             return false;
         click(entry);
         if (!QTest::qWaitFor([&] { return settledOn(QStringLiteral("newPurchase")); }, 10000))
@@ -59,12 +59,7 @@ struct PurchasePage : Screen
         QQuickItem *i = item(name);
         return i && i->isVisible() ? i : nullptr;
     }
-    void click(QQuickItem *i) const
-    {
-        QVERIFY(i);
-        QTest::qWait(30);
-        Screen::click(i);
-    }
+    void click(QQuickItem *i) const { Screen::click(i); }
     void click(const QString &name) const { click(item(name)); }
     void type(const QString &text) const { ::type(window(), text); }
     void save(const QString &name)
@@ -155,8 +150,15 @@ private Q_SLOTS:
         QTRY_COMPARE(m->current(), m->tabs().first());
 
         // The draft saves itself; then it is received.
-        QTRY_COMPARE_WITH_TIMEOUT(m->current()->state(), QStringLiteral("saved"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m->current()->state(), QStringLiteral("saved"), fake::patient(5000));
         QTRY_VERIFY(s.shown(QStringLiteral("cancelDraft")));
+        // The cancel link that came with the server id sits under the buttons, over none of them.
+        {
+            QQuickItem *cancel = s.shown(QStringLiteral("cancelDraft"));
+            QTRY_VERIFY2(cancel->mapToScene(QPointF(0, 0)).y()
+                             >= s.shown(QStringLiteral("saveButton"))->mapToScene(QPointF(0, s.shown(QStringLiteral("saveButton"))->height())).y(),
+                         qPrintable(QString::number(cancel->mapToScene(QPointF(0, 0)).y())));
+        }
         s.click(QStringLiteral("receiveButton"));
         QTRY_VERIFY(m->hasToast());
         QVERIFY2(m->toastText().startsWith(QStringLiteral("استُلمت ")), qPrintable(m->toastText() + m->errorText()));

@@ -44,8 +44,8 @@ class TestPurchases : public QObject
     std::shared_ptr<PurchasesModel> open(const QString &tab = QStringLiteral("invoices"))
     {
         auto m = PageModel::make<PurchasesModel>(f.shell(), tab);
-        QTest::qWaitFor([&] { return m->rowsLoaded() || m->suppliersLoaded(); }, 5000);
-        QTest::qWait(10);
+        // The first load ends with its tab's list.
+        QTest::qWaitFor([&] { return (m->rowsLoaded() || m->suppliersLoaded()) && !m->isBusy(); }, 5000);
         return m;
     }
 
@@ -53,6 +53,14 @@ class TestPurchases : public QObject
     {
         const auto list = f.server().requests("GET", path);
         return list.isEmpty() ? QByteArray() : list.last().rawTarget;
+    }
+
+    QList<QByteArray> targets(const QString &path)
+    {
+        QList<QByteArray> out;
+        for (const auto &r : f.server().requests("GET", path))
+            out << r.rawTarget;
+        return out;
     }
 
 private Q_SLOTS:
@@ -132,7 +140,10 @@ private Q_SLOTS:
         m->setWarehouseFilter(warehouseId);
         m->setPeriod(period);
         m->setQuery(query);
-        QTRY_COMPARE(lastTarget(QStringLiteral("api/purchases/rows")), target);
+        // Each filter loads at once, on a connection of its own, so the server may see the loads
+        // in any order: one of them carries them all.
+        QTRY_VERIFY2(targets(QStringLiteral("api/purchases/rows")).contains(target),
+                     qPrintable(QString::fromUtf8(targets(QStringLiteral("api/purchases/rows")).join('\n'))));
     }
 
     void pagingAndTabs()
@@ -141,22 +152,24 @@ private Q_SLOTS:
         QCOMPARE(f.count("GET", "api/purchases/rows"), 1);
         m->setTab(QStringLiteral("invoices"));   // the same tab loads nothing
         m->prevPage();
-        QTest::qWait(20);
+        QVERIFY(!m->isBusy());                     // no load began
         QCOMPARE(f.count("GET", "api/purchases/rows"), 1);
         m->nextPage();
         QTRY_COMPARE(f.count("GET", "api/purchases/rows"), 2);
         QCOMPARE(m->page(), 2);
         QVERIFY(lastTarget(QStringLiteral("api/purchases/rows")).endsWith("&page=2"));
         QTRY_COMPARE(m->rangeText(), QStringLiteral("31 – 45 من 45"));
+        QTRY_VERIFY(!m->isBusy());
         m->nextPage();                             // 60 ≥ 45: no third page
-        QTest::qWait(20);
+        QVERIFY(!m->isBusy());
         QCOMPARE(m->page(), 2);
         // Choosing a period on page 2 reloads page 1; choosing it again sends nothing.
         m->setPeriod(QStringLiteral("year"));
         QCOMPARE(m->page(), 1);
         QTRY_COMPARE(f.count("GET", "api/purchases/rows"), 3);
+        QTRY_VERIFY(!m->isBusy());
         m->setPeriod(QStringLiteral("year"));
-        QTest::qWait(20);
+        QVERIFY(!m->isBusy());
         QCOMPARE(f.count("GET", "api/purchases/rows"), 3);
         // Returns: page 1, not loaded until the reply, then its own empty text.
         m->setTab(QStringLiteral("returns"));
@@ -181,7 +194,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.count("GET", "api/purchases/rows"), 2);
         m->setTab(QStringLiteral("returns"));
         QTRY_VERIFY(m->rowsLoaded());
-        QTest::qWait(400);   // the late rows reply has come and gone
+        QTRY_VERIFY(!m->isBusy());   // the late rows reply has come and gone
         QCOMPARE(m->total(), 3);
         QCOMPARE(m->rangeText(), QStringLiteral("1 – 3 من 3"));
         // A slow returns reply must not land under the drafts tab opened after it.
@@ -192,7 +205,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.count("GET", "api/purchase-returns"), 2);
         m->setTab(QStringLiteral("drafts"));
         QTRY_VERIFY(m->rowsLoaded());
-        QTest::qWait(400);   // the returns reply has come and gone
+        QTRY_VERIFY(!m->isBusy());   // the returns reply has come and gone
         QCOMPARE(m->total(), 35);
         QCOMPARE(m->rows().size(), 5);
         QCOMPARE(m->rangeText(), QStringLiteral("1 – 30 من 35"));
@@ -309,7 +322,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.count("GET", "api/purchases/summary"), before + 1);
         m->supplierChanged();
         QTRY_COMPARE(m->summary()["drafts"].integer(), 2);
-        QTest::qWait(450);   // the older, slower reply has come and gone
+        QTRY_VERIFY(!m->isBusy());   // the older, slower reply has come and gone
         QCOMPARE(m->summary()["drafts"].integer(), 2);
         QCOMPARE(m->draftsCard()["value"].toString(), QStringLiteral("2"));
     }
@@ -404,7 +417,7 @@ private Q_SLOTS:
         QCOMPARE(m->cards()[0].toMap()["value"].toString(), QStringLiteral("\u200E1,500.00 DA"));
         QCOMPARE(m->cards()[0].toMap()["sub"].toString(), QStringLiteral("عند 3 مورداً"));
         QCOMPARE(m->cards()[1].toMap()["sub"].toString(), QStringLiteral("0 فاتورة مستلمة"));
-        QTest::qWait(350);   // the first, null summary arrives late and is dropped
+        QTRY_VERIFY(!m->isBusy());   // the first, null summary arrives late and is dropped
         QVERIFY(!m->summary().isNull());
     }
 

@@ -9,6 +9,8 @@
 #include "PurchaseDetailModel.h"
 #include "PurchaseReturnModel.h"
 #include "PurchasesModel.h"
+#include "SupplierFormModel.h"
+#include "SupplierPageModel.h"
 
 #include <QQuickStyle>
 #include <QtTest>
@@ -26,9 +28,9 @@ struct Purchases : Screen
         size = at;
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
-        QTest::qWait(100);
-        QQuickItem *entry = Screen::item(QStringLiteral("nav_purch"));
-        if (!entry)
+        // The menu is built once the shell is drawn.
+        QQuickItem *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_purch"))) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
         return QTest::qWaitFor([&] { return list() && list()->rowsLoaded() && !list()->isBusy() && settled(); }, 10000);
@@ -57,9 +59,8 @@ struct Purchases : Screen
     QString text(const QString &name) const { return textOf(item(name)); }
     void click(const QString &name) const
     {
-        QTest::qWait(30);
+        QTRY_VERIFY2(item(name), qPrintable(name));
         QQuickItem *i = item(name);
-        QVERIFY2(i, qPrintable(name));
         Screen::click(i);
     }
     void save(const QString &name)
@@ -108,6 +109,20 @@ private Q_SLOTS:
         QTest::keyClick(s.window(), Qt::Key_Escape);
         m->setPeriod(QStringLiteral("month"));
         QTRY_COMPARE(m->page(), 1);
+        // By keyboard: Down opens the chooser on the chosen period, Down moves, Return takes
+        // the next one and gives the focus back.
+        {
+            QQuickItem *period = s.item(QStringLiteral("periodFilter"));
+            period->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(s.window(), Qt::Key_Down);
+            QTRY_VERIFY(s.shown(QStringLiteral("choiceList")));
+            QTest::keyClick(s.window(), Qt::Key_Down);
+            QTest::keyClick(s.window(), Qt::Key_Return);
+            QTRY_COMPARE(m->period(), QStringLiteral("year"));
+            QTRY_VERIFY(!s.shown(QStringLiteral("choiceList")));
+            QTRY_VERIFY(period->hasActiveFocus());
+            m->setPeriod(QStringLiteral("month"));
+        }
 
         // The drafts card opens the drafts tab: tinted rows whose first line says "مسودة".
         s.click(QStringLiteral("draftsCard"));
@@ -153,6 +168,44 @@ private Q_SLOTS:
         QTest::keyClick(s.window(), Qt::Key_Escape);
         QTRY_VERIFY(!m->supplierForm());
         QTRY_VERIFY(!s.shown(QStringLiteral("supplierForm")));
+
+        // A supplier just made opens on its own file.
+        s.click(QStringLiteral("newSupplier"));
+        QTRY_VERIFY(m->supplierForm());
+        m->supplierForm()->setName(QStringLiteral("مؤسسة الجديد للتوزيع"));
+        m->supplierForm()->save();
+        QTRY_VERIFY(dynamic_cast<SupplierPageModel *>(s.shell()->page().get()));
+        QTRY_VERIFY(!s.shell()->page()->isBusy() && s.settled());
+        QVERIFY2(!s.shell()->page()->hasError(), qPrintable(s.shell()->page()->errorText()));
+        QVERIFY(dynamic_cast<SupplierPageModel *>(s.shell()->page().get())->hasFile());
+        NO_WARNINGS(w);
+    }
+
+    // A reply as long as the one before draws its own rows: what is shown is what a click opens.
+    void sameLengthReplies()
+    {
+        KitTest::Warnings w;
+        Purchases s;
+        OPEN(s, w);
+        PurchasesModel *m = s.list();
+        for (const QString ref : {QStringLiteral("ACH-2026-0136"), QStringLiteral("ACH-2026-0138")}) {
+            m->setQuery(ref.right(4));
+            QTRY_COMPARE(m->rowList()->count(), 1);
+            QTRY_COMPARE(m->rowList()->at(0)["first"].toString(), ref);
+            QTRY_VERIFY2(drawnText(s.shown(QStringLiteral("purchaseRow0"))).contains(ref),
+                         qPrintable(drawnText(s.item(QStringLiteral("purchaseRow0")))));
+        }
+
+        s.click(QStringLiteral("ptab-suppliers"));
+        QTRY_VERIFY(s.shown(QStringLiteral("supplierRow0")));
+        for (int page : {2, 1, 2}) {
+            m->setSupplierPage(page);
+            QTRY_COMPARE(m->supplierPage(), page);
+            QTRY_VERIFY(!m->isBusy());
+            const QString name = m->supplierList()->at(0)["name"].toString();
+            QTRY_VERIFY2(drawnText(s.shown(QStringLiteral("supplierRow0"))).contains(name),
+                         qPrintable(name + QStringLiteral(" / ") + drawnText(s.item(QStringLiteral("supplierRow0")))));
+        }
         NO_WARNINGS(w);
     }
 
@@ -181,6 +234,35 @@ private Q_SLOTS:
         // the list as it was.
         s.click(QStringLiteral("detailReturn0"));
         QTRY_VERIFY(dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get()));
+        QTRY_VERIFY(!s.shell()->page()->isBusy() && s.settled());
+        QVERIFY2(!s.shell()->page()->hasError(), qPrintable(s.shell()->page()->errorText()));
+        const QString first = dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get())->returnId().value_or(QString());
+        s.shell()->back();
+        QTRY_VERIFY(s.detail() && s.settled());
+        // Back here, the side panel's cards stand one under the other, and a click on the
+        // second return opens that return.
+        QTRY_VERIFY(s.shown(QStringLiteral("detailReturn1")) && !s.detail()->isBusy());
+        QTest::qWait(100);
+        {
+            QQuickItem *totals = s.shown(QStringLiteral("totalsCard"));
+            QQuickItem *returns = s.shown(QStringLiteral("detailReturns"));
+            const qreal totalsBottom = totals->mapToScene(QPointF(0, totals->height())).y();
+            QTRY_VERIFY2(totalsBottom <= returns->mapToScene(QPointF(0, 0)).y(),
+                         qPrintable(QStringLiteral("%1 over %2").arg(totalsBottom).arg(returns->mapToScene(QPointF(0, 0)).y())));
+        }
+        s.click(QStringLiteral("detailReturn1"));
+        QTRY_VERIFY(dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get()));
+        auto *opened = dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get());
+        QVERIFY(opened->returnId() && *opened->returnId() != first);
+        QTRY_VERIFY(!opened->isBusy() && s.settled());
+        QVERIFY2(!opened->hasError(), qPrintable(opened->errorText()));
+        s.shell()->back();
+        QTRY_VERIFY(s.detail() && s.settled());
+        // A return from this invoice opens on its lines.
+        s.click(QStringLiteral("returnFromPurchase"));
+        QTRY_VERIFY(dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get()));
+        QTRY_VERIFY(!s.shell()->page()->isBusy() && s.settled());
+        QVERIFY2(!s.shell()->page()->hasError(), qPrintable(s.shell()->page()->errorText()));
         s.shell()->back();
         QTRY_VERIFY(s.detail() && s.settled());
         s.click(QStringLiteral("detailBack"));

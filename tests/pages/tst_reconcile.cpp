@@ -1,6 +1,7 @@
 // The reconciliation page's models over real HTTP: months and lines, stale replies, the manual
 // link, the upload of the post's files, the column-mapped import, approval, report, and the
 // action lists with their CSV export.
+#include "Bidi.h"
 #include "../app/Harness.h"
 #include "Clock.h"
 #include "CustomerFileModel.h"
@@ -169,6 +170,7 @@ private Q_SLOTS:
     void staleMonthReplyNeverShowsBesideAnotherKey();
     void failedMonthKeepsTheShownMonthAndRetries();
     void linesPagingMovesWithTheReplyAndDropsStaleOnes();
+    void aLongerReplyKeepsOnlyThePageAskedFor();
     void refundLineOpensTheFileOtherLinesTheLinkPanel();
     void linkPostsOnceAndReloadsInOrder();
     void upload_data();
@@ -338,9 +340,8 @@ void TestReconcile::linesPagingMovesWithTheReplyAndDropsStaleOnes()
     const int typed = p.s.server.count("GET", path);
     p.m->setQuery(QStringLiteral("أ"));
     p.m->setQuery(QStringLiteral("  أمين "));
-    QTest::qWait(120);
+    QTRY_COMPARE(p.s.server.count("GET", path), typed + 1);
     QVERIFY(p.idle());
-    QCOMPARE(p.s.server.count("GET", path), typed + 1);
     const auto last = p.s.server.requests("GET", path).last();
     QCOMPARE(last.query.queryItemValue("q", QUrl::FullyDecoded), QStringLiteral("أمين"));
     QCOMPARE(last.query.queryItemValue("page"), QStringLiteral("1"));
@@ -349,6 +350,23 @@ void TestReconcile::linesPagingMovesWithTheReplyAndDropsStaleOnes()
     p.m->setTab(QStringLiteral("rejected"));
     QTest::qWait(50);
     QCOMPARE(p.s.server.count("GET", path), before);
+}
+
+// A server that answers a 30-line ask with a thousand lines: the page keeps and lists 30.
+void TestReconcile::aLongerReplyKeepsOnlyThePageAskedFor()
+{
+    Page p;
+    QVERIFY(p.start());
+    J::Array many;
+    for (int i = 0; i < 1000; ++i)
+        many.append(obj({{"id", J(QStringLiteral("l%1").arg(i))}, {"name", J(QStringLiteral("n%1").arg(i))}}));
+    p.s.server.on("GET", "api/deductions/month/2025-03/lines", fake::Reply::json(obj({{"items", J(many)}, {"total", J(1000)}})));
+    p.m->setTab(QStringLiteral("all"));
+    QVERIFY(p.idle());
+    QCOMPARE(p.m->lines().size(), qsizetype(ReconcileModel::pageSize));
+    QCOMPARE(p.m->lineRows().size(), qsizetype(ReconcileModel::pageSize));
+    QCOMPARE(p.m->lines().last()["id"].str(), QStringLiteral("l29"));
+    QVERIFY2(p.m->pageText().startsWith(QStringLiteral("1 – 30 من ")), qPrintable(p.m->pageText()));
 }
 
 void TestReconcile::refundLineOpensTheFileOtherLinesTheLinkPanel()
@@ -480,7 +498,7 @@ void TestReconcile::upload()
     QVERIFY(!p.m->uploading());
     QCOMPARE(formFileNames(p.s.server.requests("POST", "api/deductions/import-post")), posted);
     QCOMPARE(p.m->toastText(), toast);
-    QCOMPARE(p.m->errorText(), error);
+    QCOMPARE(Bidi::bare(p.m->errorText()), error);
     QCOMPARE(p.s.server.count("GET", "api/deductions/months"), reloads);
     if (reloads && !monthsFail)
         QCOMPARE(p.m->month(), QStringLiteral("2025-02"));
@@ -680,7 +698,7 @@ void TestReconcile::reportIsSavedWhereChosenAndOpened()
     answer = QUrl::fromLocalFile(dir.filePath("شهر مارس.xlsx"));
     proposed.clear();
     p.m->report();
-    QTRY_COMPARE(p.m->toastText(), QStringLiteral("حُفظ تقرير مارس 2025: شهر مارس.xlsx"));
+    QTRY_COMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("حُفظ تقرير مارس 2025: شهر مارس.xlsx"));
     QFile f(answer.toLocalFile());
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(QDir(dir.path()).entryList(QDir::Files).join(",") + " " + answer.toLocalFile()));
     QCOMPARE(f.readAll(), QByteArray("PK-bytes"));
@@ -753,7 +771,7 @@ void TestReconcile::exportWritesEveryPageByteForByte()
     list->exportCsv();
     QTRY_VERIFY(!list->toastText().isEmpty());
     QCOMPARE(proposed, QStringLiteral("بلا رصيد - 2025-03.csv"));
-    QCOMPARE(list->toastText(), QStringLiteral("صُدّرت 3 سطراً إلى out.csv"));
+    QCOMPARE(Bidi::bare(list->toastText()), QStringLiteral("صُدّرت 3 سطراً إلى out.csv"));
     QCOMPARE(p.s.server.count("GET", path), 1 + 3);   // the third page came back empty
     QFile f(where.toLocalFile());
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -787,8 +805,13 @@ void TestReconcile::csvFields()
     QCOMPARE(amount(J(99.999)), QStringLiteral("100"));
     QCOMPARE(amount(J()), QStringLiteral("0"));
     QCOMPARE(amount(J("abc")), QStringLiteral("0"));
-    // A cell that looks like a formula is kept as it is.
-    QVERIFY(ReconcileActionList::csv({obj({{"note", J("=1+2")}})}).contains("\"=1+2\""));
+    // A text a spreadsheet would run as a formula is written as text, in every text column.
+    const QByteArray formulas = ReconcileActionList::csv({obj({{"fullName", J("=HYPERLINK(\"http://x\")")},
+                                                               {"accountNo", J("+1")}, {"deductionAccountNumber", J("-1")},
+                                                               {"reference", J("@A1")}, {"note", J("\t=1+2")},
+                                                               {"amount", J(-5)}})});
+    QCOMPARE(formulas.split('\n').at(1),
+             QByteArray("\"'=HYPERLINK(\"\"http://x\"\")\",\"'+1\",\"'-1\",\"'@A1\",-5,\"'\t=1+2\"\r"));
 }
 
 void TestReconcile::actionRowClosesTheSheetAndOpensTheFile()

@@ -173,7 +173,7 @@ void TestReconcileView::actionSheetPagesAndOpensAFile()
     QTRY_COMPARE(list->total(), 230);
     const auto inSheet = [&s](const char *name) { return Screen::findItem(s.window()->contentItem(), QString::fromLatin1(name)); };
     QTRY_VERIFY(inSheet("sheetRows") && inSheet("sheetRows")->isVisible());
-    QTRY_COMPARE(textOf(inSheet("sheetPageText")), QStringLiteral("\u202A1 – 100 من 230\u202C"));
+    QTRY_COMPARE(textOf(inSheet("sheetPageText")), QStringLiteral("1 – 100 من 230"));
     s.save(QStringLiteral("rec-sheet"));
     s.click(inSheet("sheetNext"));
     QTRY_COMPARE(list->page(), 2);

@@ -3,6 +3,7 @@
 // a desk count typed, saved and approved. Any QML warning fails the test; screenshots go to the
 // build folder.
 
+#include "Bidi.h"
 #include "ShellScene.h"
 
 #include "Attachment.h"
@@ -24,10 +25,10 @@ const QString OpenDesk = QStringLiteral("c7a10000-0000-4000-8000-000000000004");
 
 struct Pages : Screen
 {
-    bool signIn(QSize at = QSize(1440, 900))
+    bool signIn(QSize at = QSize(1440, 900), const QString &user = QStringLiteral("admin"))
     {
         size = at;
-        if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
+        if (!start(user, user + QStringLiteral("123")))
             return false;
         QTest::qWait(100);
         return true;
@@ -61,12 +62,7 @@ struct Pages : Screen
     }
     static QQuickItem *in(QQuickItem *from, const QString &name) { return from ? findItem(from, name) : nullptr; }
     QString text(const QString &name) const { return textOf(item(name)); }
-    void click(QQuickItem *i) const
-    {
-        QTest::qWait(30);
-        QVERIFY(i);
-        Screen::click(i);
-    }
+    void click(QQuickItem *i) const { Screen::click(i); }
     void click(const QString &name) const
     {
         QQuickItem *i = item(name);
@@ -90,6 +86,7 @@ private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void reviewDecideAndApprove();
     void reviewClosed();
+    void storekeeperCountsWithoutApproving();
     void exportThroughTheSavePanel();
     void deskTypeSaveApprove();
 };
@@ -212,6 +209,23 @@ void TestReviewDeskView::reviewClosed()
     NO_WARNINGS(w);
 }
 
+// The sample's storekeeper sees an open count and its desk count, and may recount and save but
+// not approve.
+void TestReviewDeskView::storekeeperCountsWithoutApproving()
+{
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY(s.signIn(QSize(1440, 900), QStringLiteral("storekeeper")));
+    QCOMPARE(s.shell()->user()["role"].str(), QStringLiteral("Storekeeper"));
+    QVERIFY(s.openReview(OpenTask));
+    QVERIFY(s.review() && s.review()->hasReview());
+    QTRY_VERIFY(s.shown("recountAll"));
+    QVERIFY(!s.shown("approveCount"));
+    QVERIFY(s.openDesk(OpenDesk));
+    QVERIFY(s.desk() && !s.desk()->canApprove());
+    NO_WARNINGS(w);
+}
+
 // The export button opens the program's save panel with the proposed name; saving writes the
 // file there and says where.
 void TestReviewDeskView::exportThroughTheSavePanel()
@@ -231,7 +245,7 @@ void TestReviewDeskView::exportThroughTheSavePanel()
     QCOMPARE(textOf(Pages::in(top, "chooserName")), QStringLiteral("جرد-INV-2051.csv"));
     s.save(QStringLiteral("count-review-save-panel"));
     s.click(Pages::in(top, "chooserAccept"));
-    QTRY_COMPARE(m->toastText(), QStringLiteral("صُدّر الجرد إلى جرد-INV-2051.csv"));
+    QTRY_COMPARE(Bidi::bare(m->toastText()), QStringLiteral("صُدّر الجرد إلى جرد-INV-2051.csv"));
     QFile f(QDir(home.path()).filePath(QStringLiteral("جرد-INV-2051.csv")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), CountReviewModel::csv(*m->review()));

@@ -32,9 +32,9 @@ struct SalePage : Screen
         if (!start(user, password))
             return false;
         // Through the menu, as the seller gets there.
-        QTest::qWait(100);
-        QQuickItem *entry = item(QStringLiteral("nav_sale"));
-        if (!entry)
+        // The menu is built once the shell is drawn.
+        QQuickItem *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = item(QStringLiteral("nav_sale"))) != nullptr; }, 5000))
             return false;
         const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
@@ -84,14 +84,12 @@ struct SalePage : Screen
     {
         QPointer<QQuickItem> i = target;
         QVERIFY(i);
-        QTest::qWait(30);   // layouts settle before the item's place is read
-        QVERIFY(i);
+        QVERIFY(still(i));   // laid out before its place is read
         if (QQuickItem *scroll = find(scene.root, QStringLiteral("saleScroll"))) {
             const QPointF at = i->mapToItem(scroll, QPointF(0, i->height() / 2));
             if (at.y() < 0 || at.y() > scroll->height()) {
                 const qreal y = scroll->property("contentY").toReal() + at.y() - scroll->height() / 2;
                 scroll->setProperty("contentY", std::max<qreal>(0, y));
-                QTest::qWait(30);
             }
         }
         Screen::click(i.data());
@@ -428,7 +426,7 @@ void TestSaleView::stripSwitchesAndCloses()
     QTRY_VERIFY(!m->orderId().value_or(QString()).isEmpty());
     const QString draft = *m->orderId();
     s.click(QStringLiteral("stripNewSale"));
-    QTRY_VERIFY2_WITH_TIMEOUT(s.sale() && s.sale() != m, qPrintable(m->errorText()), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(s.sale() && s.sale() != m, qPrintable(m->errorText()), fake::patient(10000));
     m = s.sale();
     s.settle();
     QTRY_VERIFY(s.shown(QStringLiteral("openTab_") + draft));
@@ -814,7 +812,7 @@ void TestSaleView::longResultListFollowsTheHighlight()
     QCOMPARE(m->selected(), 9);
     // The tenth row, after the animation: wholly inside the list.
     QTRY_VERIFY(list->property("contentY").toReal() >= 10 * 58 - 464 - 0.5);
-    QTest::qWait(150);
+    QVERIFY(KitTest::still(list->property("contentItem").value<QQuickItem *>()));
     const qreal top = 9 * 58 - list->property("contentY").toReal();
     QVERIFY2(top >= 0 && top + 58 <= 464 + 0.5, qPrintable(QString::number(top)));
     for (int i = 0; i < 9; ++i)
@@ -892,7 +890,7 @@ void TestSaleView::customerResultsWaitForTheLoad()
     m->setCustomerQuery(QStringLiteral("أمين"));
     QQuickItem *result = nullptr;
     QTRY_VERIFY((result = SalePage::find(scene.root, QStringLiteral("customerResult_0"))) && result->isVisible());
-    QTest::qWait(50);
+    QVERIFY(KitTest::still(result));
     const QPoint at = result->mapToScene(QPointF(result->width() / 2, result->height() / 2)).toPoint();
     QTest::mouseClick(scene.window.get(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(m->isBusy());
@@ -919,7 +917,7 @@ void TestSaleView::longCustomerNameStaysInItsRow()
     m->setCustomerQuery(QStringLiteral("أمين"));
     QQuickItem *result = nullptr;
     QTRY_VERIFY((result = SalePage::find(scene.root, QStringLiteral("customerResult_0"))) && result->isVisible());
-    QTest::qWait(100);
+    QVERIFY(KitTest::still(result));
     QQuickItem *name = SalePage::find(result, QStringLiteral("customerResultName"));
     QVERIFY(name);
     const QRectF row = result->mapRectToScene(QRectF(0, 0, result->width(), result->height()));

@@ -1,6 +1,7 @@
 // The stock page's model over HTTP: the list path for each filter, the search pause, the
 // filters that wait for a first reply, how a reply is read, the figures, and the units of a
 // picked item, with stale replies of both kinds dropped.
+#include "Bidi.h"
 #include "../app/Harness.h"
 #include "StockModel.h"
 
@@ -325,7 +326,7 @@ void TestStock::rowsAsShown()
     const QVariantMap row = StockModel::rowOf(full);
     QCOMPARE(row["itemId"].toString(), QStringLiteral("5"));
     QCOMPARE(row["sub"].toString(), QStringLiteral("FR-1  ·  ثلاجات"));
-    QCOMPARE(row["subShown"].toString(), QStringLiteral("\u200FFR-1\u200F  ·  ثلاجات"));
+    QCOMPARE(row["subShown"].toString(), Bidi::line({Bidi::ltr(QStringLiteral("FR-1")), QStringLiteral("ثلاجات")}, QStringLiteral("  ·  ")));
     // A number after a Latin code keeps its place; Arabic and digits alone only get the lead mark.
     QCOMPARE(Stock::rtl(QStringLiteral("أُرسل TR-9: 3 قطعة")), QStringLiteral("\u200Fأُرسل TR-9:\u200F 3 قطعة"));
     QCOMPARE(Stock::rtl(QStringLiteral("12 قطعة")), QStringLiteral("\u200F12 قطعة"));

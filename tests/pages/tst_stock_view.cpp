@@ -27,9 +27,9 @@ struct Pages : Screen
         size = at;
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
-        QTest::qWait(100);
-        QQuickItem *entry = Screen::item(QStringLiteral("nav_") + key);
-        if (!entry)
+        // The menu is built once the shell is drawn.
+        QQuickItem *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_") + key)) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
         return QTest::qWaitFor([&] { return shell()->activeKey() == key && shell()->page() && !shell()->page()->isBusy()
@@ -54,10 +54,8 @@ struct Pages : Screen
     QString text(const QString &name) const { return textOf(item(name)); }
     void click(const QString &name) const
     {
-        QTest::qWait(30);
-        QQuickItem *i = item(name);
-        QVERIFY2(i, qPrintable(name));
-        Screen::click(i);
+        QTRY_VERIFY2(item(name), qPrintable(name));
+        Screen::click(item(name));
     }
     static QQuickItem *in(QQuickItem *from, const QString &name) { return findItem(from, name); }
     void type(const QString &text) const { ::type(window(), text); }
@@ -153,7 +151,7 @@ void TestStockView::stockAtTheSmallestWindow()
     s.click(QStringLiteral("stockRow1"));
     QTRY_VERIFY(s.shown(QStringLiteral("unitsPanel")));
     QVERIFY(s.idle());
-    QTest::qWait(100);
+    QVERIFY(s.still(s.item(QStringLiteral("unitsPanel"))));   // laid out
     for (const char *name : {"totalUnits", "totalValue"}) {
         auto *t = s.item(QString::fromLatin1(name));
         QVERIFY(t->property("implicitWidth").toReal() <= t->width() + 0.5);
@@ -194,7 +192,14 @@ void TestStockView::receiveByScanning()
     QVERIFY(s.shown(QStringLiteral("cancelTransfer")));
     const QString first = m->detail()->operator[]("lines").arr().first()["serial"].str();
 
-    s.click(QStringLiteral("scanField"));
+    // The keyboard is already in the scan field: a scanner's first scan is not lost.
+    const auto inScanField = [&] {
+        for (QQuickItem *i = s.window()->activeFocusItem(); i; i = i->parentItem())
+            if (i->objectName() == QLatin1String("scanField"))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(inScanField());
     s.type(first.toLower());
     s.key(Qt::Key_Return);
     QTRY_COMPARE(m->scanned(), QStringList{first});

@@ -228,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(m->moves().size(), 0);
         QCOMPARE(m->page(), 1);
         QTRY_COMPARE(m->moves().size(), 2);
-        QTest::qWait(400);
+        QTRY_VERIFY(!m->isBusy());                   // the slow page's reply has come and gone
         QCOMPARE(m->moves().size(), 2);
         QCOMPARE(m->moves().first().m["kind"].str(), QStringLiteral("Payment"));
         QVERIFY(!m->isBusy());

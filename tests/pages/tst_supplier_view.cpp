@@ -75,7 +75,6 @@ struct SupplierScreen : Screen
     {
         QQuickItem *i = item(name);
         QVERIFY2(i, qPrintable(name));
-        QTest::qWait(30);
         Screen::click(i);
     }
     void save(const QString &name)

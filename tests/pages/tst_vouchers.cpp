@@ -131,6 +131,8 @@ void TestVouchers::firstLoadSwitchesToWaiting()
     QCOMPARE(v.m->pendingText(), QString::number(pending) + " بانتظار الاعتماد");
     QCOMPARE(v.form().allBoxes().size(), 5);
     QCOMPARE(v.m->total(), 95);
+    // The list is asked for once, the approver's filter included.
+    QCOMPARE(v.lists().size(), 1);
     const auto last = v.lists().last();
     QCOMPARE(last.query.queryItemValue("status"), filter == "Pending" ? "Pending" : "");
     QCOMPARE(last.query.queryItemValue("kind"), QString());
@@ -469,6 +471,16 @@ void TestVouchers::customerSearchAndPick()
     f.setAmount("");
     f.pick(obj({{"id", J("c2")}, {"overdue", J(0.0)}}));
     QCOMPARE(f.amount(), QString());
+
+    // A row of the results, as the list's click picks it: its overdue fills the amount.
+    v.s.server.on("GET", "api/customers",
+                  fake::Reply::json(obj({{"items", J(J::Array{obj({{"id", J("c3")}, {"overdue", J(42500.5)}})})}})));
+    f.setAmount("");
+    f.setCustomerQuery("fa");
+    QVERIFY(QTest::qWaitFor([&] { return f.customerResults().size() == 1; }, 3000));
+    f.pickAt(0);
+    QCOMPARE(f.amount(), "42500.5");
+    QVERIFY(f.customerResults().isEmpty());
 }
 
 namespace {
@@ -500,7 +512,8 @@ void TestVouchers::rowInfo_data()
     QTest::newRow("payment") << payment << "src" << minus << lrm + "12,500.00 DA" << "#0E1A2E" << "trending-up";
     QTest::newRow("transfer, no box") << transfer(true) << "" << minus << lrm + "300.50 EUR" << "#14417E" << "arrow-left-right";
     QTest::newRow("transfer, source") << transfer(true) << "src" << minus << lrm + "300.50 EUR" << "#14417E" << "arrow-left-right";
-    QTest::newRow("transfer, destination") << transfer(true) << "dst" << "+" << lrm + "45,000.00 EUR" << "#15803D" << "arrow-left-right";
+    // What arrives is in the destination's currency (here dinars, the box's currency empty or "DZD").
+    QTest::newRow("transfer, destination") << transfer(true) << "dst" << "+" << lrm + "45,000.00 DA" << "#15803D" << "arrow-left-right";
     QTest::newRow("transfer without toAmount, destination") << transfer(false) << "dst" << "+" << lrm + "300.50 EUR" << "#15803D" << "arrow-left-right";
     QTest::newRow("other kind") << obj({{"kind", J("Odd")}, {"amount", J(1.0)}}) << "src" << minus << lrm + "1.00 DA" << "#0E1A2E" << "arrow-left-right";
 }

@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
+
+#include <zlib.h>
 
 namespace fake {
 
@@ -518,6 +521,31 @@ Reply Reply::cutShort() const
     return r;
 }
 
+Reply Reply::gzipped() const
+{
+    Reply r = *this;
+    r.body = gzip(body);
+    r.headers.emplaceBack("Content-Encoding", "gzip");
+    return r;
+}
+
+QByteArray Reply::gzip(const QByteArray &data)
+{
+    z_stream z{};
+    // 15 window bits, plus 16: a gzip header and trailer rather than zlib's.
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    const int done = deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return done == Z_STREAM_END ? out : QByteArray();
+}
+
 Reply Reply::delayed(int ms) const
 {
     Reply r = *this;
@@ -658,7 +686,9 @@ bool FakeServer::waitForRequests(int n, int timeoutMs) const
     };
     if (reached())
         return true;
-    const QDeadlineTimer deadline(timeoutMs);
+    // Lengthened like every wait of the tests (Patience.h), by TERAVO_TEST_PATIENCE.
+    const int patience = std::max(1, qEnvironmentVariableIntValue("TERAVO_TEST_PATIENCE"));
+    const QDeadlineTimer deadline(qint64(timeoutMs) * patience);
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(2);

@@ -56,6 +56,10 @@ struct Reply
     Reply delayed(int ms) const;
     // This reply announced in full but broken off halfway through its body.
     Reply cutShort() const;
+    // This reply with its body sent gzip-compressed ("Content-Encoding: gzip").
+    Reply gzipped() const;
+    // The gzip stream of `data`, for a test that spoils it or sends it as it is.
+    static QByteArray gzip(const QByteArray &data);
 };
 
 // A reply lost on its way back, as networks and servers lose them.

@@ -3,6 +3,7 @@
 // page with its filters, the summary, one purchase with its landed costs, the returns list,
 // new items and new suppliers.
 #include "SampleServer.h"
+#include "SampleStatements.h"
 
 #include "Fmt.h"
 
@@ -323,11 +324,22 @@ void install(SampleServer &s)
                 hits.append(item);
         return fake::Reply::json(J(J::Object{{"items", J(hits)}}));
     });
-    s.route("GET", "api/purchases/{id}", [&s, store, warehouses, perm](const fake::Request &r, const Params &p) {
+    // Older invoices that only a supplier's statement links to open too.
+    QHash<QString, J> older;
+    {
+        QSet<QString> known;
+        for (const J &p : store->purchases)
+            known.insert(p.id());
+        for (const J &p : SampleStatements::documents(s.data(QStringLiteral("suppliers")), QStringLiteral("Purchase"), known))
+            older.insert(p.id(), p);
+    }
+    s.route("GET", "api/purchases/{id}", [&s, store, warehouses, perm, older](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r, perm);
         if (!caller.ok())
             return *caller.refusal;
         const qsizetype at = indexOf(store->purchases, p["id"]);
+        if (at < 0 && older.contains(p["id"]))
+            return fake::Reply::json(detailOf(older[p["id"]], warehouses));
         if (at < 0)
             return SampleServer::error(404, QStringLiteral("الفاتورة غير موجودة."), QStringLiteral("not_found"));
         return fake::Reply::json(detailOf(store->purchases[at], warehouses));
@@ -382,6 +394,7 @@ void install(SampleServer &s)
                                    {"name", body["name"]}, {"phone", body["phone"]}, {"address", body["address"]},
                                    {"balance", body["openingBalance"]}});
         store->suppliers.append(supplier);
+        s.shared<QList<J>>(QStringLiteral("newSuppliers"))->append(supplier); // their files are the suppliers area's
         return fake::Reply::json(J(J::Object{{"supplier", supplier}}));
     });
     s.route("GET", "api/items/new-info", [&s, data](const fake::Request &r, const Params &) {

@@ -3,6 +3,7 @@
 // returns themselves: one, create, update, approve (the goods leave and the supplier's balance
 // falls) and cancel.
 #include "SampleServer.h"
+#include "SampleStatements.h"
 
 #include <QDate>
 #include <QUuid>
@@ -139,6 +140,73 @@ fake::Reply save(Store &store, const fake::Request &r, std::optional<qsizetype> 
     return fake::Reply::json(*ret);
 }
 
+// What a received invoice of the purchases area can send back, made from its lines (each piece in
+// stock), for the invoices returns.json says nothing about.
+J returnableOf(const J &purchase, const J &purchases)
+{
+    double goods = 0;
+    for (const J &l : purchase["lines"].arr())
+        goods += l["quantity"].num() * l["unitCost"].num();
+    const double transport = purchase["transportCost"].num();
+    QString warehouse, code;
+    for (const J &w : purchases["warehouses"].arr())
+        if (w.id() == purchase["warehouseId"].str())
+            warehouse = w["shopName"].str();
+    double balance = 0;
+    for (const J &sup : purchases["suppliers"].arr())
+        if (sup.id() == purchase["supplierId"].str())
+            balance = sup["balance"].num();
+    J::Array lines;
+    int n = 0;
+    for (const J &l : purchase["lines"].arr()) {
+        ++n;
+        const double unit = l["unitCost"].num();
+        const double landed = std::round((goods > 0 ? unit + transport * unit / goods : unit) * 100) / 100;
+        QString itemCode;
+        for (const J &item : purchases["items"].arr())
+            if (item["itemId"].str() == l["itemId"].str())
+                itemCode = item["code"].str();
+        J::Array pieces;
+        for (const QString &serial : l["serials"].strings())
+            pieces.append(J(J::Object{{"unitId", J(QStringLiteral("u-") + serial)}, {"serial", J(serial)}, {"state", J("InStock")}}));
+        const double bought = l["quantity"].num();
+        lines.append(J(J::Object{{"purchaseLineId", J(purchase.id() + QStringLiteral("-L%1").arg(n))},
+                                 {"itemName", l["itemName"]}, {"code", J(itemCode)}, {"tracksSerial", J(l["tracksSerial"].boolean())},
+                                 {"bought", J(bought)}, {"returned", J(0)}, {"available", J(bought)}, {"unitCost", J(unit)},
+                                 {"landedCost", J(landed)}, {"restValue", J(bought * landed)}, {"pieces", J(pieces)}}));
+    }
+    return J(J::Object{{"purchaseId", J(purchase.id())}, {"no", purchase["no"]}, {"supplierId", purchase["supplierId"]},
+                       {"supplierName", purchase["supplierName"]}, {"supplierBalance", J(balance)}, {"date", purchase["date"]},
+                       {"warehouse", J(warehouse)}, {"total", J(goods + transport)}, {"transportCost", J(transport)},
+                       {"lines", J(lines)}});
+}
+
+// A return the purchases page lists, with its lines named after the invoice's first line (the
+// list keeps only their quantities), so that it opens like any other.
+J listedReturn(const J &ret, const QHash<QString, J> &returnable)
+{
+    const J::Array from = returnable.value(ret["purchaseId"].str())["lines"].arr();
+    J::Array lines;
+    for (const J &l : ret["lines"].arr()) {
+        if (from.isEmpty()) {
+            lines.append(J(J::Object{{"itemName", J("بضاعة مرتجعة")}, {"quantity", l["quantity"]},
+                                     {"unitCost", J(ret["total"].num() / std::max(1.0, l["quantity"].num()))}}));
+            continue;
+        }
+        const J &line = from.first();
+        const qint64 qty = l["quantity"].integer();
+        J::Array units, serials;
+        for (const J &piece : line["pieces"].arr().mid(0, qty)) {
+            units.append(piece["unitId"]);
+            serials.append(piece["serial"]);
+        }
+        lines.append(J(J::Object{{"purchaseLineId", line["purchaseLineId"]}, {"itemName", line["itemName"]},
+                                 {"quantity", J(double(qty))}, {"unitCost", J(ret["total"].num() / std::max<qint64>(1, qty))},
+                                 {"unitIds", J(units)}, {"serials", J(serials)}}));
+    }
+    return with(with(ret, QStringLiteral("lines"), J(lines)), QStringLiteral("legacy"), J(ret["legacy"].boolean()));
+}
+
 void install(SampleServer &s)
 {
     const J data = s.data(QStringLiteral("returns"));
@@ -148,6 +216,27 @@ void install(SampleServer &s)
     const J::Object returnable = data["returnable"].rawObj();
     for (auto it = returnable.begin(); it != returnable.end(); ++it)
         store->returnable.insert(it.key(), it.value());
+    // Every received invoice of the purchases page can send goods back, and every return it
+    // lists opens.
+    const J purchases = s.data(QStringLiteral("purchases"));
+    for (const J &p : purchases["purchases"].arr())
+        if (p["status"].str() == QLatin1String("Approved") && !store->returnable.contains(p.id()))
+            store->returnable.insert(p.id(), returnableOf(p, purchases));
+    for (const J &r : purchases["returns"].arr())
+        if (indexOf(store->returns, r.id()) < 0)
+            store->returns.append(listedReturn(r, store->returnable));
+    // So does every document a supplier's statement links to.
+    QSet<QString> known;
+    for (const J &p : purchases["purchases"].arr())
+        known.insert(p.id());
+    for (const J &r : store->returns)
+        known.insert(r.id());
+    const J suppliers = s.data(QStringLiteral("suppliers"));
+    for (const J &p : SampleStatements::documents(suppliers, QStringLiteral("Purchase"), known))
+        if (!store->returnable.contains(p.id()))
+            store->returnable.insert(p.id(), returnableOf(p, purchases));
+    for (const J &r : SampleStatements::documents(suppliers, QStringLiteral("Return"), known))
+        store->returns.append(r);
 
     s.route("GET", "api/purchases/{id}/returnable", [&s, store](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r, perm);

@@ -139,6 +139,7 @@ struct SampleServer::Impl
     Grants accessGrants;               // by access token
     Grants refreshGrants;              // by refresh token
     QList<Pattern> patterns;
+    QHash<QString, std::shared_ptr<void>> shared; // see SampleServer::shared
 
     const User *userNamed(const QString &username) const
     {
@@ -443,6 +444,11 @@ J SampleServer::data(const QString &name)
         return J();
     }
     return *value;
+}
+
+std::shared_ptr<void> &SampleServer::sharedSlot(const QString &name)
+{
+    return d->shared[name];
 }
 
 void SampleServer::route(const QByteArray &method, const QString &pattern, Handler handler)

@@ -88,12 +88,26 @@ public:
     // An error reply with a message shown to the user and a code for programs.
     static fake::Reply error(int status, const QString &message, const QString &code);
 
+    // State that areas share, by name, made on first use: records one area makes that another
+    // area's routes show (a supplier made on the purchases page has a file). Handlers run one
+    // at a time, so it needs no lock.
+    template <class T>
+    std::shared_ptr<T> shared(const QString &name)
+    {
+        std::shared_ptr<void> &slot = sharedSlot(name);
+        if (!slot)
+            slot = std::make_shared<T>();
+        return std::static_pointer_cast<T>(slot);
+    }
+
     // Registers an area's installer; used through TERAVO_SAMPLE_AREA.
     static bool registerArea(const char *name, Installer install);
 
     struct Impl;
 
 private:
+    std::shared_ptr<void> &sharedSlot(const QString &name);
+
     std::unique_ptr<Impl> d;
     fake::FakeServer server_;   // last: stops (and so stops calling handlers) before d goes
 };

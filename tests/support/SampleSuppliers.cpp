@@ -17,6 +17,7 @@ struct Files
 {
     J files;                      // suppliers.json "files", by supplier id
     J::Array suppliers;           // the purchases area's supplier list
+    std::shared_ptr<QList<J>> made; // suppliers made since on the purchases page
     QHash<QString, J::Object> edits; // what an edit changed, by supplier id
 };
 
@@ -32,7 +33,7 @@ J fileOf(const Files &store, const QString &id)
 {
     J file = store.files[id];
     if (file.isNull()) {
-        for (const J &s : store.suppliers) {
+        for (const J &s : store.suppliers + *store.made) {
             if (s.id() != id)
                 continue;
             const double balance = s["balance"].num();
@@ -59,6 +60,7 @@ void install(SampleServer &s)
     auto store = std::make_shared<Files>();
     store->files = s.data(QStringLiteral("suppliers"))["files"];
     store->suppliers = s.data(QStringLiteral("purchases"))["suppliers"].arr();
+    store->made = s.shared<QList<J>>(QStringLiteral("newSuppliers"));
 
     s.route("GET", "api/suppliers/{id}", [&s, store](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r);

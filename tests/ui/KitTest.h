@@ -6,9 +6,11 @@
 #include "Kit.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -16,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
@@ -202,6 +205,32 @@ inline QString leadReadsFirst(QQuickItem *text, const QString &lead)
 inline bool isCard(const QQuickItem *i)
 {
     return QString::fromLatin1(i->metaObject()->className()).startsWith(QLatin1String("Card_QMLTYPE"));
+}
+
+// Waits until the item stands still: laid out, and in the same place in two frames running (a
+// fade, a slide or a scroll has ended), however slowly the frames come. False when it goes.
+inline bool still(QQuickItem *item)
+{
+    QPointer<QQuickItem> i = item;
+    QRectF last;
+    int same = 0;
+    for (int frames = 0; i && i->window() && same < 2 && frames < 300; ++frames) {
+        QQuickWindow *window = i->window();
+        // One frame, or a while without one: nothing that animates goes without frames.
+        QEventLoop loop;
+        const auto swapped = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit,
+                                              Qt::QueuedConnection);
+        QTimer::singleShot(fake::patient(2000), &loop, &QEventLoop::quit);
+        window->update();
+        loop.exec();
+        QObject::disconnect(swapped);
+        if (!i)
+            break;
+        const QRectF now = i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+        same = now == last ? same + 1 : 0;
+        last = now;
+    }
+    return i && same >= 2;
 }
 
 inline QRectF sceneRect(const QQuickItem *i)

@@ -243,13 +243,13 @@ void TestControls::pagerShape_data()
     QTest::addColumn<int>("current");
     QTest::addColumn<QString>("range");
     QTest::addColumn<QString>("of");
-    QTest::newRow("empty list") << 1 << 20 << 0 << false << 1 << u"1–0 من 0"_qs << u"من 1"_qs;
-    QTest::newRow("fits one page") << 1 << 20 << 20 << false << 1 << u"1–20 من 20"_qs << u"من 1"_qs;
-    QTest::newRow("size 0") << 1 << 0 << 50 << false << 1 << u"1–0 من 50"_qs << u"من 1"_qs;
-    QTest::newRow("last page short") << 3 << 20 << 45 << true << 3 << u"41–45 من 45"_qs << u"من 3"_qs;
-    QTest::newRow("grouping") << 1 << 50 << 1250 << true << 1 << u"1–50 من 1,250"_qs << u"من 25"_qs;
-    QTest::newRow("page beyond end") << 9 << 20 << 45 << true << 3 << u"41–45 من 45"_qs << u"من 3"_qs;
-    QTest::newRow("page below 1") << -2 << 20 << 45 << true << 1 << u"1–20 من 45"_qs << u"من 3"_qs;
+    QTest::newRow("empty list") << 1 << 20 << 0 << false << 1 << u"1 – 0 من 0"_qs << u"من 1"_qs;
+    QTest::newRow("fits one page") << 1 << 20 << 20 << false << 1 << u"1 – 20 من 20"_qs << u"من 1"_qs;
+    QTest::newRow("size 0") << 1 << 0 << 50 << false << 1 << u"1 – 0 من 50"_qs << u"من 1"_qs;
+    QTest::newRow("last page short") << 3 << 20 << 45 << true << 3 << u"41 – 45 من 45"_qs << u"من 3"_qs;
+    QTest::newRow("grouping") << 1 << 50 << 1250 << true << 1 << u"1 – 50 من 1,250"_qs << u"من 25"_qs;
+    QTest::newRow("page beyond end") << 9 << 20 << 45 << true << 3 << u"41 – 45 من 45"_qs << u"من 3"_qs;
+    QTest::newRow("page below 1") << -2 << 20 << 45 << true << 1 << u"1 – 20 من 45"_qs << u"من 3"_qs;
 }
 
 void TestControls::pagerShape()
@@ -381,6 +381,8 @@ void TestControls::dayText_data()
     QTest::newRow("no such day") << "31/02/2026" << QDate();
     QTest::newRow("month first") << "12/31/2026" << QDate();
     QTest::newRow("words") << "demain" << QDate();
+    // A pasted page is not read through, whatever it ends with.
+    QTest::newRow("a day in a million blanks") << QString(500'000, u' ') + "03/12/2026" + QString(500'000, u' ') << QDate();
 }
 
 void TestControls::dayText()

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void shapes();
     void buttonEnabledLater();
     void passwordDotsMatchTheText();
+    void toolTipsArePlainText();
 };
 
 void TestControlsScene::gallery()
@@ -717,6 +718,42 @@ Item {
     const qreal letters = plain->property("contentWidth").toReal();
     const qreal dots = secret->property("contentWidth").toReal();
     QVERIFY2(dots > 0 && dots <= letters, qPrintable(QStringLiteral("%1 > %2").arg(dots).arg(letters)));
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+// A tip shows a name from the server as written: markup in it is neither styled nor followed
+// (an image tag would make the program fetch an address the server chose).
+void TestControlsScene::toolTipsArePlainText()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+import QtQuick.Controls as QC
+Item {
+    width: 300; height: 200
+    property bool tipShown: false
+    Rectangle {
+        objectName: "tipped"
+        x: 100; y: 100; width: 40; height: 20
+        QC.ToolTip.text: "<b>سعيد</b><img src=nonexistent.png>"
+        QC.ToolTip.visible: tipShown
+    }
+})"), QSize(300, 200)));
+    s.root->setProperty("tipShown", true);   // shown once in its window
+    // The tip every `ToolTip.text` shares belongs to the engine.
+    const auto sharedTip = [&s]() -> QObject * {
+        for (QObject *c : s.engine.children())
+            if (c->inherits("QQuickToolTip"))
+                return c;
+        return nullptr;
+    };
+    QTRY_VERIFY(sharedTip());
+    QObject *tip = sharedTip();
+    QTRY_VERIFY(tip->property("visible").toBool());
+    auto *text = tip->property("contentItem").value<QQuickItem *>();
+    QVERIFY(text);
+    QCOMPARE(text->property("text").toString(), u"<b>سعيد</b><img src=nonexistent.png>"_qs);
+    QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }
 

@@ -207,6 +207,9 @@ private Q_SLOTS:
     void cancel();
     void keyboardWayRound();
     void saveProposesAName();
+    void saveRefusesNamesThatAreNoPlainFileName_data();
+    void saveRefusesNamesThatAreNoPlainFileName();
+    void saveAsksBeforeReplacing();
 };
 
 // ---- the folder model ------------------------------------------------------------------------
@@ -642,6 +645,85 @@ void TestFileChooser::saveProposesAName()
     QVERIFY(c.item(u"chooserCount"_qs)->isVisible());
     c.key(Qt::Key_Escape);
     QTRY_VERIFY(open->done);
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+void TestFileChooser::saveRefusesNamesThatAreNoPlainFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("arabic with digits") << u"تقرير 2025-03.csv"_qs << true;
+    QTest::newRow("dots inside") << u"a..b.csv"_qs << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("dot dot") << u".."_qs << false;
+    QTest::newRow("slash") << u"../x.csv"_qs << false;
+    QTest::newRow("line feed") << u"a\nb.csv"_qs << false;
+    QTest::newRow("carriage return") << u"a\rb.csv"_qs << false;
+    QTest::newRow("tab") << u"a\tb.csv"_qs << false;
+    QTest::newRow("NUL") << QString(u"a\0b.csv"_qs) << false;
+    // Shows as "report-vsc.exe" but is "report-" + "exe.csv" reversed: the type lies.
+    QTest::newRow("right-to-left override") << u"report-\u202Evsc.exe"_qs << false;
+    QTest::newRow("right-to-left mark") << u"\u200Fa.csv"_qs << false;
+    QTest::newRow("isolate") << u"a\u2067b.csv"_qs << false;
+    QTest::newRow("line separator") << u"a\u2028b.csv"_qs << false;
+}
+
+void TestFileChooser::saveRefusesNamesThatAreNoPlainFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(FileChooserModel::plainFileName(name), plain);
+    Folder f({});
+    FileChooserModel m;
+    QVERIFY(m.go(f.path()));
+    QCOMPARE(m.saveUrl(name).isEmpty(), !plain);
+    QCOMPARE(m.saveNote().isEmpty(), plain || name.isEmpty());
+    QVERIFY(!m.replacing());
+}
+
+// A name of a file already there is asked about on the panel; the same name again replaces
+// it, another name or another folder asks afresh, and a folder's name is refused.
+void TestFileChooser::saveAsksBeforeReplacing()
+{
+    Warnings warnings;
+    Folder f({u"old report.xlsx"_qs, u"sub.xlsx/"_qs});
+    ChooserScreen c;
+    QVERIFY(c.load());
+    auto answer = askSave(u"old report.xlsx"_qs);
+    QTRY_VERIFY(c.opened());
+    c.goTo(f.path());
+    QQuickItem *note = c.item(u"chooserSaveNote"_qs);
+    QQuickItem *accept = c.item(u"chooserAccept"_qs);
+    QVERIFY(note && accept);
+    QVERIFY(!note->isVisible());
+    QCOMPARE(accept->property("text").toString(), u"حفظ"_qs);
+
+    c.click(accept);
+    QTRY_VERIFY(note->isVisible());
+    QCOMPARE(note->property("text").toString(), u"يوجد ملف بهذا الاسم في هذا المجلد. أتستبدله؟"_qs);
+    QCOMPARE(accept->property("text").toString(), u"استبدال"_qs);
+    QVERIFY(!answer->done && c.opened());
+
+    // Another name drops the question; a folder's name is refused.
+    c.item(u"chooserName"_qs)->setProperty("text", u"sub.xlsx"_qs);
+    QVERIFY(!note->isVisible());
+    c.click(accept);
+    QTRY_COMPARE(note->property("text").toString(), u"يوجد مجلد بهذا الاسم هنا: اختر اسماً آخر."_qs);
+    QCOMPARE(accept->property("text").toString(), u"حفظ"_qs);
+    c.item(u"chooserName"_qs)->setProperty("text", u"old\nreport.xlsx"_qs);
+    c.click(accept);
+    QTRY_COMPARE(note->property("text").toString(), u"لا يصلح هذا اسماً لملف: أزل منه «/» ومحارف التحكّم والاتجاه."_qs);
+    QVERIFY(!answer->done && c.opened());
+
+    // Asked about, then confirmed: the file's address comes back.
+    c.item(u"chooserName"_qs)->setProperty("text", u"old report.xlsx"_qs);
+    c.click(accept);
+    QTRY_COMPARE(accept->property("text").toString(), u"استبدال"_qs);
+    QVERIFY(!answer->done);
+    c.click(accept);
+    QTRY_VERIFY(answer->done);
+    QCOMPARE(answer->urls, QList<QUrl>{QUrl::fromLocalFile(f.path(u"old report.xlsx"_qs))});
+    QTRY_VERIFY(!c.opened());
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }
 

@@ -6,12 +6,18 @@
 // next polish, and a size change that reaches them before it (another item's polish, a parent
 // layout, a binding) lays out delegates the Repeater has already destroyed. Positioners (Row,
 // Column, Flow) and the kit's own layouts read their children afresh and are safe.
+//
+// No script walks a list held by a property (a model's rows, a control's `options`): Qt 6.4
+// reads such a list again from its object at every element touched, so a walk over n rows
+// builds them n times. A walk goes over a local taken with `Lists.own(...)`, or the figure is
+// made in C++ (`Col.widestOf`, a model property).
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -86,6 +92,79 @@ void walk(const QString &text, F visit)
 
 QString lastSegment(const QString &type) { return type.section(u'.', -1); }
 
+// The Text and Label objects of a stripped QML text whose `text` is bound to anything but one
+// string literal and that set no `textFormat`: their lines. Qt's default format (AutoText)
+// styles markup found in the text, so a name from the server holding an image tag would make
+// the program fetch the address the server chose.
+QList<int> textsWithoutFormat(const QString &text)
+{
+    static const QRegularExpression start(uR"((?<![\w.])(?:\w+\.)?(?:Text|Label)\s*\{)"_qs);
+    static const QRegularExpression binding(uR"((?<![\w.])text\s*:\s*([^\n;]*))"_qs);
+    static const QRegularExpression format(uR"((?<![\w.])textFormat\s*:)"_qs);
+    QList<int> out;
+    for (auto it = start.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        // The object's own lines, its children's left out.
+        QString own;
+        int depth = 1;
+        for (qsizetype i = m.capturedEnd(); i < text.size() && depth > 0; ++i) {
+            const QChar c = text.at(i);
+            if (c == u'{')
+                ++depth;
+            else if (c == u'}')
+                --depth;
+            else if (depth == 1)
+                own += c;
+        }
+        const auto bound = binding.match(own);
+        if (!bound.hasMatch() || bound.captured(1).trimmed() == u"\"\""_qs || own.contains(format))
+            continue;
+        out.append(int(text.left(m.capturedStart()).count(u'\n')) + 1);
+    }
+    return out;
+}
+
+// The lists `text` walks that a property holds: a dotted path (`m.rows`) or a property of the
+// file itself (or a script's name for either), other than a read-only one bound to a list
+// written in place. A call's result
+// (`Lists.own(m.rows)`, `Col.parse(spec)`) and a script's own variables are the script's.
+QStringList propertyWalks(const QString &text)
+{
+    static const QRegularExpression declared(uR"(\bproperty\s+[\w<>]+\s+(\w+)\s*(:\s*\[)?)"_qs);
+    static const QRegularExpression readonlyLiteral(uR"(\breadonly\s+property\s+[\w<>]+\s+(\w+)\s*:\s*\[)"_qs);
+    QSet<QString> properties;
+    for (auto it = declared.globalMatch(text); it.hasNext();)
+        properties.insert(it.next().captured(1));
+    for (auto it = readonlyLiteral.globalMatch(text); it.hasNext();)
+        properties.remove(it.next().captured(1));
+    // A script's name for a property's list (`const all = m.rows`) still reads the property.
+    static const QRegularExpression alias(uR"(\b(?:const|let|var)\s+(\w+)\s*=\s*([A-Za-z_][\w.]*)\s*(?:;|\n))"_qs);
+    for (auto it = alias.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2).contains(u'.') || properties.contains(m.captured(2)))
+            properties.insert(m.captured(1));
+    }
+
+    static const QList<QRegularExpression> walks{
+        // rows.map(...), m.cancelling.indexOf(...): the receiver ends right before the dot.
+        QRegularExpression(uR"((?<![\w.)\]])([A-Za-z_][\w.]*)\s*\.\s*(?:map|filter|reduce|reduceRight|forEach|some|every|find|findIndex|indexOf|lastIndexOf|includes|join|slice|concat|entries|keys|values)\s*\()"_qs),
+        QRegularExpression(uR"(\bfor\s*\(\s*(?:const|let|var)\s+\w+\s+(?:of|in)\s+([A-Za-z_][\w.]*)\s*\))"_qs),
+        // for (let i = 0; i < options.length; ++i): the condition reads the list every turn.
+        QRegularExpression(uR"(\bfor\s*\([^;]*;[^;]*<\s*([A-Za-z_][\w.]*)\.length\b)"_qs),
+        QRegularExpression(uR"((?:\.\.\.|\bArray\.from\s*\(\s*)([A-Za-z_][\w.]*))"_qs),
+    };
+    QStringList found;
+    for (const QRegularExpression &walk : walks) {
+        for (auto it = walk.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            const QString receiver = m.captured(1);
+            if (receiver.contains(u'.') || properties.contains(receiver))
+                found.append(QStringLiteral("%1: %2").arg(text.left(m.capturedStart()).count(u'\n') + 1).arg(m.captured(0)));
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 class TestQmlRules : public QObject
@@ -96,6 +175,11 @@ private Q_SLOTS:
     void noRepeaterInQtLayouts();
     void scannerSeesNesting();
     void oneFileToATypeName();
+    void textsShowingValuesSetTheirFormat();
+    void formatScannerSeesOwnBindingsOnly();
+    void noWalkOverAListProperty();
+    void walkScanner_data();
+    void walkScanner();
 };
 
 void TestQmlRules::noRepeaterInQtLayouts()
@@ -164,6 +248,50 @@ void TestQmlRules::oneFileToATypeName()
     }
 }
 
+// Every Text or Label that shows a value, not a fixed text, says how to read it; a file whose
+// root is a Text (the kit's text styles) sets it for every use.
+void TestQmlRules::textsShowingValuesSetTheirFormat()
+{
+    QStringList found;
+    int files = 0;
+    for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        const QString text = code(path);
+        ++files;
+        const QString name = path.mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1);
+        for (const int line : textsWithoutFormat(text))
+            found.append(QStringLiteral("%1:%2: Text without textFormat").arg(name).arg(line));
+        static const QRegularExpression root(uR"(^\s*(?:import[^\n]*\n\s*)*(?:\w+\.)?(?:Text|Label)\s*\{)"_qs);
+        if (root.match(text).hasMatch() && !text.contains(QStringLiteral("textFormat")))
+            found.append(name + QStringLiteral(": a text style without textFormat"));
+    }
+    QVERIFY2(files > 20, "the program's QML files were not found");
+    found.sort();
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+void TestQmlRules::formatScannerSeesOwnBindingsOnly()
+{
+    const QString sample = strip(uR"(
+Item {
+    Text { text: "fixed" }
+    Text { text: root.name }
+    Text { textFormat: Text.PlainText; text: root.name }
+    Q.Text {
+        text: "a" + root.name
+        Rectangle { Text { textFormat: Text.PlainText; text: x } }
+    }
+    Label { id: l
+        textFormat: Text.StyledText
+        text: Fmt.escaped(x) }
+    Text { elide: Text.ElideRight; font.pixelSize: 12 }
+    MarkedText { text: x }
+})"_qs);
+    QCOMPARE(textsWithoutFormat(sample), QList<int>({4, 6}));
+}
+
 void TestQmlRules::scannerSeesNesting()
 {
     const QString sample = strip(uR"(
@@ -183,6 +311,50 @@ ColumnLayout {
             seen.append(parent);
     });
     QCOMPARE(seen, QStringList({u"Column"_qs, u"ColumnLayout"_qs}));
+}
+
+void TestQmlRules::noWalkOverAListProperty()
+{
+    QStringList found;
+    int files = 0;
+    for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        ++files;
+        for (const QString &walk : propertyWalks(code(path)))
+            found.append(path.mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1) + u':' + walk);
+    }
+    QVERIFY2(files > 20, "the program's QML files were not found");
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+void TestQmlRules::walkScanner_data()
+{
+    QTest::addColumn<QString>("qml");
+    QTest::addColumn<bool>("walks");
+    QTest::newRow("map over a model list") << u"Item { property real w: Col.widest(m.rows.map((r) => r.a)) }"_qs << true;
+    QTest::newRow("for-of over a model list") << u"Item { property var a: { for (const e of root.m.entries) f(e) } }"_qs << true;
+    QTest::newRow("indexed loop over a property") << u"Item { property var options: []\n property int c: { for (let i = 0; i < options.length; ++i) g(options[i]) } }"_qs << true;
+    QTest::newRow("alias of a model list") << u"Item { readonly property var rows: page.rows\n function f() { return rows.reduce((a, b) => a + b, 0) } }"_qs << true;
+    QTest::newRow("a script's name for a model list") << u"Item { property var c: { const all = m.allAgreements\n for (let i = 0; i < all.length; ++i) f(all[i]) } }"_qs << true;
+    QTest::newRow("search in a model list") << u"Item { property bool open: m.cancelling.indexOf(r.id) >= 0 }"_qs << true;
+    QTest::newRow("spread of a model list") << u"Item { property var a: [...m.rows] }"_qs << true;
+    QTest::newRow("own copy") << u"Item { property var a: { const all = Lists.own(m.rows); for (let i = 0; i < all.length; ++i) f(all[i]) } }"_qs << false;
+    QTest::newRow("map over an own copy") << u"Item { property var a: Lists.own(m.shops).map((s) => s.key) }"_qs << false;
+    QTest::newRow("list made in C++") << u"Item { property var a: { for (const c of Col.parse(spec)) f(c) } }"_qs << false;
+    QTest::newRow("a script's own array") << u"Item { property var a: { const parts = []; parts.push(1); return parts.join(\",\") } }"_qs << false;
+    QTest::newRow("read-only literal") << u"Item { readonly property var least: [1, 2]\n property real s: least.reduce((a, b) => a + b, 0) }"_qs << false;
+    QTest::newRow("in a comment") << u"Item { // m.rows.map(f)\n }"_qs << false;
+}
+
+// The walk finder itself, on small samples of each shape.
+void TestQmlRules::walkScanner()
+{
+    QFETCH(QString, qml);
+    QFETCH(bool, walks);
+    const QStringList found = propertyWalks(strip(qml));
+    QVERIFY2(found.isEmpty() != walks, qPrintable(found.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestQmlRules)

@@ -5,6 +5,11 @@
 #include "Layout/ViewRange.h"
 
 #include <QQmlProperty>
+#include <QWheelEvent>
+
+#include <functional>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +23,23 @@ QQuickItem *findItem(QQuickItem *from, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// The rows made and shown, by their index: a row's objectName is "row" and its index.
+QList<QQuickItem *> shownRows(QQuickItem *from)
+{
+    QList<QQuickItem *> rows;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->objectName().startsWith(QLatin1String("row")) && item->isVisible())
+            rows << item;
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(from);
+    std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->objectName().mid(3).toInt() < b->objectName().mid(3).toInt();
+    });
+    return rows;
 }
 
 } // namespace
@@ -115,6 +137,115 @@ private Q_SLOTS:
             QCOMPARE(row->mapToItem(view, QPointF()).y(), 300.0 + middle * 20 - y);
         }
         QCOMPARE(made().last(), 499);
+        QCOMPARE(warnings.all(), QStringList());
+    }
+
+    // Hundreds of rows of two heights, each made at one height and laid out at its own in the
+    // next polish (a row of cells, as the agreements list has), in a page of layouts scrolled
+    // with the mouse wheel: the page and the list settle after each notch, and the rows in
+    // sight follow one another without gaps, down to the last one at the list's end.
+    void pageListScrollsRowsLaidOutLater()
+    {
+        KitTest::Warnings warnings;
+        KitTest::Scene scene;
+        QVERIFY(scene.load(R"(
+            import Teravo.UI
+            import QtQuick
+            import QtQuick.Layouts
+            import Teravo.UI
+            Flickable {
+                id: page
+                objectName: "page"
+                width: 1180; height: 760
+                contentHeight: column.implicitHeight + 40
+                boundsBehavior: Flickable.StopAtBounds
+                ColumnLayout {
+                    id: column
+                    width: page.width
+                    spacing: 14
+                    Rectangle { Layout.fillWidth: true; implicitHeight: 200; color: "gray" }
+                    PageList {
+                        objectName: "list"
+                        Layout.fillWidth: true
+                        rowHeight: 70
+                        model: 400
+                        delegate: Item {
+                            required property int index
+                            objectName: "row" + index
+                            width: ListView.view.width
+                            implicitHeight: cells.implicitHeight + 24
+                            height: implicitHeight
+                            Cols {
+                                id: cells
+                                y: 12
+                                width: parent.width
+                                spec: "1*,2*"
+                                Text { text: "row " + index; wrapMode: Text.Wrap }
+                                Text {
+                                    wrapMode: Text.Wrap
+                                    text: index % 3 ? "one line" : "a longer text that wraps in its narrow column once, twice, and again"
+                                }
+                            }
+                        }
+                    }
+                    Rectangle { Layout.fillWidth: true; implicitHeight: 300; color: "green" }
+                }
+            }
+        )", QSize(1180, 760)));
+        QQuickItem *page = scene.root;
+        QQuickItem *list = findItem(page, QStringLiteral("list"));
+        QVERIFY(list);
+        QTRY_VERIFY(!shownRows(list).isEmpty());
+        // Rows in sight follow one another, and the list shows what the page shows of it.
+        const auto contiguous = [&] {
+            const QList<QQuickItem *> rows = shownRows(list);
+            if (rows.isEmpty())
+                return QStringLiteral("no rows");
+            for (qsizetype i = 1; i < rows.size(); ++i) {
+                const qreal end = rows[i - 1]->mapToItem(list, QPointF(0, rows[i - 1]->height())).y();
+                const qreal top = rows[i]->mapToItem(list, QPointF()).y();
+                if (rows[i]->objectName().mid(3).toInt() != rows[i - 1]->objectName().mid(3).toInt() + 1
+                    || std::abs(end - top) > 0.5)
+                    return QStringLiteral("%1 ends at %2, %3 begins at %4")
+                        .arg(rows[i - 1]->objectName()).arg(end).arg(rows[i]->objectName()).arg(top);
+            }
+            const qreal shownTop = std::max<qreal>(0, page->mapToItem(list, QPointF()).y());
+            const qreal shownEnd = std::min(list->height(), page->mapToItem(list, QPointF(0, page->height())).y());
+            const qreal first = rows.first()->mapToItem(list, QPointF()).y();
+            const qreal last = rows.last()->mapToItem(list, QPointF(0, rows.last()->height())).y();
+            if (shownEnd > shownTop && (first > shownTop + 0.5 || last < shownEnd - 0.5))
+                return QStringLiteral("rows %1..%2 cover %3..%4 of %5..%6")
+                    .arg(rows.first()->objectName(), rows.last()->objectName()).arg(first).arg(last).arg(shownTop).arg(shownEnd);
+            return QString();
+        };
+        ulong time = 1000;
+        for (int notch = 0; notch < 12; ++notch) {
+            const qreal before = page->property("contentY").toReal();
+            const QPointF at(590, 400);
+            QWheelEvent wheel(at, scene.window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            wheel.setTimestamp(time += 100);
+            QCoreApplication::sendEvent(scene.window.get(), &wheel);
+            QTRY_VERIFY(page->property("contentY").toReal() > before && !page->property("moving").toBool());
+            QTRY_COMPARE(contiguous(), QString());
+        }
+        QVERIFY(page->property("contentY").toReal() > 300);
+        QVERIFY2(shownRows(list).size() < 40, qPrintable(QString::number(shownRows(list).size())));
+        // The page's end: the last row ends where the list does.
+        page->setProperty("contentY", page->property("contentHeight").toReal() - page->height());
+        QTRY_VERIFY(findItem(list, QStringLiteral("row399")));
+        QTRY_COMPARE(contiguous(), QString());
+        // Found afresh at every try: a row out of sight again is destroyed.
+        const auto lastEnd = [&] {
+            QQuickItem *last = findItem(list, QStringLiteral("row399"));
+            return last ? last->mapToItem(list, QPointF(0, last->height())).y() : -1.0;
+        };
+        QTRY_COMPARE(lastEnd(), list->height());
+        // And back to its start.
+        page->setProperty("contentY", 0);
+        QTRY_VERIFY(findItem(list, QStringLiteral("row0")));
+        QTRY_COMPARE(contiguous(), QString());
+        QCOMPARE(findItem(list, QStringLiteral("row0"))->mapToItem(list, QPointF()).y(), 0.0);
         QCOMPARE(warnings.all(), QStringList());
     }
 };

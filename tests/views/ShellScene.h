@@ -13,6 +13,7 @@
 #include "Shell/ShellScreen.h"
 #include "ShellModel.h"
 
+#include <QPointer>
 #include <QQmlContext>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,7 +56,7 @@ struct Screen
         AppModel::Options o;
         o.arguments = args;
         o.settingsPath = settings;
-        o.openUrl = [](const QUrl &) {};
+        o.openUrl = [](const QUrl &) { return true; };
         app = std::make_unique<AppModel>(o);
         LoginModel *login = app->login().get();
         login->setUsername(user);
@@ -102,9 +103,26 @@ struct Screen
     }
     ShellScreen *rules() const { return scene.find<ShellScreen>(QString()); }
 
-    void click(QQuickItem *i) const
+    bool still(QQuickItem *item) const { return KitTest::still(item); }
+    // The item's centre lies in the window, where a click reaches it.
+    bool inView(QQuickItem *i) const
     {
-        QVERIFY(i);
+        return i && QRectF(QPointF(), window()->size()).contains(i->mapToScene(QPointF(i->width() / 2, i->height() / 2)));
+    }
+    void click(QQuickItem *target) const
+    {
+        QVERIFY(target);
+        const QString name = target->objectName();
+        QPointer<QQuickItem> i = target;
+        // A list rebuilt meanwhile (a new count in the menu) replaces the item by one of its name.
+        bool settled = false;
+        for (int tries = 0; tries < 5 && !settled; ++tries) {
+            if (!i && !name.isEmpty())
+                i = item(name);
+            settled = i && still(i);
+        }
+        QVERIFY2(settled, qPrintable(name + QStringLiteral(" does not stand still")));
+        QVERIFY2(inView(i), qPrintable(name + QStringLiteral(" lies outside the window")));
         const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
     }
@@ -154,6 +172,23 @@ inline void type(QWindow *window, const QString &text)
 inline QString textOf(QQuickItem *item)
 {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+// Every text drawn inside an item (itself included), in tree order: what a row shows on screen.
+inline QString drawnText(QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return {};
+    QStringList out;
+    const QVariant t = item->property("text");
+    if (t.isValid() && !t.toString().isEmpty())
+        out << t.toString();
+    for (QQuickItem *child : item->childItems()) {
+        const QString inner = drawnText(child);
+        if (!inner.isEmpty())
+            out << inner;
+    }
+    return out.join(QStringLiteral(" | "));
 }
 
 #define NO_WARNINGS(w) QVERIFY2((w).all().isEmpty(), qPrintable((w).all().join(QLatin1Char('\n'))))

@@ -13,3 +13,8 @@ teravo_add_views_test(tst_fit SOURCES tst_fit.cpp ShellScene.h
 # The documents tab, the new-customer form and the review queue, on a real display.
 teravo_add_views_test(tst_docsview SOURCES tst_docsview.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin)
+
+# What a user meets on every page at the smallest window: page changes and the quick search, the
+# sidebar by Tab, Escape in the forms, Tab in sheets, line direction, totals and chips whole.
+teravo_add_views_test(tst_everypage SOURCES tst_everypage.cpp ShellScene.h
+  LIBS TeravoPages TeravoPagesplugin)

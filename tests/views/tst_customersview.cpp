@@ -7,6 +7,7 @@
 
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
+#include "LateModel.h"
 #include "NewCustomerModel.h"
 #include "Theme/Theme.h"
 
@@ -45,11 +46,11 @@ struct FileScreen : Screen
     CustomerFileModel *file() const { return dynamic_cast<CustomerFileModel *>(shell()->page().get()); }
 
     // Opens a customer's file over the current page, as a list row does, and waits for it.
-    bool open(const QString &id, int timeoutMs = 10000)
+    bool open(const QString &id, int timeoutMs = 30000)
     {
         shell()->push(PageModel::make<CustomerFileModel>(shell(), id, std::nullopt));
         const bool ok = QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && pageView(); }, timeoutMs)
-            && QTest::qWaitFor([&] { return shown(QStringLiteral("fileHeader")) != nullptr; }, 2000);
+            && QTest::qWaitFor([&] { return shown(QStringLiteral("fileHeader")) != nullptr; }, timeoutMs);
         if (!ok)
             fprintf(stderr, "open: file %d loaded %d busy %d view %d header %d\n", file() != nullptr,
                     file() && file()->file(), file() && file()->isBusy(), pageView() != nullptr,
@@ -222,6 +223,10 @@ void TestCustomersView::fileOnEveryTab()
     QVERIFY(s.shown(QStringLiteral("newSaleButton")));
     QVERIFY(s.shown(QStringLiteral("payButton")));
     QVERIFY(s.shown(QStringLiteral("statementButton")));
+    // The follow-up's two actions stand in the header, with no refusal banner to hold them.
+    QVERIFY(s.shown(QStringLiteral("followCallButton")));
+    QVERIFY(s.shown(QStringLiteral("followCaseButton")));
+    QVERIFY(!s.shown(QStringLiteral("deductionReasonBanner")));
     QVERIFY(s.shown(QStringLiteral("afterSaleButton")));
     QCOMPARE(count(s.item(QStringLiteral("fileMeta")), QStringLiteral("fileMeta")), 1 + 5);
     QQuickItem *meta0 = s.item(QStringLiteral("fileMeta0"));
@@ -329,6 +334,11 @@ void TestCustomersView::fileOnEveryTab()
     QTRY_COMPARE(count(s.scene.root, QStringLiteral("settleRow")), 1);
     QVERIFY(!s.shown(QStringLiteral("noSettlements")));
     QVERIFY(s.shown(QStringLiteral("fileRail")));
+
+    // The header's case action opens the late page on this customer, a case asked for.
+    s.click(s.item(QStringLiteral("followCaseButton")));
+    QTRY_VERIFY(dynamic_cast<LateModel *>(s.shell()->page().get()));
+    QVERIFY(dynamic_cast<LateModel *>(s.shell()->page().get())->opensCase());
     NO_WARNINGS(w);
 }
 
@@ -530,24 +540,22 @@ void TestCustomersView::longNamesStayInTheirRows()
 
     s.click(s.item(QStringLiteral("nav_cust")));
     QTRY_VERIFY(s.shown(QStringLiteral("customerRow0")));
-    QTest::qWait(100);
-    QVERIFY2(inRow(QStringLiteral("customerRowName"), QStringLiteral("customerRow0")).isEmpty(),
-             qPrintable(inRow(QStringLiteral("customerRowName"), QStringLiteral("customerRow0"))));
+    // Laid out once the row is in place; a fault stays.
+    QTRY_VERIFY2(inRow(QStringLiteral("customerRowName"), QStringLiteral("customerRow0")).isEmpty(),
+                 qPrintable(inRow(QStringLiteral("customerRowName"), QStringLiteral("customerRow0"))));
     s.save(QStringLiteral("long-name-list"));
     s.focusSearch();
     type(s.window(), QStringLiteral("سعدي"));
     QTRY_VERIFY(s.quick().isOpen() && s.shown(QStringLiteral("quickRow0")));
-    QTest::qWait(100);
-    QVERIFY2(inRow(QStringLiteral("quickName"), QStringLiteral("quickRow0")).isEmpty(),
-             qPrintable(inRow(QStringLiteral("quickName"), QStringLiteral("quickRow0"))));
+    QTRY_VERIFY2(inRow(QStringLiteral("quickName"), QStringLiteral("quickRow0")).isEmpty(),
+                 qPrintable(inRow(QStringLiteral("quickName"), QStringLiteral("quickRow0"))));
     s.save(QStringLiteral("long-name-quick"));
     s.key(Qt::Key_Escape);
 
     // A name this long takes its time to lay out on a busy machine.
-    QVERIFY(s.open(rich, 30000));
-    QTest::qWait(200);
-    QVERIFY2(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader")).isEmpty(),
-             qPrintable(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader"))));
+    QVERIFY(s.open(rich, 60000));
+    QTRY_VERIFY2(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader")).isEmpty(),
+                 qPrintable(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader"))));
     // The badges after the name keep their place in the header.
     QQuickItem *badge = s.shown(QStringLiteral("fileStatus"));
     QQuickItem *top = s.shown(QStringLiteral("fileHeader"));

@@ -123,8 +123,7 @@ void TestDocsView::fullReading()
     QCOMPARE(labels, (QStringList{"مهم", "للتحقق", "ملاحظة", "مطابق", "مهم"}));
     // The fold: closed, nothing built; opened, one block per document read.
     QCOMPARE(count(s.scene.root, "readingTitle"), 0);
-    s.scrollDown();
-    QTest::qWait(100);
+    QTRY_VERIFY((s.scrollDown(), s.still(s.item("readingsFold")) && s.inView(s.item("readingsFold"))));
     s.click(s.item("readingsFold"));
     QTRY_COMPARE(count(s.scene.root, "readingTitle"), 4);
     QVERIFY(s.docs()->showReadings());
@@ -162,8 +161,9 @@ void TestDocsView::pendingFileDecides()
     QVERIFY(!s.in(other, "slotButtons")->isVisible());
     const int countBefore = s.shell()->reviewCount();
     QCOMPARE(countBefore, 1);
-    s.scrollDown();
-    QTest::qWait(200);
+    // The panel may still grow as its parts arrive: scrolled down until the decision is in view.
+    QTRY_VERIFY((s.scrollDown(), s.still(s.item("decisionReturn")) && s.inView(s.item("decisionReturn"))));
+    QTRY_VERIFY(s.item("decisionReturn")->isEnabled());
     s.save("docs-pending");
     // An empty note for a return: the server refuses it and the note stays for the retry.
     s.click(s.item("decisionReturn"));
@@ -260,8 +260,11 @@ void TestDocsView::newCustomerForm()
     DocsScreen s;
     QVERIFY(s.start("seller", "seller123"));
     s.click(s.item("nav_cust"));
-    QTRY_VERIFY(s.shown("newCustomerButton"));
-    s.click(s.item("newCustomerButton"));
+    // The list the menu opened, faded in (the one it replaced may still hold a button of that name).
+    QTRY_VERIFY(s.pageView() && s.pageView()->property("page").value<QObject *>() == s.shell()->pageObject());
+    QQuickItem *button = nullptr;
+    QTRY_VERIFY((button = s.in(s.pageView(), "newCustomerButton")) && button->isVisible());
+    s.click(button);
     QTRY_VERIFY(dynamic_cast<NewCustomerModel *>(s.shell()->page().get()));
     auto *form = static_cast<NewCustomerModel *>(s.shell()->page().get());
     QTRY_VERIFY(s.shown("newCustomerSave"));

@@ -52,8 +52,8 @@ struct Fit : Screen
             return pageView() && pageView()->property("page").value<QObject *>() == shell()->pageObject()
                 && rules()->fadingCount() == 0 && !shell()->page()->isBusy();
         }, 8000);
-        QTest::qWait(200);
-        return faded;
+        // Laid out: two frames drawn since, the page in place.
+        return faded && still(pageView());
     }
     QString check(const QString &where)
     {
@@ -106,6 +106,13 @@ void TestFit::pagesHold()
     };
 
     look(QStringLiteral("shell"));
+    // Every page of the menu as it opens.
+    for (const NavGroup &g : s.shell()->groups()) {
+        for (const NavItem &i : g.items) {
+            s.shell()->navigate(i.key);
+            look(QStringLiteral("menu-") + i.key);
+        }
+    }
     s.shell()->navigate(QStringLiteral("cust"));
     look(QStringLiteral("customers"));
 

@@ -14,6 +14,8 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
 
@@ -55,6 +57,124 @@ struct Walk : Screen
             return file() && file()->customerId == id && file()->file() && !file()->isBusy();
         }, 5000) && pageShown() && QTest::qWaitFor([&] { return shown(QStringLiteral("fileHeader")) != nullptr; }, 2000);
     }
+    // The rows of the page shown that take a click (the kit's TR with an action), whose middle
+    // is in sight: inside the page and inside every clipping item around them.
+    QList<QQuickItem *> rowLinks() const
+    {
+        QList<QQuickItem *> out;
+        QQuickItem *page = pageView();
+        if (!page)
+            return out;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (!i->isVisible() || i->opacity() == 0)
+                return;
+            if (i->property("clickable").toBool() && i->property("action").isValid()) {
+                const QPointF middle = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+                bool inSight = true;
+                for (QQuickItem *p = i->parentItem(); p && inSight; p = p->parentItem())
+                    if (p->clip() || p == page)
+                        inSight = p->mapRectToScene(QRectF(0, 0, p->width(), p->height())).contains(middle);
+                if (inSight)
+                    out << i;
+            }
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        walk(page);
+        return out;
+    }
+    bool idle() const
+    {
+        return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000) && pageShown();
+    }
+    // Clicks the first few row links of the page shown: each leads to a page that loads without
+    // an error (the page's error strip) or acts on this page without one, then back; `depth`
+    // pages deep. Answers what went wrong, empty when nothing did.
+    QString followRows(const QString &where, int depth)
+    {
+        for (int n = 0; n < 3; ++n) {
+            const QList<QQuickItem *> rows = rowLinks();
+            if (n >= rows.size())
+                break;
+            const auto before = shell()->page();
+            QTest::qWait(50);
+            click(rows[n]);
+            QTest::qWait(100);
+            const QString at = where + QStringLiteral(" row ") + QString::number(n);
+            if (shell()->page() == before) {
+                if (!idle())
+                    return at + QStringLiteral(": still busy");
+                if (before->hasError())
+                    return at + QStringLiteral(": ") + before->errorText();
+                key(Qt::Key_Escape);
+                continue;
+            }
+            if (!idle())
+                return at + QStringLiteral(": the page it opens stays busy");
+            const QString opened = at + QStringLiteral(" > ") + QString::fromLatin1(shell()->page()->metaObject()->className());
+            if (shell()->page()->hasError())
+                return opened + QStringLiteral(": ") + shell()->page()->errorText();
+            if (depth > 1) {
+                const QString deeper = followRows(opened, depth - 1);
+                if (!deeper.isEmpty())
+                    return deeper;
+            }
+            shell()->back();
+            if (!QTest::qWaitFor([&] { return shell()->page() == before; }, 5000) || !idle())
+                return opened + QStringLiteral(": no way back");
+        }
+        return {};
+    }
+    // Whether the middle of `i` is in sight: inside every clipping item around it and the page.
+    bool inSight(QQuickItem *i) const
+    {
+        QQuickItem *page = pageView();
+        const QPointF middle = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+        for (QQuickItem *p = i->parentItem(); p; p = p->parentItem()) {
+            if ((p->clip() || p == page) && !p->mapRectToScene(QRectF(0, 0, p->width(), p->height())).contains(middle))
+                return false;
+            if (p == page)
+                return true;
+        }
+        return false;
+    }
+    // The places of the page shown that take a click: the kit's rows with an action and every
+    // pointer area that shows the pointing hand, shown, enabled and in sight.
+    QList<QQuickItem *> clickables() const
+    {
+        QList<QQuickItem *> out;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (!i->isVisible() || i->opacity() == 0 || !i->isEnabled())
+                return;
+            const bool row = i->property("clickable").toBool() && i->property("action").isValid();
+            const bool hand = i->inherits("QQuickMouseArea") && i->cursor().shape() == Qt::PointingHandCursor
+                              && i->width() > 2 && i->height() > 2;
+            if ((row || hand) && inSight(i))
+                out << i;
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        if (pageView())
+            walk(pageView());
+        return out;
+    }
+    // Tab from the page's first stop round the chain; what the focus visited.
+    QSet<QQuickItem *> tabChain()
+    {
+        QSet<QQuickItem *> seen;
+        QQuickItem *first = pageView()->nextItemInFocusChain(true);
+        if (!first)
+            return seen;
+        first->forceActiveFocus(Qt::TabFocusReason);
+        for (int n = 0; n < 600; ++n) {
+            QQuickItem *at = window()->activeFocusItem();
+            if (!at || seen.contains(at))
+                break;
+            seen.insert(at);
+            key(Qt::Key_Tab);
+        }
+        return seen;
+    }
     QImage grabItem(QQuickItem *i)
     {
         const QRect area = i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
@@ -72,6 +192,8 @@ private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void everyMenuPageDraws();
     void everyFileOnEveryTabTwice();
+    void everyRowLinkLeadsSomewhere();
+    void everyClickableTakesTab();
     void fileListAndSaleBackAndForth();
 };
 
@@ -96,6 +218,77 @@ void TestPageWalk::everyMenuPageDraws()
         QVERIFY2(area.width() > 600 && area.height() > 400, qPrintable(key));
         QVERIFY2(drawnPixels(area) > 2000, qPrintable(key + QStringLiteral(" draws nothing")));
     }
+    NO_WARNINGS(w);
+}
+
+// The rows of every menu page (and of each tab of the purchases page) lead somewhere in the
+// sample data, and so do the rows of the pages they open.
+void TestPageWalk::everyRowLinkLeadsSomewhere()
+{
+    KitTest::Warnings w;
+    Walk s;
+    s.size = QSize(1440, 900);
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QStringList keys;
+    for (const NavGroup &g : s.shell()->groups()) {
+        for (const NavItem &i : g.items)
+            keys << i.key;
+    }
+    int followed = 0;
+    for (const QString &key : std::as_const(keys)) {
+        QStringList tabs{QString()};
+        if (key == QLatin1String("purch"))
+            tabs << QStringLiteral("drafts") << QStringLiteral("returns") << QStringLiteral("suppliers");
+        for (const QString &tab : std::as_const(tabs)) {
+            s.shell()->navigate(key);
+            QVERIFY2(s.idle(), qPrintable(key));
+            if (!tab.isEmpty()) {
+                s.shell()->page()->setProperty("tab", tab);
+                QVERIFY2(s.idle(), qPrintable(key + tab));
+            }
+            QTest::qWait(200);
+            followed += s.rowLinks().size() > 0;
+            const QString fault = s.followRows(key + (tab.isEmpty() ? QString() : QStringLiteral("/") + tab), 2);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+    QVERIFY(followed > 5);
+    NO_WARNINGS(w);
+}
+
+// Tab from a page's first stop goes round every place of it that takes a click: a place no
+// Tab reaches cannot be used without a mouse.
+void TestPageWalk::everyClickableTakesTab()
+{
+    KitTest::Warnings w;
+    Walk s;
+    s.size = QSize(1440, 900);
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QStringList keys;
+    for (const NavGroup &g : s.shell()->groups()) {
+        for (const NavItem &i : g.items)
+            keys << i.key;
+    }
+    QStringList faults;
+    for (const QString &key : std::as_const(keys)) {
+        s.shell()->navigate(key);
+        QVERIFY2(s.idle(), qPrintable(key));
+        QTest::qWait(200);
+        const QSet<QQuickItem *> chain = s.tabChain();
+        for (QQuickItem *c : s.clickables()) {
+            bool reached = false;
+            for (QQuickItem *i = c; i && !reached; i = i->parentItem())
+                reached = chain.contains(i);
+            if (!reached) {
+                QString name;
+                for (QQuickItem *i = c; i && name.isEmpty(); i = i->parentItem())
+                    name = i->objectName();
+                faults << key + QStringLiteral(": ") + (name.isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : name)
+                              + QStringLiteral(" \"") + drawnText(c->parentItem()).left(60) + QLatin1Char('"');
+            }
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);
 }
 

@@ -33,6 +33,7 @@ class GuardPage : public PageModel, public LeaveGuard
 public:
     bool keepWorks = true;
     int keepMs = 20;
+    bool held = false;   // keep() goes on only once the test lets it
     int discards = 0;
 
     bool askOnLeave() const override { return true; }
@@ -40,6 +41,10 @@ public:
     {
         auto waiting = QCoro::sleepFor(std::chrono::milliseconds(keepMs));
         co_await waiting;
+        while (held) {
+            auto again = QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_await again;
+        }
         co_return keepWorks;
     }
     QCoro::Task<> discard() override
@@ -123,10 +128,10 @@ void TestShellView::menuShowsPagesWithAFade()
     ShellModel *shell = s.shell();
 
     for (const QString &key : {QStringLiteral("price"), QStringLiteral("att")}) {
-        QQuickItem *button = s.item(QStringLiteral("nav_") + key);
-        s.click(button);
+        s.click(s.item(QStringLiteral("nav_") + key));
         QCOMPARE(shell->activeKey(), key);
-        QTRY_VERIFY(button->property("active").toBool());
+        // Found again: the menu is rebuilt when the review count comes in.
+        QTRY_VERIFY(s.item(QStringLiteral("nav_") + key)->property("active").toBool());
         // The page's identity changed: the old view fades out, the new one in, then the old goes.
         QTRY_VERIFY(s.pageView());
         QTRY_COMPARE(s.rules()->fadingCount(), 0);
@@ -182,17 +187,20 @@ void TestShellView::quickSearchWithTheKeys()
     QTRY_VERIFY(!s.shown(QStringLiteral("quickSearchPanel")));
     QVERIFY(s.searchFocused());
 
-    // Return with the list closed runs the full search; the text stays.
+    // Return with the list closed runs the full search; the text stays, and the keys go to the
+    // page it opened.
     s.key(Qt::Key_Return);
     QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
     QCOMPARE(shell->searchText(), QStringLiteral("أمي"));
+    QVERIFY(!s.searchFocused());
 
     // The pointer highlights a row; Return then opens that customer and empties the field.
+    s.focusSearch();
     QTest::keyClick(s.window(), Qt::Key_Backspace);
     type(s.window(), QStringLiteral("ي"));
     QTRY_VERIFY(s.shown(QStringLiteral("quickRow2")));
-    QTest::qWait(50);
     QQuickItem *row = s.item(QStringLiteral("quickRow2"));
+    QVERIFY(s.still(row));
     QTest::mouseMove(s.window(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
     QTRY_COMPARE(quick.index(), 2);
     const QString chosen = quick.hits()[2].id();
@@ -206,6 +214,7 @@ void TestShellView::quickSearchWithTheKeys()
     QTRY_VERIFY(!s.shown(QStringLiteral("quickSearchPanel")));
 
     // Ctrl+Return: the full list for the typed text.
+    s.focusSearch();
     type(s.window(), QStringLiteral("أمي"));
     QTRY_VERIFY(quick.isOpen());
     s.key(Qt::Key_Return, Qt::ControlModifier);
@@ -257,19 +266,20 @@ void TestShellView::focusLossClosesTheListLater()
     type(s.window(), QStringLiteral("أمي"));
     QTRY_VERIFY(quick.isOpen());
 
-    // Back within 0.2 s: the list stays.
+    // Back within 0.2 s (here at once, before any timer can run): the list stays.
     other->forceActiveFocus();
-    QTest::qWait(80);
     QVERIFY(quick.isOpen());
     s.focusSearch();
-    QTest::qWait(300);
+    fake::pastDelay(200);
     QVERIFY(quick.isOpen());
 
     // Gone for good: closed 0.2 s later, not at once.
+    QElapsedTimer clock;
+    clock.start();
     other->forceActiveFocus();
-    QTest::qWait(60);
     QVERIFY(quick.isOpen());
-    QTRY_VERIFY_WITH_TIMEOUT(!quick.isOpen(), 1000);
+    QTRY_VERIFY(!quick.isOpen());
+    QVERIFY2(clock.elapsed() >= 150, qPrintable(QString::number(clock.elapsed())));   // animation time, near enough
     QCOMPARE(s.shell()->searchText(), QStringLiteral("أمي"));
     NO_WARNINGS(w);
 }
@@ -285,10 +295,10 @@ void TestShellView::leavePromptAnswers()
     QTRY_VERIFY(s.pageView() == nullptr || s.rules()->fadingCount() == 0);
 
     shell->navigate(QStringLiteral("price"));
-    QTRY_VERIFY(s.shown(QStringLiteral("leaveCard")));
-    // Once faded in.
+    // It fades in (seen before any frame can end the fade).
     QQuickItem *host = s.item(QStringLiteral("leavePromptHost"));
     QVERIFY(host->opacity() < 1);
+    QTRY_VERIFY(s.shown(QStringLiteral("leaveCard")));
     QTRY_COMPARE(host->opacity(), 1.0);
     s.save(QStringLiteral("shell-leaveprompt"));
 
@@ -301,13 +311,14 @@ void TestShellView::leavePromptAnswers()
     s.key(Qt::Key_Escape);
     QVERIFY(!shell->leavePrompt());
     QVERIFY(s.item(QStringLiteral("leaveCard")));
-    QTRY_VERIFY(host->opacity() > 0 && host->opacity() < 1);
+    QVERIFY(host->opacity() > 0);
     QTRY_VERIFY(!s.item(QStringLiteral("leaveCard")));
+    QCOMPARE(host->opacity(), 0.0);
     QCOMPARE(shell->page(), std::static_pointer_cast<PageModel>(guarded));
 
     // A keep that fails shows its error; while it runs, Escape and the buttons do nothing.
     guarded->keepWorks = false;
-    guarded->keepMs = 300;
+    guarded->held = true;
     shell->navigate(QStringLiteral("price"));
     QTRY_VERIFY(s.shown(QStringLiteral("leaveKeep")));
     QVERIFY(!s.shown(QStringLiteral("leaveError")));
@@ -317,6 +328,8 @@ void TestShellView::leavePromptAnswers()
     s.key(Qt::Key_Escape);
     s.click(s.item(QStringLiteral("leaveStay")));
     QVERIFY(shell->leavePrompt());
+    QVERIFY(shell->leavePrompt()->busy());
+    guarded->held = false;
     QTRY_VERIFY(s.shown(QStringLiteral("leaveError")));
     QVERIFY(!shell->leavePrompt()->busy());
     QVERIFY(!s.shown(QStringLiteral("leaveSpinner")));

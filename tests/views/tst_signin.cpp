@@ -183,6 +183,29 @@ private Q_SLOTS:
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 
+    // A name on two lines makes its card taller; the others take the same height, so the row
+    // shows cards of one size.
+    void cardsShareOneHeight()
+    {
+        Warnings warnings;
+        const J list(J::Array{company("s", "تيرافو", J("001")),
+                              company("l", "تيرافو للأجهزة الكهرومنزلية والإلكترونيات", J("002")),
+                              company("m", "تيرافو للتقسيط", J("003"))});
+        Page p;
+        QVERIFY(p.start(list));
+        QTRY_VERIFY(p.find(QStringLiteral("companyCard-m")));
+        QQuickItem *shortName = p.find(QStringLiteral("companyCard-s"));
+        QQuickItem *longName = p.find(QStringLiteral("companyCard-l"));
+        QQuickItem *middle = p.find(QStringLiteral("companyCard-m"));
+        QTRY_VERIFY(longName->implicitHeight() > shortName->implicitHeight());
+        for (QQuickItem *card : {shortName, middle})
+            QTRY_COMPARE(card->height(), longName->height());
+        QVERIFY(longName->height() >= longName->implicitHeight());
+        QCOMPARE(shortName->mapToScene(QPointF()).y(), longName->mapToScene(QPointF()).y());
+        QVERIFY(p.scene.grab().save(KitTest::shot(QStringLiteral("signin-cards-one-height"))));
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
     void savedCompanyIsHighlighted()
     {
         Page p;
@@ -237,7 +260,7 @@ private Q_SLOTS:
         p.size = size;
         QVERIFY(p.start(twoCompanies));
         QTRY_VERIFY(p.model()->connected());
-        QTest::qWait(100);
+        QVERIFY(KitTest::still(p.scene.root));   // laid out
         QStringList faults;
         KitTest::layoutFaults(p.scene.root, nullptr, QRectF(), &faults);
         for (QQuickItem *i : allItems(p.scene.root)) {

@@ -63,7 +63,7 @@ struct Program
         o.arguments = args;
         o.settingsPath = settingsPath();
         o.firstCheckDelayMs = firstCheckMs;
-        o.openUrl = [](const QUrl &) {};
+        o.openUrl = [](const QUrl &) { return true; };
         program = std::make_unique<TeravoApp>(o);
         if (!program->open())
             return false;
@@ -160,9 +160,11 @@ private Q_SLOTS:
         Program p;
         QVERIFY(p.start(50));
         QCOMPARE(p.window()->title(), QStringLiteral("تيرافو للتقسيط · نظام الإدارة"));
+        // No menu bar drawn in the window: the page fills it from its top edge.
+        QCOMPARE(p.window()->size(), QSize(1440, 900));
         QCOMPARE(p.stage()->size(), QSizeF(1440, 900));
-        const int bar = p.window()->height() - 900;
-        QCOMPARE(p.window()->minimumSize(), QSize(1180, 720 + bar));
+        QCOMPARE(p.stage()->mapToScene(QPointF()), QPointF());
+        QCOMPARE(p.window()->minimumSize(), QSize(1180, 720));
         QCOMPARE(p.window()->color(), QColor(0xF4, 0xF6, 0xFA));
         QVERIFY(p.find(QStringLiteral("loginView")));
         QVERIFY(!p.find(QStringLiteral("shellView")));
@@ -185,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(p.start());
         QVERIFY(p.signIn());
         QVERIFY(p.app()->shell());
-        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), fake::patient(10000));
         QTest::qWait(300);
         QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-shell"))));
 
@@ -208,8 +210,8 @@ private Q_SLOTS:
         p.server.expireAccessTokens();
         QTest::qWait(20);
         p.app()->shell()->refreshReviewCount();
-        QTRY_VERIFY_WITH_TIMEOUT(p.find(QStringLiteral("loginView")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("shellView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.find(QStringLiteral("loginView")), fake::patient(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("shellView")), fake::patient(10000));
         QTRY_VERIFY(p.find(QStringLiteral("loginError"))->isVisible());
         QCOMPARE(p.app()->login()->errorText(), AppModel::sessionExpiredText());
         QTest::qWait(TeravoApp::retireMs + 100);
@@ -232,7 +234,7 @@ private Q_SLOTS:
 
         QVERIFY(p.signIn());
         QQuickItem *search = p.find(QStringLiteral("quickSearchField"));
-        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), fake::patient(10000));
         QVERIFY(!search->hasActiveFocus());
         QTest::keyClick(p.window(), Qt::Key_K, Qt::ControlModifier);
         QTRY_VERIFY(search->hasActiveFocus());
@@ -260,16 +262,24 @@ private Q_SLOTS:
         QVERIFY(find);
         QCOMPARE(find->property("text").toString(), QStringLiteral("بحث عن عميل"));
         QCOMPARE(find->property("shortcut").toString(), QStringLiteral("Ctrl+K"));
-        // The open menu shows the shortcut beside the command, at its trailing end.
-        QObject *menu = p.findObject(QStringLiteral("searchMenu"));
-        QMetaObject::invokeMethod(menu, "open");
+        // F10 opens the commands at the window's top right-hand corner; the open menu shows the
+        // shortcut beside the command, at its trailing end.
+        QObject *menu = p.findObject(QStringLiteral("programMenu"));
+        QTest::keyClick(p.window(), Qt::Key_F10);
         QTRY_VERIFY(menu->property("opened").toBool());
-        QQuickItem *keys = nullptr;
-        QTRY_VERIFY((keys = p.window()->contentItem()->window()->findChild<QQuickItem *>(QStringLiteral("menuShortcut"))));
-        QTRY_COMPARE(keys->property("text").toString(), QStringLiteral("Ctrl+K"));
-        QVERIFY(keys->isVisible() && keys->width() > 20);
+        QVERIFY(menu->property("x").toReal() + menu->property("width").toReal() > p.window()->width() - 20);
+        const auto shortcutOf = [&](const QString &keys) -> QQuickItem * {
+            for (QQuickItem *i : p.window()->findChildren<QQuickItem *>(QStringLiteral("menuShortcut"))) {
+                if (i->property("text").toString() == keys && i->isVisible())
+                    return i;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(shortcutOf(QStringLiteral("Ctrl+K")));
+        QVERIFY(shortcutOf(QStringLiteral("Ctrl+K"))->width() > 20);
+        QVERIFY(shortcutOf(QStringLiteral("Ctrl+Q")));
         QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-search-menu"))));
-        QMetaObject::invokeMethod(menu, "close");
+        QTest::keyClick(p.window(), Qt::Key_Escape);
         QTRY_VERIFY(!menu->property("visible").toBool());
 
         // Neither the alert nor the sheet is made before it is needed.
@@ -348,7 +358,7 @@ private Q_SLOTS:
         Program p;
         QVERIFY(p.start());
         QVERIFY(p.signIn());
-        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), fake::patient(10000));
         QCOMPARE(p.findObject(QStringLiteral("quitAction"))->property("text").toString(), QStringLiteral("خروج"));
         QVERIFY(p.window()->isVisible());
         QTest::keyClick(p.window(), Qt::Key_Q, Qt::ControlModifier);

@@ -3,6 +3,7 @@
 
 #include "API.h"
 #include "APIError.h"
+#include "Bidi.h"
 #include "AppModel.h"
 #include "CustomerFileModel.h"
 #include "Fmt.h"
@@ -180,8 +181,8 @@ QVariantList AfterSaleModel::resultRows() const
     for (const J &c : customerResults_) {
         list.append(QVariantMap{{QStringLiteral("id"), c.id()},
                                 {QStringLiteral("name"), c["fullName"].str()},
-                                {QStringLiteral("rest"), QStringLiteral("  ·  ") + c["accountNo"].str() + QStringLiteral("  ·  ")
-                                                             + c["statusLabel"].str()}});
+                                {QStringLiteral("rest"), Bidi::rtl(QStringLiteral("  ·  ") + Bidi::ltr(c["accountNo"].str())
+                                                                       + QStringLiteral("  ·  ") + Bidi::part(c["statusLabel"].str()))}});
     }
     return list;
 }
@@ -199,8 +200,8 @@ QString AfterSaleModel::customerMeta() const
     if (!customer_)
         return {};
     const J &c = *customer_;
-    return c["accountNo"].str() + QStringLiteral(" · ") + c["statusLabel"].str() + QStringLiteral(" · رصيد ")
-           + Fmt::money(c["balance"]);
+    return Bidi::line({Bidi::ltr(c["accountNo"].str()), c["statusLabel"].str(),
+                       QStringLiteral("رصيد ") + Bidi::ltr(Fmt::money(c["balance"]))});
 }
 
 void AfterSaleModel::setInvoices(J::Array invoices)
@@ -217,8 +218,9 @@ QVariantList AfterSaleModel::invoiceOptions() const
     if (invoiceId_.isEmpty())
         list.append(QVariant(QVariantList{QString(), QStringLiteral("اختر الفاتورة")}));
     for (const J &inv : invoices_) {
-        const QString text = inv["no"].str() + QStringLiteral("  ·  ") + inv["description"].str()
-                             + QStringLiteral("  ·  متبقٍّ ") + Fmt::money(inv["remaining"]);
+        const QString text = Bidi::line({Bidi::ltr(inv["no"].str()), inv["description"].str(),
+                                         QStringLiteral("متبقٍّ ") + Bidi::ltr(Fmt::money(inv["remaining"]))},
+                                        QStringLiteral("  ·  "));
         list.append(QVariant(QVariantList{inv.id(), text}));
     }
     return list;
@@ -254,7 +256,8 @@ QVariantList AfterSaleModel::lineOptions() const
 {
     QVariantList list;
     for (const J &line : lines_)
-        list.append(QVariant(QVariantList{line.id(), line["itemName"].str() + QStringLiteral("  ·  ") + Fmt::money(line["unitPrice"])}));
+        list.append(QVariant(QVariantList{line.id(), Bidi::line({line["itemName"].str(), Bidi::ltr(Fmt::money(line["unitPrice"]))},
+                                                                QStringLiteral("  ·  "))}));
     return list;
 }
 

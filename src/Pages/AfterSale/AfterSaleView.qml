@@ -75,12 +75,19 @@ Item {
             text: root.page.error
         }
 
-        RequestForm {
+        // Opened, the form takes the keyboard; Escape closes it.
+        FormScope {
             objectName: "afterSaleForm"
             visible: root.page.creating
             Layout.fillWidth: true
             Layout.bottomMargin: 14
-            m: root.page
+            implicitHeight: requestForm.implicitHeight
+            onCancel: root.page.creating = false
+            RequestForm {
+                id: requestForm
+                width: parent.width
+                m: root.page
+            }
         }
 
         Card {

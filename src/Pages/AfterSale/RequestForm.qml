@@ -43,18 +43,17 @@ Card {
             }
         }
 
-        RowLayout {
+        // The two columns share the row evenly, whatever their contents would ask: placed by
+        // their widths, not by a layout's first pass, which squeezed the invoice's drop-down.
+        Item {
             id: parties
             Layout.fillWidth: true
-            spacing: 0
+            implicitHeight: Math.max(customerColumn.implicitHeight, invoiceColumn.visible ? invoiceColumn.implicitHeight : 0)
 
-            // The two columns share the row evenly, whatever their contents would ask.
             ColumnLayout {
-                Layout.fillWidth: true
-                Layout.minimumWidth: 0
-                Layout.preferredWidth: root.m.needsInvoice ? parties.width / 2 : parties.width
-                Layout.alignment: Qt.AlignTop
-                Layout.rightMargin: 10
+                id: customerColumn
+                anchors { left: parent.left; top: parent.top }
+                width: root.m.needsInvoice ? (parties.width - 10) / 2 : parties.width
                 spacing: 0
 
                 Small { text: "العميل"; Layout.bottomMargin: 4 }
@@ -151,12 +150,11 @@ Card {
             }
 
             ColumnLayout {
+                id: invoiceColumn
                 objectName: "invoiceColumn"
                 visible: root.m.needsInvoice
-                Layout.fillWidth: true
-                Layout.minimumWidth: 0
-                Layout.preferredWidth: parties.width / 2
-                Layout.alignment: Qt.AlignTop
+                anchors { right: parent.right; top: parent.top }
+                width: (parties.width - 10) / 2
                 spacing: 0
                 Small { text: "الفاتورة"; Layout.bottomMargin: 4 }
                 Combo {

@@ -12,7 +12,7 @@ Item {
     required property var m
     required property var r
     required property int row
-    readonly property bool deciding: m.deciding.indexOf(r.id) >= 0
+    readonly property bool deciding: Lists.own(m.deciding).indexOf(r.id) >= 0
 
     implicitHeight: line.implicitHeight + 24
     height: implicitHeight

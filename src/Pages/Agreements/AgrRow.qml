@@ -24,10 +24,9 @@ Rectangle {
         height: 1
         color: C.line2
     }
-    MouseArea {
+    KeyTap {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.clicked()
+        onActivated: root.clicked()
     }
 
     Cols {

@@ -33,9 +33,8 @@ Item {
             maximumLineCount: 1
         }
     }
-    MouseArea {
+    KeyTap {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.clicked()
+        onActivated: root.clicked()
     }
 }

@@ -36,8 +36,14 @@ Rectangle {
                 objectName: "chqTick"
                 anchors.centerIn: parent
                 on: root.row.included
-                HoverHandler { id: tickHover; cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: root.toggled() }
+                KeyTap {
+                    id: tickHover
+                    readonly property bool hovered: containsMouse
+                    anchors { fill: parent; margins: -4 }
+                    hoverEnabled: true
+                    ringRadius: 6
+                    onActivated: root.toggled()
+                }
                 QC.ToolTip.visible: tickHover.hovered
                 QC.ToolTip.delay: 500
                 QC.ToolTip.text: root.row.included ? "إخراج العميل من التوزيع" : "إعادة العميل إلى التوزيع"

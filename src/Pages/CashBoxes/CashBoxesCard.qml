@@ -107,10 +107,9 @@ Item {
             }
         }
 
-        MouseArea {
+        KeyTap {
             anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.clicked()
+            onActivated: root.clicked()
         }
     }
 }

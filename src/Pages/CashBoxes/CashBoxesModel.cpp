@@ -151,7 +151,9 @@ QVariantList CashBoxesModel::movementRows() const
 {
     QVariantList list;
     list.reserve(movements_.size());
+    const std::optional<J> box = selected();
+    const QString currency = box ? (*box)["currency"].str() : QString();
     for (const J &v : movements_)
-        list.append(VouchersRowInfo{v, selectedId_}.map());
+        list.append(VouchersRowInfo{v, selectedId_, currency}.map());
     return list;
 }

@@ -40,17 +40,19 @@ Item {
                 }
             }
             Small {
+                objectName: "movementMeta"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                text: (root.r.no || "") + "  ·  " + (root.r.meta || "")
+                // Right to left from its first part on, though the number is Latin.
+                text: "\u200F" + (root.r.no || "") + "  ·  " + (root.r.meta || "")
             }
         }
         Row {
             objectName: "movementAmount"
             LayoutMirroring.enabled: false
             spacing: 2
-            Text { text: root.r.sign || ""; color: root.r.amountColor || C.ink; font: Font.plex(13, Font.Bold) }
+            Text { textFormat: Text.PlainText; text: root.r.sign || ""; color: root.r.amountColor || C.ink; font: Font.plex(13, Font.Bold) }
             Text { textFormat: Text.PlainText; text: root.r.amountText || ""; color: root.r.amountColor || C.ink; font: Font.plex(13, Font.Bold) }
         }
     }

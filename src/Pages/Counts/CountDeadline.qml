@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Teravo.UI
 
 // The order's deadline: the day from the calendar, then the time of day, read left to
-// right as en_GB writes them (dd/MM/yyyy HH:mm). No day before today is offered, and the form
-// moves a moment in the past up to the present's next half hour.
+// right as en_GB writes them (dd/MM/yyyy HH:mm), the hour and the minute each a choice. No day
+// before today is offered, and the form moves a moment in the past up to the present's next minute.
 Box {
     id: root
 
@@ -38,12 +38,27 @@ Box {
                 onClicked: calendar.visible ? calendar.close() : calendar.open()
             }
             Combo {
-                objectName: "deadlineTime"
+                objectName: "deadlineHour"
                 anchors.verticalCenter: parent.verticalCenter
                 minWidth: 0
-                options: root.f.timeOptions()
-                selection: root.f.deadlineTime
-                onEdited: (v) => root.f.pickTime(v)
+                options: root.f.hourOptions()
+                selection: root.f.deadlineHour
+                onEdited: (v) => root.f.pickHour(v)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                leftPadding: 2; rightPadding: 2
+                text: ":"
+                color: C.ink
+                font: Font.plex(12.5, Font.SemiBold)
+            }
+            Combo {
+                objectName: "deadlineMinute"
+                anchors.verticalCenter: parent.verticalCenter
+                minWidth: 0
+                options: root.f.minuteOptions()
+                selection: root.f.deadlineMinute
+                onEdited: (v) => root.f.pickMinute(v)
             }
         }
         Item { Layout.fillWidth: true }

@@ -80,11 +80,11 @@ void CountOrderForm::toggleWorker(const QString &id)
 
 QDateTime CountOrderForm::earliest() const
 {
-    // The present, moved up to the next half hour, which the time drop-down offers.
+    // The present, moved up to the next whole minute, which the minute drop-down offers.
     const QDateTime now = Clock::now().toLocalTime();
     QDateTime at = now;
-    at.setTime(QTime(now.time().hour(), now.time().minute() >= 30 ? 30 : 0));
-    return at < now ? at.addSecs(30 * 60) : at;
+    at.setTime(QTime(now.time().hour(), now.time().minute()));
+    return at < now ? at.addSecs(60) : at;
 }
 
 void CountOrderForm::setDeadline(const QDateTime &when)
@@ -110,6 +110,26 @@ void CountOrderForm::pickTime(const QString &time)
     setDeadline(QDateTime(deadline_.toLocalTime().date(), t));
 }
 
+void CountOrderForm::pickHour(const QString &hour)
+{
+    pickTime(hour + u':' + deadlineMinute());
+}
+
+void CountOrderForm::pickMinute(const QString &minute)
+{
+    pickTime(deadlineHour() + u':' + minute);
+}
+
+QString CountOrderForm::deadlineHour() const
+{
+    return deadline_.toLocalTime().toString(QStringLiteral("HH"));
+}
+
+QString CountOrderForm::deadlineMinute() const
+{
+    return deadline_.toLocalTime().toString(QStringLiteral("mm"));
+}
+
 QString CountOrderForm::deadlineDate() const
 {
     return deadline_.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
@@ -120,14 +140,24 @@ QString CountOrderForm::deadlineTime() const
     return deadline_.toLocalTime().toString(QStringLiteral("HH:mm"));
 }
 
-QVariantList CountOrderForm::timeOptions()
+static QVariantList twoDigits(int count)
 {
     QVariantList out;
-    for (int m = 0; m < 24 * 60; m += 30) {
-        const QString text = QTime(m / 60, m % 60).toString(QStringLiteral("HH:mm"));
+    for (int n = 0; n < count; ++n) {
+        const QString text = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
         out.append(QVariant(QVariantList{text, text}));
     }
     return out;
+}
+
+QVariantList CountOrderForm::hourOptions()
+{
+    return twoDigits(24);
+}
+
+QVariantList CountOrderForm::minuteOptions()
+{
+    return twoDigits(60);
 }
 
 void CountOrderForm::setNote(const QString &text)

@@ -37,6 +37,8 @@ class CountOrderForm : public QObject
     Q_PROPERTY(QDateTime earliest READ earliest NOTIFY changed)
     Q_PROPERTY(QString deadlineDate READ deadlineDate NOTIFY changed)
     Q_PROPERTY(QString deadlineTime READ deadlineTime NOTIFY changed)
+    Q_PROPERTY(QString deadlineHour READ deadlineHour NOTIFY changed)
+    Q_PROPERTY(QString deadlineMinute READ deadlineMinute NOTIFY changed)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString error READ errorText NOTIFY changed)
@@ -72,15 +74,20 @@ public:
 
     QDateTime deadline() const { return deadline_; }
     void setDeadline(const QDateTime &when);
-    // The picker's parts: a day from the calendar (month 1 to 12) and a time of day "HH:mm". A
-    // moment before now becomes the present's next half hour.
+    // The picker's parts: a day from the calendar (month 1 to 12), a time of day "HH:mm", or its
+    // hour "HH" or minute "mm" alone. A moment before now becomes the present's next minute.
     Q_INVOKABLE void pickDay(int year, int month, int day);
     Q_INVOKABLE void pickTime(const QString &time);
+    Q_INVOKABLE void pickHour(const QString &hour);
+    Q_INVOKABLE void pickMinute(const QString &minute);
     QDateTime earliest() const;
     QString deadlineDate() const;
     QString deadlineTime() const;
-    // [value, label] pairs of the times offered, every half hour (the deadline is always one).
-    Q_INVOKABLE static QVariantList timeOptions();
+    QString deadlineHour() const;
+    QString deadlineMinute() const;
+    // [value, label] pairs of the hours ("00" to "23") and minutes ("00" to "59") offered.
+    Q_INVOKABLE static QVariantList hourOptions();
+    Q_INVOKABLE static QVariantList minuteOptions();
 
     QString note() const { return note_; }
     void setNote(const QString &text);

@@ -1,4 +1,5 @@
 #include "CountReviewModel.h"
+#include "Bidi.h"
 
 #include "API.h"
 #include "APIError.h"
@@ -7,6 +8,7 @@
 #include "Body.h"
 #include "CountLines.h"
 #include "CountState.h"
+#include "Csv.h"
 #include "FilePick.h"
 #include "Fmt.h"
 #include "ShellModel.h"
@@ -65,25 +67,12 @@ QVariantMap countCell(const J &line, const J::Array &entries, int index, bool op
     return c;
 }
 
-// A text a spreadsheet would run as a formula is given a leading quote.
-QString cell(QString text)
-{
-    if (!text.isEmpty() && QStringLiteral("=+-@").contains(text.at(0)))
-        text.prepend(QLatin1Char('\''));
-    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-QString quoted(QString text)
-{
-    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 QString entryField(const J::Array &entries, int index)
 {
     if (index >= entries.size())
         return {};
     const J &e = entries.at(index);
-    return quoted(whole(e["quantity"]) + QStringLiteral(" (") + e["by"].str() + QLatin1Char(')'));
+    return Csv::text(whole(e["quantity"]) + QStringLiteral(" (") + e["by"].str() + QLatin1Char(')'));
 }
 
 QString optionalWhole(const J &value)
@@ -607,13 +596,13 @@ QByteArray CountReviewModel::csv(const J &review)
     QStringList rows{QStringLiteral("الرمز,الصنف,في النظام وقت العدّ,حركة بعد العدّ,العدّ الأول,العدّ الثاني,المعتمد,الفرق,الحالة")};
     for (const J &line : review["lines"].arr()) {
         const J::Array entries = line["entries"].arr();
-        rows.append(QStringList{cell(line["code"].str()), cell(line["name"].str()), whole(line["expectedAtCount"]),
+        rows.append(QStringList{Csv::text(line["code"].str()), Csv::text(line["name"].str()), whole(line["expectedAtCount"]),
                                 whole(line["movedAfter"]), entryField(entries, 0), entryField(entries, 1),
                                 optionalWhole(line["approved"]), optionalWhole(line["difference"]),
-                                quoted(CountReviewView::stateLabel(line))}
+                                Csv::text(CountReviewView::stateLabel(line))}
                         .join(QLatin1Char(',')));
     }
-    return QByteArray("\xEF\xBB\xBF") + rows.join(QLatin1Char('\n')).toUtf8();
+    return Csv::file(rows, QStringLiteral("\n"), false);
 }
 
 QString CountReviewModel::csvName(const J &review)
@@ -645,6 +634,6 @@ QCoro::Task<> CountReviewModel::exportTask(std::shared_ptr<CountReviewModel> sel
         self->setError(QStringLiteral("تعذّر حفظ الملف."));
         co_return;
     }
-    self->toast_ = QStringLiteral("صُدّر الجرد إلى ") + QFileInfo(where.toLocalFile()).fileName();
+    self->toast_ = Bidi::rtl(QStringLiteral("صُدّر الجرد إلى ") + Bidi::ltr(QFileInfo(where.toLocalFile()).fileName()));
     Q_EMIT self->changed();
 }

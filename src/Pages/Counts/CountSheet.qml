@@ -21,43 +21,6 @@ ModalLayer {
 
     backdrop: "#660B1A33"   // #0B1A33 at 40 %
     onDismissed: root.close()
-    // The keyboard comes into the sheet, so that Escape closes it and Tab walks its controls.
-    Component.onCompleted: Qt.callLater(() => { if (root) root.forceActiveFocus() })
-
-    // Tab and Shift+Tab go round the sheet's own controls: when the chain leads out to the page
-    // behind (its pop-overs aside), the focus comes back to the sheet's other end.
-    property Item lastInside: null
-    function within(item, top) {
-        for (let p = item; p; p = p.parent) {
-            if (p === top)
-                return true
-        }
-        return false
-    }
-    function edge(forward) {
-        let next = root.nextItemInFocusChain(forward)
-        for (let guard = 0; next && !root.within(next, card) && guard < 2000; ++guard)
-            next = next.nextItemInFocusChain(forward)
-        return next && root.within(next, card) ? next : null
-    }
-    Connections {
-        target: root.Window.window
-        function onActiveFocusItemChanged() {
-            const now = root.Window.activeFocusItem
-            if (!now || root.within(now, root)) {
-                if (now && root.within(now, card))
-                    root.lastInside = now
-                return
-            }
-            // A pop-over (a drop-down, the calendar) holds the keyboard while it is open.
-            if (root.within(now, QC.Overlay.overlay) || now === root.Window.contentItem)
-                return
-            const forward = !root.lastInside || root.lastInside.nextItemInFocusChain(true) === now
-            const back = root.edge(forward)
-            if (back)
-                back.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
-        }
-    }
 
     Item {
         id: card
@@ -113,7 +76,7 @@ ModalLayer {
                         objectName: "sheetClose"
                         implicitWidth: 28; implicitHeight: 28
                         Icon { anchors.centerIn: parent; kind: "x"; size: 18; color: C.muted; stroke: 1.8 }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.close() }
+                        KeyTap { anchors.fill: parent; onActivated: root.close() }
                     }
                 }
                 Divider1 { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } }

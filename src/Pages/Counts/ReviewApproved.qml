@@ -81,7 +81,16 @@ Item {
                 trailingPadding: 3
                 topPadding: 3
                 bottomPadding: 3
-                onClicked: menu.open()
+                onClicked: {
+                    menu.cursor = -1
+                    menu.open()
+                }
+                // Space or Return opens the menu by keyboard: the arrows walk it, Return takes
+                // a row, and the focus comes back here.
+                Keys.onDownPressed: {
+                    menu.cursor = 0
+                    menu.open()
+                }
                 Icon {
                     kind: "chevron-down"
                     size: 13
@@ -92,10 +101,29 @@ Item {
                 PopOver {
                     id: menu
                     owner: menuButton
+                    property int cursor: -1
+                    onAboutToShow: if (menuButton.activeFocus && cursor < 0) cursor = 0
+                    onClosed: {
+                        if (cursor >= 0)
+                            menuButton.forceActiveFocus(Qt.PopupFocusReason)
+                        cursor = -1
+                    }
                     contentItem: Stack {
                         LayoutMirroring.enabled: true
                         LayoutMirroring.childrenInherit: true
                         spacing: 2
+                        focus: true
+                        Keys.onUpPressed: menu.cursor = Math.max(0, menu.cursor - 1)
+                        Keys.onDownPressed: menu.cursor = Math.min(root.row.menu.length - 1, menu.cursor + 1)
+                        Keys.onPressed: (event) => {
+                            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                                    && menu.cursor >= 0 && menu.cursor < root.row.menu.length) {
+                                event.accepted = true
+                                const quantity = root.row.menu[menu.cursor].quantity
+                                menu.close()
+                                root.chosen(quantity)
+                            }
+                        }
                         // The distinct counts of the line and the system's quantity: a few rows.
                         Repeater {
                             model: root.row.menu
@@ -104,6 +132,7 @@ Item {
                                 required property int index
                                 objectName: "approvedChoice" + index
                                 label: modelData.label
+                                current: index === menu.cursor
                                 onClicked: {
                                     menu.close()
                                     root.chosen(modelData.quantity)

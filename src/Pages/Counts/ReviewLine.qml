@@ -69,7 +69,8 @@ Item {
                         Small {
                             objectName: "lineCode"
                             width: parent.width
-                            text: root.row.code
+                            // "RF-310 · تسلسلي": right to left from the code on.
+                            text: "\u200F" + root.row.code
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
                         }

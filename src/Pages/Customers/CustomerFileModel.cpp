@@ -176,7 +176,7 @@ QCoro::Task<> CustomerFileModel::loadFile()
     auto listing = again->get(QStringLiteral("api/aftersale?customerId=") + API::q(customerId));
     J requests = co_await listing;
     settlements_ = requests["items"].arr();
-    Q_EMIT changed();
+    Q_EMIT settlementsChanged();
 }
 
 // A cancelled invoice is never selected: nothing may be paid, printed or settled against it.

@@ -59,7 +59,7 @@ class CustomerFileModel : public PageModel
     Q_PROPERTY(QVariant file READ fileVariant NOTIFY changed)
     Q_PROPERTY(QVariant selectedInvoice READ selectedVariant NOTIFY changed)
     Q_PROPERTY(QString toast READ toastText NOTIFY changed)
-    Q_PROPERTY(QVariantList settlements READ settlementList NOTIFY changed)
+    Q_PROPERTY(QVariantList settlements READ settlementList NOTIFY settlementsChanged)
     Q_PROPERTY(QVariantList invoices READ invoiceList NOTIFY changed)
     Q_PROPERTY(QVariantList installments READ installmentList NOTIFY changed)
     Q_PROPERTY(QString review READ review NOTIFY changed)
@@ -92,7 +92,7 @@ class CustomerFileModel : public PageModel
     Q_PROPERTY(QString scheduleTitle READ scheduleTitle NOTIFY changed)
     Q_PROPERTY(QVariantList paymentRows READ paymentRows NOTIFY changed)
     Q_PROPERTY(QVariantList historyRows READ historyRows NOTIFY changed)
-    Q_PROPERTY(QVariantList settlementRows READ settlementRows NOTIFY changed)
+    Q_PROPERTY(QVariantList settlementRows READ settlementRows NOTIFY settlementsChanged)
     Q_PROPERTY(QVariantMap scoreCard READ scoreCard NOTIFY changed)
     Q_PROPERTY(QVariantList invoiceCards READ invoiceCards NOTIFY changed)
     Q_PROPERTY(int invoiceCount READ invoiceCount NOTIFY changed)
@@ -207,6 +207,8 @@ Q_SIGNALS:
     void changed();
     // The payment form's own values: typing in it leaves the rest of the screen alone.
     void formChanged();
+    // The after-sale requests, which arrive after the file: only their tab is drawn again.
+    void settlementsChanged();
 
 protected:
     void start() override;

@@ -103,7 +103,7 @@ QCoro::Task<> CustomersModel::fetch(int target, Cancel cancel)
         co_return;
     page_ = target;
     if (reply.kind() == J::Kind::Obj) {
-        items_ = reply["items"].arr();
+        items_ = reply["items"].arr().mid(0, pageSize);
         total_ = int(reply["total"].integer());
     } else {
         items_.clear();

@@ -16,6 +16,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.title
         color: root.on ? "white" : C.muted

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The longest side of a redrawn photo, in pixels.
+constexpr int side = 2200;
+
 QString lastComponent(const QString &name)
 {
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
@@ -47,13 +50,19 @@ std::pair<QString, QByteArray> ImagePrep::fit(const QString &name, const QByteAr
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);          // EXIF orientation: the upload is upright
+    // Decoded straight at the size sent: a photo of more than about 33 megapixels would pass
+    // Qt's 128 MB limit for a decoded image (and an image bomb far more), while JPEG decodes
+    // at a fraction of its size directly. The orientation is applied after the scaling.
+    const QSize stored = reader.size();
+    if (stored.isValid() && std::max(stored.width(), stored.height()) > side)
+        reader.setScaledSize(stored.scaled(side, side, Qt::KeepAspectRatio));
     const QImage source = reader.read();
     if (source.isNull())
         return {name, data};                // HEIC has no decoder here; it goes up unchanged
 
     const int w = source.width();
     const int h = source.height();
-    double scale = std::min(1.0, 2200.0 / double(std::max(w, h)));
+    double scale = std::min(1.0, double(side) / double(std::max(w, h)));
     const QString base = baseName(name);
     for (int attempt = 0; attempt < 4; ++attempt) {
         const int tw = std::max(1, int(std::round(scale * w)));

@@ -46,8 +46,10 @@ TR {
                         objectName: "queueMeta"
                         Layout.fillWidth: true
                         text: root.row.meta
+                        // Its date is a figure: a narrow row takes a second line before cutting it.
+                        wrapMode: Text.Wrap
                         elide: Text.ElideRight
-                        maximumLineCount: 1
+                        maximumLineCount: 2
                         horizontalAlignment: Text.AlignLeft
                     }
                 }
@@ -83,6 +85,7 @@ TR {
                 anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 12; rightMargin: 28 }
                 spacing: 5
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "queueDocs"
                     Layout.alignment: Qt.AlignRight
                     LayoutMirroring.enabled: false

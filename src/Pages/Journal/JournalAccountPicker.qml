@@ -16,8 +16,9 @@ FocusScope {
     readonly property int chosen: {
         if (selection === null || selection === undefined)
             return -1
-        for (let i = 0; i < accounts.length; ++i)
-            if (String(accounts[i].code ?? "") === selection)
+        const all = Lists.own(accounts)
+        for (let i = 0; i < all.length; ++i)
+            if (String(all[i].code ?? "") === selection)
                 return i
         return -1
     }

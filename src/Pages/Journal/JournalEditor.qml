@@ -6,7 +6,7 @@ import Teravo.UI
 
 // The manual entry: a description, account lines with a debit or a credit each, and the
 // balance. It is posted only while the lines that carry an account balance.
-Item {
+FormScope {
     id: root
     property var m
 
@@ -17,9 +17,9 @@ Item {
         if (root.m.canSave && !root.m.posting)
             root.m.saveEntry()
     }
-    Keys.onEscapePressed: root.m.adding = false
+    onCancel: root.m.adding = false
     // Opened, the editor takes the keyboard at its description.
-    onVisibleChanged: if (visible) description.forceActiveFocus()
+    first: description
 
     Box {
         anchors.fill: parent

@@ -15,12 +15,6 @@
 
 namespace {
 
-// Money is compared in whole cents: sums of typed decimals (0.1 + 0.2) are not exact doubles.
-qint64 cents(double x)
-{
-    return std::llround(x * 100.0);
-}
-
 double typed(const QString &text)
 {
     return Fmt::number(text).value_or(0.0);
@@ -191,15 +185,37 @@ QString JournalModel::monthLabel() const
     return Fmt::monthLabel(month_);
 }
 
+QStringList JournalModel::lineAmounts() const
+{
+    QStringList out;
+    for (const J &e : entries())
+        for (const J &l : e["lines"].arr())
+            out << lineAmount(l["debit"]) << lineAmount(l["credit"]);
+    return out;
+}
+
+QStringList JournalModel::trialAmounts() const
+{
+    QStringList out{trialDebit(), trialCredit()};
+    for (const J &r : trial())
+        out << Fmt::money(r["debit"]) << Fmt::money(r["credit"]);
+    return out;
+}
+
 // An entry line shows its amount in one column only: a zero amount is left blank.
+QString JournalModel::lineAmount(const J &amount)
+{
+    return amount.boolean() ? Fmt::money(amount) : QString();
+}
+
 QVariantMap JournalModel::entryRow(const J &e)
 {
     QVariantList lines;
     for (const J &l : e["lines"].arr())
         lines.append(QVariantMap{
             {QStringLiteral("account"), l["accountCode"].str() + QStringLiteral(" · ") + l["accountName"].str()},
-            {QStringLiteral("debit"), l["debit"].boolean() ? Fmt::money(l["debit"]) : QString()},
-            {QStringLiteral("credit"), l["credit"].boolean() ? Fmt::money(l["credit"]) : QString()}});
+            {QStringLiteral("debit"), lineAmount(l["debit"])},
+            {QStringLiteral("credit"), lineAmount(l["credit"])}});
     const QString status = e["status"].str();
     return {{QStringLiteral("no"), e["no"].str()},
             {QStringLiteral("description"), e["description"].str()},
@@ -299,18 +315,18 @@ QString JournalModel::moneyText(double sum)
 
 QString JournalModel::trialDebit() const
 {
-    double sum = 0;
+    Fmt::MoneySum sum;
     for (const J &row : trial())
-        sum += row["debit"].num();
-    return moneyText(sum);
+        sum.add(row["debit"].num());
+    return sum.text();
 }
 
 QString JournalModel::trialCredit() const
 {
-    double sum = 0;
+    Fmt::MoneySum sum;
     for (const J &row : trial())
-        sum += row["credit"].num();
-    return moneyText(sum);
+        sum.add(row["credit"].num());
+    return sum.text();
 }
 
 // --- the draft ---
@@ -337,28 +353,36 @@ QVariantMap JournalModel::lineAccounts() const
 }
 
 // Only lines with an account are posted, so only they count towards the balance.
-double JournalModel::draftDebit() const
+Fmt::MoneySum JournalModel::draftSum(QString JournalDraftLine::*side) const
 {
-    double sum = 0;
+    Fmt::MoneySum sum;
     for (const JournalDraftLine &l : draft_)
         if (l.account)
-            sum += typed(l.debit);
+            sum.add(typed(l.*side));
     return sum;
+}
+
+double JournalModel::draftDebit() const
+{
+    return draftSum(&JournalDraftLine::debit).value();
 }
 
 double JournalModel::draftCredit() const
 {
-    double sum = 0;
-    for (const JournalDraftLine &l : draft_)
-        if (l.account)
-            sum += typed(l.credit);
-    return sum;
+    return draftSum(&JournalDraftLine::credit).value();
+}
+
+// An amount past the bound is refused: the entry cannot balance and says why.
+bool JournalModel::tooLarge() const
+{
+    return !draftSum(&JournalDraftLine::debit).ok() || !draftSum(&JournalDraftLine::credit).ok();
 }
 
 bool JournalModel::balanced() const
 {
-    const qint64 debit = cents(draftDebit());
-    return debit == cents(draftCredit()) && debit > 0;
+    const Fmt::MoneySum debit = draftSum(&JournalDraftLine::debit);
+    const Fmt::MoneySum credit = draftSum(&JournalDraftLine::credit);
+    return debit.ok() && credit.ok() && debit.cents() == credit.cents() && debit.cents() > 0;
 }
 
 bool JournalModel::canSave() const
@@ -372,9 +396,11 @@ bool JournalModel::canSave() const
 
 QString JournalModel::draftBalance() const
 {
+    if (tooLarge())
+        return Fmt::moneyTooLarge();
     if (balanced())
         return QStringLiteral("متوازن");
-    const qint64 gap = std::llabs(cents(draftDebit()) - cents(draftCredit()));
+    const qint64 gap = std::llabs(draftSum(&JournalDraftLine::debit).cents() - draftSum(&JournalDraftLine::credit).cents());
     return QStringLiteral("الفرق ") + moneyText(double(gap) / 100.0);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fmt.h"
 #include "JSON.h"
 #include "Write.h"
 #include "PageModel.h"
@@ -42,6 +43,10 @@ class JournalModel : public PageModel
     Q_PROPERTY(QVariantList entries READ entryList NOTIFY dataChanged)
     Q_PROPERTY(QVariantList periods READ periodList NOTIFY dataChanged)
     Q_PROPERTY(QVariantList trial READ trialList NOTIFY dataChanged)
+    // Every amount the entries and the trial balance write, for the width of their columns:
+    // gathered here once per reply, since a binding walking `entries` reads them at every row.
+    Q_PROPERTY(QStringList lineAmounts READ lineAmounts NOTIFY dataChanged)
+    Q_PROPERTY(QStringList trialAmounts READ trialAmounts NOTIFY dataChanged)
     Q_PROPERTY(QString monthLabel READ monthLabel NOTIFY monthChanged)
     Q_PROPERTY(QVariantList accounts READ accountList NOTIFY accountsChanged)
     Q_PROPERTY(QVariant current READ currentVariant NOTIFY currentChanged)
@@ -102,6 +107,8 @@ public:
     QString draftBalance() const;
     // The sums of the lines that will be posted agree to the cent and are above 0.
     bool balanced() const;
+    // A line holds an amount past Fmt::maxMoney, or a side's sum passes it: nothing balances.
+    bool tooLarge() const;
     // Balanced, and no line carries an amount without an account (such a line is not posted).
     bool canSave() const;
     bool posting() const { return posting_ > 0; }
@@ -125,9 +132,11 @@ public:
     static QString pageTextOf(int page, int total);
     static QString lockTextOf(const std::optional<J> &period);
     static QString moneyText(double sum);
+    Fmt::MoneySum draftSum(QString JournalDraftLine::*side) const;
     static QString path(const QString &month, const QString &source, int page);
     static QString currentMonth();
     static QVariantMap entryRow(const J &entry);
+    static QString lineAmount(const J &amount);
     static QVariantMap periodRow(const J &period);
     static QVariantMap trialRow(const J &row);
 
@@ -167,6 +176,8 @@ private:
     QVariantList entryList() const;
     QVariantList periodList() const;
     QVariantList trialList() const;
+    QStringList lineAmounts() const;
+    QStringList trialAmounts() const;
     QVariantList accountList() const;
     QVariant currentVariant() const;
     QVariantList draftList() const;

@@ -56,9 +56,8 @@ Item {
             stroke: 1.8
         }
     }
-    MouseArea {
+    KeyTap {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.picked()
+        onActivated: root.picked()
     }
 }

@@ -14,21 +14,8 @@ Item {
     required property var page
     readonly property var m: page
     // The amount columns hold the widest amount the page shows, so that no digit is cut.
-    readonly property real entryMoneyWidth: Math.max(110, Col.widest(view.lineAmounts, Font.plex(12, Font.Regular), 20))
-    readonly property real trialMoneyWidth: Math.max(95, Col.widest(view.trialAmounts, Font.plex(13, Font.Bold), 16))
-    readonly property var lineAmounts: {
-        const out = []
-        for (const e of m.entries)
-            for (const l of e.lines)
-                out.push(l.debit, l.credit)
-        return out
-    }
-    readonly property var trialAmounts: {
-        const out = [m.trialDebit, m.trialCredit]
-        for (const r of m.trial)
-            out.push(r.debit, r.credit)
-        return out
-    }
+    readonly property real entryMoneyWidth: Math.max(110, Col.widest(m.lineAmounts, Font.plex(12, Font.Regular), 20))
+    readonly property real trialMoneyWidth: Math.max(95, Col.widest(m.trialAmounts, Font.plex(13, Font.Bold), 16))
 
     ColumnLayout {
         anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 20; bottomMargin: 20 }

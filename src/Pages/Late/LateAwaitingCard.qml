@@ -43,9 +43,11 @@ Item {
             font: Font.plex(24, Font.Bold)
         }
         Text {
+            objectName: "lateAwaitingAmount"
             width: parent.width
             textFormat: Text.PlainText
-            text: root.m.awaitingAmount + " · ليسوا متأخرين"
+            // The amount opens the line, which still reads right to left.
+            text: "\u200F" + root.m.awaitingAmount + " · ليسوا متأخرين"
             color: C.ink2
             font: Font.plex(11.5, Font.Regular)
             wrapMode: Text.Wrap

@@ -2,6 +2,7 @@
 
 #include "API.h"
 #include "AppModel.h"
+#include "Bidi.h"
 #include "Cancel.h"
 #include "Clock.h"
 #include "Fmt.h"
@@ -150,7 +151,11 @@ QCoro::Task<> LateModel::fetch()
     if (!latest->isCurrent(token))
         co_return;
     data_ = reply;
-    items_ = reply["page"]["items"].arr();
+    items_ = reply["page"]["items"].arr().mid(0, pageSize);
+    rows_.clear();
+    rows_.reserve(items_.size());
+    for (const J &row : items_)
+        rows_.append(rowTexts(row));
     Q_EMIT changed();
     Q_EMIT listChanged();
 }
@@ -218,7 +223,7 @@ QCoro::Task<> LateModel::exporting(QUrl where)
     auto getting = client->getBytes(QStringLiteral("api/followup/late/export?") + filters());
     const QByteArray bytes = co_await getting;
     ReconcileFiles::write(where, bytes);
-    toast_ = QStringLiteral("حُفظ الملف: ") + ReconcileFiles::fileName(where);
+    toast_ = Bidi::rtl(QStringLiteral("حُفظ الملف: ") + Bidi::ltr(ReconcileFiles::fileName(where)));
     Q_EMIT changed();
     if (shell_ && shell_->app)
         shell_->app->openUrl(where);

@@ -249,6 +249,7 @@ private:
     QString query_;
     int page_ = 1;
     J::Array items_;
+    QVariantList rows_; // the texts of items_, made once per listing: every read of `rows` is a copy
     QString noteKind_;
     QString noteText_;
     QString promiseDate_;

@@ -218,7 +218,10 @@ Card {
             visible: root.m.hasFile
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // It asks for no more than its least, so that the panel's room beyond the rest goes
+            // to it, and the panel scrolls as a whole only when even that does not fit.
             Layout.minimumHeight: 120
+            Layout.preferredHeight: 120
             clip: true
             spacing: 10
             boundsBehavior: Flickable.StopAtBounds

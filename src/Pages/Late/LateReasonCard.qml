@@ -86,9 +86,8 @@ Item {
             }
         }
     }
-    MouseArea {
+    KeyTap {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.clicked()
+        onActivated: root.clicked()
     }
 }

@@ -2,6 +2,7 @@
 // screen only lays them out.
 #include "LateModel.h"
 
+#include "Bidi.h"
 #include "Fmt.h"
 
 namespace {
@@ -113,11 +114,7 @@ QString LateModel::awaitingLine(const QString &title, const QString &text, const
 
 QVariantList LateModel::rows() const
 {
-    QVariantList out;
-    out.reserve(items_.size());
-    for (const J &row : items_)
-        out.append(rowTexts(row));
-    return out;
+    return rows_;
 }
 
 QVariantList LateModel::buckets() const
@@ -244,11 +241,11 @@ QVariantMap LateModel::caseView() const
         notes.append(QVariantMap{
             {QStringLiteral("kind"), n["kindLabel"].str()},
             {QStringLiteral("at"), at && at->isValid() ? Fmt::out(*at, QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—")},
-            {QStringLiteral("by"), n["by"].str()},
+            {QStringLiteral("by"), Bidi::part(n["by"].str())},
             {QStringLiteral("text"), n["text"].str()},
             {QStringLiteral("promise"), promise.isEmpty() ? QString()
-                                                          : QStringLiteral("موعد الدفع ") + promise + QStringLiteral(" · ")
-                                                                + Fmt::money(n["promiseAmount"])},
+                                                          : Bidi::line({QStringLiteral("موعد الدفع ") + Bidi::ltr(promise),
+                                                                        Bidi::ltr(Fmt::money(n["promiseAmount"]))})},
         });
     }
     return QVariantMap{{QStringLiteral("stageLine"), QStringLiteral("المرحلة الحالية · المكلّف ") + f["assignedTo"].str()

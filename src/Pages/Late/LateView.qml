@@ -41,7 +41,7 @@ Item {
         return sum
     }
     function least(key, title, size, weight) {
-        return Col.widest(m.rows.map((r) => r[key]).concat([title]), Font.plex(size, weight), 26)
+        return Col.widestOf(m.rows, key, title, Font.plex(size, weight), 26)
     }
 
     // What a row shows before its loader hands it the row.
@@ -255,10 +255,9 @@ Item {
                                     Text { textFormat: Text.PlainText; text: bucket.modelData.count; color: C.ink; font: Font.plex(22, Font.Bold) }
                                     Small { text: bucket.modelData.amount }
                                 }
-                                MouseArea {
+                                KeyTap {
                                     anchors.fill: parent
-                                    cursorShape: Qt.PointingHandCursor
-                                    onClicked: root.m.setBucket(bucket.modelData.key)
+                                    onActivated: root.m.setBucket(bucket.modelData.key)
                                 }
                             }
                         }
@@ -304,7 +303,7 @@ Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 14
             implicitHeight: 132
-            spec: "1.25*," + root.m.reasonGroups.map(() => "1*").join(",") + (root.awaiting ? ",1.05*" : "")
+            spec: "1.25*," + Lists.own(root.m.reasonGroups).map(() => "1*").join(",") + (root.awaiting ? ",1.05*" : "")
             alignment: Qt.AlignTop
 
             Margin {
@@ -343,9 +342,11 @@ Item {
                         onClicked: root.m.reason = ""
                     }
                     QC.ToolTip {
+                        id: ruleTip
                         visible: summaryMouse.containsMouse && root.m.rule.length > 0 && root.reasons
                         delay: 500
                         text: root.m.rule
+                        contentItem: Text { textFormat: Text.PlainText; text: ruleTip.text; font: ruleTip.font; wrapMode: Text.Wrap; color: ruleTip.palette.toolTipText }
                     }
                 }
             }
@@ -621,6 +622,7 @@ Item {
         property var owner: null
         parent: root
         delay: 500
+        contentItem: Text { textFormat: Text.PlainText; text: rowTip.text; font: rowTip.font; wrapMode: Text.Wrap; color: rowTip.palette.toolTipText }
     }
     function showTip(item, text) {
         const p = item.mapToItem(root, 0, item.height)

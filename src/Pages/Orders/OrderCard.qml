@@ -114,12 +114,13 @@ Card {
                                 text: root.o.statementText
                                 dot: true
                             }
-                            MouseArea {
+                            KeyTap {
+                                objectName: "statementOpen"
                                 anchors.fill: parent
+                                enabled: statement.canOpen
                                 hoverEnabled: statement.canOpen
-                                onClicked: root.m.openStatementAt(root.index)
+                                onActivated: root.m.openStatementAt(root.index)
                             }
-                            HandWhen { on: statement.canOpen }
                             HoverHandler { id: statementHover; enabled: statement.canOpen }
                             QC.ToolTip.visible: statement.canOpen && statementHover.hovered
                             QC.ToolTip.text: "فتح كشف الحساب"

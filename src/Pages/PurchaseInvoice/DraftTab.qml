@@ -28,7 +28,7 @@ Item {
         height: 2
         color: C.primary
     }
-    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.select() }
+    KeyTap { anchors.fill: parent; onActivated: root.select() }
     // The title gives way first: the dot, the subtitle and the close control keep their size.
     readonly property real fixedPart: 7 + 8 + sub.implicitWidth + 8 + 18 + 8
     Row {
@@ -70,12 +70,11 @@ Item {
             QC.ToolTip.visible: closeMouse.containsMouse
             QC.ToolTip.text: "إغلاق التبويب (تبقى المسودة محفوظة)"
             Icon { anchors.centerIn: parent; kind: "x"; size: 14; color: C.muted; stroke: 1.8 }
-            MouseArea {
+            KeyTap {
                 id: closeMouse
                 anchors.fill: parent
                 hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: root.close()
+                onActivated: root.close()
             }
         }
     }

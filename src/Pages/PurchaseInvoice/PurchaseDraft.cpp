@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <charconv>
 #include <cmath>
@@ -254,9 +255,14 @@ void PurchaseDraft::setSerialEntries(QHash<QUuid, QString> entries)
 
 double PurchaseDraft::goodsTotal() const
 {
-    double sum = 0;
+    return goods().value();
+}
+
+Fmt::MoneySum PurchaseDraft::goods() const
+{
+    Fmt::MoneySum sum;
     for (const PLine &l : lines_)
-        sum += costOf(l.cost) * double(l.qty);
+        sum.add(costOf(l.cost) * double(l.qty));
     return sum;
 }
 
@@ -289,7 +295,8 @@ double balanceOf(const std::optional<J> &supplier)
 
 QString PurchaseDraft::balanceAfterText() const
 {
-    return lrm + Fmt::amount(balanceOf(supplier_) + goodsTotal() + transportValue()) + QStringLiteral(" DA");
+    const Fmt::MoneySum after = goods().add(transportValue()).add(balanceOf(supplier_));
+    return after.ok() ? lrm + Fmt::amount(after.value()) + QStringLiteral(" DA") : QStringLiteral("—");
 }
 
 QString PurchaseDraft::supplierBalanceText() const
@@ -345,6 +352,8 @@ std::optional<QString> PurchaseDraft::missingForSave() const
     for (const PLine &l : lines_)
         if (l.qty <= 0)
             return QStringLiteral("أدخل كمية «") + l.name + QStringLiteral("» لتُحفظ الفاتورة.");
+    if (!goods().add(transportValue()).ok())
+        return Fmt::moneyTooLarge();
     return std::nullopt;
 }
 
@@ -389,7 +398,8 @@ QString PurchaseDraft::savedColor() const
 
 QString PurchaseDraft::goodsText() const
 {
-    return lrm + Fmt::amount(goodsTotal()) + QStringLiteral(" DA");
+    const Fmt::MoneySum sum = goods();
+    return sum.ok() ? lrm + Fmt::amount(sum.value()) + QStringLiteral(" DA") : QStringLiteral("—");
 }
 
 QString PurchaseDraft::transportText() const
@@ -399,7 +409,8 @@ QString PurchaseDraft::transportText() const
 
 QString PurchaseDraft::grandTotalText() const
 {
-    return Fmt::amount(goodsTotal() + transportValue());
+    const Fmt::MoneySum sum = goods().add(transportValue());
+    return sum.ok() ? Fmt::amount(sum.value()) : QStringLiteral("—");
 }
 
 QString PurchaseDraft::hhmm(const QDateTime &date)
@@ -445,15 +456,16 @@ void PurchaseDraft::addSerial(const QUuid &lineId)
     PLine line = lines_[at];
     const QString text = serialEntries_.value(lineId);
     static const QRegularExpression separators(QStringLiteral("[ ,\\n\\r\\t;]"));
+    // Every number of the invoice in one set: a pasted list of thousands is checked in one pass.
+    QSet<QString> taken;
+    for (const PLine &other : lines_)
+        for (const QString &serial : other.serials)
+            taken.insert(serial);
     for (const QString &piece : text.split(separators)) {
         const QString serial = piece.trimmed().toUpper();
-        if (serial.isEmpty())
+        if (serial.isEmpty() || taken.contains(serial))
             continue;
-        bool taken = false;
-        for (const PLine &other : lines_)
-            taken = taken || other.serials.contains(serial);
-        if (taken || line.serials.contains(serial))
-            continue;
+        taken.insert(serial);
         line.serials.append(serial);
     }
     if (line.qty < line.serials.size())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fmt.h"
 #include "JSON.h"
 #include "PTyping.h"
 #include "SaveLock.h"
@@ -149,6 +150,8 @@ public:
 
     // --- derived texts ---
     double goodsTotal() const;
+    // The lines' cost times quantity; out of range past Fmt::maxMoney.
+    Fmt::MoneySum goods() const;
     double transportValue() const;
     QString piecesText() const;
     QString itemsText() const;

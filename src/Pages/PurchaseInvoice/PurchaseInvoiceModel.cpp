@@ -3,6 +3,7 @@
 #include "API.h"
 #include "APIError.h"
 #include "AppModel.h"
+#include "Bidi.h"
 #include "Clock.h"
 #include "Fmt.h"
 #include "PWords.h"
@@ -1136,5 +1137,5 @@ QString PurchaseInvoiceModel::lastLine(const J &hit)
     const QString date = hit["lastDate"].str();
     if (date.isEmpty())
         return {};
-    return Fmt::date(date) + QStringLiteral(" · ") + hit["lastSupplier"].str();
+    return Bidi::line({Bidi::ltr(Fmt::date(date)), hit["lastSupplier"].str()});
 }

@@ -97,7 +97,7 @@ Item {
                         }
                         PKey { anchors.verticalCenter: parent.verticalCenter; text: "Ctrl T" }
                     }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: view.m.newTab() }
+                    KeyTap { anchors.fill: parent; onActivated: view.m.newTab() }
                 }
             }
             Divider1 { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } }

@@ -63,14 +63,17 @@ Card {
             }
         }
         Divider1 { Layout.fillWidth: true }
-        ColumnLayout {
+        // A positioner: it places the cancel link afresh when the draft gets its server id while
+        // shown, where a layout left it over the receive button.
+        Column {
+            objectName: "summaryActions"
             Layout.fillWidth: true
             Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 14; Layout.bottomMargin: 14
             spacing: 9
             QButton {
                 id: pbtn5
                 objectName: "receiveButton"
-                Layout.fillWidth: true
+                width: parent.width
                 kind: "primary"
                 stretch: true
                 topPadding: 12; bottomPadding: 12; leadingPadding: 14; trailingPadding: 14
@@ -83,7 +86,7 @@ Card {
             QButton {
                 id: pbtn6
                 objectName: "saveButton"
-                Layout.fillWidth: true
+                width: parent.width
                 stretch: true
                 topPadding: 11; bottomPadding: 11; leadingPadding: 14; trailingPadding: 14
                 spacing: 8
@@ -94,8 +97,7 @@ Card {
             Row {
                 objectName: "saveStatus"
                 visible: root.d.savedText.length > 0
-                Layout.alignment: Qt.AlignHCenter
-                Layout.maximumWidth: parent.width
+                anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 5
                 Icon {
                     visible: root.d.state === "saved"
@@ -115,7 +117,7 @@ Card {
                 }
             }
             Row {
-                Layout.alignment: Qt.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 4
                 PKey { anchors.verticalCenter: parent.verticalCenter; text: "Ctrl S" }
                 Text {
@@ -139,12 +141,12 @@ Card {
             Text {
                 objectName: "cancelDraft"
                 visible: root.d.hasServerId
-                Layout.alignment: Qt.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
                 textFormat: Text.PlainText
                 text: "إلغاء هذه المسودة"
                 color: C.late
                 font: Font.plex(12, Font.DemiBold)
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.m.cancelDraft() }
+                KeyTap { anchors.fill: parent; onActivated: root.m.cancelDraft() }
             }
         }
     }

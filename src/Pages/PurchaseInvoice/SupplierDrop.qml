@@ -87,7 +87,7 @@ Item {
                     }
                 }
                 Rectangle { height: 1; color: C.line2; anchors { left: parent.left; right: parent.right; bottom: parent.bottom } }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.m.pickSupplierAt(hit.index) }
+                KeyTap { anchors.fill: parent; onActivated: root.m.pickSupplierAt(hit.index) }
             }
         }
         Item {
@@ -123,7 +123,7 @@ Item {
                     }
                 }
             }
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.m.newSupplier() }
+            KeyTap { anchors.fill: parent; onActivated: root.m.newSupplier() }
         }
     }
     Box { anchors.fill: parent; radius: 12; stroke: C.line; strokeWidth: 1 }

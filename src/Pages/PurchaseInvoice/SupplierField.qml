@@ -47,7 +47,7 @@ Item {
             Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
             Icon { kind: "chevrons-up-down"; size: 15; color: C.muted; stroke: 1.8 }
         }
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.m.toggleSupplier() }
+        KeyTap { anchors.fill: parent; onActivated: root.m.toggleSupplier() }
     }
     Field {
         id: search

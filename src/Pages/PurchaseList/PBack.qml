@@ -23,5 +23,5 @@ Item {
             font: Font.plex(12.5, Font.DemiBold)
         }
     }
-    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.clicked() }
+    KeyTap { anchors.fill: parent; onActivated: root.clicked() }
 }

@@ -19,12 +19,13 @@ FocusScope {
     signal edited(string key)
 
     readonly property string shown: {
-        if (options.length === 0)
+        const all = Lists.own(options)
+        if (all.length === 0)
             return "—"
-        for (let i = 0; i < options.length; ++i)
-            if (options[i].key === selection)
-                return options[i].label
-        return options[0].label
+        for (let i = 0; i < all.length; ++i)
+            if (all[i].key === selection)
+                return all[i].label
+        return all[0].label
     }
 
     implicitWidth: fixedWidth > 0 ? fixedWidth : 180
@@ -63,15 +64,56 @@ FocusScope {
         cursorShape: Qt.PointingHandCursor
         onClicked: pop.visible ? pop.close() : pop.open()
     }
-    Keys.onSpacePressed: pop.open()
-    Keys.onReturnPressed: pop.open()
+    // Space, Return or an arrow opens the list on the chosen row; the arrows then move, Return
+    // or Space picks and Escape closes, and the focus comes back here.
+    Keys.onPressed: (event) => {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier) || pop.visible)
+            return
+        if ([Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter, Qt.Key_Down, Qt.Key_Up].includes(event.key)) {
+            event.accepted = true
+            pop.keyed = true
+            pop.open()
+        }
+    }
 
     PopOver {
         id: pop
         owner: root
+
+        property bool keyed: false
+        property int cursor: -1
+
+        function pick(i) {
+            if (i < 0 || i >= root.options.length)
+                return
+            root.edited(root.options[i].key)
+            pop.close()
+        }
+        onAboutToShow: {
+            const all = Lists.own(root.options)
+            cursor = all.findIndex(o => o.key === root.selection)
+            if (keyed && cursor < 0 && all.length > 0)
+                cursor = 0
+        }
+        onClosed: {
+            if (keyed)
+                root.forceActiveFocus(Qt.PopupFocusReason)
+            keyed = false
+        }
+        onCursorChanged: if (cursor >= 0 && choices) choices.positionViewAtIndex(cursor, ListView.Contain)
+        property ListView choices: contentItem
         width: Math.max(200, root.fixedWidth > 0 ? root.fixedWidth : root.width) + leftPadding + rightPadding
         contentItem: ListView {
             objectName: "choiceList"
+            focus: true
+            Keys.onUpPressed: pop.cursor = Math.max(0, pop.cursor - 1)
+            Keys.onDownPressed: pop.cursor = Math.min(root.options.length - 1, pop.cursor + 1)
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    event.accepted = true
+                    pop.pick(pop.cursor)
+                }
+            }
             implicitHeight: Math.min(contentHeight, 380)
             implicitWidth: pop.width - pop.leftPadding - pop.rightPadding
             clip: true
@@ -82,13 +124,12 @@ FocusScope {
             model: root.options
             delegate: PChoiceRow {
                 required property var modelData
+                required property int index
                 width: ListView.view.width
                 label: modelData.label
                 on: modelData.key === root.selection
-                onClicked: {
-                    root.edited(modelData.key)
-                    pop.close()
-                }
+                current: index === pop.cursor && pop.keyed
+                onClicked: pop.pick(index)
             }
         }
     }

@@ -9,12 +9,13 @@ Item {
     id: root
     property string label
     property bool on: false
+    property bool current: false   // the row the arrows are on
     readonly property bool hover: mouse.containsMouse
     signal clicked()
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 14
 
-    Box { anchors.fill: parent; radius: 7; fill: root.hover ? C.blue50 : "transparent" }
+    Box { anchors.fill: parent; radius: 7; fill: root.hover || root.current ? C.blue50 : "transparent" }
     RowLayout {
         id: row
         anchors { fill: parent; leftMargin: 10; rightMargin: 10 }

@@ -65,7 +65,7 @@ ModalLayer {
                     width: 28; height: 28
                     anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
                     Icon { anchors.centerIn: parent; kind: "x"; size: 18; color: C.muted; stroke: 1.8 }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.close() }
+                    KeyTap { anchors.fill: parent; onActivated: root.close() }
                 }
                 Divider1 { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } }
             }

@@ -56,7 +56,7 @@ Row {
                 height: 2.5
                 color: tab.current ? C.primary : "transparent"
             }
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.edited(tab.modelData.key) }
+            KeyTap { anchors.fill: parent; onActivated: root.edited(tab.modelData.key) }
         }
     }
 }

@@ -7,7 +7,17 @@
 void PTyping::run(bool now, Action action)
 {
     cancel();
+    if (owner_.isCancelled())
+        return;
     wait_ = std::make_shared<Wait>();
+    if (owner_) {
+        // The wait's own token follows the owner's, so the one timer wakes on either.
+        QObject::connect(owner_.signal(), &CancelSignal::cancelled, wait_->cancel.signal(),
+                         [wait = std::weak_ptr<Wait>(wait_)] {
+                             if (const auto w = wait.lock())
+                                 w->cancel.cancel();
+                         });
+    }
     waitThenRun(wait_, now ? 0 : int(std::lround(ms * scale)), std::move(action));
 }
 
@@ -33,9 +43,9 @@ QCoro::Task<> PTyping::waitThenRun(std::shared_ptr<Wait> wait, int ms, Action ac
     } catch (...) {
         co_return;
     }
+    wait->waiting = false;
     if (wait->cancel.isCancelled())
         co_return;
-    wait->waiting = false;
     runAction(std::move(action));
 }
 

@@ -20,10 +20,18 @@ public:
     using Action = std::function<QCoro::Task<>()>;
 
     explicit PTyping(int ms) : ms(ms) {}
+    // A wait still pending ends with it, its action never run.
+    ~PTyping() { cancel(); }
     PTyping(const PTyping &) = delete;
     PTyping &operator=(const PTyping &) = delete;
 
     const int ms;
+
+    // The owner's token: when it is called off, a pending wait ends at once, its action never
+    // run, and no later wait begins. A wait whose action holds its page strongly keeps that page
+    // alive, so the page's own going cannot end it; the page calls its token off when the
+    // shell that its saves need goes (sign-out, the end of the program).
+    void stopOn(Cancel owner) { owner_ = std::move(owner); }
 
     // With `now`, no wait: the action starts on the next turn of the event loop.
     void run(bool now, Action action);
@@ -45,4 +53,5 @@ private:
     static QCoro::Task<> runAction(Action action);
 
     std::shared_ptr<Wait> wait_;
+    Cancel owner_;
 };

@@ -1,4 +1,5 @@
 #include "PurchaseDetailModel.h"
+#include "Bidi.h"
 
 #include "API.h"
 #include "AppModel.h"
@@ -151,7 +152,7 @@ QVariantMap PurchaseDetailModel::returnTexts(const J &purchaseReturn)
     const auto [code, label] = PWordsRules::returnBadge(purchaseReturn);
     return {
         {QStringLiteral("no"), purchaseReturn["no"].str()},
-        {QStringLiteral("sub"), Stock::rtl(Fmt::date(purchaseReturn["date"]) + QStringLiteral(" · ") + PWordsRules::returnPieces(purchaseReturn))},
+        {QStringLiteral("sub"), Bidi::line({Bidi::ltr(Fmt::date(purchaseReturn["date"])), PWordsRules::returnPieces(purchaseReturn)})},
         {QStringLiteral("total"), Fmt::money(purchaseReturn["total"])},
         {QStringLiteral("badgeCode"), code},
         {QStringLiteral("badgeLabel"), label},

@@ -108,7 +108,7 @@ Item {
 
                         delegate: Item {
                             id: line
-                            required property var modelData
+                            required property var row
                             required property int index
                             objectName: "detailLine" + index
                             width: ListView.view.width
@@ -123,16 +123,16 @@ Item {
                                         id: itemName
                                         anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12; verticalCenter: parent.verticalCenter }
                                         textFormat: Text.PlainText
-                                        text: line.modelData.item
+                                        text: line.row.item
                                         color: C.ink
                                         font: Font.plex(13.5, Font.DemiBold)
                                         wrapMode: Text.Wrap
                                         horizontalAlignment: Text.AlignLeft
                                     }
                                 }
-                                TD { text: line.modelData.quantity; size: 13.5; weight: Font.DemiBold }
-                                TD { text: line.modelData.unitCost; size: 13.5 }
-                                TD { objectName: "landedCost"; text: line.modelData.landedCost; size: 13.5; color: C.primary }
+                                TD { text: line.row.quantity; size: 13.5; weight: Font.DemiBold }
+                                TD { text: line.row.unitCost; size: 13.5 }
+                                TD { objectName: "landedCost"; text: line.row.landedCost; size: 13.5; color: C.primary }
                                 Item {
                                     implicitHeight: serials.implicitHeight + 12
                                     FlowRow {
@@ -143,7 +143,7 @@ Item {
                                         lineSpacing: 3
                                         // One chip per serial number received on this line: bounded by its quantity.
                                         Repeater {
-                                            model: line.modelData.serials
+                                            model: line.row.serials
                                             delegate: Item {
                                                 required property var modelData
                                                 implicitWidth: serial.implicitWidth + 12
@@ -168,8 +168,10 @@ Item {
                 }
             }
 
-            // Side panel
-            ColumnLayout {
+            // Side panel. A positioner, which places its cards afresh whenever one changes size or
+            // shows: a layout left the returns card over the totals after a return to the page.
+            Column {
+                objectName: "detailSide"
                 Layout.preferredWidth: 320
                 Layout.maximumWidth: 320
                 Layout.fillHeight: true
@@ -178,7 +180,7 @@ Item {
 
                 Card {
                     objectName: "totalsCard"
-                    Layout.fillWidth: true
+                    width: parent.width
                     Column {
                         width: parent.width
                         PTotalTop { width: parent.width; radius: 14; label: "إجمالي الفاتورة"; amount: view.m.totalAmount }
@@ -197,7 +199,7 @@ Item {
                 Card {
                     objectName: "detailReturns"
                     visible: view.m.returnRows.length > 0
-                    Layout.fillWidth: true
+                    width: parent.width
                     leadingPadding: 16
                     trailingPadding: 16
                     topPadding: 12
@@ -242,10 +244,9 @@ Item {
                                         dot: true
                                     }
                                 }
-                                MouseArea {
+                                KeyTap {
                                     anchors.fill: parent
-                                    cursorShape: Qt.PointingHandCursor
-                                    onClicked: view.m.openReturnAt(ret.index)
+                                    onActivated: view.m.openReturnAt(ret.index)
                                 }
                             }
                         }
@@ -253,7 +254,8 @@ Item {
                 }
 
                 Text {
-                    Layout.fillWidth: true
+                    objectName: "costNote"
+                    width: parent.width
                     textFormat: Text.PlainText
                     text: "التكلفة بعد النقل هي سعر القطعة في المخزن، وعليها يُحسب الربح، وبها تخرج إن رُدَّت للمورد."
                     color: C.muted
@@ -261,7 +263,6 @@ Item {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                 }
-                Item { Layout.fillHeight: true }
             }
         }
     }

@@ -124,7 +124,7 @@ QCoro::Task<> PurchasesModel::loadRows()
     if (!latest->isCurrent(token))
         co_return;
     if (reply.kind() == J::Kind::Obj) {
-        rows_ = reply["items"].arr();
+        rows_ = reply["items"].arr().mid(0, pageSize);
         total_ = int(reply["total"].integer());
         sum_ = reply["sum"].num();
     } else {
@@ -151,7 +151,7 @@ QCoro::Task<> PurchasesModel::loadReturns()
     if (!latest->isCurrent(token))
         co_return;
     if (reply.kind() == J::Kind::Obj) {
-        returns_ = reply["items"].arr();
+        returns_ = reply["items"].arr().mid(0, pageSize);
         total_ = int(reply["total"].integer());
     } else {
         returns_.clear();

@@ -34,8 +34,8 @@ ColumnLayout {
             QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AsNeeded }
 
             delegate: TR {
-                id: row
-                required property var modelData
+                id: rr
+                required property var row
                 required property int index
                 objectName: "returnRow" + index
                 width: ListView.view.width
@@ -45,28 +45,28 @@ ColumnLayout {
                 Cols {
                     anchors.fill: parent
                     spec: root.spec
-                    TD { text: row.modelData.no; size: 13.5; weight: Font.Bold }
-                    TD { text: row.modelData.supplier; size: 13.5; weight: Font.DemiBold }
-                    TD { text: row.modelData.from; size: 12; color: C.muted }
-                    TD { text: row.modelData.date; size: 13.5 }
+                    TD { text: rr.row.no; size: 13.5; weight: Font.Bold }
+                    TD { text: rr.row.supplier; size: 13.5; weight: Font.DemiBold }
+                    TD { text: rr.row.from; size: 12; color: C.muted }
+                    TD { text: rr.row.date; size: 13.5 }
                     TD {
                         id: reason
                         objectName: "returnReason"
-                        text: row.modelData.reason
+                        text: rr.row.reason
                         size: 13
                         QC.ToolTip.visible: tip.hovered && text.length > 0
                         QC.ToolTip.text: text
                         HoverHandler { id: tip }
                     }
-                    TD { text: row.modelData.pieces; size: 13 }
-                    TD { text: row.modelData.total; size: 13.5; weight: Font.Bold }
+                    TD { text: rr.row.pieces; size: 13 }
+                    TD { text: rr.row.total; size: 13.5; weight: Font.Bold }
                     Item {
                         implicitHeight: 50
                         StatusBadge {
                             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                            status: row.modelData.badgeCode
-                            text: row.modelData.badgeLabel
-                            dot: row.modelData.dot
+                            status: rr.row.badgeCode
+                            text: rr.row.badgeLabel
+                            dot: rr.row.dot
                         }
                     }
                     Item {

@@ -100,24 +100,24 @@ ColumnLayout {
             QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AsNeeded }
 
             delegate: TR {
-                id: row
-                required property var modelData
+                id: rr
+                required property var row
                 required property int index
                 objectName: "purchaseRow" + index
                 width: ListView.view.width
                 height: 58
-                color: hover ? C.surface2 : (modelData.draft ? Color.hex("#FFFBF2") : "transparent")
+                color: hover ? C.surface2 : (rr.row.draft ? Color.hex("#FFFBF2") : "transparent")
                 action: () => root.m.openRowAt(index)
 
                 Cols {
                     anchors.fill: parent
                     spec: root.spec
-                    PurchasesTwoLines { upper: row.modelData.first; lower: row.modelData.ref }
-                    PurchasesTwoLines { upper: row.modelData.supplier; lower: row.modelData.sub }
-                    TD { text: row.modelData.date; size: 13.5 }
-                    TD { text: row.modelData.warehouse; size: 13.5 }
-                    TD { text: row.modelData.units; size: 13.5 }
-                    TD { objectName: "rowTotal"; text: row.modelData.total; size: 13.5; weight: Font.Bold }
+                    PurchasesTwoLines { upper: rr.row.first; lower: rr.row.ref }
+                    PurchasesTwoLines { upper: rr.row.supplier; lower: rr.row.sub }
+                    TD { text: rr.row.date; size: 13.5 }
+                    TD { text: rr.row.warehouse; size: 13.5 }
+                    TD { text: rr.row.units; size: 13.5 }
+                    TD { objectName: "rowTotal"; text: rr.row.total; size: 13.5; weight: Font.Bold }
                     Item {
                         implicitHeight: 58
                         Column {
@@ -125,13 +125,13 @@ ColumnLayout {
                             spacing: 3
                             StatusBadge {
                                 objectName: "rowBadge"
-                                status: row.modelData.badgeCode
-                                text: row.modelData.badgeLabel
-                                dot: row.modelData.dot
+                                status: rr.row.badgeCode
+                                text: rr.row.badgeLabel
+                                dot: rr.row.dot
                             }
                             StatusBadge {
                                 objectName: "returnedBadge"
-                                visible: row.modelData.returned
+                                visible: rr.row.returned
                                 status: "Rescheduled"
                                 text: "مردود جزئي"
                             }

@@ -58,10 +58,9 @@ ColumnLayout {
                         color: chip.on ? "white" : C.ink2
                         font: Font.plex(12.5, chip.on ? Font.DemiBold : Font.Regular)
                     }
-                    MouseArea {
+                    KeyTap {
                         anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: root.m.supplierFilterKey = chip.modelData.key
+                        onActivated: root.m.supplierFilterKey = chip.modelData.key
                     }
                 }
             }
@@ -91,8 +90,8 @@ ColumnLayout {
             QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AsNeeded }
 
             delegate: TR {
-                id: row
-                required property var modelData
+                id: rr
+                required property var row
                 required property int index
                 objectName: "supplierRow" + index
                 width: ListView.view.width
@@ -110,9 +109,9 @@ ColumnLayout {
                             MarkedText {
                                 objectName: "supplierName"
                                 width: parent.width
-                                text: row.modelData.name
-                                markFrom: row.modelData.markFrom
-                                markLength: row.modelData.markLength
+                                text: rr.row.name
+                                markFrom: rr.row.markFrom
+                                markLength: rr.row.markLength
                                 markColor: "#FFF1BF"
                                 color: C.ink
                                 font: Font.plex(13.5, Font.Bold)
@@ -120,7 +119,7 @@ ColumnLayout {
                             Text {
                                 width: parent.width
                                 textFormat: Text.PlainText
-                                text: row.modelData.code
+                                text: rr.row.code
                                 color: C.muted
                                 font: Font.plex(11.5, Font.Regular)
                                 maximumLineCount: 1
@@ -129,11 +128,11 @@ ColumnLayout {
                             }
                         }
                     }
-                    TD { text: row.modelData.phone; size: 13 }
-                    TD { text: row.modelData.lastPurchase; size: 13; color: row.modelData.lastKnown ? C.ink : C.muted }
-                    TD { text: row.modelData.purchased; size: 13.5 }
-                    TD { text: row.modelData.paid; size: 13.5 }
-                    TD { objectName: "supplierBalance"; text: row.modelData.balance; size: 13.5; weight: Font.Bold; color: row.modelData.owes ? C.late : C.ink }
+                    TD { text: rr.row.phone; size: 13 }
+                    TD { text: rr.row.lastPurchase; size: 13; color: rr.row.lastKnown ? C.ink : C.muted }
+                    TD { text: rr.row.purchased; size: 13.5 }
+                    TD { text: rr.row.paid; size: 13.5 }
+                    TD { objectName: "supplierBalance"; text: rr.row.balance; size: 13.5; weight: Font.Bold; color: rr.row.owes ? C.late : C.ink }
                     Item {
                         implicitHeight: 56
                         Icon { anchors.centerIn: parent; kind: "chevron-left"; size: 15; color: C.muted; stroke: 1.8 }

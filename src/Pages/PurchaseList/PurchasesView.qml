@@ -113,10 +113,9 @@ Item {
                         horizontalAlignment: Text.AlignLeft
                     }
                 }
-                MouseArea {
+                KeyTap {
                     anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: view.m.tab = "drafts"
+                    onActivated: view.m.tab = "drafts"
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include "API.h"
 #include "AppModel.h"
+#include "Bidi.h"
 #include "Clock.h"
 #include "Fmt.h"
 #include "PurchaseInvoiceModel.h"
@@ -242,7 +243,7 @@ QVariantList SupplierPageModel::details() const
         out.append(QVariantMap{{QStringLiteral("icon"), icon}, {QStringLiteral("text"), text}});
     };
     if (!s["phone"].str().isEmpty())
-        add(QStringLiteral("phone"), lrm + Fmt::phone(s["phone"].str()));
+        add(QStringLiteral("phone"), Bidi::ltr(Fmt::phone(s["phone"].str())));
     if (!s["address"].str().isEmpty())
         add(QStringLiteral("map-pin"), s["address"].str());
     // Register numbers mix digits, slashes and letters: embedded left to right, they read as written.

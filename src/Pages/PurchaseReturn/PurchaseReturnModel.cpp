@@ -100,10 +100,17 @@ PurchaseReturnModel::PurchaseReturnModel(ShellModel *shell, std::optional<QStrin
     linesModel_->setParent(this);
     connect(this, &PageModel::isBusyChanged, this, &PurchaseReturnModel::changed);
     connect(this, &PageModel::errorChanged, this, &PurchaseReturnModel::changed);
+    // A pending autosave holds the page, so the page's going cannot end its wait; without the
+    // shell no save can be sent, so the shell's going ends it, as it does at sign-out and exit.
+    autosave.stopOn(stop);
+    pickTyping.stopOn(stop);
+    if (shell)
+        connect(shell, &QObject::destroyed, this, [cancel = stop] { cancel.cancel(); });
 }
 
 PurchaseReturnModel::~PurchaseReturnModel()
 {
+    stop.cancel();
     pickTyping.cancel();
 }
 

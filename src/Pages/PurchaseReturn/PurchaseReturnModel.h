@@ -93,6 +93,8 @@ public:
     const std::optional<QString> purchaseId;   // as given
     const std::optional<J> supplier;          // the picker lists this supplier's invoices only
 
+    // Called off when the page or its shell goes: the delayed autosave and search end then.
+    const Cancel stop = Cancel::make();
     PTyping autosave{1500};
     PTyping pickTyping{300};
     const std::shared_ptr<Latest> pickLatest = std::make_shared<Latest>();

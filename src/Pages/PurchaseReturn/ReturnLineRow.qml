@@ -26,12 +26,15 @@ Item {
     required property string noneLeft
 
     objectName: "returnLine" + index
-    implicitHeight: Math.max(56, cols.implicitHeight + 20)
+    // The cells' band, and under it the pieces across the whole line: in the item's column a
+    // piece with its state ran over the figures beside it.
+    readonly property real band: Math.max(56, cols.implicitHeight + 20)
+    implicitHeight: band + (row.showChips ? chips.implicitHeight + 12 : 0)
 
     Cols {
         id: cols
         opacity: row.available ? 1 : 0.55
-        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: (row.band - cols.implicitHeight) / 2 }
         spec: row.spec
         alignment: Qt.AlignVCenter
 
@@ -56,29 +59,8 @@ Item {
                 color: C.muted
                 font: Font.plex(11.5, Font.Regular)
             }
-            Item { visible: row.showChips; width: 1; height: 1 }
-            FlowRow {
-                objectName: "chips"
-                visible: row.showChips
-                width: parent.width - 24
-                spacing: 6
-                lineSpacing: 6
-                Repeater {   // the pieces of one invoice line
-                    model: row.showChips ? row.pieces : []
-                    delegate: PieceChip {
-                        required property var modelData
-                        required property int index
-                        objectName: "chip" + index
-                        piece: modelData
-                        onToggle: {
-                            if (modelData.selectable && !row.m.isReadOnly && row.m.hasSource)
-                                row.m.toggle(row.lineId, modelData.id)
-                        }
-                    }
-                }
-            }
         }
-        TD { text: row.boughtText; weight: Font.DemiBold; size: 13.5 }
+        TD { objectName: "boughtText"; text: row.boughtText; weight: Font.DemiBold; size: 13.5 }
         TD {
             objectName: "availableText"
             text: row.availableText
@@ -146,6 +128,28 @@ Item {
             text: row.valueText
             color: C.ink
             font: Font.plex(14, Font.Bold)
+        }
+    }
+    FlowRow {
+        id: chips
+        objectName: "chips"
+        visible: row.showChips
+        opacity: cols.opacity
+        anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12; top: parent.top; topMargin: row.band - 6 }
+        spacing: 6
+        lineSpacing: 6
+        Repeater {   // the pieces of one invoice line
+            model: row.showChips ? row.pieces : []
+            delegate: PieceChip {
+                required property var modelData
+                required property int index
+                objectName: "chip" + index
+                piece: modelData
+                onToggle: {
+                    if (modelData.selectable && !row.m.isReadOnly && row.m.hasSource)
+                        row.m.toggle(row.lineId, modelData.id)
+                }
+            }
         }
     }
     Divider1 { anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom; color: C.line2 }

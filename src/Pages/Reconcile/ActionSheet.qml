@@ -144,7 +144,7 @@ Item {
                     Spinner { visible: root.list !== null && root.list.isBusy; size: 14 }
                     Small { text: "الضغط على سطر يفتح ملف العميل" }
                     Item { Layout.fillWidth: true }
-                    Small { objectName: "sheetPageText"; text: "\u202A" + (root.list ? root.list.pageText : "") + "\u202C" }
+                    Small { objectName: "sheetPageText"; text: root.list ? root.list.pageText : "" }
                     SquareButton { objectName: "sheetPrev"; icon: "chevron-right"; help: "السابق"; onClicked: root.list.prev() }
                     SquareButton { objectName: "sheetNext"; icon: "chevron-left"; help: "التالي"; onClicked: root.list.next() }
                 }

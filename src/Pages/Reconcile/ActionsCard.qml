@@ -91,10 +91,10 @@ Card {
                                     Icon { anchors.verticalCenter: parent.verticalCenter; kind: card.modelData.buttonIcon; size: 14; color: "white"; stroke: 1.8 }
                                     Text { textFormat: Text.PlainText; text: card.modelData.buttonLabel; color: "white"; font: Font.plex(12, Font.DemiBold) }
                                 }
-                                MouseArea {
+                                KeyTap {
                                     anchors.fill: parent
                                     cursorShape: parent.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                                    onClicked: root.m.openAction(card.modelData.index)
+                                    onActivated: root.m.openAction(card.modelData.index)
                                 }
                             }
                             IconButton {

@@ -48,10 +48,13 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
-                    text: root.file.account || ""
+                    objectName: "fileAccount"
+                    // "CCP …" opens the line, which still reads right to left.
+                    text: "\u200F" + (root.file.account || "")
                     color: C.muted
                     font: Font.plex(11, Font.Regular)
                     elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
                 }
                 Row {
                     spacing: 0

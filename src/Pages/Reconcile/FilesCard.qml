@@ -34,7 +34,7 @@ Card {
             Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.bottomMargin: 8
             spec: {
                 let parts = []
-                for (let i = 0; i < root.m.fileCards.length; ++i)
+                for (let i = 0, n = root.m.fileCards.length; i < n; ++i)
                     parts.push("1*")
                 parts.push("150")
                 return parts.join(",")

@@ -65,10 +65,9 @@ Card {
                             horizontalAlignment: Text.AlignLeft
                         }
                     }
-                    MouseArea {
+                    KeyTap {
                         anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: root.i.pickFile()
+                        onActivated: root.i.pickFile()
                     }
                 }
             }

@@ -52,9 +52,8 @@ Item {
         radius: 2
         fill: root.on ? C.primary : "transparent"
     }
-    MouseArea {
+    KeyTap {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.clicked()
+        onActivated: root.clicked()
     }
 }

@@ -50,12 +50,11 @@ Item {
             }
         }
     }
-    MouseArea {
+    KeyTap {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.clicked()
+        onActivated: root.clicked()
     }
     QC.ToolTip.visible: mouse.containsMouse
     QC.ToolTip.delay: 600

@@ -30,10 +30,9 @@ Item {
         color: root.selected ? C.primary : C.ink2
         font: Font.plex(12.5, Font.DemiBold)
     }
-    MouseArea {
+    KeyTap {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: menu.open()
+        onActivated: menu.open()
     }
     QC.Menu {
         id: menu

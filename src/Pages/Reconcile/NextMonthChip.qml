@@ -36,12 +36,12 @@ Item {
             font: Font.plex(12.5, Font.DemiBold)
         }
     }
-    MouseArea {
+    KeyTap {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: root.clicked()
+        onActivated: root.clicked()
     }
     QC.ToolTip.visible: mouse.containsMouse
     QC.ToolTip.delay: 600

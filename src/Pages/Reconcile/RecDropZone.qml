@@ -54,11 +54,11 @@ DropArea {
                 font: Font.plex(11, Font.Regular)
             }
         }
-        MouseArea {
+        KeyTap {
             objectName: "recDropClick"
             anchors.fill: parent
             cursorShape: drop.m.uploading ? Qt.ArrowCursor : Qt.PointingHandCursor
-            onClicked: drop.m.chooseFiles()
+            onActivated: drop.m.chooseFiles()
         }
     }
 }

@@ -11,8 +11,9 @@ Card {
 
     required property var m
     // The amount column is wider than the others' share would make it, so that no amount loses a
-    // digit beside the actions card in the smallest window.
-    readonly property string spec: "1*,1.3*,0.8*,1.1*,1.5*,1.6*,86"
+    // digit beside the actions card in the smallest window; the postal account keeps the width
+    // of its number.
+    readonly property string spec: "1*>128,1.3*,0.8*,1.1*,1.5*,1.6*,86"
 
     objectName: "linesCard"
     implicitHeight: content.implicitHeight
@@ -159,7 +160,7 @@ Card {
             spacing: 8
             Spinner { visible: root.m.isBusy; size: 14 }
             Item { Layout.fillWidth: true }
-            Small { objectName: "linesPageText"; text: "\u202A" + root.m.pageText + "\u202C" }
+            Small { objectName: "linesPageText"; text: root.m.pageText }
             SquareButton { objectName: "linesPrev"; icon: "chevron-right"; help: "السابق"; onClicked: root.m.prev() }
             SquareButton { objectName: "linesNext"; icon: "chevron-left"; help: "التالي"; onClicked: root.m.next() }
         }

@@ -2,6 +2,8 @@
 
 #include "API.h"
 #include "AppModel.h"
+#include "Csv.h"
+#include "Bidi.h"
 #include "CustomerFileModel.h"
 #include "Fmt.h"
 #include "ReconcileFiles.h"
@@ -11,13 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-QByteArray quoted(const J &value)
-{
-    QString text = value.str();
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return '"' + text.toUtf8() + '"';
-}
 
 struct Count
 {
@@ -129,7 +124,7 @@ QCoro::Task<> ReconcileActionList::fetch(int target)
         co_return;
     page_ = target;
     if (reply.kind() == J::Kind::Obj) {
-        items_ = reply["items"].arr();
+        items_ = reply["items"].arr().mid(0, pageSize);
         total_ = int(reply["total"].integer());
     } else {
         items_.clear();
@@ -142,17 +137,14 @@ QCoro::Task<> ReconcileActionList::fetch(int target)
 
 QByteArray ReconcileActionList::csv(const J::Array &rows)
 {
-    QByteArray out("\xEF\xBB\xBF");
-    out += QStringLiteral("الاسم,رقم الحساب,الحساب البريدي,المرجع,المبلغ,ملاحظة").toUtf8();
-    out += "\r\n";
+    QStringList lines{QStringLiteral("الاسم,رقم الحساب,الحساب البريدي,المرجع,المبلغ,ملاحظة")};
     for (const J &r : rows) {
         const bool object = r.kind() == J::Kind::Obj;
-        const auto field = [&](const char *key) { return object ? quoted(r[key]) : QByteArray("\"\""); };
-        out += field("fullName") + ',' + field("accountNo") + ',' + field("deductionAccountNumber") + ','
-               + field("reference") + ',' + Fmt::plain(object ? r["amount"].num() : 0.0).toUtf8() + ',' + field("note");
-        out += "\r\n";
+        const auto field = [&](const char *key) { return Csv::text(object ? r[key].str() : QString()); };
+        lines.append(field("fullName") + u',' + field("accountNo") + u',' + field("deductionAccountNumber") + u','
+                     + field("reference") + u',' + Fmt::plain(object ? r["amount"].num() : 0.0) + u',' + field("note"));
     }
-    return out;
+    return Csv::file(lines, QStringLiteral("\r\n"), true);
 }
 
 void ReconcileActionList::exportCsv()
@@ -185,8 +177,8 @@ QCoro::Task<> ReconcileActionList::exporting(QUrl where)
             break;
     }
     ReconcileFiles::write(where, csv(gathered));
-    toast_ = QStringLiteral("صُدّرت ") + Fmt::count(double(gathered.size())) + QStringLiteral(" سطراً إلى ")
-             + ReconcileFiles::fileName(where);
+    toast_ = Bidi::rtl(QStringLiteral("صُدّرت ") + Bidi::ltr(Fmt::count(double(gathered.size()))) + QStringLiteral(" سطراً إلى ")
+                       + Bidi::ltr(ReconcileFiles::fileName(where)));
     Q_EMIT changed();
 }
 

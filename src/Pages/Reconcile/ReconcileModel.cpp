@@ -2,6 +2,7 @@
 
 #include "API.h"
 #include "APIError.h"
+#include "Bidi.h"
 #include "AppModel.h"
 #include "CustomerFileModel.h"
 #include "Fmt.h"
@@ -182,7 +183,7 @@ QCoro::Task<> ReconcileModel::fetchLines(int target)
     if (!latest->isCurrent(token))
         co_return;
     page_ = target;
-    lines_ = reply["items"].arr();
+    lines_ = reply["items"].arr().mid(0, pageSize); // a reply longer than asked keeps the page's rows
     total_ = int(reply["total"].integer());
     Q_EMIT changed();
 }
@@ -427,7 +428,7 @@ QCoro::Task<> ReconcileModel::uploading(QList<QUrl> urls)
             const QString name = ReconcileFiles::fileName(url);
             QByteArray bytes;
             if (!ReconcileFiles::read(url, bytes)) {
-                errors << QStringLiteral("تعذّرت قراءة الملف «") + name + QStringLiteral("».");
+                errors << Bidi::rtl(QStringLiteral("تعذّرت قراءة الملف «") + Bidi::ltr(name) + QStringLiteral("»."));
                 continue;
             }
             if (QFileInfo(name).suffix().toLower() == QLatin1String("txt")) {
@@ -448,12 +449,12 @@ QCoro::Task<> ReconcileModel::uploading(QList<QUrl> urls)
                     if (e.status == 400 && e.code == QLatin1String("not_post_file") && !kept)
                         kept = std::make_pair(name, bytes);
                     else
-                        errors << QStringLiteral("«") + name + QStringLiteral("»: ") + e.message;
+                        errors << Bidi::rtl(QStringLiteral("«") + Bidi::ltr(name) + QStringLiteral("»: ") + Bidi::part(e.message));
                 }
             } else if (!kept) {
                 kept = std::make_pair(name, bytes);
             } else {
-                errors << QStringLiteral("«") + name + QStringLiteral("»: يُستورد ملف واحد بربط الأعمدة في كل مرة.");
+                errors << Bidi::rtl(QStringLiteral("«") + Bidi::ltr(name) + QStringLiteral("»: يُستورد ملف واحد بربط الأعمدة في كل مرة."));
             }
         }
         if (!results.isEmpty()) {
@@ -564,7 +565,7 @@ QCoro::Task<> ReconcileModel::reporting(QString m, QUrl where)
     auto getting = client->getBytes(monthPath(m) + QStringLiteral("/report"));
     const QByteArray bytes = co_await getting;
     ReconcileFiles::write(where, bytes);
-    setToast(QStringLiteral("حُفظ تقرير ") + title + QStringLiteral(": ") + ReconcileFiles::fileName(where));
+    setToast(Bidi::rtl(QStringLiteral("حُفظ تقرير ") + Bidi::part(title) + QStringLiteral(": ") + Bidi::ltr(ReconcileFiles::fileName(where))));
     if (shell_ && shell_->app)
         shell_->app->openUrl(where);
 }
@@ -924,11 +925,11 @@ QString ReconcileModel::linkIssue() const
 
 QString ReconcileModel::linkLine(const J &customer)
 {
-    QString text = QStringLiteral("  ·  ") + customer["accountNo"].str();
+    QString text = QStringLiteral("  ·  ") + Bidi::ltr(customer["accountNo"].str());
     const QString employer = customer["employerName"].str();
     if (!employer.isEmpty())
-        text += QStringLiteral("  ·  ") + employer;
-    return text;
+        text += QStringLiteral("  ·  ") + Bidi::part(employer);
+    return Bidi::rtl(text);
 }
 
 QVariantList ReconcileModel::linkResultRows() const
@@ -948,8 +949,10 @@ QVariantList ReconcileModel::fileCards() const
 {
     QList<QVariantMap> out;
     for (const J &f : files()) {
+        // An account is named in Arabic after its code ("CCP الجنوب"): its name reads right to left.
+        const QString account = Bidi::rtl(f["postalAccountName"].str());
         out.append({{QStringLiteral("fileName"), f["fileName"].str()},
-                    {QStringLiteral("account"), f["postalAccountName"].str() + dot + Fmt::count(f["lines"].num()) + QStringLiteral(" سطراً")},
+                    {QStringLiteral("account"), Bidi::line({account, Bidi::ltr(Fmt::count(f["lines"].num())) + QStringLiteral(" سطراً")})},
                     {QStringLiteral("collected"), QStringLiteral("\u200E") + Fmt::compact(f["collected"].num()) + QStringLiteral(" DA")},
                     {QStringLiteral("state"), f["status"].str() == QLatin1String("Approved") ? QStringLiteral("قُرئ كاملاً · معتمد")
                                                                                              : QStringLiteral("قُرئ كاملاً")}});

@@ -10,7 +10,7 @@ ColumnLayout {
 
     required property var m
     readonly property var chosen: {
-        const all = m.allAgreements
+        const all = Lists.own(m.allAgreements)
         for (let i = 0; i < all.length; ++i) {
             if (all[i].key === m.agreement)
                 return all[i]

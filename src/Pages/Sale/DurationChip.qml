@@ -44,12 +44,11 @@ Item {
             font: Font.plex(11, Font.Regular)
         }
     }
-    MouseArea {
+    KeyTap {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.clicked()
+        onActivated: root.clicked()
     }
     ToolTip.visible: root.unpriced && mouse.containsMouse
     ToolTip.text: "لا يوجد سعر لهذه المدة لكل الأصناف في هذا المحل"

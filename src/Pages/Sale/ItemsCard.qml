@@ -23,7 +23,7 @@ ColumnLayout {
             visible: !root.m.shopLocked && root.m.orderId.length === 0
             minWidth: 180
             selection: root.m.shop
-            options: root.m.shops.map((s) => [s.key, "محل " + (typeof s.name === "string" ? s.name : "")])
+            options: Lists.own(root.m.shops).map((s) => [s.key, "محل " + (typeof s.name === "string" ? s.name : "")])
             onEdited: (v) => root.m.shop = v
         }
         Item {
@@ -75,7 +75,7 @@ ColumnLayout {
                 visible: cartRowsRep.count > 0
                 Repeater {
                     id: cartRowsRep
-                    model: root.m.cart.map((l) => l.id)
+                    model: Lists.own(root.m.cart).map((l) => l.id)
                     CartRow {
                         required property int index
                         objectName: "cartRow_" + index

@@ -77,10 +77,9 @@ RowLayout {
             Icon { anchors.verticalCenter: parent.verticalCenter; kind: "plus"; size: 15; color: C.primary; stroke: 1.8 }
             Text { text: "بيع جديد"; color: C.primary; font: Font.plex(13, Font.Bold) }
         }
-        MouseArea {
+        KeyTap {
             anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.m.switchTo("")
+            onActivated: root.m.switchTo("")
         }
     }
 

@@ -29,10 +29,10 @@ Item {
         border.width: root.on ? 1 : 0
     }
 
-    MouseArea {
+    KeyTap {
         anchors.fill: parent
         cursorShape: root.on ? Qt.ArrowCursor : Qt.PointingHandCursor
-        onClicked: root.open()
+        onActivated: root.open()
     }
 
     RowLayout {
@@ -85,12 +85,11 @@ Item {
             implicitWidth: 19
             implicitHeight: 19
             Icon { anchors.centerIn: parent; kind: "x"; size: 13; color: C.muted; stroke: 1.8 }
-            MouseArea {
+            KeyTap {
                 id: closeMouse
                 anchors.fill: parent
                 hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: root.close()
+                onActivated: root.close()
             }
             ToolTip.visible: closeMouse.containsMouse
             ToolTip.text: "حذف المسودة"

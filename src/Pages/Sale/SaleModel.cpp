@@ -733,10 +733,10 @@ QString SaleModel::cartTotal() const
 {
     if (preview_)
         return Fmt::money((*preview_)["total"]);
-    double sum = 0;
+    Fmt::MoneySum sum;
     for (const SaleCartLine &line : cart_)
-        sum += unitPrice(line.item).value_or(0) * double(line.quantity);
-    return Fmt::money(sum);
+        sum.add(unitPrice(line.item).value_or(0) * double(line.quantity));
+    return sum.text();
 }
 
 bool SaleModel::showResults() const

@@ -11,7 +11,7 @@ ColumnLayout {
 
     required property var m
     readonly property bool allDone: {
-        const list = m.checklist
+        const list = Lists.own(m.checklist)
         for (let i = 0; i < list.length; ++i) {
             if (!list[i].done)
                 return false

@@ -1,4 +1,5 @@
 #include "StockModel.h"
+#include "Bidi.h"
 
 #include "API.h"
 #include "AppModel.h"
@@ -104,7 +105,7 @@ QCoro::Task<> StockModel::fetch(QString path, qint64 token)
         co_return;
     const Stock::Reply r = Stock::Reply::read(reply);
     data_ = reply;
-    items_ = r.items;
+    items_ = r.items.mid(0, Stock::pageSize);
     totalItems_ = r.totalItems;
     page_ = r.page;
     if (!loaded_) {
@@ -172,7 +173,7 @@ QVariantMap StockModel::rowOf(const J &item)
         {QStringLiteral("itemId"), item["itemId"].str()},
         {QStringLiteral("name"), item["name"].str()},
         {QStringLiteral("sub"), item["code"].str() + QStringLiteral("  ·  ") + item["category"].str()},
-        {QStringLiteral("subShown"), Stock::rtl(item["code"].str() + QStringLiteral("  ·  ") + item["category"].str())},
+        {QStringLiteral("subShown"), Bidi::line({Bidi::ltr(item["code"].str()), item["category"].str()}, QStringLiteral("  ·  "))},
         {QStringLiteral("cash"), Fmt::money(item["cashPrice"])},
         {QStringLiteral("price12"), Fmt::money(item["price12"])},
         {QStringLiteral("inStock"), item["inStock"].str()},

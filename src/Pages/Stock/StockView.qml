@@ -16,8 +16,22 @@ Item {
     readonly property var m: page
     // Prices and the level take a fixed width that holds the longest amount or badge, so that no
     // digit is cut; the table scrolls sideways when the page is narrower than its least width.
-    readonly property string spec: "2.4*,118,118,0.7*,0.7*,0.7*,0.7*,120,1.8*"
-    readonly property real tableMinWidth: 880
+    // The shops' chips take the width of the widest row of them (at least what the column gets
+    // at the table's least width), and the table scrolls sideways before it cuts one.
+    readonly property string spec: "2.4*,118,118,0.7*,0.7*,0.7*,0.7*,120,1.8*>" + Math.ceil(chipsWidth)
+    readonly property real tableMinWidth: Math.max(880, 746 + chipsWidth)
+    readonly property real chipsWidth: {
+        let widest = 0
+        for (const r of Lists.own(view.m.rows)) {
+            let w = 24 - 4   // the cell's margins, less the spacing before the first chip
+            for (const c of Lists.own(r.chips))
+                w += 4 + Math.ceil(chipName.advanceWidth(c.warehouse + " ")) + Math.ceil(chipQty.advanceWidth(c.qty)) + 12
+            widest = Math.max(widest, w)
+        }
+        return Math.ceil(widest)
+    }
+    FontMetrics { id: chipName; font: Font.plex(11, Font.Regular) }
+    FontMetrics { id: chipQty; font: Font.plex(11, Font.Bold) }
 
     ColumnLayout {
         anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 20; bottomMargin: 20 }
@@ -261,6 +275,8 @@ Item {
                                                         Rectangle {
                                                             id: chipBox
                                                             required property var modelData
+                                                            required property int index
+                                                            objectName: "shopChip" + index
                                                             width: chip.implicitWidth + 12
                                                             height: chip.implicitHeight + 2
                                                             radius: 6

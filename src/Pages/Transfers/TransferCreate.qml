@@ -13,9 +13,6 @@ Card {
 
     radius: 14
 
-    // Escape in any of its fields closes the panel, as "إلغاء" does.
-    Keys.onEscapePressed: panel.m.creating = false
-
     ColumnLayout {
         anchors { fill: parent; leftMargin: 18; rightMargin: 18; topMargin: 16; bottomMargin: 16 }
         spacing: 0
@@ -117,11 +114,10 @@ Card {
                 height: Math.max(tick.implicitHeight, name.implicitHeight) + 12
 
                 // The whole row answers one click; the tick box above it takes its own.
-                MouseArea {
+                KeyTap {
                     objectName: "unitRowArea"
                     anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: panel.m.toggle(unitRow.row.id)
+                    onActivated: panel.m.toggle(unitRow.row.id)
                 }
                 Check {
                     id: tick

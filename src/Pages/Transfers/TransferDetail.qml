@@ -56,6 +56,11 @@ Card {
             Item {
                 objectName: "scanBox"
                 visible: panel.m.canReceive
+                // A transfer opened to receive puts the keyboard in its scan field, so that a
+                // scanner's first scan lands there.
+                readonly property string shownTransfer: visible ? panel.m.detailTitle : ""
+                onShownTransferChanged: if (shownTransfer.length > 0) scanField.forceActiveFocus()
+                Component.onCompleted: if (shownTransfer.length > 0) scanField.forceActiveFocus()
                 Layout.fillWidth: true
                 implicitHeight: scanColumn.implicitHeight + 20
 
@@ -83,6 +88,7 @@ Card {
                         width: parent.width
                         spacing: 8
                         Field {
+                            id: scanField
                             objectName: "scanField"
                             Layout.fillWidth: true
                             placeholder: "الرقم التسلسلي"

@@ -118,10 +118,9 @@ Item {
                                     height: 1
                                     color: C.line2
                                 }
-                                MouseArea {
+                                KeyTap {
                                     anchors.fill: parent
-                                    cursorShape: Qt.PointingHandCursor
-                                    onClicked: view.m.selectRow(item.index)
+                                    onActivated: view.m.selectRow(item.index)
                                 }
                                 Column {
                                     id: lines
@@ -171,12 +170,20 @@ Item {
                 }
             }
 
-            TransferCreate {
+            // Opened, the panel takes the keyboard; Escape closes it, as "إلغاء" does.
+            FormScope {
                 objectName: "createPanel"
                 visible: view.m.creating
-                m: view.m
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                implicitWidth: createPanel.implicitWidth
+                implicitHeight: createPanel.implicitHeight
+                onCancel: view.m.creating = false
+                TransferCreate {
+                    id: createPanel
+                    anchors.fill: parent
+                    m: view.m
+                }
             }
             TransferDetail {
                 objectName: "detailPanel"

@@ -6,8 +6,9 @@ import Teravo.UI
 
 // The new-voucher card: title and hint with the close button, the main row (box, purpose or
 // destination, amount, method), the wrapping row of the fields the kind and purpose ask for,
-// the form's error line and the send button. Return sends; Escape closes.
-Item {
+// the form's error line and the send button. Opened, it takes the keyboard; Return sends;
+// Escape closes.
+FormScope {
     id: card
     objectName: "voucherForm"
     property var m
@@ -17,7 +18,7 @@ Item {
 
     Keys.onReturnPressed: if (!card.form.isBusy) card.form.save()
     Keys.onEnterPressed: if (!card.form.isBusy) card.form.save()
-    Keys.onEscapePressed: card.m.creating = false
+    onCancel: card.m.creating = false
 
     Box { anchors.fill: parent; radius: 14; fill: C.surface; stroke: C.blue200; strokeWidth: 1 }
 
@@ -84,7 +85,7 @@ Item {
                     visible: card.form.kind !== "Transfer"
                     width: parent.width
                     selection: card.form.category
-                    options: card.form.categories.map((c) => ({ id: c, text: c }))
+                    options: Lists.own(card.form.categories).map((c) => ({ id: c, text: c }))
                     onEdited: (id) => card.form.category = id
                 }
             }
@@ -212,6 +213,7 @@ Item {
             onClicked: card.form.save()
             Icon { kind: "check"; size: 16; color: "white"; stroke: 1.8 }
             Text {
+                textFormat: Text.PlainText
                 text: card.form.kind === "Receipt" ? "تسجيل السند" : "إرسال للاعتماد"
                 color: parent.parent.fg
                 font: parent.parent.font

@@ -2,6 +2,7 @@
 
 #include "API.h"
 #include "AppModel.h"
+#include "Bidi.h"
 #include "Body.h"
 #include "Cancel.h"
 #include "Fmt.h"
@@ -197,7 +198,7 @@ QCoro::Task<> VouchersFormModel::fetchCustomers(QString q, qint64 token)
         const J reply = co_await getting;
         if (!searchLatest_->isCurrent(token))
             co_return;
-        customerResults_ = reply["items"].arr();
+        customerResults_ = reply["items"].arr().mid(0, 5);
         Q_EMIT changed();
     } catch (const APIError &e) {
         setError(e.message);
@@ -212,11 +213,12 @@ void VouchersFormModel::pick(const QVariant &customer)
 
 void VouchersFormModel::pick(const J &customer)
 {
+    // The customer may be a row of the results cleared below: read it from the copy kept.
     customer_ = customer;
+    const double overdue = (*customer_)["overdue"].num();
     customerResults_.clear();
     Q_EMIT changed();
     setCustomerQuery(QString());
-    const double overdue = customer["overdue"].num();
     if (amount_.isEmpty() && overdue > 0)
         amount_ = Fmt::plain(overdue);
     Q_EMIT changed();
@@ -307,7 +309,7 @@ QVariantList VouchersFormModel::boxOptions() const
     for (const J &b : allBoxes_) {
         out.append(QVariantMap{{QStringLiteral("id"), b.id()},
                                {QStringLiteral("text"), b["name"].str()},
-                               {QStringLiteral("muted"), QStringLiteral("  ·  ") + Fmt::currencyLabel(b["currency"].opt())}});
+                               {QStringLiteral("muted"), Bidi::rtl(QStringLiteral("  ·  ") + Bidi::ltr(Fmt::currencyLabel(b["currency"].opt())))}});
     }
     return out;
 }
@@ -353,8 +355,8 @@ QVariantList VouchersFormModel::resultRows() const
     QVariantList out;
     for (const J &c : customerResults_) {
         out.append(QVariantMap{{QStringLiteral("name"), c["fullName"].str()},
-                               {QStringLiteral("rest"), QStringLiteral("  ·  ") + c["accountNo"].str()
-                                                            + QStringLiteral("  ·  متأخر ") + Fmt::money(c["overdue"])}});
+                               {QStringLiteral("rest"), Bidi::rtl(QStringLiteral("  ·  ") + Bidi::ltr(c["accountNo"].str())
+                                                                      + QStringLiteral("  ·  متأخر ") + Bidi::ltr(Fmt::money(c["overdue"])))}});
     }
     return out;
 }

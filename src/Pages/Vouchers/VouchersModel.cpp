@@ -201,9 +201,14 @@ QCoro::Task<> VouchersModel::firstLoad()
     const J reply = co_await getting;
     setSummary(reply);
     form->load(reply);
-    // A manager who may approve lands on the vouchers waiting for that.
-    if (reply["pendingApproval"].integer() > 0 && canApprove())
-        setFilter(Pending);
+    // A manager who may approve lands on the vouchers waiting for that: the filter is set
+    // without its own load, so that the list below is asked for once.
+    if (reply["pendingApproval"].integer() > 0 && canApprove() && filter_ != Pending) {
+        filter_ = Pending;
+        page_ = 1;
+        Q_EMIT filterChanged();
+        Q_EMIT listChanged();
+    }
     auto listing = fetch();
     co_await listing;
 }
@@ -260,7 +265,7 @@ QCoro::Task<> VouchersModel::fetch()
     const J reply = co_await getting;
     if (!latest->isCurrent(token))
         co_return;
-    items_ = reply["items"].arr();
+    items_ = reply["items"].arr().mid(0, PageSize);
     total_ = int(reply["total"].integer());
     Q_EMIT listChanged();
 }

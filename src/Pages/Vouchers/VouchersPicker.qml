@@ -16,8 +16,9 @@ FocusScope {
     signal edited(string id)
 
     readonly property int chosen: {
-        for (let i = 0; i < options.length; ++i)
-            if (options[i].id === selection)
+        const all = Lists.own(options)
+        for (let i = 0; i < all.length; ++i)
+            if (all[i].id === selection)
                 return i
         return -1
     }
@@ -33,23 +34,33 @@ FocusScope {
         stroke: root.open || root.activeFocus ? C.primary : C.line
         strokeWidth: root.open || root.activeFocus ? 1.5 : 1
     }
-    Row {
+    // The label gives way with an ellipsis; the muted part after it (a currency, a balance) is
+    // a figure and stays whole.
+    Item {
         anchors { left: parent.left; right: chevron.left; leftMargin: 12; rightMargin: 8; verticalCenter: parent.verticalCenter }
-        clip: true
+        height: pickText.implicitHeight
         Text {
+            id: pickText
             objectName: "pickText"
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            width: Math.max(0, Math.min(implicitWidth, parent.width - pickMuted.width))
             textFormat: Text.PlainText
             text: root.chosen >= 0 ? root.options[root.chosen].text : root.placeholder
             color: root.chosen >= 0 ? C.ink : C.muted
             maximumLineCount: 1
+            elide: Text.ElideRight
             font: Font.plex(13, Font.Regular)
         }
         Text {
+            id: pickMuted
             objectName: "pickMuted"
+            anchors { left: pickText.right; verticalCenter: parent.verticalCenter }
+            width: Math.min(implicitWidth, parent.width)
             textFormat: Text.PlainText
             text: root.chosen >= 0 ? (root.options[root.chosen].muted || "") : ""
             color: C.muted
             maximumLineCount: 1
+            elide: Text.ElideRight
             font: Font.plex(13, Font.Regular)
         }
     }

@@ -14,7 +14,7 @@ Item {
     property int at: 0
     readonly property bool mayDecide: r.status === "Pending" && m.canApprove
     readonly property bool mayCancel: r.status === "Approved" && m.canApprove
-    readonly property bool reasonOpen: m.cancelling.indexOf(r.id) >= 0
+    readonly property bool reasonOpen: Lists.own(m.cancelling).indexOf(r.id) >= 0
 
     implicitHeight: col.implicitHeight + 22
 
@@ -99,14 +99,16 @@ Item {
                         anchors.left: parent.left
                         LayoutMirroring.enabled: false
                         spacing: 2
-                        Text { text: root.r.sign || ""; color: root.r.amountColor || C.ink; font: Font.plex(17, Font.Bold) }
+                        Text { textFormat: Text.PlainText; text: root.r.sign || ""; color: root.r.amountColor || C.ink; font: Font.plex(17, Font.Bold) }
                         Text { textFormat: Text.PlainText; text: root.r.amountText || ""; color: root.r.amountColor || C.ink; font: Font.plex(17, Font.Bold) }
                     }
                     Text {
+                        objectName: "rowDzd"
                         anchors.left: parent.left
                         visible: (root.r.dzd || "").length > 0
                         textFormat: Text.PlainText
-                        text: root.r.dzd || ""
+                        // "≈ … · سعر …" reads right to left from the sign on.
+                        text: root.r.dzd ? "\u200F" + root.r.dzd : ""
                         color: C.muted
                         font: Font.plex(11.5, Font.Regular)
                     }

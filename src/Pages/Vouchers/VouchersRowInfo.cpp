@@ -36,7 +36,7 @@ QString VouchersRowInfo::amountText() const
     const bool arriving = isIn() && voucher["kind"].str() == Transfer && voucher.has(QStringLiteral("toAmount"))
                           && !voucher["toAmount"].isNull();
     const double figure = arriving ? voucher["toAmount"].num() : voucher["amount"].num();
-    const QString currency = voucher["currency"].str();
+    const QString currency = arriving ? boxCurrency : voucher["currency"].str();
     const QString label = isDinar(currency) ? QStringLiteral("DA") : currency;
     return QChar(0x200E) + Fmt::amount(figure) + u' ' + label;
 }

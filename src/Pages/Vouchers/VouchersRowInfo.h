@@ -13,6 +13,8 @@ struct VouchersRowInfo
 {
     J voucher;
     std::optional<QString> box;
+    // The currency of the box seen from: what arrives in it by a transfer is in its currency.
+    QString boxCurrency = {};
 
     bool isIn() const;
     QString sign() const;        // "+" in, "−" (U+2212) out

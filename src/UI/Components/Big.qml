@@ -4,6 +4,9 @@ import Teravo.UI
 
 Text {
     textFormat: Text.PlainText
+    // The page's leading edge whatever the first character: a line opening with a Latin code or
+    // a figure would otherwise stand at the left.
+    horizontalAlignment: Text.AlignLeft
     font: Font.plex(27, Font.Bold)
     color: C.ink
 }

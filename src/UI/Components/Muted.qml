@@ -5,6 +5,9 @@ import Teravo.UI
 // Shows its text as written: names from the server are never read as markup.
 Text {
     textFormat: Text.PlainText
+    // The page's leading edge whatever the first character: a line opening with a Latin code or
+    // a figure would otherwise stand at the left.
+    horizontalAlignment: Text.AlignLeft
     property real size: 12.5
     font: Font.plex(size, Font.Regular)
     color: C.muted

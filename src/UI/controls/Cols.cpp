@@ -114,6 +114,16 @@ qreal ColSpec::widest(const QStringList &texts, const QFont &font, qreal padding
     return std::ceil(w + padding);
 }
 
+qreal ColSpec::widestOf(const QVariantList &rows, const QString &key, const QString &title, const QFont &font,
+                        qreal padding)
+{
+    const QFontMetricsF metrics(font);
+    qreal w = metrics.horizontalAdvance(title);
+    for (const QVariant &row : rows)
+        w = std::max(w, metrics.horizontalAdvance(row.toMap().value(key).toString()));
+    return std::ceil(w + padding);
+}
+
 Cols::Cols(QQuickItem *parent) : ChildLayout(parent) {}
 
 void Cols::setSpec(const QString &spec)

@@ -47,6 +47,10 @@ public:
     // The width a column needs to show the widest of `texts` in `font` whole, with `padding`
     // beside it: the least width of a money or count column.
     Q_INVOKABLE static qreal widest(const QStringList &texts, const QFont &font, qreal padding);
+    // The same for the `key` texts of a model's rows (maps) and `title`. A binding hands the
+    // whole list over, read once: walking a list property in QML reads it again at every row.
+    Q_INVOKABLE static qreal widestOf(const QVariantList &rows, const QString &key, const QString &title,
+                                      const QFont &font, qreal padding);
 };
 
 // A table row: shares its width among its visible children by a column spec, first column

@@ -23,9 +23,10 @@ Item {
 
     readonly property bool hasDot: dot !== undefined && dot !== null
     readonly property string chosen: {
-        for (let i = 0; i < options.length; ++i) {
-            if (options[i][0] === selection)
-                return options[i][1]
+        const all = Lists.own(options)
+        for (let i = 0; i < all.length; ++i) {
+            if (all[i][0] === selection)
+                return all[i][1]
         }
         return "—"
     }
@@ -100,11 +101,12 @@ Item {
 
         onAboutToShow: {
             cursor = -1
-            for (let i = 0; i < root.options.length; ++i) {
-                if (root.options[i][0] === root.selection)
+            const all = Lists.own(root.options)
+            for (let i = 0; i < all.length; ++i) {
+                if (all[i][0] === root.selection)
                     cursor = i
             }
-            if (keyed && cursor < 0 && root.options.length > 0)
+            if (keyed && cursor < 0 && all.length > 0)
                 cursor = 0
             place()
         }

@@ -22,6 +22,9 @@ QString DayText::format(const QDate &day, const QString &localeName)
 
 QDate DayText::parse(const QString &text, const QString &localeName)
 {
+    // A typed day is a few characters; a pasted page is no day and is not read through.
+    if (text.size() > 64)
+        return {};
     const QString t = text.trimmed();
     const QLocale locale(localeName);
     QString p = pattern(localeName);

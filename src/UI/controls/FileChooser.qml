@@ -333,6 +333,19 @@ Item {
                     }
                 }
 
+                // Why the name is not saved yet: refused, or a file of that name to replace.
+                Text {
+                    objectName: "chooserSaveNote"
+                    visible: root.saving && files.saveNote.length > 0
+                    Layout.fillWidth: true
+                    textFormat: Text.PlainText
+                    text: files.saveNote
+                    color: files.replacing ? C.ink : C.late
+                    font: Font.plex(12.5, Font.Medium)
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                }
+
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
@@ -343,6 +356,7 @@ Item {
                         Layout.fillWidth: true
                         activeFocusOnTab: true
                         onSubmit: root.accept()
+                        onTextChanged: files.nameEdited()
                     }
                     Muted {
                         objectName: "chooserCount"
@@ -354,7 +368,7 @@ Item {
                     SheetButton {
                         objectName: "chooserAccept"
                         kind: "primary"
-                        text: root.saving ? "حفظ" : "اختيار"
+                        text: !root.saving ? "اختيار" : files.replacing ? "استبدال" : "حفظ"
                         enabled: root.saving ? nameField.text.trim().length > 0 : files.chosenCount > 0
                         onClicked: root.accept()
                     }

@@ -184,6 +184,7 @@ bool FileChooserModel::up()
 
 void FileChooserModel::list(const QString &path, const QString &focus)
 {
+    setSaveNote({});
     const QFileInfoList infos = QDir(path).entryInfoList(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
     QVector<Entry> folders;
     QVector<Entry> files;
@@ -350,17 +351,65 @@ QList<QUrl> FileChooserModel::take()
     return urls;
 }
 
+bool FileChooserModel::plainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == u"."_qs || name == u".."_qs)
+        return false;
+    for (const char32_t c : name.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:       // line feed, tab, NUL, escape...
+        case QChar::Other_Format:        // direction marks and overrides, joiners
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            if (c == u'/')
+                return false;
+        }
+    }
+    return true;
+}
+
 QUrl FileChooserModel::saveUrl(const QString &name)
 {
     const QString plain = name.trimmed();
-    if (plain.isEmpty() || plain == u"."_qs || plain == u".."_qs || plain.contains(QLatin1Char('/')) || plain.contains(QChar(0)))
+    if (!plainFileName(plain)) {
+        setSaveNote(plain.isEmpty() ? QString()
+                                    : u"لا يصلح هذا اسماً لملف: أزل منه «/» ومحارف التحكّم والاتجاه."_qs);
         return {};
+    }
+    const QString path = QDir(folder_).filePath(plain);
+    const QFileInfo there(path);
+    if (there.exists() && !there.isFile()) {
+        setSaveNote(u"يوجد مجلد بهذا الاسم هنا: اختر اسماً آخر."_qs);
+        return {};
+    }
+    if (there.exists() && replacing_ != path) {
+        setSaveNote(u"يوجد ملف بهذا الاسم في هذا المجلد. أتستبدله؟"_qs, path);
+        return {};
+    }
+    setSaveNote({});
     lastFolder() = folder_;
-    return QUrl::fromLocalFile(QDir(folder_).filePath(plain));
+    return QUrl::fromLocalFile(path);
+}
+
+void FileChooserModel::nameEdited()
+{
+    setSaveNote({});
+}
+
+void FileChooserModel::setSaveNote(const QString &note, const QString &replacing)
+{
+    if (saveNote_ == note && replacing_ == replacing)
+        return;
+    saveNote_ = note;
+    replacing_ = replacing;
+    Q_EMIT saveNoteChanged();
 }
 
 void FileChooserModel::start(const QStringList &nameFilters, bool multiple)
 {
+    setSaveNote({});
     setMultiple(multiple);
     setNameFilters(nameFilters);
     // Listed afresh even when it is the folder shown: files may have come or gone since.

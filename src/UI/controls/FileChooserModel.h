@@ -29,6 +29,10 @@ class FileChooserModel : public QAbstractListModel
     Q_PROPERTY(int chosenCount READ chosenCount NOTIFY chosenChanged)
     Q_PROPERTY(QString chosenText READ chosenText NOTIFY chosenChanged)
     Q_PROPERTY(QList<QUrl> chosen READ chosen NOTIFY chosenChanged)
+    // The save panel's word on the last name given to saveUrl; empty when there is none.
+    Q_PROPERTY(QString saveNote READ saveNote NOTIFY saveNoteChanged)
+    // A file of that name is there: giving the same name again replaces it.
+    Q_PROPERTY(bool replacing READ replacing NOTIFY saveNoteChanged)
 public:
     enum Role { NameRole = Qt::UserRole + 1, IsFolderRole, ChosenRole, CurrentRole, IconRole };
 
@@ -74,8 +78,17 @@ public:
     // The chosen files, with their folder kept as where the next chooser starts.
     Q_INVOKABLE QList<QUrl> take();
     // Where a file named `name` is saved in the shown folder, that folder kept as where the
-    // next chooser starts; empty for no name or one that is not a plain file name.
+    // next chooser starts. Empty, with `saveNote` saying why, for a name that is not a plain
+    // file name, the name of a folder there, or the name of a file there the first time it is
+    // given: the panel asks, and the same name given again replaces the file.
     Q_INVOKABLE QUrl saveUrl(const QString &name);
+    // The typed name changed: the question about replacing, if any, is dropped.
+    Q_INVOKABLE void nameEdited();
+    QString saveNote() const { return saveNote_; }
+    bool replacing() const { return !replacing_.isEmpty(); }
+    // A name a file may take: not empty, "." or "..", and without "/", control characters
+    // (line feed, NUL...), direction marks and overrides, or line and paragraph separators.
+    static bool plainFileName(const QString &name);
 
     // A new choice: the filters and whether several files may be chosen, listing the start
     // folder with nothing chosen.
@@ -93,8 +106,11 @@ Q_SIGNALS:
     void multipleChanged();
     void currentChanged();
     void chosenChanged();
+    void saveNoteChanged();
 
 private:
+    void setSaveNote(const QString &note, const QString &replacing = {});
+
     struct Entry
     {
         QString name;
@@ -116,4 +132,6 @@ private:
     QVector<Entry> entries_;
     int current_ = -1;
     int anchor_ = -1;
+    QString saveNote_;
+    QString replacing_;                // the path asked about
 };

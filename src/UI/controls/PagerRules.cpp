@@ -29,7 +29,7 @@ QString PagerRules::range(int page, int size, int total)
     const qint64 cur = current(page, size, total);
     const qint64 first = (cur - 1) * size + 1;
     const qint64 last = std::min<qint64>(total, cur * size);
-    return Fmt::count(double(first)) + u"–"_qs + Fmt::count(double(last)) + u" من "_qs + Fmt::count(double(total));
+    return Fmt::count(double(first)) + u" – "_qs + Fmt::count(double(last)) + u" من "_qs + Fmt::count(double(total));
 }
 
 QString PagerRules::of(int size, int total)

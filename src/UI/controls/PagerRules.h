@@ -22,7 +22,7 @@ public:
     Q_INVOKABLE static int current(int page, int size, int total);
     // No pager at all for a list that fits one page.
     Q_INVOKABLE static bool shown(int size, int total);
-    // "41–45 من 45"
+    // "41 – 45 من 45"
     Q_INVOKABLE static QString range(int page, int size, int total);
     // "من 25"
     Q_INVOKABLE static QString of(int size, int total);

@@ -3,7 +3,9 @@ import QtQuick
 import Teravo.UI
 
 // A table row: fixed height, selected and hover colours, a bottom line. `action`, when
-// given, runs on a click anywhere in the row; a row without one ignores the pointer.
+// given, runs on a click anywhere in the row; a row without one ignores the pointer. A row
+// with an action is one stop of the Tab chain: Space and Return run it, and Up and Down move
+// to the row above or below.
 //
 //   TR { height: 44; selected: ...; action: () => model.open(id)
 //       Cols { anchors.fill: parent; spec: root.spec; TD { ... } TN { ... } } }
@@ -17,7 +19,41 @@ Rectangle {
     default property alias content: holder.data
 
     implicitHeight: 44
-    color: selected ? C.blue50 : (hover && clickable ? C.surface2 : "transparent")
+    color: selected ? C.blue50 : ((hover || activeFocus) && clickable ? C.surface2 : "transparent")
+    activeFocusOnTab: clickable
+
+    // The row next to this one in the same list, above (-1) or below (1), that takes a click.
+    function neighbour(step) {
+        let best = null
+        for (const other of parent ? parent.children : []) {
+            if (other === root || !other.visible || other.clickable !== true || other.activeFocusOnTab !== true)
+                continue
+            const gap = (other.y - root.y) * step
+            if (gap > 0 && (best === null || gap < (best.y - root.y) * step))
+                best = other
+        }
+        return best
+    }
+    Keys.onPressed: (event) => {
+        if (!root.clickable || event.isAutoRepeat && event.key !== Qt.Key_Up && event.key !== Qt.Key_Down)
+            return
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+            return
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            root.action()
+        } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+            const next = root.neighbour(event.key === Qt.Key_Up ? -1 : 1)
+            if (next) {
+                event.accepted = true
+                next.forceActiveFocus(Qt.TabFocusReason)
+                // A list brings the row into sight.
+                const list = root.ListView.view
+                if (list && next.ListView.view === list)
+                    list.positionViewAtIndex(list.indexAt(next.x + 1, next.y + 1), ListView.Contain)
+            }
+        }
+    }
 
     MouseArea {
         id: mouse
@@ -36,4 +72,5 @@ Rectangle {
         height: 1
         color: C.line2
     }
+    FocusRing { gap: -1; cornerRadius: 2 }
 }

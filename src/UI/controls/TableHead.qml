@@ -25,7 +25,7 @@ Rectangle {
                 required property var modelData
                 required property int index
                 text: modelData
-                trailing: root.trailing.indexOf(index) >= 0
+                trailing: Lists.own(root.trailing).indexOf(index) >= 0
             }
         }
     }

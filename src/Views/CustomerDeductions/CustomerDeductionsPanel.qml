@@ -117,7 +117,7 @@ Item {
                     required property var modelData
                     spacing: 5
                     DedDot { anchors.verticalCenter: parent.verticalCenter; status: modelData[0] }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: modelData[1]; color: C.ink2; font: Font.plex(11.5, Font.Regular) }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: modelData[1]; color: C.ink2; font: Font.plex(11.5, Font.Regular) }
                 }
             }
         }

@@ -34,8 +34,9 @@ Card {
                     required property int index
                     width: parent ? parent.width : 0
                     spacing: 8
-                    Text { id: number; text: String(index + 1); color: C.primary; font: Font.plex(12.5, Font.Bold) }
+                    Text { id: number; textFormat: Text.PlainText; text: String(index + 1); color: C.primary; font: Font.plex(12.5, Font.Bold) }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width - number.width - 8
                         text: modelData
                         wrapMode: Text.Wrap

@@ -74,6 +74,7 @@ Item {
             onClicked: root.m.analyze()
             Icon { kind: "scan-line"; size: 14; color: C.navy900; stroke: 1.8 }
             Text {
+                textFormat: Text.PlainText
                 objectName: "readingButtonText"
                 text: root.r.buttonText
                 color: C.navy900
@@ -230,6 +231,7 @@ Item {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "findingLabel"
                             Layout.alignment: Qt.AlignTop
                             text: finding.modelData.label
@@ -355,6 +357,7 @@ Item {
                                     fill: C.lateBg
                                     Text {
                                         id: flagText
+                                        textFormat: Text.PlainText
                                         objectName: "readingFlag"
                                         anchors.centerIn: parent
                                         text: block.modelData.flag

@@ -94,6 +94,7 @@ DropArea {
                 color: root.done ? C.okBg : C.idleBg
                 Text {
                     id: badge
+                    textFormat: Text.PlainText
                     objectName: "slotBadge"
                     anchors.centerIn: parent
                     text: root.done ? "مرفقة" : "ناقصة"
@@ -143,7 +144,7 @@ DropArea {
                         small: true
                         enabled: !root.m.isBusy
                         onClicked: root.m.addFiles(root.req.label, kindDrop.modelData.kind, null)
-                        Text { text: kindDrop.modelData.title; color: kindButton.enabled ? C.primary : kindButton.fg; font: kindButton.font }
+                        Text { textFormat: Text.PlainText; text: kindDrop.modelData.title; color: kindButton.enabled ? C.primary : kindButton.fg; font: kindButton.font }
                     }
                     Box {
                         anchors.fill: parent
@@ -177,6 +178,7 @@ DropArea {
             Icon { anchors.horizontalCenter: parent.horizontalCenter; kind: "upload"; size: 22; color: C.primary; stroke: 1.8 }
             Text {
                 id: message
+                textFormat: Text.PlainText
                 objectName: "slotOverlayText"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 28

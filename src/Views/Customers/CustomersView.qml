@@ -16,7 +16,7 @@ Item {
     readonly property string spec: "2.2*,1.3*,1.2*,1.4*,1.1*,1*>" + figures("balance", "الرصيد") + ",1*>"
                                     + figures("overdue", "المتأخر") + ",40"
     function figures(key, title) {
-        return Col.widest(rows.map((r) => r[key]).concat([title]), Font.plex(13, Font.SemiBold), 26)
+        return Col.widestOf(rows, key, title, Font.plex(13, Font.SemiBold), 26)
     }
 
     ColumnLayout {

@@ -158,6 +158,20 @@ Card {
                         icon: "refresh-cw"; iconSize: 16; title: "عملية ما بعد البيع"
                         onClicked: root.m.openAfterSale()
                     }
+                    // The follow-up of a late customer, refusal reason or not: the late page
+                    // focused on this customer, with or without a case opened at once.
+                    IconButton {
+                        objectName: "followCallButton"
+                        visible: root.m.canFollowUp
+                        icon: "phone"; iconSize: 16; title: "اتصال"
+                        onClicked: root.m.followUp(false)
+                    }
+                    IconButton {
+                        objectName: "followCaseButton"
+                        visible: root.m.canFollowUp
+                        icon: "folder-plus"; iconSize: 16; title: "فتح ملف متابعة"
+                        onClicked: root.m.followUp(true)
+                    }
                 }
             }
 

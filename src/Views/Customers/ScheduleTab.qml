@@ -29,7 +29,7 @@ ColumnLayout {
                                     + ",1.25*>" + least[4] + ",1.25*>" + least[5] + ",1.55*>" + least[6]
                                     + ",0.75*>" + least[7]
     function widest(key, title, weight, size, padding) {
-        return Col.widest(rows.map((r) => r[key]).concat([title]), Font.plex(size, weight), padding)
+        return Col.widestOf(rows, key, title, Font.plex(size, weight), padding)
     }
 
     spacing: 0

@@ -25,9 +25,9 @@ ApplicationWindow {
 
     title: "تيرافو للتقسيط · نظام الإدارة"
     width: 1440
-    height: 900 + (menuBar ? menuBar.implicitHeight : 0)
+    height: 900
     minimumWidth: 1180
-    minimumHeight: 720 + (menuBar ? menuBar.implicitHeight : 0)
+    minimumHeight: 720
     color: C.bg
     locale: Qt.locale("en_GB")
     font: Font.plex(13, Font.Regular)
@@ -41,63 +41,58 @@ ApplicationWindow {
     // A page's unsaved edits are saved before the window goes; the root state says when.
     onClosing: (close) => { close.accepted = root.app.mayClose() }
 
-    menuBar: MenuBar {
-        objectName: "menuBar"
-        LayoutMirroring.enabled: true
-        LayoutMirroring.childrenInherit: true
+    // The program's commands. No menu bar is drawn in the window: the page reaches the window's
+    // top edge. F10 opens them in a menu at the window's top leading corner; their shortcuts
+    // (Ctrl+K, Ctrl+Q) work without it.
+    Menu {
+        id: programMenu
+        objectName: "programMenu"
+        x: root.LayoutMirroring.enabled ? root.width - width - 8 : 8
+        y: 8
         font: Font.plex(13, Font.Regular)
-        background: Rectangle {
-            implicitHeight: 30
-            color: C.surface
-            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: C.line }
-        }
-        Menu {
-            objectName: "programMenu"
-            title: "تيرافو"
-            Action {
-                objectName: "checkUpdatesAction"
-                text: "التحقق من التحديثات…"
-                onTriggered: root.app.checkForUpdatesNow()
-            }
-            MenuSeparator {}
-            Action {
-                objectName: "quitAction"
-                text: "خروج"
-                shortcut: StandardKey.Quit
-                onTriggered: root.close()
-            }
-        }
-        Menu {
-            objectName: "searchMenu"
-            title: "بحث"
-            // The item's shortcut at its trailing end, as desktop menus show it.
-            delegate: MenuItem {
-                id: menuItem
-                contentItem: RowLayout {
-                    spacing: 24
-                    Text {
-                        textFormat: Text.PlainText
-                        text: menuItem.text
-                        color: C.ink
-                        font: menuItem.font
-                    }
-                    Item { Layout.fillWidth: true }
-                    Text {
-                        objectName: "menuShortcut"
-                        textFormat: Text.PlainText
-                        text: menuItem.action && menuItem.action.shortcut ? String(menuItem.action.shortcut) : ""
-                        color: C.muted
-                        font: menuItem.font
-                    }
+        // The item's shortcut at its trailing end, as desktop menus show it.
+        delegate: MenuItem {
+            id: menuItem
+            contentItem: RowLayout {
+                spacing: 24
+                Text {
+                    textFormat: Text.PlainText
+                    text: menuItem.text
+                    color: C.ink
+                    font: menuItem.font
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    objectName: "menuShortcut"
+                    textFormat: Text.PlainText
+                    text: menuItem.action && menuItem.action.shortcut ? String(menuItem.action.shortcut) : ""
+                    color: C.muted
+                    font: menuItem.font
                 }
             }
-            Action {
-                objectName: "findCustomerAction"
-                text: "بحث عن عميل"
-                shortcut: "Ctrl+K"
-                onTriggered: root.focusSearch()
-            }
         }
+        Action {
+            objectName: "checkUpdatesAction"
+            text: "التحقق من التحديثات…"
+            onTriggered: root.app.checkForUpdatesNow()
+        }
+        Action {
+            objectName: "findCustomerAction"
+            text: "بحث عن عميل"
+            shortcut: "Ctrl+K"
+            onTriggered: root.focusSearch()
+        }
+        MenuSeparator {}
+        Action {
+            objectName: "quitAction"
+            text: "خروج"
+            shortcut: "Ctrl+Q"
+            onTriggered: root.close()
+        }
+    }
+    Shortcut {
+        sequence: "F10"
+        onActivated: programMenu.visible ? programMenu.close() : programMenu.open()
     }
 
     // Text fields take Ctrl+K for themselves (delete to the end of the line), so the shortcut

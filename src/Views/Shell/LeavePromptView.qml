@@ -68,6 +68,7 @@ Item {
                         horizontalAlignment: Text.AlignLeft
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         objectName: "leaveNote"
                         text: root.m ? root.m.note : ""

@@ -16,6 +16,16 @@ Item {
     signal clicked()
 
     implicitHeight: 31
+    // A stop of the Tab chain; Space and Return open the page, as a click does.
+    activeFocusOnTab: true
+    Keys.onPressed: (event) => {
+        if (event.isAutoRepeat || event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+            return
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            root.clicked()
+        }
+    }
     implicitWidth: row.implicitWidth + 20
     Layout.fillWidth: true
 
@@ -83,6 +93,9 @@ Item {
             color: C.gold
         }
     }
+
+    // Gold on the dark sidebar, where the kit's blue would hardly show.
+    FocusRing { cornerRadius: 9; gap: 2; stroke: C.gold }
 
     MouseArea {
         id: mouse

@@ -155,6 +155,18 @@ void ShellScreen::detach()
     Q_EMIT pageChanged();
 }
 
+bool ShellScreen::backKey(int key, int modifiers)
+{
+    if (!shell_ || !shell_->canGoBack())
+        return false;
+    const auto held = Qt::KeyboardModifiers(modifiers) & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool back = (key == Qt::Key_Back && held == Qt::NoModifier) || (key == Qt::Key_Left && held == Qt::AltModifier);
+    if (!back)
+        return false;
+    shell_->back();
+    return true;
+}
+
 bool ShellScreen::key(int key, int modifiers)
 {
     if (!shell_)

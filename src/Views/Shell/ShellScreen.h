@@ -70,6 +70,9 @@ public:
     // The quick search's keys while its list is open: Down, Up, Escape and Ctrl+Return.
     // True when the key was taken.
     Q_INVOKABLE bool key(int key, int modifiers);
+    // Back to the page before, as it was: the Back key and Alt+Left, while there is one.
+    // True when the key was taken.
+    Q_INVOKABLE bool backKey(int key, int modifiers);
 
 Q_SIGNALS:
     void shellChanged();

@@ -31,6 +31,17 @@ Item {
         handle: (key, modifiers) => screen.key(key, modifiers)
     }
 
+    // Back to the page before, as it was: the Back key, Alt+Left and the mouse's back button.
+    KeyMonitor {
+        active: root.shell !== null && root.shell.canGoBack
+        handle: (key, modifiers) => screen.backKey(key, modifiers)
+    }
+    TapHandler {
+        acceptedButtons: Qt.BackButton
+        enabled: root.shell !== null && root.shell.canGoBack
+        onTapped: root.shell.back()
+    }
+
     // Losing the field's focus closes the list a moment later, unless the focus came back.
     onSearchFocusedChanged: {
         if (!searchFocused)
@@ -93,6 +104,15 @@ Item {
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
 
+                    // Scrolls an entry the keyboard reached into sight.
+                    function reveal(entry) {
+                        const top = entry.mapToItem(menuColumn, 0, 0).y
+                        if (top < contentY)
+                            contentY = Math.max(0, top - 4)
+                        else if (top + entry.height > contentY + height)
+                            contentY = Math.min(contentHeight - height, top + entry.height - height + 4)
+                    }
+
                     Column {
                         id: menuColumn
                         x: 14
@@ -122,6 +142,7 @@ Item {
                                         objectName: "nav_" + modelData.key
                                         active: root.shell !== null && root.shell.activeKey === modelData.key
                                         onClicked: root.shell.navigate(modelData.key)
+                                        onActiveFocusChanged: if (activeFocus) menu.reveal(this)
                                     }
                                 }
                             }
@@ -385,6 +406,10 @@ Item {
                             incoming.setSource(shown.view, { page: shown })
                         else
                             incoming.source = ""
+                        // The keys typed next are for the new page, not for the search that
+                        // kept the focus through a menu click (which takes none).
+                        if (searchField.activeFocus)
+                            incoming.forceActiveFocus()
                         fadeIn.target = incoming
                         fadeOut.target = outgoing
                         fade.outgoing = outgoing

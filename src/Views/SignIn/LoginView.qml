@@ -62,6 +62,13 @@ FocusScope {
                     Layout.topMargin: 26
                     spacing: 10
                     visible: root.cards.length > 0
+                    // Every card as tall as the tallest: a name on two lines makes its card taller.
+                    readonly property real cardHeight: {
+                        let tallest = 0
+                        for (let i = 0; i < children.length; ++i)
+                            tallest = Math.max(tallest, children[i].implicitHeight)
+                        return tallest
+                    }
 
                     Repeater {
                         model: root.cards
@@ -75,6 +82,7 @@ FocusScope {
                             width: (companyRow.width - companyRow.spacing * (root.cards.length - 1))
                                    / root.cards.length
                             implicitHeight: cardRow.implicitHeight + 26
+                            height: companyRow.cardHeight
 
                             Box {
                                 anchors.fill: parent

@@ -1,0 +1,149 @@
+// Mixed Arabic, Latin and digit texts as Qt lays them out: each part of a composed line stands
+// where it is read (right to left, in the order written), and a code, number or date inside
+// reads left to right. The composed strings go through QTextLayout with the program's font.
+
+#include "Bidi.h"
+#include "Kit.h"
+#include "PagerRules.h"
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+// The centre of each character of `text` as drawn, in its own paragraph direction.
+QList<qreal> centres(const QString &text)
+{
+    QFont font(Kit::fontFace(Kit::faceNames().first()).family);
+    font.setPixelSize(14);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(4000);
+    layout.endLayout();
+    QList<qreal> out(text.size(), -1);
+    for (int i = 0; i < text.size(); ++i) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
+        QRectF box;
+        for (const QGlyphRun &run : runs)
+            box |= run.boundingRect();
+        if (!box.isNull())
+            out[i] = box.center().x();
+    }
+    return out;
+}
+
+// What is out of place when `pieces` (substrings of `text`, in reading order) are not drawn
+// from right to left, or a piece without Arabic letters does not read left to right.
+QString misplaced(const QString &text, const QStringList &pieces)
+{
+    const QList<qreal> x = centres(text);
+    qsizetype from = 0;
+    qreal previous = 1e9;
+    for (const QString &piece : pieces) {
+        const qsizetype at = text.indexOf(piece, from);
+        if (at < 0)
+            return QStringLiteral("no \"") + piece + QStringLiteral("\" in the text");
+        from = at + piece.size();
+        QList<qreal> inked;
+        bool arabic = false;
+        for (qsizetype i = at; i < at + piece.size(); ++i) {
+            arabic = arabic || text[i].script() == QChar::Script_Arabic;
+            if (!text[i].isSpace() && x[i] >= 0)
+                inked << x[i];
+        }
+        if (inked.isEmpty())
+            continue;
+        qreal sum = 0;
+        for (qreal v : inked)
+            sum += v;
+        const qreal centre = sum / inked.size();
+        if (centre >= previous)
+            return QStringLiteral("\"") + piece + QStringLiteral("\" is drawn left of the piece before it");
+        previous = centre;
+        if (!arabic && inked.size() > 1 && inked.first() >= inked.last())
+            return QStringLiteral("\"") + piece + QStringLiteral("\" reads right to left");
+    }
+    return {};
+}
+
+} // namespace
+
+class TestBidi : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Kit::registerFonts(); }
+
+    void composed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("pieces");
+        using Bidi::line;
+        using Bidi::ltr;
+        QTest::newRow("a code first")
+            << line({QStringLiteral("A-1102"), QStringLiteral("فاطمة عمراني"), QStringLiteral("نشط")})
+            << QStringList{"A-1102", "فاطمة عمراني", "نشط"};
+        QTest::newRow("a Latin name in Arabic")
+            << line({QStringLiteral("Karim Benali"), QStringLiteral("متأخر ") + ltr(QStringLiteral("1,500.00 DA"))})
+            << QStringList{"Karim Benali", "متأخر", "1,500.00 DA"};
+        QTest::newRow("a box and its currency")
+            << line({QStringLiteral("صندوق محل البليدة"), QStringLiteral("DA")})
+            << QStringList{"صندوق محل البليدة", "DA"};
+        QTest::newRow("an account line")
+            << line({QStringLiteral("الشمال"), ltr(QStringLiteral("1,234")) + QStringLiteral(" سطراً"), QStringLiteral("CCP")})
+            << QStringList{"الشمال", "1,234", "سطراً", "CCP"};
+        QTest::newRow("a file name")
+            << Bidi::rtl(QStringLiteral("حُفظ الملف: ") + ltr(QStringLiteral("11-2026.csv")))
+            << QStringList{"حُفظ الملف", "11-2026.csv"};
+        QTest::newRow("a date as the server writes it")
+            << Bidi::rtl(QStringLiteral("الموعد ") + ltr(QStringLiteral("2026-12-18")))
+            << QStringList{"الموعد", "2026-12-18"};
+        QTest::newRow("a phone")
+            << line({ltr(QStringLiteral("0550 12 34 56"))})
+            << QStringList{"0550 12 34 56"};
+        QTest::newRow("a reference and a count")
+            << line({QStringLiteral("TR-7"), QStringLiteral("3 قطعة")})
+            << QStringList{"TR-7", "3", "قطعة"};
+        // The pager's range reads "1 – 30 من 47": the first row first.
+        QTest::newRow("the pager's range") << PagerRules::range(1, 30, 47) << QStringList{"1", "30", "من", "47"};
+        QTest::newRow("the pager's range, grouped") << PagerRules::range(2, 30, 1250) << QStringList{"31", "60", "من", "1,250"};
+    }
+
+    void composed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, pieces);
+        const QString fault = misplaced(text, pieces);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The check itself catches the faults it is for.
+    void faultsAreSeen()
+    {
+        // A line that begins with a code reads left to right as a whole.
+        QVERIFY(!misplaced(QStringLiteral("A-1102 · فاطمة عمراني"), {"A-1102", "فاطمة عمراني"}).isEmpty());
+        // A phone's groups between Arabic turn round.
+        QVERIFY(!misplaced(QStringLiteral("هاتف 0550 12 34 56"), {"هاتف", "0550 12 34 56"}).isEmpty());
+        // An embedding around a range puts the total before "من".
+        QVERIFY(!misplaced(QStringLiteral("\u202A1 – 30 من 47\u202C"), {"1", "30", "من", "47"}).isEmpty());
+    }
+
+    void parts()
+    {
+        QCOMPARE(Bidi::line({QStringLiteral("أ"), QString(), QStringLiteral("B")}),
+                 QString(Bidi::RLM) + Bidi::FSI + "أ" + Bidi::PDI + " · " + Bidi::FSI + "B" + Bidi::PDI);
+        QCOMPARE(Bidi::part(Bidi::ltr(QStringLiteral("12"))), Bidi::ltr(QStringLiteral("12")));   // isolated once
+        QCOMPARE(Bidi::ltr(QString()), QString());
+        QCOMPARE(Bidi::rtl(Bidi::rtl(QStringLiteral("x"))), Bidi::rtl(QStringLiteral("x")));
+    }
+};
+
+QTEST_MAIN(TestBidi)
+#include "tst_bidi.moc"
