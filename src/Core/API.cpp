@@ -81,9 +81,10 @@ QFuture<std::optional<J>> decode(const QByteArray &body)
 
 // A request body that can be read only once. When the connection closes after a request went
 // out and before any byte of its reply, Qt's HTTP/1.1 channel rewinds the body and sends the
-// request again by itself, unseen by the caller. That is harmless for reads and replacements but
-// makes a second order from one POST; a body that refuses to rewind turns the second send into
-// an error (ContentReSendError) that reaches the caller.
+// request again by itself, unseen by the caller. That is harmless for reads, but a write sent
+// twice makes a second record or meets its own first try's change and is refused; a body that
+// refuses to rewind turns the second send into an error (ContentReSendError) that reaches the
+// caller.
 class OnceBody : public QIODevice
 {
 public:
@@ -283,8 +284,9 @@ QCoro::Task<API::Reply> API::once(Req req, bool auth, Cancel cancel)
         throw APIError::insecure();
 
     QNetworkReply *reply = nullptr;
-    if (req.method == "POST") {
-        // Also a POST without a body: an empty body that cannot be rewound (Content-Length 0).
+    if (req.method != "GET" && req.method != "HEAD") {
+        // Every write, also one without a body: an empty body that cannot be rewound
+        // (Content-Length 0).
         auto *body = new OnceBody(req.body.value_or(QByteArray()));
         r.setHeader(QNetworkRequest::ContentLengthHeader, qint64(req.body ? req.body->size() : 0));
         r.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
@@ -585,10 +587,12 @@ QByteArray API::formBody(const QByteArray &boundary, const QList<std::pair<QStri
     return body;
 }
 
-QCoro::Task<J> API::postForm(QString path, QList<std::pair<QString, QString>> fields, FormFile file, Cancel cancel)
+QCoro::Task<J> API::postForm(QString path, QList<std::pair<QString, QString>> fields, FormFile file, Cancel cancel,
+                             Headers headers)
 {
     const QByteArray boundary = newBoundary();
     Req req;
+    req.headers = std::move(headers);
     req.method = "POST";
     req.url = url(path);
     req.timeoutMs = timeouts.json;

@@ -71,8 +71,8 @@ public:
     } limits;
 
     // JSON requests, authorised. Without a body (an absent Body) nothing is sent and there is no
-    // "Content-Type"; Body::object() sends "{}". A POST is never sent a second time by the
-    // transport: when the connection closes before the reply, it fails ("offline").
+    // "Content-Type"; Body::object() sends "{}". No write (any method but GET) is sent a second
+    // time by the transport: when the connection closes before the reply, it fails ("offline").
     QCoro::Task<J> get(QString path, Cancel cancel = {});
     QCoro::Task<J> post(QString path, Body body = {}, Cancel cancel = {}, Headers headers = {});
     QCoro::Task<J> put(QString path, Body body = {}, Cancel cancel = {});
@@ -94,7 +94,7 @@ public:
         QByteArray data;
     };
     QCoro::Task<J> postForm(QString path, QList<std::pair<QString, QString>> fields, FormFile file,
-                            Cancel cancel = {});
+                            Cancel cancel = {}, Headers headers = {});
     QCoro::Task<J> putFile(QString path, QByteArray data, QString contentType, Cancel cancel = {});
     QCoro::Task<QByteArray> getBytes(QString path, Cancel cancel = {});
     struct Authorized

@@ -40,8 +40,8 @@ private Q_SLOTS:
     void multipartHeaderNamesCannotBreakOut();
     void multipartRepeatAfterRefreshSendsTheSameBytes();
     void putFile();
-    void lostReplyOfAPostIsNeverSentTwice_data();
-    void lostReplyOfAPostIsNeverSentTwice();
+    void lostReplyOfAWriteIsNeverSentTwice_data();
+    void lostReplyOfAWriteIsNeverSentTwice();
     void repeatedIdempotencyKeyGetsTheFirstResult();
     void getBytes_data();
     void getBytes();
@@ -136,8 +136,9 @@ void TestTransfer::putFile()
 }
 
 // Qt's HTTP/1.1 channel sends a request again by itself when the connection closes before any
-// byte of the reply; for a create that would be a second order the caller never hears of.
-void TestTransfer::lostReplyOfAPostIsNeverSentTwice_data()
+// byte of the reply; for a create that would be a second order the caller never hears of, and
+// for any other write a second try the caller never hears of.
+void TestTransfer::lostReplyOfAWriteIsNeverSentTwice_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<bool>("withBody");
@@ -149,36 +150,48 @@ void TestTransfer::lostReplyOfAPostIsNeverSentTwice_data()
     QTest::newRow("cut mid-body") << Fault::Cut << true << "offline" << true;
     QTest::newRow("not JSON") << Fault::NotJson << true << "decoding" << true;
     QTest::newRow("no reply") << Fault::Hang << true << "timeout" << true;
+    // Every write method, not only a create: a replace or a delete sent twice meets its own
+    // first try and is refused, though it was done.
+    QTest::newRow("PUT, closed before the reply") << Fault::Closed << true << "offline" << true;
+    QTest::newRow("PUT, closed before the reply, no body") << Fault::Closed << false << "offline" << true;
+    QTest::newRow("DELETE, closed before the reply") << Fault::Closed << false << "offline" << true;
 }
 
-void TestTransfer::lostReplyOfAPostIsNeverSentTwice()
+void TestTransfer::lostReplyOfAWriteIsNeverSentTwice()
 {
     QFETCH(Fault, fault);
     QFETCH(bool, withBody);
     QFETCH(QString, code);
     QFETCH(bool, stored);
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    const QByteArray method = row.startsWith(QLatin1String("PUT")) ? "PUT" : row.startsWith(QLatin1String("DELETE")) ? "DELETE" : "POST";
     FakeServer server;
     QVERIFY(server.listen());
     auto api = API::create(server.baseUrl());
     api->timeouts.json = 300;
     std::atomic<int> handled = 0;
-    server.on("POST", "api/orders", [&handled](const Request &) {
+    server.on(method, "api/orders", [&handled](const Request &) {
         ++handled;
         return Reply::json(J(J::Object{{"id", J("o1")}}));
     });
     // A connection used before, as a real session's is: the case Qt retries.
     server.on("GET", "api/me", Reply::json(J(J::Object{})));
     QVERIFY(await(api->get("api/me")).ok());
-    server.failNext("POST", "api/orders", fault, stored);
-    const auto out = withBody ? await(api->post("api/orders", Body{{"a", 1}}, {}, {{"Idempotency-Key", "k1"}}))
-                              : await(api->post("api/orders"));
+    server.failNext(method, "api/orders", fault, stored);
+    const Body body = withBody ? Body{{"a", 1}} : Body();
+    const auto out = method == "PUT"      ? await(api->put("api/orders", body))
+                     : method == "DELETE" ? await(api->del("api/orders", body))
+                     : withBody           ? await(api->post("api/orders", body, {}, {{"Idempotency-Key", "k1"}}))
+                                          : await(api->post("api/orders"));
     QVERIFY(out.error);
     QCOMPARE(out.error->code, code);
     QTest::qWait(100); // a second send would arrive by now
-    QCOMPARE(server.count("POST", "api/orders"), 1);
+    QCOMPARE(server.count(method, "api/orders"), 1);
     QCOMPARE(handled.load(), stored ? 1 : 0);
-    if (withBody)
+    if (withBody && method == "POST")
         QCOMPARE(server.requests("POST", "api/orders").at(0).header("Idempotency-Key"), QByteArray("k1"));
+    if (method != "POST")
+        return;
 
     // The next POST on the same client goes through as usual.
     const auto again = await(api->post("api/orders", Body{{"a", 1}}));

@@ -261,11 +261,14 @@ private Q_SLOTS:
         m->current()->setState(QStringLiteral("error"));   // failed earlier
         m->newTab();
         m->current()->setSupplier(supplier("s1", "م"));    // incomplete
+        const auto failed = m->tabs()[1];
         auto keeping = m->keep();
         const auto out = fake::await(std::move(keeping), 5000);
         QVERIFY(out.value.value_or(false));
-        QCOMPARE(f.count("POST", "api/purchases"), 1);
+        // The draft whose save failed is tried again: leaving must not lose it.
+        QCOMPARE(f.count("POST", "api/purchases"), 2);
         QCOMPARE(dirty->state(), QStringLiteral("saved"));
+        QCOMPARE(failed->state(), QStringLiteral("saved"));
         QVERIFY(!m->hasError());
     }
 

@@ -214,19 +214,25 @@ void TestSaleSave::replyWithoutTheOrderId()
     QVERIFY(!m->orderId());
     QVERIFY(m->dirty());
 
-    // The server answers properly again: the next save creates the order, later ones replace it,
-    // and a replace answered without the id keeps the one the page has.
+    // The server answers properly again. The first answer may have stored the order, so the next
+    // save repeats its key and then saves the page's state over what it gets back; later saves
+    // replace it, and a replace answered without the id keeps the one the page has.
     f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
+    f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
     QCOMPARE(fake::await(m->autoSave()).value, std::optional<bool>(true));
     QCOMPARE(m->orderId(), std::optional<QString>(QStringLiteral("o1")));
+    const auto creates = f.server().requests("POST", "api/orders");
+    QCOMPARE(creates.size(), 2);
+    QCOMPARE(creates.at(1).header("Idempotency-Key"), creates.at(0).header("Idempotency-Key"));
+    QCOMPARE(f.count("PUT", "api/orders/o1"), 1);
     f.server().on("PUT", "api/orders/o1", reply);
     m->changeQuantity(QStringLiteral("i1"), +1);
-    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1 && !m->saving(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 2 && !m->saving(); }, 3000));
     QCOMPARE(m->orderId(), std::optional<QString>(QStringLiteral("o1")));
     QVERIFY(m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة S-1 ")));
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
     m->changeQuantity(QStringLiteral("i1"), +1);
-    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 2 && !m->saving(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 3 && !m->saving(); }, 3000));
     QVERIFY(!m->saveFailed());
     QCOMPARE(f.count("POST", "api/orders"), 2);
 }
@@ -948,6 +954,9 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder_data()
         for (const auto &[name, fault] : faults)
             QTest::addRow("%s, %s", step, name) << QString(step) << fault;
     }
+    // Stored, but answered without the order: the retry gets the first order back and saves the
+    // page's present state over it.
+    QTest::addRow("first save, 204") << QStringLiteral("first save") << fake::Fault::Empty;
 }
 
 void TestSaleSave::lostReplyNeverMakesASecondOrder()
@@ -966,7 +975,10 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
         f.server().failNext("POST", "api/orders", fault);
         m = f.ready();
         QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
-        QCOMPARE(m->error(), std::optional(lost));
+        if (fault == fake::Fault::Empty)
+            QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: استجابة غير متوقعة من الخادم.")));
+        else
+            QCOMPARE(m->error(), std::optional(lost));
         QVERIFY(!m->orderId());
     } else if (step == "later save") {
         // A replace whose reply is lost: never shown as saved, and the next save carries it.
@@ -974,16 +986,10 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
         QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value() && !m->lockHeld() && !m->saving(); }, 3000));
         f.server().failNext("PUT", "api/orders/o1", fault);
         m->changeQuantity(QStringLiteral("i1"), +1);
-        // A replace may be sent again by the transport (it changes nothing twice); then it is
-        // saved indeed. Either way the line tells what the server holds.
-        if (fault == fake::Fault::Closed) {
-            QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") >= 1 && !m->saving() && !m->dirty(); }, 3000));
-            QCOMPARE(store->all().first()["lines"].arr().first()["quantity"].integer(), 2);
-            QVERIFY(m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة S-1")));
-        } else {
-            QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
-            QVERIFY(!m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة")));
-        }
+        // The transport never sends the replace again by itself: the line tells the failure.
+        QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
+        QVERIFY(!m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة")));
+        QCOMPARE(f.count("PUT", "api/orders/o1"), 1);
         QCOMPARE(m->orderId(), std::optional<QString>("o1"));
     } else if (step == "new order") {
         SaleModel::delays.autosave = 5000; // the send comes before any draft is saved

@@ -127,6 +127,8 @@ struct FakeServer::Impl
                 .cutShort();
         case Fault::NotJson:
             return Reply::raw("<html><body>Bad Gateway</body></html>", 200, "application/json");
+        case Fault::Empty:
+            return Reply::empty(204);
         case Fault::Closed:
             break;
         }

@@ -69,6 +69,7 @@ enum class Fault
     Cut,       // the reply breaks off mid-body
     NotJson,   // 200 with a body that is not JSON
     Closed,    // the connection closes before any byte of the reply
+    Empty,     // 204 without a body: a success that names no record
 };
 
 using Handler = std::function<Reply(const Request &)>;

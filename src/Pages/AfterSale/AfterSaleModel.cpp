@@ -525,7 +525,9 @@ QCoro::Task<> AfterSaleModel::send(Body body)
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    auto posting = client->post(QStringLiteral("api/aftersale"), body);
+    // A request for another customer is another record.
+    create_.about(body.member(QStringLiteral("customerAccountId")).clean().str());
+    auto posting = create_.create(client, QStringLiteral("api/aftersale"), body);
     const J reply = co_await posting;
     setToast(QStringLiteral("أُرسل الطلب ") + reply["no"].str() + QStringLiteral(" (") + reply["kindLabel"].str()
              + QStringLiteral(") للمدير المالي. ") + reply["effect"].str());
@@ -573,8 +575,24 @@ QCoro::Task<> AfterSaleModel::sendDecision(J row, bool approve)
     auto client = shell_->app->api;
     const QString path = QStringLiteral("api/aftersale/") + API::seg(row.id()) + u'/'
                          + (approve ? QStringLiteral("approve") : QStringLiteral("reject"));
-    auto posting = client->post(path, Body::object());
-    const J reply = co_await posting;
+    // A decision refused as already made, or whose reply was lost, is read back from the list.
+    const QString asked = approve ? QStringLiteral("Approved") : QStringLiteral("Rejected");
+    J stored;
+    auto deciding = Write::change(
+        [client, path]() { return client->post(path, Body::object()); },
+        [client, row, asked, &stored]() -> QCoro::Task<bool> {
+            auto listing = client->get(QStringLiteral("api/aftersale?customerId=") + API::q(row["customerAccountId"].str()));
+            const J found = co_await listing;
+            for (const J &r : found["items"].arr())
+                if (r.id() == row.id()) {
+                    stored = J(J::Object{{QStringLiteral("no"), r["no"]}, {QStringLiteral("result"), r["effect"]}});
+                    co_return r["status"].str() == asked;
+                }
+            co_return false;
+        },
+        Write::Noun{QStringLiteral("القرار"), false});
+    const std::optional<J> answer = co_await deciding;
+    const J reply = answer.value_or(stored);
     setToast(approve ? QStringLiteral("اعتُمد ") + reply["no"].str() + QStringLiteral(": ") + reply["result"].str()
                      : QStringLiteral("رُفض ") + reply["no"].str());
     auto reloading = fetch();

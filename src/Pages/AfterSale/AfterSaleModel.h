@@ -3,6 +3,7 @@
 #include "Body.h"
 #include "Cancel.h"
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 
 #include <QPointer>
@@ -172,6 +173,7 @@ private:
     void setSending(bool on);
 
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)
+    WriteOnce create_{{QStringLiteral("الطلب"), false}}; // its create's key while the outcome is unknown
     const std::optional<QString> startCustomer_;
     const std::optional<QString> startInvoice_;
 

@@ -336,6 +336,12 @@ void AgreementsModel::toggleActive()
 
 void AgreementsModel::saveWith(std::optional<bool> restoreActive)
 {
+    // One save at a time, whichever way it is asked for (the button or Return in a field).
+    if (isBusy()) {
+        if (restoreActive)
+            setIsActive(*restoreActive);
+        return;
+    }
     QString refused;
     if (trimSpacesTabs(name_).isEmpty())
         refused = QStringLiteral("اكتب اسم الاتفاقية.");
@@ -373,7 +379,8 @@ QCoro::Task<> AgreementsModel::send(bool created, J sending, QString typedName, 
             co_await putting;
             toast_ = QStringLiteral("حُفظت اتفاقية «") + typedName + QStringLiteral("»");
         } else {
-            auto posting = client->post(QStringLiteral("api/agreements"), Body(sending));
+            auto posting = create_.create(client, QStringLiteral("api/agreements"), Body(sending), {},
+                                          [](const J &reply) { return createdId(reply).has_value(); });
             const J reply = co_await posting;
             editingId_ = createdId(reply);
             blankAfterLoad_ = !editingId_;

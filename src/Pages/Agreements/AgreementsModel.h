@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 
 #include <QList>
@@ -131,6 +132,7 @@ private:
     void openChequeFor(const std::optional<QString> &id);
 
     QPointer<ShellModel> shell_;
+    WriteOnce create_{{QStringLiteral("الاتفاقية"), true}}; // its create's key while the outcome is unknown
     J::Array items_;
     J::Array shops_;
     std::optional<QString> toast_;

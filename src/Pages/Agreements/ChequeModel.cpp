@@ -537,6 +537,9 @@ void ChequeModel::readFile(const QUrl &url)
 
 void ChequeModel::save()
 {
+    // One write at a time, whichever way it is asked for (the button or Return in a field).
+    if (isBusy())
+        return;
     if (imagePending_) {
         retryImage();
         return;
@@ -567,7 +570,7 @@ QCoro::Task<> ChequeModel::record(J body, QString name, std::optional<QByteArray
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    auto posting = client->post(QStringLiteral("api/agreements/cheques"), Body(body));
+    auto posting = create_.create(client, QStringLiteral("api/agreements/cheques"), Body(body));
     const J r = co_await posting;
     if (!data) {
         setSaved(r);

@@ -2,6 +2,7 @@
 
 #include "Cancel.h"
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 
 #include <QByteArray>
@@ -178,6 +179,7 @@ private:
     void setSaved(std::optional<J> v);
 
     QPointer<ShellModel> shell_;
+    WriteOnce create_{{QStringLiteral("الشيك"), false}}; // its create's key while the outcome is unknown
     J::Array agreements_;
     QString agreementId_;
     QString chequeNo_;

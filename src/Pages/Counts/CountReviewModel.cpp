@@ -12,6 +12,7 @@
 #include "FilePick.h"
 #include "Fmt.h"
 #include "ShellModel.h"
+#include "Write.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -517,9 +518,20 @@ QCoro::Task<> CountReviewModel::closeTask(QString ending, QString toast)
     } done{closing_};
     const qint64 token = latest->next();
     auto client = api();
-    auto posting = client->post(path(ending));
-    co_await posting;
-    auto getting = client->get(path(QStringLiteral("/review")));
+    const QString closing = path(ending);
+    const QString review = path(QStringLiteral("/review"));
+    const QString asked = ending == QLatin1String("/cancel") ? QStringLiteral("Cancelled") : QStringLiteral("Approved");
+    // A close refused because the count is closed already, or whose reply was lost, is read back.
+    auto sending = Write::change(
+        [client, closing]() { return client->post(closing); },
+        [client, review, asked]() -> QCoro::Task<bool> {
+            auto fetching = client->get(review);
+            const J stored = co_await fetching;
+            co_return stored["task"]["status"].str() == asked;
+        },
+        Write::Noun{QStringLiteral("القرار"), false});
+    co_await sending;
+    auto getting = client->get(review);
     const J reply = co_await getting;
     take(token, reply);
     toast_ = toast;

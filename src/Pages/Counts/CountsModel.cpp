@@ -318,7 +318,8 @@ QCoro::Task<> CountsModel::sendTask(std::shared_ptr<CountsModel> self, std::shar
     J reply;
     try {
         auto client = self->api();
-        auto posting = client->post(QStringLiteral("api/counts/orders"), Body(body));
+        auto posting = self->create_.create(client, QStringLiteral("api/counts/orders"), Body(body), {},
+                                           [](const J &tasks) { return !tasks.arr().isEmpty(); });
         reply = co_await posting;
     } catch (const APIError &e) {
         form->setError(e.message);

@@ -4,6 +4,7 @@
 #include "CountScheduleForm.h"
 #include "JRows.h"
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 
 #include <QPointer>
@@ -122,6 +123,7 @@ private:
     void dropScheduleForm();
 
     QPointer<ShellModel> shell_;   // not owned
+    WriteOnce create_{{QStringLiteral("أمر الجرد"), false}}; // its create's key while the outcome is unknown
     QString tab_ = QStringLiteral("tasks");
     QString filter_ = QStringLiteral("open");
     J::Array tasks_;

@@ -6,6 +6,7 @@
 #include "Body.h"
 #include "CountLines.h"
 #include "ShellModel.h"
+#include "Write.h"
 
 DeskCountModel::DeskCountModel(ShellModel *shell, QString id) : deskId(std::move(id)), shell_(shell)
 {
@@ -209,11 +210,25 @@ void DeskCountModel::approve()
 QCoro::Task<> DeskCountModel::approveTask(J body)
 {
     auto client = api();
-    auto putting = client->put(path(), Body(body));
-    co_await putting;
-    auto posting = client->post(path() + QStringLiteral("/approve"));
-    const J reply = co_await posting;
-    fill(reply);
+    const QString at = path();
+    // An approval refused because the count is closed, or whose reply was lost, is read back.
+    J stored;
+    auto approving = Write::change(
+        [client, at, body]() -> QCoro::Task<J> {
+            auto putting = client->put(at, Body(body));
+            co_await putting;
+            auto posting = client->post(at + QStringLiteral("/approve"));
+            const J reply = co_await posting;
+            co_return reply;
+        },
+        [client, at, &stored]() -> QCoro::Task<bool> {
+            auto fetching = client->get(at);
+            stored = co_await fetching;
+            co_return stored["status"].str() == QLatin1String("Approved");
+        },
+        Write::Noun{QStringLiteral("الاعتماد"), false});
+    const std::optional<J> answer = co_await approving;
+    fill(answer.value_or(stored));
     toast_ = QStringLiteral("اعتُمد الجرد وسُوّي المخزون");
     Q_EMIT changed();
 }

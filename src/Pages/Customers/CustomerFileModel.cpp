@@ -256,6 +256,9 @@ void CustomerFileModel::startPayment()
 
 void CustomerFileModel::savePayment()
 {
+    // One write at a time, whichever way it is asked for (the button or Return in a field).
+    if (isBusy())
+        return;
     run([this] { return sendPayment(); });
 }
 
@@ -274,7 +277,8 @@ QCoro::Task<> CustomerFileModel::sendPayment()
                     {QStringLiteral("reference"), payReference_.isEmpty() ? Body(nullptr) : Body(payReference_)},
                     {QStringLiteral("invoiceId"), selected_ ? Body(selected_->id()) : Body(nullptr)}};
     auto client = api();
-    auto posting = client->post(QStringLiteral("api/payments"), body);
+    auto posting = create_.create(client, QStringLiteral("api/payments"), body, {},
+                                  [](const J &file) { return file.kind() == J::Kind::Obj; });
     J reply = co_await posting;
     paying_ = false;
     Q_EMIT formChanged();

@@ -2,6 +2,7 @@
 
 #include "CustomerSeams.h"
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 
 #include <QPointer>
@@ -223,6 +224,7 @@ private:
     void reviewChanged(const J &bundle);
 
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)
+    WriteOnce create_{{QStringLiteral("الدفعة"), true}}; // its create's key while the outcome is unknown
     std::optional<J> file_;
     std::optional<J> selected_;
     QString tab_ = QStringLiteral("schedule");

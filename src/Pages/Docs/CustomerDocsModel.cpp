@@ -516,8 +516,15 @@ QCoro::Task<> CustomerDocsModel::uploadWork(QString label, QString kind, QList<Q
             file.close();
             const auto [name, bytes] = ImagePrep::fit(QFileInfo(file.fileName()).fileName(), data);
             auto client = api();
-            auto sending = client->postForm(base() + QStringLiteral("/documents"), {{QStringLiteral("kind"), kind}},
-                                            API::FormFile{QStringLiteral("file"), name, bytes});
+            // One key per file: a retry of the same selection repeats each file's own.
+            const QString which = kind + u'\n' + url.toString();
+            std::shared_ptr<WriteOnce> &slot = uploads_[which];
+            if (!slot)
+                slot = std::make_shared<WriteOnce>(Write::Noun{QStringLiteral("المستند"), false});
+            const std::shared_ptr<WriteOnce> write = slot;
+            auto sending = write->createForm(client, base() + QStringLiteral("/documents"), {{QStringLiteral("kind"), kind}},
+                                               API::FormFile{QStringLiteral("file"), name, bytes}, {},
+                                               [](const J &docs) { return docs["documents"].kind() == J::Kind::Arr; });
             last = co_await sending;
         }
     } catch (...) {

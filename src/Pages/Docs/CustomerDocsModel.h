@@ -1,6 +1,9 @@
 #pragma once
 
 #include "JSON.h"
+#include "Write.h"
+
+#include <QHash>
 
 #include <QObject>
 #include <QPointer>
@@ -150,6 +153,7 @@ private:
     QCoro::Task<> decideWork(QString decision, QString note);
 
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)
+    QHash<QString, std::shared_ptr<WriteOnce>> uploads_; // by kind and file: each upload's key while its outcome is unknown
     int runs_ = 0;
     bool analyzing_ = false;
     std::optional<QString> error_;

@@ -112,6 +112,9 @@ J NewCustomerModel::body() const
 
 void NewCustomerModel::save()
 {
+    // One write at a time, whichever way it is asked for (the button or Return in a field).
+    if (isBusy())
+        return;
     run([this] { return saveWork(); });
 }
 
@@ -126,7 +129,7 @@ QCoro::Task<> NewCustomerModel::saveWork()
         co_return;
     }
     auto client = api();
-    auto posting = client->post(QStringLiteral("api/customers"), Body(body()));
+    auto posting = create_.create(client, QStringLiteral("api/customers"), Body(body()));
     const J reply = co_await posting;
     const QPointer<ShellModel> shell = shell_;
     if (!shell)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 
 #include <QPointer>
@@ -74,6 +75,7 @@ private:
     std::shared_ptr<API> api() const;
 
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)
+    WriteOnce create_{{QStringLiteral("العميل"), false}}; // its create's key while the outcome is unknown
     J::Array employers_;
     J::Array areas_;
     J::Array postalAccounts_;

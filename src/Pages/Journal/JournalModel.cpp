@@ -543,12 +543,30 @@ QCoro::Task<> JournalModel::locking()
         throw Cancelled();
     auto client = shell_->app->api;
     const QString month = month_;
-    auto posting = client->post(QStringLiteral("api/finance/periods"), Body{{"month", month}, {"lock", true}});
+    auto posting = periodChange(client, Body{{"month", month}, {"lock", true}}, month, true);
     co_await posting;
     setToast(QStringLiteral("أُقفل شهر ") + Fmt::monthLabel(month)
              + QStringLiteral(". لا يُسجَّل فيه شيء بعد الآن إلا بعد إعادة فتحه."));
     auto reloading = fetch();
     co_await reloading;
+}
+
+// A lock or reopening whose reply was lost is read back from the journal's list of months.
+QCoro::Task<> JournalModel::periodChange(std::shared_ptr<API> client, Body body, QString month, bool lock)
+{
+    const QString read = path(month, QString(), 1);
+    auto changing = Write::change(
+        [client, body]() { return client->post(QStringLiteral("api/finance/periods"), body); },
+        [client, read, month, lock]() -> QCoro::Task<bool> {
+            auto fetching = client->get(read);
+            const J journal = co_await fetching;
+            for (const J &p : journal["periods"].arr())
+                if (p["month"].str() == month)
+                    co_return p["locked"].boolean() == lock;
+            co_return false;
+        },
+        Write::Noun{lock ? QStringLiteral("الإقفال") : QStringLiteral("إعادة الفتح"), false});
+    co_await changing;
 }
 
 void JournalModel::reopen()
@@ -571,8 +589,7 @@ QCoro::Task<> JournalModel::reopeningTask(QString reason)
         throw Cancelled();
     auto client = shell_->app->api;
     const QString month = month_;
-    auto posting = client->post(QStringLiteral("api/finance/periods"),
-                                Body{{"month", month}, {"lock", false}, {"reason", reason}});
+    auto posting = periodChange(client, Body{{"month", month}, {"lock", false}, {"reason", reason}}, month, false);
     co_await posting;
     setReopening(false);
     setReopenReason(QString());
@@ -603,8 +620,10 @@ QCoro::Task<> JournalModel::saving(QString description, J::Array lines)
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    auto posting = client->post(QStringLiteral("api/finance/journal"),
-                                Body{{"description", description}, {"lines", J(std::move(lines))}});
+    // An entry is named by its number.
+    auto posting = create_.create(client, QStringLiteral("api/finance/journal"),
+                                  Body{{"description", description}, {"lines", J(std::move(lines))}}, {},
+                                  [](const J &entry) { return !entry["no"].str().isEmpty(); });
     co_await posting;
     setAdding(false);
     setNewDescription(QString());

@@ -2,6 +2,7 @@
 
 #include "Fmt.h"
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 
 #include <QPointer>
@@ -161,6 +162,7 @@ protected:
 private:
     QCoro::Task<> fetch();
     QCoro::Task<> locking();
+    QCoro::Task<> periodChange(std::shared_ptr<API> client, Body body, QString month, bool lock);
     QCoro::Task<> reopeningTask(QString reason);
     QCoro::Task<> saving(QString description, J::Array lines);
     void setData(J reply);
@@ -182,6 +184,7 @@ private:
     QVariantMap lineAccounts() const;
 
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone
+    WriteOnce create_{{QStringLiteral("القيد"), false}}; // its create's key while the outcome is unknown
     std::optional<J> data_;
     QString month_;
     QString source_;

@@ -527,6 +527,9 @@ QCoro::Task<> LateModel::show(J row)
 
 void LateModel::openCase()
 {
+    // One write at a time, whichever way it is asked for (the button or Return in a field).
+    if (isBusy())
+        return;
     if (!current_)
         return;
     run([this, selection = selection_, id = (*current_)["customerAccountId"].str()] { return opening(selection, id); });
@@ -535,7 +538,8 @@ void LateModel::openCase()
 QCoro::Task<> LateModel::opening(qint64 selection, QString customerId)
 {
     auto client = api();
-    auto posting = client->post(QStringLiteral("api/followup/cases"),
+    create_.about(customerId);
+    auto posting = create_.create(client, QStringLiteral("api/followup/cases"),
                                 Body::object({{QStringLiteral("customerAccountId"), Body(customerId)}}));
     const J reply = co_await posting;
     const bool shown = isSelection(selection, reply);
@@ -572,6 +576,9 @@ J LateModel::noteBody(const QString &kind, const QString &text, const QString &d
 
 void LateModel::addNote()
 {
+    // One write at a time, whichever way it is asked for (the button or Return in a field).
+    if (isBusy())
+        return;
     if (!file_)
         return;
     run([this, selection = selection_, id = text((*file_)["id"]),
@@ -581,7 +588,7 @@ void LateModel::addNote()
 QCoro::Task<> LateModel::noting(qint64 selection, QString caseId, J body)
 {
     auto client = api();
-    auto posting = client->post(QStringLiteral("api/followup/cases/") + API::seg(caseId) + QStringLiteral("/notes"),
+    auto posting = note_.create(client, QStringLiteral("api/followup/cases/") + API::seg(caseId) + QStringLiteral("/notes"),
                                 Body(body));
     const J reply = co_await posting;
     if (!isSelection(selection, reply))
@@ -618,9 +625,19 @@ QCoro::Task<> LateModel::staging(qint64 selection, QString caseId, QString stage
                                       {QStringLiteral("close"), Body(true)},
                                       {QStringLiteral("note"), Body(note)}})
                       : Body::object({{QStringLiteral("stage"), Body(stage)}});
-    auto posting = client->post(QStringLiteral("api/followup/cases/") + API::seg(caseId) + QStringLiteral("/stage"),
-                                body);
-    const J reply = co_await posting;
+    const QString path = QStringLiteral("api/followup/cases/") + API::seg(caseId);
+    // A move whose reply was lost is read back from the case.
+    J stored;
+    auto moving = Write::change(
+        [client, path, body]() { return client->post(path + QStringLiteral("/stage"), body); },
+        [client, path, stage, close, &stored]() -> QCoro::Task<bool> {
+            auto fetching = client->get(path);
+            stored = co_await fetching;
+            co_return close ? stored["closed"].boolean() : stored["stage"].str() == stage;
+        },
+        Write::Noun{close ? QStringLiteral("الإغلاق") : QStringLiteral("النقل"), false});
+    const std::optional<J> answer = co_await moving;
+    const J reply = answer.value_or(stored);
     if (isSelection(selection, reply)) {
         setFile(reply);
         if (close) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 
 #include <QColor>
@@ -236,6 +237,8 @@ private:
     void setToast(QString text);
 
     QPointer<ShellModel> shell_; // not owned
+    WriteOnce create_{{QStringLiteral("ملف المتابعة"), false}}; // its create's key while the outcome is unknown
+    WriteOnce note_{{QStringLiteral("الملاحظة"), true}};         // the same for a note
     std::optional<J> data_;
     QString bucket_;
     QString stage_;

@@ -8,6 +8,7 @@
 #include "Fmt.h"
 #include "SaleModel.h"
 #include "ShellModel.h"
+#include "Write.h"
 
 namespace {
 
@@ -168,8 +169,18 @@ QCoro::Task<> OrdersModel::send(J order, bool approve, Body body)
     auto client = shell_->app->api;
     const QString path = QStringLiteral("api/orders/") + API::seg(order.id()) + u'/'
                          + (approve ? QStringLiteral("approve") : QStringLiteral("reject"));
-    auto posting = client->post(path, body);
-    co_await posting;
+    // A decision refused as already made, or whose reply was lost, is read back from the order.
+    const QString asked = approve ? QStringLiteral("Approved") : QStringLiteral("Rejected");
+    const QString orderPath = QStringLiteral("api/orders/") + API::seg(order.id());
+    auto deciding = Write::change(
+        [client, path, body]() { return client->post(path, body); },
+        [client, orderPath, asked]() -> QCoro::Task<bool> {
+            auto fetching = client->get(orderPath);
+            const J stored = co_await fetching;
+            co_return stored["status"].str() == asked;
+        },
+        Write::Noun{QStringLiteral("القرار"), false});
+    co_await deciding;
     if (choice_.remove(order.id()) > 0)
         Q_EMIT choicesChanged();
     auto reloading = fetch();

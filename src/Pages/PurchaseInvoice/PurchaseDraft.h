@@ -4,6 +4,7 @@
 #include "JSON.h"
 #include "PTyping.h"
 #include "SaveLock.h"
+#include "Write.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
@@ -103,6 +104,7 @@ public:
     std::optional<QString> serverId;
     PTyping autosave{1500};
     SaveLock lock;                         // one save at a time
+    WriteOnce create{{QStringLiteral("الفاتورة"), true}}; // the first save's key
     bool again = false;
     qint64 version = 0;
     std::optional<QDateTime> savedAt;

@@ -10,6 +10,7 @@
 #include "QuickItemModel.h"
 #include "ShellModel.h"
 #include "SupplierFormModel.h"
+#include "Write.h"
 
 namespace {
 
@@ -382,6 +383,13 @@ void PurchaseInvoiceModel::finish(const DraftPtr &d)
 }
 
 namespace {
+// A received invoice is no longer a draft and was not cancelled.
+bool received(const J &purchase)
+{
+    const QString status = purchase["status"].str();
+    return !status.isEmpty() && status != QLatin1String("Draft") && status != QLatin1String("Cancelled");
+}
+
 QCoro::Task<> autoSave(std::shared_ptr<PurchaseInvoiceModel> self, std::shared_ptr<PurchaseDraft> d)
 {
     auto saving = PurchaseInvoiceModel::save(std::move(self), std::move(d), false, true);
@@ -442,14 +450,34 @@ QCoro::Task<std::optional<J>> PurchaseInvoiceModel::save(std::shared_ptr<Purchas
     const J body = d->request(receive);
     const bool creating = !d->serverId;
     J reply;
+    // Set when the server holds the invoice as received already (an earlier try's lost reply).
+    bool wasReceived = false;
     try {
         const std::shared_ptr<API> client = self->api();
-        if (d->serverId) {
-            auto putting = client->put(QStringLiteral("api/purchases/") + API::seg(*d->serverId), body);
-            reply = co_await putting;
-        } else {
-            auto posting = client->post(QStringLiteral("api/purchases"), body);
+        if (!d->serverId) {
+            auto posting = d->create.create(client, QStringLiteral("api/purchases"), body);
             reply = co_await posting;
+            // A repeated key answers the invoice as the lost try stored it: the draft's present
+            // state (or the receive) goes over it, unless that try already received it.
+            if (d->create.repeated() && !received(reply))
+                d->serverId = reply.id();
+        }
+        if (d->serverId) {
+            const QString path = QStringLiteral("api/purchases/") + API::seg(*d->serverId);
+            J stored;
+            auto changing = Write::change(
+                [client, path, body]() { return client->put(path, body); },
+                [client, path, &stored]() -> QCoro::Task<bool> {
+                    auto fetching = client->get(path);
+                    stored = co_await fetching;
+                    co_return received(stored);
+                },
+                Write::Noun{QStringLiteral("الفاتورة"), true});
+            const std::optional<J> answer = co_await changing;
+            reply = answer ? *answer : stored;
+            wasReceived = !answer;
+            if (!Write::named(reply))
+                throw Write::unexpected();
         }
     } catch (const APIError &e) {
         d->setSaveError(e.message);
@@ -463,12 +491,21 @@ QCoro::Task<std::optional<J>> PurchaseInvoiceModel::save(std::shared_ptr<Purchas
         again();
         co_return std::nullopt;
     }
+    if (received(reply))
+        wasReceived = true;
     d->serverId = reply.id();
     d->setNo(reply["no"].opt());
     d->savedAt = Clock::now();
     d->setSaveError(std::nullopt);
     d->setState(d->version == v ? QStringLiteral("saved") : QStringLiteral("dirty"));
     Q_EMIT d->changed();
+    if (wasReceived && !receive) {
+        // A save that found the invoice received: the page shows it as the server holds it.
+        hold.release();
+        self->finish(d);
+        self->toldReceived(d, reply);
+        co_return std::nullopt;
+    }
     if (receive)
         self->finish(d);
     if (creating && !receive)
@@ -524,12 +561,18 @@ QCoro::Task<> PurchaseInvoiceModel::receiving(std::shared_ptr<PurchaseInvoiceMod
     const auto reply = co_await saving;
     if (!reply)
         co_return;
-    const J &r = *reply;
-    self->setToast(QStringLiteral("استُلمت ") + r["no"].str() + QStringLiteral(": دخلت ") + PWordsRules::pieces(r["units"].integer())
-                   + QStringLiteral(" إلى ") + r["warehouse"].str() + QStringLiteral("، وسُجّل ") + Fmt::money(r["total"])
-                   + QStringLiteral(" ديناً للمورد ") + r["supplierName"].str() + QStringLiteral("."));
-    self->drop(d);
-    auto counting = self->loadDraftsCount();
+    auto telling = self->toldReceived(d, *reply);
+    co_await telling;
+}
+
+QCoro::Task<> PurchaseInvoiceModel::toldReceived(DraftPtr d, J r)
+{
+    auto self = this->self();
+    setToast(QStringLiteral("استُلمت ") + r["no"].str() + QStringLiteral(": دخلت ") + PWordsRules::pieces(r["units"].integer())
+             + QStringLiteral(" إلى ") + r["warehouse"].str() + QStringLiteral("، وسُجّل ") + Fmt::money(r["total"])
+             + QStringLiteral(" ديناً للمورد ") + r["supplierName"].str() + QStringLiteral("."));
+    drop(d);
+    auto counting = loadDraftsCount();
     co_await counting;
 }
 
@@ -550,8 +593,17 @@ QCoro::Task<> PurchaseInvoiceModel::cancelWork(DraftPtr d)
     SaveLock::Hold hold(d->lock);
     if (d->finished || !ours(d.get()) || !d->serverId)
         co_return;
-    auto posting = api()->post(QStringLiteral("api/purchases/") + API::seg(*d->serverId) + QStringLiteral("/cancel"));
-    co_await posting;
+    const std::shared_ptr<API> client = api();
+    const QString path = QStringLiteral("api/purchases/") + API::seg(*d->serverId);
+    auto cancelling = Write::change(
+        [client, path]() { return client->post(path + QStringLiteral("/cancel")); },
+        [client, path]() -> QCoro::Task<bool> {
+            auto fetching = client->get(path);
+            const J stored = co_await fetching;
+            co_return stored["status"].str() == QLatin1String("Cancelled");
+        },
+        Write::Noun{QStringLiteral("الإلغاء"), false});
+    co_await cancelling;
     finish(d);
     hold.release();
     setToast(QStringLiteral("أُلغيت المسودة ") + d->noText() + QStringLiteral("."));
@@ -622,13 +674,50 @@ QCoro::Task<bool> PurchaseInvoiceModel::keep()
     const auto page = self();
     const QList<DraftPtr> list = tabs_;
     for (const DraftPtr &d : list) {
-        if (!ours(d.get()) || d->state() != QLatin1String("dirty") || d->missingForSave())
+        if (!ours(d.get()) || d->finished)
+            continue;
+        // A save on its way ends first; what changed meanwhile is saved after it.
+        if (d->saving()) {
+            try {
+                auto waiting = d->lock.lock();
+                co_await waiting;
+            } catch (...) {
+                continue;
+            }
+            SaveLock::Hold passed(d->lock);
+        }
+        const QString state = d->state();
+        if ((state != QLatin1String("dirty") && state != QLatin1String("error")) || d->missingForSave())
             continue;
         cancelAutosave(d.get());
         auto saving = save(page, d, false, true);
         co_await saving;
     }
-    co_return true;
+    co_return unsavedNote().isEmpty();
+}
+
+bool PurchaseInvoiceModel::unsaved(const PurchaseDraft &d) const
+{
+    if (!ours(&d) || d.finished)
+        return false;
+    const QString state = d.state();
+    if (state != QLatin1String("dirty") && state != QLatin1String("error") && state != QLatin1String("saving"))
+        return false;
+    // A draft not yet complete enough to be saved was never on the server: closing its tab asks.
+    return d.serverId.has_value() || !d.missingForSave();
+}
+
+QString PurchaseInvoiceModel::unsavedNote() const
+{
+    QStringList notes;
+    for (const DraftPtr &d : tabs_) {
+        if (!unsaved(*d))
+            continue;
+        notes.append(d->noText().isEmpty()
+                         ? QStringLiteral("لم تُحفظ فاتورة الشراء الجديدة.")
+                         : QStringLiteral("لم تُحفظ آخر تعديلات فاتورة الشراء ") + d->noText() + QLatin1Char('.'));
+    }
+    return notes.join(QLatin1Char('\n'));
 }
 
 // --- supplier choice ---

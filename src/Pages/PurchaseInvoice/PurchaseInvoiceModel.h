@@ -101,6 +101,7 @@ public:
     bool askOnLeave() const override { return false; }
     QCoro::Task<bool> keep() override;
     QCoro::Task<> discard() override { co_return; }
+    QString unsavedNote() const override;
 
     // --- supplier choice ---
     bool supplierOpen() const { return supplierOpen_; }
@@ -179,6 +180,8 @@ private:
     static QCoro::Task<> savingDraft(std::shared_ptr<PurchaseInvoiceModel> self, DraftPtr d);
     static QCoro::Task<> receiving(std::shared_ptr<PurchaseInvoiceModel> self, DraftPtr d);
     QCoro::Task<> cancelWork(DraftPtr d);
+    QCoro::Task<> toldReceived(DraftPtr d, J reply);
+    bool unsaved(const PurchaseDraft &d) const;
     static QCoro::Task<> printing(std::shared_ptr<PurchaseInvoiceModel> self, DraftPtr d);
     static QCoro::Task<> closing(std::shared_ptr<PurchaseInvoiceModel> self, DraftPtr d);
     static QCoro::Task<> countLater(std::shared_ptr<PurchaseInvoiceModel> self);

@@ -80,7 +80,7 @@ void QuickItemModel::create()
 QCoro::Task<> QuickItemModel::creating(std::shared_ptr<QuickItemModel> self)
 {
     try {
-        auto posting = self->api->post(QStringLiteral("api/items"), self->body());
+        auto posting = self->create_.create(self->api, QStringLiteral("api/items"), self->body());
         const J item = co_await posting;
         const qint64 qty = quantity(self->qty);
         const double cost = Fmt::number(self->cost).value_or(0);

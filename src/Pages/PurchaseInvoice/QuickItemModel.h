@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JSON.h"
+#include "Write.h"
 
 #include <QObject>
 #include <QStringList>
@@ -41,6 +42,7 @@ public:
     static std::shared_ptr<QuickItemModel> make(std::shared_ptr<API> api, QString name, Created created, Close close);
 
     const std::shared_ptr<API> api;
+    WriteOnce create_{{QStringLiteral("الصنف"), false}}; // its create's key while the outcome is unknown
     const Created created;
     const Close close;
 

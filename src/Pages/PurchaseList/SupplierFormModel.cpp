@@ -184,7 +184,9 @@ QCoro::Task<> SupplierFormModel::saving(std::shared_ptr<SupplierFormModel> self)
             auto putting = self->api->put(QStringLiteral("api/suppliers/") + API::seg(*self->editing), b);
             reply = co_await putting;
         } else {
-            auto posting = self->api->post(QStringLiteral("api/suppliers"), b);
+            auto posting = self->create_.create(self->api, QStringLiteral("api/suppliers"), b, {}, [](const J &r) {
+                return Write::named(r) || Write::named(r["supplier"]);
+            });
             reply = co_await posting;
         }
         if (self->saved)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JSON.h"
+#include "Write.h"
 #include "PTyping.h"
 #include "PageModel.h"
 
@@ -50,6 +51,7 @@ public:
     static const QStringList categories;
 
     const std::shared_ptr<API> api;
+    WriteOnce create_{{QStringLiteral("المورد"), false}}; // its create's key while the outcome is unknown
     const std::optional<QString> editing;
     const bool forInvoice;
     const Saved saved;

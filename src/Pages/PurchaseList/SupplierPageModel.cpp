@@ -473,6 +473,9 @@ Body SupplierPageModel::voucher(double amount) const
 
 void SupplierPageModel::pay()
 {
+    // One voucher at a time, whichever way it is asked for (the button or Return in a field).
+    if (isBusy())
+        return;
     run([this] { return sendVoucher(); });
 }
 
@@ -492,7 +495,8 @@ QCoro::Task<> SupplierPageModel::sendVoucher()
     }
     const double sum = *typed;
     auto client = api();
-    const J reply = co_await client->post(QStringLiteral("api/finance/vouchers"), voucher(sum));
+    auto posting = create_.create(client, QStringLiteral("api/finance/vouchers"), voucher(sum));
+    const J reply = co_await posting;
     toast_ = QStringLiteral("أُرسل سند الصرف ") + reply["no"].str() + QStringLiteral(" (") + lrm + Fmt::amount(sum)
              + QStringLiteral(" DA) للمدير المالي. يُنقص من المستحق عند اعتماده.");
     paying_ = false;

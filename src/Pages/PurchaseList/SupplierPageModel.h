@@ -2,6 +2,7 @@
 
 #include "Body.h"
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 
 #include <QPointer>
@@ -157,6 +158,7 @@ private:
     void applyBoxes(const J &reply);
 
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone
+    WriteOnce create_{{QStringLiteral("سند الصرف"), false}}; // its create's key while the outcome is unknown
     std::weak_ptr<PurchasesModel> owner_;
     std::optional<J> file_;
     QString tab_ = QStringLiteral("moves");

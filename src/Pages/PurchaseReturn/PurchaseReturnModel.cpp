@@ -287,6 +287,7 @@ QCoro::Task<> PurchaseReturnModel::picked(J row)
     ++epoch_;
     again = false;
     returnId_.reset();
+    create_.reset();
     saved_.reset();
     applySource(reply);
 }
@@ -452,16 +453,37 @@ QCoro::Task<std::optional<J>> PurchaseReturnModel::save(std::shared_ptr<Purchase
     J reply;
     try {
         const std::shared_ptr<API> client = self->api();
-        if (self->returnId_) {
-            auto putting = client->put(QStringLiteral("api/purchase-returns/") + API::seg(*self->returnId_), body);
-            reply = co_await putting;
-        } else {
-            auto posting = client->post(QStringLiteral("api/purchase-returns"), body);
+        if (!self->returnId_) {
+            auto posting = self->create_.create(client, QStringLiteral("api/purchase-returns"), body);
             reply = co_await posting;
+            // A repeated key answers the return as the lost try stored it: the present choice
+            // (or the approval) goes over it, unless that try already approved it.
+            if (self->create_.repeated() && reply["status"].str() == draft && epoch == self->epoch_)
+                self->returnId_ = reply.id();
+            else
+                self->returnId_.reset();
+        }
+        if (self->returnId_) {
+            const QString path = QStringLiteral("api/purchase-returns/") + API::seg(*self->returnId_);
+            J stored;
+            auto changing = Write::change(
+                [client, path, body]() { return client->put(path, body); },
+                [client, path, &stored]() -> QCoro::Task<bool> {
+                    auto fetching = client->get(path);
+                    stored = co_await fetching;
+                    co_return !stored["status"].str().isEmpty() && stored["status"].str() != draft;
+                },
+                Write::Noun{QStringLiteral("المردود"), false});
+            const std::optional<J> answer = co_await changing;
+            reply = answer ? *answer : stored;
+            if (!Write::named(reply))
+                throw Write::unexpected();
         }
     } catch (const APIError &e) {
-        if (epoch == self->epoch_)
+        if (epoch == self->epoch_) {
+            self->saveError_ = e.message;
             self->setState(QStringLiteral("error"));
+        }
         if (!quiet)
             self->setError(e.message);
         again();
@@ -565,8 +587,8 @@ QCoro::Task<> PurchaseReturnModel::cancelWork()
     SaveLock::Hold hold(lock);
     if (finished_ || !returnId_)
         co_return;
-    auto posting = api()->post(QStringLiteral("api/purchase-returns/") + API::seg(*returnId_) + QStringLiteral("/cancel"));
-    co_await posting;
+    auto cancelling = cancelStored();
+    co_await cancelling;
     finished_ = true;
     again = false;
     hold.release();
@@ -587,13 +609,74 @@ QCoro::Task<> PurchaseReturnModel::cancelDraftNow()
     if (!returnId_ || !canCancel())
         co_return;
     try {
-        auto posting = api()->post(QStringLiteral("api/purchase-returns/") + API::seg(*returnId_) + QStringLiteral("/cancel"));
-        co_await posting;
+        auto cancelling = cancelStored();
+        co_await cancelling;
         // Nothing is shown; but no later save may reach the cancelled return.
         finished_ = true;
         again = false;
     } catch (...) {
     }
+}
+
+QCoro::Task<> PurchaseReturnModel::cancelStored()
+{
+    const std::shared_ptr<API> client = api();
+    const QString path = QStringLiteral("api/purchase-returns/") + API::seg(*returnId_);
+    auto cancelling = Write::change(
+        [client, path]() { return client->post(path + QStringLiteral("/cancel")); },
+        [client, path]() -> QCoro::Task<bool> {
+            auto fetching = client->get(path);
+            const J stored = co_await fetching;
+            co_return stored["status"].str() == QLatin1String("Cancelled");
+        },
+        Write::Noun{QStringLiteral("الإلغاء"), false});
+    co_await cancelling;
+}
+
+// --- leaving -----------------------------------------------------------------------------------------------
+
+bool PurchaseReturnModel::unsavedEdits() const
+{
+    if (finished_ || totalQty() == 0)
+        return false;
+    return state_ == QLatin1String("dirty") || state_ == QLatin1String("error") || state_ == QLatin1String("saving");
+}
+
+bool PurchaseReturnModel::askOnLeave() const
+{
+    // A pending save is made on the way out; one that failed asks first.
+    return unsavedEdits() && state_ == QLatin1String("error");
+}
+
+QString PurchaseReturnModel::unsavedNote() const
+{
+    if (!unsavedEdits())
+        return {};
+    const QString no = saved_ ? (*saved_)["no"].str() : QString();
+    if (no.isEmpty())
+        return QStringLiteral("لم يُحفظ المردود الجديد.");
+    return QStringLiteral("لم تُحفظ آخر تعديلات المردود ") + no + QLatin1Char('.');
+}
+
+QCoro::Task<bool> PurchaseReturnModel::keep()
+{
+    const auto page = self();
+    // A save on its way ends first; what changed meanwhile is saved after it.
+    if (saving()) {
+        try {
+            auto waiting = lock.lock();
+            co_await waiting;
+        } catch (...) {
+            co_return false;
+        }
+        SaveLock::Hold passed(lock);
+    }
+    if (!unsavedEdits())
+        co_return true;
+    autosave.cancel();
+    auto saving = save(page, false, true);
+    co_await saving;
+    co_return !unsavedEdits();
 }
 
 void PurchaseReturnModel::printIt()
@@ -756,7 +839,7 @@ QString PurchaseReturnModel::savedText() const
     if (state_ == QLatin1String("dirty"))
         return QStringLiteral("تغييرات لم تُحفظ بعد…");
     if (state_ == QLatin1String("error"))
-        return QStringLiteral("تعذّر الحفظ");
+        return saveError_.value_or(QStringLiteral("تعذّر الحفظ"));
     return {};
 }
 

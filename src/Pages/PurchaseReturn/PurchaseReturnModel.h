@@ -4,7 +4,9 @@
 #include "PTyping.h"
 #include "PageModel.h"
 #include "RLine.h"
+#include "LeaveGuard.h"
 #include "SaveLock.h"
+#include "Write.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -42,7 +44,7 @@ private:
 // quantity or by serial-numbered piece. The return is a server draft that saves itself 1.5 s
 // after the last change while something is chosen, and is then approved or cancelled; an
 // approved or cancelled return is shown read-only. Pages push it; it has no menu key.
-class PurchaseReturnModel : public PageModel
+class PurchaseReturnModel : public PageModel, public LeaveGuard
 {
     Q_OBJECT
     Q_PROPERTY(bool hasSource READ hasSource NOTIFY changed)
@@ -169,6 +171,14 @@ public:
     Q_INVOKABLE void printIt();
     Q_INVOKABLE void goBack();
 
+    // Leaving: a pending save is made first; a failed one asks; nothing is dropped on the server.
+    bool askOnLeave() const override;
+    QCoro::Task<bool> keep() override;
+    QCoro::Task<> discard() override { co_return; }
+    QString unsavedNote() const override;
+    // True while the choice on the page is not what the server holds.
+    bool unsavedEdits() const;
+
     QCoro::Task<> searchInvoices();
     QCoro::Task<> cancelDraftNow();
 
@@ -198,6 +208,7 @@ private:
     QCoro::Task<> loadSource(QString purchaseId);
     QCoro::Task<> picked(J row);
     QCoro::Task<> cancelWork();
+    QCoro::Task<> cancelStored();
     static QCoro::Task<> autoSaving(std::shared_ptr<PurchaseReturnModel> self);
     static QCoro::Task<> savingDraft(std::shared_ptr<PurchaseReturnModel> self);
     static QCoro::Task<> approving(std::shared_ptr<PurchaseReturnModel> self);
@@ -208,6 +219,8 @@ private:
     std::optional<J> source_;
     std::optional<J> saved_;
     std::optional<QString> returnId_;
+    WriteOnce create_{{QStringLiteral("المردود"), false}}; // the first save's key
+    std::optional<QString> saveError_;     // why the last save failed
     QString reason_;
     QString note_;
     QString state_;

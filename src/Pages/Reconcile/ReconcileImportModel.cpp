@@ -163,6 +163,9 @@ QByteArray ReconcileImportModel::mapping() const
 
 void ReconcileImportModel::importFile()
 {
+    // One import at a time, whichever way it is asked for.
+    if (isBusy())
+        return;
     if (!bytes_ || !fileName_ || postalAccount_.isEmpty() || accountColumn().isEmpty() || amountColumn().isEmpty()) {
         setError(missingText);
         return;
@@ -175,11 +178,11 @@ QCoro::Task<> ReconcileImportModel::importing()
     const QByteArray data = *bytes_;
     const QString name = *fileName_;
     auto client = api();
-    auto posting = client->postForm(QStringLiteral("api/deductions/import"),
+    auto posting = create_.createForm(client, QStringLiteral("api/deductions/import"),
                                     {{QStringLiteral("postalAccountId"), postalAccount_},
                                      {QStringLiteral("month"), month_},
                                      {QStringLiteral("mapping"), QString::fromUtf8(mapping())}},
-                                    API::FormFile{QStringLiteral("file"), name, data});
+                                    API::FormFile{QStringLiteral("file"), name, data}, {}, WriteOnce::anyReply);
     const J reply = co_await posting;
     fileName_.reset();
     bytes_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 
 #include <QByteArray>
@@ -96,6 +97,7 @@ private:
     QCoro::Task<> picking();
 
     QPointer<ShellModel> shell_;
+    WriteOnce create_{{QStringLiteral("الملف"), false}}; // its create's key while the outcome is unknown
     std::optional<QString> fileName_;
     std::optional<QByteArray> bytes_;
     QString postalAccount_;

@@ -434,8 +434,15 @@ QCoro::Task<> ReconcileModel::uploading(QList<QUrl> urls)
             if (QFileInfo(name).suffix().toLower() == QLatin1String("txt")) {
                 try {
                     auto client = api();
-                    auto posting = client->postForm(QStringLiteral("api/deductions/import-post"), {},
-                                                    API::FormFile{QStringLiteral("file"), name, bytes});
+                    // One key per file and content: a retry repeats each file's own.
+                    const QString which = name + u'\n' + QString::number(qHash(bytes));
+                    std::shared_ptr<WriteOnce> &slot = imports_[which];
+                    if (!slot)
+                        slot = std::make_shared<WriteOnce>(Write::Noun{QStringLiteral("الملف"), false});
+                    const std::shared_ptr<WriteOnce> write = slot;
+                    auto posting = write->createForm(client, QStringLiteral("api/deductions/import-post"), {},
+                                                     API::FormFile{QStringLiteral("file"), name, bytes}, {},
+                                                     [](const J &lines) { return lines.kind() == J::Kind::Arr; });
                     const J reply = co_await posting;
                     results += reply.arr();
                 } catch (const APIError &e) {
@@ -512,8 +519,19 @@ void ReconcileModel::approve()
 QCoro::Task<> ReconcileModel::approving(QString m)
 {
     auto client = api();
-    auto posting = client->post(monthPath(m) + QStringLiteral("/approve"));
-    const J reply = co_await posting;
+    const QString at = monthPath(m);
+    // An approval refused as made already, or whose reply was lost, is read back from the month.
+    J stored;
+    auto approving = Write::change(
+        [client, at]() { return client->post(at + QStringLiteral("/approve")); },
+        [client, at, &stored]() -> QCoro::Task<bool> {
+            auto fetching = client->get(at);
+            stored = co_await fetching;
+            co_return stored["status"].str() == QLatin1String("Approved");
+        },
+        Write::Noun{QStringLiteral("الاعتماد"), false});
+    const std::optional<J> answer = co_await approving;
+    const J reply = answer.value_or(stored);
     const QString title = reply["label"].str().isEmpty() ? Fmt::monthLabel(m) : reply["label"].str();
     if (m == month_)
         data_ = reply;

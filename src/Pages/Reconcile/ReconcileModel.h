@@ -2,6 +2,9 @@
 
 #include "Cancel.h"
 #include "JSON.h"
+#include "Write.h"
+
+#include <QHash>
 #include "PageModel.h"
 
 #include <QList>
@@ -220,6 +223,7 @@ private:
     int basePage() const;
 
     QPointer<ShellModel> shell_;
+    QHash<QString, std::shared_ptr<WriteOnce>> imports_; // by file: each import's key while its outcome is unknown
     J::Array months_;
     QString month_;
     std::optional<J> data_;

@@ -10,6 +10,7 @@
 #include "ImagePrep.h"
 #include "ShellModel.h"
 #include "SnapshotHooks.h"
+#include "Write.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -33,17 +34,8 @@ const QString sep = QStringLiteral(" · ");
 
 QString savingText() { return QStringLiteral("جارٍ الحفظ…"); }
 QString saveLostText() { return QStringLiteral("لم يُحفظ بعد: تحقق من الاتصال، ويُعاد الحفظ مع التعديل التالي."); }
-QString lostCreateText()
-{
-    return QStringLiteral("انقطع الاتصال قبل وصول رد الخادم، وقد يكون الطلب محفوظاً عليه. سيُتحقق منه قبل المحاولة التالية.");
-}
+QString lostCreateText() { return Write::unknownText(Write::Noun{}); }
 QString foundOnServerText() { return QStringLiteral("وُجد الطلب محفوظاً على الخادم، فلم يُنشأ مرة ثانية."); }
-
-// A reply that may have been lost after the server acted on the request.
-bool replyLost(const APIError &e)
-{
-    return e.code == QLatin1String("timeout") || e.code == QLatin1String("offline") || e.code == QLatin1String("decoding");
-}
 
 // The order a create answered with is no longer a draft: it was sent on an earlier try.
 bool isSent(const J &order)
@@ -1226,7 +1218,7 @@ QCoro::Task<bool> SaleModel::autoSave()
         auto work = saveDraftCore();
         co_await work;
     } catch (const APIError &e) {
-        failure = QStringLiteral("لم يُحفظ: ") + e.message;
+        failure = Write::failureText(e);
         again = passing(e);
     } catch (...) {
         failure = saveLostText();
@@ -1273,7 +1265,6 @@ QCoro::Task<J> SaleModel::saveDraftCore()
             co_return *sent;
         }
     } else {
-        const bool retry = createUnsure_;
         auto creating = createOnce(body);
         reply = co_await creating;
         if (isSent(reply)) {
@@ -1281,9 +1272,8 @@ QCoro::Task<J> SaleModel::saveDraftCore()
             co_return reply;
         }
         // The draft a lost first try stored holds the order as it was then: bring it up to date.
-        const J id = reply["id"];
-        if (retry && id.kind() == J::Kind::Str && !id.str().isEmpty()) {
-            orderId_ = id.str();
+        if (create_.repeated()) {
+            orderId_ = reply.id();
             orderNo_ = reply["no"].str();
             auto putting = client->put(QStringLiteral("api/orders/") + API::seg(*orderId_), body);
             const J updated = co_await putting;
@@ -1292,13 +1282,9 @@ QCoro::Task<J> SaleModel::saveDraftCore()
         }
     }
     // The order's identity is the server's "id" text. A reply without one (a bare 200, a 204)
-    // leaves a replaced draft as it was, and a create that names no order is no save at all.
-    const J replyId = reply["id"];
-    const bool named = replyId.kind() == J::Kind::Str && !replyId.str().isEmpty();
-    if (!named && !had)
-        throw APIError::decoding(200);
-    if (named) {
-        orderId_ = replyId.str();
+    // leaves a replaced draft as it was (a create that names no order failed already).
+    if (Write::named(reply)) {
+        orderId_ = reply.id();
         orderNo_ = reply["no"].str();
     }
     touch();
@@ -1321,9 +1307,15 @@ QCoro::Task<J> SaleModel::saveDraftCore()
         touch();
         const auto [name, bytes] = ImagePrep::fit(f.pendingName, *f.pendingData);
         const API::FormFile file{QStringLiteral("file"), name, bytes};
-        auto uploading = client->postForm(QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/statement"),
-                                          {}, file);
+        // Each file has its own key: a retry after a lost reply does not attach it twice.
+        std::shared_ptr<WriteOnce> &slot = statementWrites_[f.id];
+        if (!slot)
+            slot = std::make_shared<WriteOnce>(Write::Noun{QStringLiteral("كشف الحساب"), false});
+        const std::shared_ptr<WriteOnce> write = slot;
+        auto uploading = write->createForm(client, QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/statement"),
+                                           {}, file, {}, WriteOnce::anyReply);
         reply = co_await uploading;
+        statementWrites_.remove(f.id);
         const QUuid id = f.id;
         statement_.removeIf([&](const StatementFile &s) { return s.id == id; });
         // Shown at once: should a later upload fail, the files already on the server stay in
@@ -1342,7 +1334,7 @@ QCoro::Task<J> SaleModel::createOnce(Body body)
 {
     // After a lost reply, the seller's open drafts are reloaded first, so that the page can tell
     // whether the retry found the draft the first try stored.
-    const bool retry = createUnsure_;
+    const bool retry = create_.unsure();
     QSet<QString> held;
     if (retry) {
         auto listing = loadOpenSales();
@@ -1351,23 +1343,16 @@ QCoro::Task<J> SaleModel::createOnce(Body body)
             held.insert(row.id());
     }
     auto client = api();
-    std::optional<APIError> lost;
     J reply;
     try {
-        auto posting = client->post(QStringLiteral("api/orders"), body, {}, {{"Idempotency-Key", createKey_}});
+        auto posting = create_.create(client, QStringLiteral("api/orders"), body);
         reply = co_await posting;
     } catch (const APIError &e) {
-        if (!replyLost(e))
-            throw;
-        lost = e;
-    }
-    if (lost) {
-        createUnsure_ = true;
-        setError(lostCreateText());
-        throw APIError(lost->status, lost->code, lostCreateText());
+        if (e.code == QLatin1String("unknown"))
+            setError(lostCreateText());
+        throw;
     }
     if (retry) {
-        createUnsure_ = false;
         setError(held.contains(reply.id()) || isSent(reply) ? std::optional(foundOnServerText()) : std::nullopt);
     }
     co_return reply;

@@ -5,6 +5,7 @@
 #include "Cancel.h"
 #include "FilePick.h"
 #include "SaveLock.h"
+#include "Write.h"
 #include "JSON.h"
 #include "LeaveGuard.h"
 #include "PageModel.h"
@@ -517,8 +518,8 @@ private:
     QString orderNo_;
     // One key for every create of this page's order (the draft's first save or the send in one
     // go), so that a create retried after a lost reply gets what the server stored the first time.
-    const QByteArray createKey_ = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-    bool createUnsure_ = false; // a create's reply was lost: the server may hold the order
+    WriteOnce create_;          // the order's create: one key while its outcome is unknown
+    QHash<QUuid, std::shared_ptr<WriteOnce>> statementWrites_; // each statement file's upload
     std::optional<J> lastSale_;
     QList<J> openSales_;
     std::optional<J> confirmClose_;

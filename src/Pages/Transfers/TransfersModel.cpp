@@ -273,9 +273,24 @@ QCoro::Task<> TransfersModel::receiveTask(J transfer, QStringList serials)
     J r;
     try {
         auto client = api();
-        auto posting = client->post(QStringLiteral("api/stock/transfers/") + API::seg(transfer.id()) + QStringLiteral("/receive"),
-                                    Body{{QStringLiteral("serials"), Body(serials)}});
-        r = co_await posting;
+        const QString path = QStringLiteral("api/stock/transfers/") + API::seg(transfer.id());
+        // A receipt refused as already made, or whose reply was lost, is read back: done when
+        // the pieces asked for (all those on the road, or the scanned ones) are in.
+        const qint64 before = transfer["receivedUnits"].integer();
+        const qint64 wanted = serials.isEmpty() ? transfer["units"].integer() : before + serials.size();
+        J stored;
+        auto receiving = Write::change(
+            [client, path, serials]() {
+                return client->post(path + QStringLiteral("/receive"), Body{{QStringLiteral("serials"), Body(serials)}});
+            },
+            [client, path, wanted, &stored]() -> QCoro::Task<bool> {
+                auto fetching = client->get(path);
+                stored = co_await fetching;
+                co_return stored["status"].str() == QLatin1String("Received") || stored["receivedUnits"].integer() >= wanted;
+            },
+            Write::Noun{QStringLiteral("الاستلام"), false});
+        const std::optional<J> answer = co_await receiving;
+        r = answer.value_or(stored);
     } catch (...) {
         receiving_ = false;
         Q_EMIT changed();
@@ -309,8 +324,16 @@ QCoro::Task<> TransfersModel::cancelTask(J transfer)
     Q_EMIT changed();
     try {
         auto client = api();
-        auto posting = client->post(QStringLiteral("api/stock/transfers/") + API::seg(transfer.id()) + QStringLiteral("/cancel"));
-        co_await posting;
+        const QString path = QStringLiteral("api/stock/transfers/") + API::seg(transfer.id());
+        auto cancelling = Write::change(
+            [client, path]() { return client->post(path + QStringLiteral("/cancel")); },
+            [client, path]() -> QCoro::Task<bool> {
+                auto fetching = client->get(path);
+                const J stored = co_await fetching;
+                co_return stored["status"].str() == QLatin1String("Cancelled");
+            },
+            Write::Noun{QStringLiteral("الإلغاء"), false});
+        co_await cancelling;
     } catch (...) {
         cancelling_ = false;
         Q_EMIT changed();
@@ -510,7 +533,7 @@ QCoro::Task<> TransfersModel::sendTask()
     J r;
     try {
         auto client = api();
-        auto posting = client->post(QStringLiteral("api/stock/transfers"),
+        auto posting = create_.create(client, QStringLiteral("api/stock/transfers"),
                                     Body{{QStringLiteral("fromWarehouseId"), *from_},
                                          {QStringLiteral("toWarehouseId"), *to_},
                                          {QStringLiteral("note"), note_},

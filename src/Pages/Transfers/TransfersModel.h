@@ -3,6 +3,7 @@
 #include "API.h"
 #include "JRows.h"
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 #include "StockRecords.h"
 
@@ -157,6 +158,7 @@ private:
     void showAvailable();
 
     QPointer<ShellModel> shell_;   // not owned
+    WriteOnce create_{{QStringLiteral("التحويل"), false}}; // its create's key while the outcome is unknown
     QString filter_ = QStringLiteral("Sent");
     std::optional<J> detail_;
     std::optional<QString> toast_;

@@ -431,7 +431,7 @@ QCoro::Task<> VouchersFormModel::send()
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    auto posting = client->post(QStringLiteral("api/finance/vouchers"), Body(body()));
+    auto posting = create_.create(client, QStringLiteral("api/finance/vouchers"), Body(body()));
     const J reply = co_await posting;
     amount_.clear();
     rate_.clear();

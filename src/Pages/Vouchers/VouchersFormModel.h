@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JSON.h"
+#include "Write.h"
 #include "PageModel.h"
 
 #include <QPointer>
@@ -150,6 +151,7 @@ private:
     bool holds(const QString &permission) const;
 
     QPointer<ShellModel> shell_; // not owned
+    WriteOnce create_{{QStringLiteral("السند"), false}}; // its create's key while the outcome is unknown
     QString kind_ = QStringLiteral("Receipt");
     std::optional<QString> boxId_;
     std::optional<QString> toBoxId_;

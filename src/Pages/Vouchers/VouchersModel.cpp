@@ -8,6 +8,7 @@
 #include "Fmt.h"
 #include "ShellModel.h"
 #include "VouchersRowInfo.h"
+#include "Write.h"
 
 #include <QUrl>
 
@@ -338,8 +339,26 @@ QCoro::Task<> VouchersModel::send(J voucher, QString action, std::optional<QStri
     const QString path = QStringLiteral("api/finance/vouchers/") + API::seg(voucher.id()) + u'/' + action;
     Body body = Body::object();
     body.set(QStringLiteral("note"), note ? Body(*note) : Body(nullptr));
-    auto posting = client->post(path, body);
-    const J reply = co_await posting;
+    // A decision refused as already made, or whose reply was lost, is read back from the list.
+    const QString asked = action == QLatin1String("approve")  ? QStringLiteral("Approved")
+                          : action == QLatin1String("reject") ? QStringLiteral("Rejected")
+                                                              : QStringLiteral("Cancelled");
+    J stored = voucher;
+    auto deciding = Write::change(
+        [client, path, body]() { return client->post(path, body); },
+        [client, &stored, asked]() -> QCoro::Task<bool> {
+            auto listing = client->get(QStringLiteral("api/finance/vouchers?q=") + API::q(stored["no"].str()));
+            const J found = co_await listing;
+            for (const J &v : found["items"].arr())
+                if (v.id() == stored.id()) {
+                    stored = v;
+                    co_return v["status"].str() == asked;
+                }
+            co_return false;
+        },
+        Write::Noun{QStringLiteral("القرار"), false});
+    const std::optional<J> answer = co_await deciding;
+    const J reply = answer.value_or(stored);
     setToast(decidedText(action, reply));
     if (cancelling_.remove(voucher.id()))
         Q_EMIT cancellingChanged();

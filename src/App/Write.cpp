@@ -1,0 +1,152 @@
+#include "Write.h"
+
+#include <QUuid>
+
+namespace Write {
+
+bool lost(const APIError &e)
+{
+    return e.code == QLatin1String("timeout") || e.code == QLatin1String("offline")
+           || e.code == QLatin1String("decoding") || e.code == QLatin1String("tooLarge")
+           || e.code == QLatin1String("unknown") || e.status >= 500;
+}
+
+QString unknownText(const Noun &noun)
+{
+    if (noun.feminine)
+        return QStringLiteral("انقطع الاتصال قبل وصول رد الخادم، وقد تكون %1 محفوظة عليه. سيُتحقق منها قبل المحاولة التالية.")
+            .arg(noun.word);
+    return QStringLiteral("انقطع الاتصال قبل وصول رد الخادم، وقد يكون %1 محفوظاً عليه. سيُتحقق منه قبل المحاولة التالية.")
+        .arg(noun.word);
+}
+
+APIError unknown(const APIError &cause, const Noun &noun)
+{
+    return APIError(cause.status, QStringLiteral("unknown"), unknownText(noun));
+}
+
+APIError unexpected(int status)
+{
+    return APIError(status, QStringLiteral("unexpected"), QStringLiteral("لم يُحفظ: استجابة غير متوقعة من الخادم."));
+}
+
+bool toldWhole(const APIError &e)
+{
+    return e.code == QLatin1String("unknown") || e.code == QLatin1String("unexpected");
+}
+
+QString failureText(const APIError &e)
+{
+    return toldWhole(e) ? e.message : QStringLiteral("لم يُحفظ: ") + e.message;
+}
+
+bool named(const J &reply)
+{
+    const J id = reply["id"];
+    return id.kind() == J::Kind::Str && !id.str().isEmpty();
+}
+
+QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::function<QCoro::Task<bool>()> held,
+                                     Noun noun)
+{
+    std::optional<APIError> failure;
+    try {
+        auto sending = send();
+        J reply = co_await sending;
+        co_return reply;
+    } catch (const APIError &e) {
+        // A refusal of the sign-in or of a right is no sign of the record's state.
+        if (!lost(e) && (e.status < 400 || e.status == 401 || e.status == 403))
+            throw;
+        failure = e;
+    }
+    bool done = false;
+    try {
+        auto checking = held();
+        done = co_await checking;
+    } catch (const APIError &) {
+        // The record could not be read back: what the change did stays unknown.
+        if (lost(*failure))
+            throw unknown(*failure, noun);
+        throw *failure;
+    }
+    if (done)
+        co_return std::nullopt;
+    // A change the server does not hold: the refusal or the transfer's own failure is the truth.
+    throw *failure;
+}
+
+} // namespace Write
+
+void WriteOnce::reset()
+{
+    key_.clear();
+    path_.clear();
+}
+
+void WriteOnce::about(const QString &what)
+{
+    if (what != about_)
+        reset();
+    about_ = what;
+}
+
+QByteArray WriteOnce::key()
+{
+    if (key_.isEmpty())
+        key_ = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    return key_;
+}
+
+QCoro::Task<J> WriteOnce::settle(std::function<QCoro::Task<J>(QByteArray key)> send, QString path, IsRecord isRecord)
+{
+    // A key belongs to one write: another route is another record.
+    if (path != path_)
+        reset();
+    const bool retry = unsure();
+    path_ = path;
+    repeated_ = false;
+    std::optional<APIError> failure;
+    J reply;
+    try {
+        auto sending = send(key());
+        reply = co_await sending;
+    } catch (const APIError &e) {
+        if (!Write::lost(e)) {
+            reset(); // a refusal is definite: the server made nothing
+            throw;
+        }
+        failure = e;
+    }
+    if (failure)
+        throw Write::unknown(*failure, noun_);
+    // A 2xx that is not the record: the server may hold it, so the key stays for the next try.
+    if (!isRecord(reply))
+        throw Write::unexpected();
+    reset();
+    repeated_ = retry;
+    co_return reply;
+}
+
+QCoro::Task<J> WriteOnce::create(std::shared_ptr<API> api, QString path, Body body, Cancel cancel, IsRecord isRecord)
+{
+    auto sending = settle(
+        [api, path, body, cancel](QByteArray key) {
+            return api->post(path, body, cancel, {{"Idempotency-Key", key}});
+        },
+        path, std::move(isRecord));
+    J reply = co_await sending;
+    co_return reply;
+}
+
+QCoro::Task<J> WriteOnce::createForm(std::shared_ptr<API> api, QString path, QList<std::pair<QString, QString>> fields,
+                                     API::FormFile file, Cancel cancel, IsRecord isRecord)
+{
+    auto sending = settle(
+        [api, path, fields, file, cancel](QByteArray key) {
+            return api->postForm(path, fields, file, cancel, {{"Idempotency-Key", key}});
+        },
+        path, std::move(isRecord));
+    J reply = co_await sending;
+    co_return reply;
+}

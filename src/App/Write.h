@@ -1,0 +1,104 @@
+#pragma once
+
+#include "API.h"
+#include "APIError.h"
+#include "Body.h"
+#include "JSON.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Every create and every change of a record's state goes through here, so that a reply lost
+// on a bad network neither makes a record twice nor leaves the page telling what the server
+// does not hold.
+//
+// A create (`WriteOnce::create`) carries an "Idempotency-Key" made at the user's first try. While
+// the outcome is unknown (no reply, a reply cut or not JSON, the connection closed, a 5xx) the key
+// stays, so the next try of the same write sends it again and the server answers the record its
+// first try stored instead of making a second. A definite answer (the record, or a refusal) ends
+// the key. A 2xx without the record's id is a failure, never a save; its key stays too, since the
+// server may hold the record.
+//
+// A state change (`Write::change`) that is refused, or whose outcome is unknown, reloads the record:
+// when the server holds the asked state the change is done, and the page says so as usual.
+namespace Write {
+
+// The record a text names: "الطلب", "السند", or a feminine noun such as "الفاتورة".
+struct Noun
+{
+    QString word = QStringLiteral("الطلب");
+    bool feminine = false;
+};
+
+// A failure after which the server may have done the write: the reply was lost or unreadable.
+bool lost(const APIError &e);
+// The failure of a write whose outcome is unknown (code "unknown"), in the record's words.
+APIError unknown(const APIError &cause, const Noun &noun);
+QString unknownText(const Noun &noun);
+// A 2xx whose body is not the record (code "unexpected").
+APIError unexpected(int status = 200);
+// True for the two failures above: their text is whole, not a reason for "لم يُحفظ: ".
+bool toldWhole(const APIError &e);
+// What a failed save shows: "لم يُحفظ: " and the reason, or the whole text of the two above.
+QString failureText(const APIError &e);
+// True when `reply` names a record: an object whose "id" is a non-empty text.
+bool named(const J &reply);
+
+// Makes a state change with `send`. When the server refuses it (a 4xx other than 401/403) or
+// its outcome is unknown, `held` reloads the record and tells whether the server holds the asked
+// state: then the change counts as done and nothing is returned. Otherwise the refusal stands,
+// and an unknown outcome is told as such. Returns the reply when the change answered at once.
+QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::function<QCoro::Task<bool>()> held,
+                                     Noun noun = {});
+
+} // namespace Write
+
+// One create of one page: the key of its tries. Keep it as long as the page may retry the
+// same write (one per form, one per draft).
+class WriteOnce
+{
+public:
+    explicit WriteOnce(Write::Noun noun = {}) : noun_(std::move(noun)) {}
+
+    // True while the last try's outcome is unknown: the next create repeats its key.
+    bool unsure() const { return !key_.isEmpty(); }
+    // True when the last create answered with its key repeated from a try whose outcome was
+    // unknown: the record is as that try stored it, so a draft then saves its current state.
+    bool repeated() const { return repeated_; }
+    // Forgets an unknown outcome: the next create is a new record.
+    void reset();
+    // Names the record the next create asks for (a customer, say): another one than the last
+    // try's is another record, so its key is new.
+    void about(const QString &what);
+    const Write::Noun &noun() const { return noun_; }
+    // The key the next try sends (made now when there is none).
+    QByteArray key();
+
+    // What a create's reply must be to count as the record: by default an object whose "id" is a
+    // non-empty text.
+    using IsRecord = std::function<bool(const J &)>;
+
+    // POSTs `body` to `path` with the key; returns the record.
+    QCoro::Task<J> create(std::shared_ptr<API> api, QString path, Body body, Cancel cancel = {},
+                          IsRecord isRecord = Write::named);
+    // The same for a file form.
+    QCoro::Task<J> createForm(std::shared_ptr<API> api, QString path, QList<std::pair<QString, QString>> fields,
+                              API::FormFile file, Cancel cancel = {}, IsRecord isRecord = Write::named);
+    // Any JSON reply but null counts (an import's summary, a list of results).
+    static bool anyReply(const J &reply) { return reply.kind() != J::Kind::Null; }
+
+private:
+    QCoro::Task<J> settle(std::function<QCoro::Task<J>(QByteArray key)> send, QString path, IsRecord isRecord);
+
+    Write::Noun noun_;
+    QByteArray key_;
+    QString path_;
+    QString about_;
+    bool repeated_ = false;
+};

@@ -1,0 +1,784 @@
+// Every write of every page against the sample server while the network loses the reply (no
+// reply, cut, not JSON, closed before a byte), after the server stored the write or before it:
+// after the fault and the user's next press the server holds the write once, and the page never
+// tells it done while the server lacks it.
+
+#include "../app/Harness.h"
+#include "AfterSaleModel.h"
+#include "Await.h"
+#include "CountReviewModel.h"
+#include "CustomerFileModel.h"
+#include "DeskCountModel.h"
+#include "JournalModel.h"
+#include "LateModel.h"
+#include "LeavePromptModel.h"
+#include "NewCustomerModel.h"
+#include "OrdersModel.h"
+#include "PTyping.h"
+#include "PurchaseInvoiceModel.h"
+#include "PurchaseReturnModel.h"
+#include "QuickItemModel.h"
+#include "ReconcileModel.h"
+#include "SampleServer.h"
+#include "SupplierFormModel.h"
+#include "SupplierPageModel.h"
+#include "TransfersModel.h"
+#include "VouchersFormModel.h"
+#include "VouchersModel.h"
+#include "Write.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(fake::Fault)
+
+namespace {
+
+// The sample server, signed in as the administrator.
+struct Env
+{
+    SampleServer server;
+    Harness h;
+
+    bool start()
+    {
+        if (!server.loadError().isEmpty() || !server.listen())
+            return false;
+        h.start(server.baseUrl());
+        if (!h.signIn(QStringLiteral("admin"), QStringLiteral("admin123")))
+            return false;
+        // A reply that never comes is given up soon.
+        h.app->api->timeouts.json = 400;
+        return QTest::qWaitFor([&] { return !h.shell()->page() || !h.shell()->page()->isBusy(); }, 5000);
+    }
+    ShellModel *shell() const { return h.shell(); }
+    fake::FakeServer &fake() { return server.fake(); }
+
+    // A read of the server's state, as the test's own look.
+    J get(const QString &path)
+    {
+        const auto out = fake::await(h.app->api->get(path), 5000);
+        if (!out.value)
+            qWarning() << "read failed" << path << (out.error ? out.error->message : out.other);
+        return out.value.value_or(J());
+    }
+};
+
+// One write as a user makes it.
+struct Case
+{
+    QByteArray method;                 // the request whose reply the fault takes
+    QString path;
+    std::function<void()> press;       // the user's press
+    std::function<bool()> idle;        // the page has ended its work
+    std::function<QString()> said;     // what the page tells: its toast or error line
+    std::function<bool()> done;        // the page shows the write as made
+    std::function<int()> held;         // how many times the server holds the write
+};
+
+
+// False once a case could not be set up: the test says so before it presses anything.
+bool prepared = true;
+
+template <class F>
+void prepare(F ready)
+{
+    prepared = QTest::qWaitFor(ready, 5000) && prepared;
+}
+
+template <class M>
+void settled(const std::shared_ptr<M> &m)
+{
+    prepare([&] { return !m->isBusy(); });
+}
+
+int count(const J &list, const std::function<bool(const J &)> &match)
+{
+    int n = 0;
+    for (const J &row : list.arr())
+        n += match(row) ? 1 : 0;
+    return n;
+}
+
+const QString box1 = QStringLiteral("b0c1a2d3-0001-4a00-9000-000000000001");
+const QString customer = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02");
+const QString supplier1 = QStringLiteral("5b000000-0000-4000-8000-000000000001");
+
+// --- the writes ---
+
+Case voucher(Env &e)
+{
+    auto m = PageModel::make<VouchersModel>(e.shell());
+    settled(m);
+    const QString marker = QStringLiteral("شاهد-سند");
+    auto form = m->form;
+    form->setKind(QStringLiteral("Payment"));
+    form->setBoxId(box1);
+    form->setCategory(QStringLiteral("أجور:شهرية"));
+    form->setAmount(QStringLiteral("1250"));
+    form->setParty(marker);
+    form->setDescription(marker);
+    return {"POST", "api/finance/vouchers",
+            [form] { form->save(); },
+            [m, form] { return !m->isBusy() && !form->isBusy(); },
+            [m, form] { return form->hasError() ? form->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().has_value(); },
+            [&e, marker] {
+                return int(e.get(QStringLiteral("api/finance/vouchers?q=") + API::q(marker))["total"].integer());
+            }};
+}
+
+Case voucherApproval(Env &e)
+{
+    auto m = PageModel::make<VouchersModel>(e.shell());
+    settled(m);
+    const J list = e.get(QStringLiteral("api/finance/vouchers?status=Pending"));
+    const J pending = list["items"].arr().first();
+    const QString path = QStringLiteral("api/finance/vouchers/") + pending.id() + QStringLiteral("/approve");
+    return {"POST", path,
+            [m, pending] { m->decide(pending, QStringLiteral("approve"), std::nullopt); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().has_value(); },
+            [&e, pending] {
+                const J found = e.get(QStringLiteral("api/finance/vouchers?q=") + API::q(pending["no"].str()));
+                return count(found["items"], [&](const J &v) { return v.id() == pending.id() && v["status"].str() == "Approved"; });
+            }};
+}
+
+Case supplierPayment(Env &e)
+{
+    auto m = PageModel::make<SupplierPageModel>(e.shell(), supplier1, std::weak_ptr<PurchasesModel>());
+    settled(m);
+    m->setPayBox(box1);
+    m->setPayAmount(QStringLiteral("777"));
+    const auto held = [&e] {
+        return count(e.get(QStringLiteral("api/finance/vouchers?kind=Payment"))["items"],
+                     [](const J &v) { return v["amount"].num() == 777; });
+    };
+    return {"POST", "api/finance/vouchers",
+            [m] { m->pay(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().has_value(); },
+            held};
+}
+
+Case customerPayment(Env &e)
+{
+    auto m = PageModel::make<CustomerFileModel>(e.shell(), customer, std::nullopt);
+    settled(m);
+    m->setPayAmount(QStringLiteral("1000"));
+    m->setPayReference(QStringLiteral("شاهد-دفعة"));
+    return {"POST", "api/payments",
+            [m] { m->savePayment(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().has_value(); },
+            [&e] {
+                return count(e.get(QStringLiteral("api/customers/") + customer)["recentPayments"],
+                             [](const J &p) { return p["reference"].str() == QStringLiteral("شاهد-دفعة"); });
+            }};
+}
+
+Case journalEntry(Env &e)
+{
+    auto m = PageModel::make<JournalModel>(e.shell());
+    settled(m);
+    m->startAdd();
+    while (m->draft().size() < 2)
+        m->addLine();
+    const auto id = [m](int i) { return m->draft()[i].id.toString(QUuid::WithoutBraces); };
+    m->setLineAccount(id(0), QStringLiteral("411"));
+    m->setLineDebit(id(0), QStringLiteral("500"));
+    m->setLineAccount(id(1), QStringLiteral("401"));
+    m->setLineCredit(id(1), QStringLiteral("500"));
+    m->setNewDescription(QStringLiteral("شاهد-قيد"));
+    return {"POST", "api/finance/journal",
+            [m] { m->saveEntry(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().has_value(); },
+            [&e, m] {
+                return count(e.get(JournalModel::path(m->month(), QString(), 1))["entries"],
+                             [](const J &x) { return x["description"].str() == QStringLiteral("شاهد-قيد"); });
+            }};
+}
+
+Case orderDecision(Env &e)
+{
+    auto m = PageModel::make<OrdersModel>(e.shell());
+    settled(m);
+    J order;
+    for (const J &o : m->orders())
+        if (!OrdersModel::hasDiscount(o) && order.isNull())
+            order = o;
+    const QString id = order.id();
+    return {"POST", QStringLiteral("api/orders/") + id + QStringLiteral("/reject"),
+            [m, order] { m->decide(order, false); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->errorText(); },
+            [m, id] { return !m->hasError() && count(J(m->orders()), [&](const J &o) { return o.id() == id; }) == 0; },
+            [&e, id] { return e.get(QStringLiteral("api/orders/") + id)["status"].str() == QLatin1String("Rejected") ? 1 : 0; }};
+}
+
+Case transferReceipt(Env &e)
+{
+    auto m = PageModel::make<TransfersModel>(e.shell());
+    settled(m);
+    int row = -1;
+    for (int i = 0; i < m->items().size() && row < 0; ++i)
+        if (m->items()[i]["status"].str() == QLatin1String("Sent") && m->items()[i]["receivedUnits"].integer() == 0)
+            row = i;
+    const QString id = m->items()[row].id();
+    m->selectRow(row);
+    prepare([&] { return !m->isBusy() && m->detail() && m->detail()->id() == id; });
+    return {"POST", QStringLiteral("api/stock/transfers/") + id + QStringLiteral("/receive"),
+            [m] { m->receive(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().has_value(); },
+            [&e, id] {
+                return e.get(QStringLiteral("api/stock/transfers/") + id)["status"].str() == QLatin1String("Received") ? 1 : 0;
+            }};
+}
+
+Case newCustomer(Env &e)
+{
+    auto m = PageModel::make<NewCustomerModel>(e.shell());
+    e.shell()->push(m);
+    m->fullName = QStringLiteral("شاهد عميل جديد");
+    m->nationalId = QStringLiteral("109870123456789012");
+    m->phone = QStringLiteral("0550123456");
+    return {"POST", "api/customers",
+            [m] { m->save(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->errorText(); },
+            [&e] { return dynamic_cast<CustomerFileModel *>(e.shell()->page().get()) != nullptr; },
+            [&e] {
+                return int(e.get(QStringLiteral("api/customers?q=") + API::q(QStringLiteral("شاهد عميل جديد")))["total"].integer());
+            }};
+}
+
+const QString warehouse1 = QStringLiteral("a1f0c3d2-1111-4a00-9000-000000000001");
+const QString plainItem = QStringLiteral("1e000000-0000-4000-8000-000000000003");
+
+// An open purchase editor with one complete draft, its supplier reference a marker to find it by.
+std::shared_ptr<PurchaseInvoiceModel> purchaseEditor(Env &e, const QString &marker)
+{
+    auto m = PageModel::make<PurchaseInvoiceModel>(e.shell(), std::nullopt, true, std::nullopt);
+    settled(m);
+    const J supplier = e.get(QStringLiteral("api/suppliers?q=") + API::q(QStringLiteral("الأمل"))).arr().first();
+    m->current()->setSupplier(supplier);
+    m->current()->setWarehouse(warehouse1);
+    J hit;
+    for (const J &h : e.get(QStringLiteral("api/purchases/items?q=") + API::q(QStringLiteral("FR")))["items"].arr())
+        if (!h["tracksSerial"].boolean() && hit.isNull())
+            hit = h;
+    if (hit.isNull())
+        for (const J &h : e.get(QStringLiteral("api/purchases/items?q="))["items"].arr())
+            if (!h["tracksSerial"].boolean() && hit.isNull())
+                hit = h;
+    m->addHit(hit);
+    m->current()->setSupplierRef(marker);
+    return m;
+}
+
+int purchases(Env &e, const QString &marker, const QString &status)
+{
+    int n = 0;
+    for (const char *which : {"drafts", "all"})
+        n += count(e.get(QStringLiteral("api/purchases/rows?status=") + QLatin1String(which) + QStringLiteral("&q=") + API::q(marker))["items"],
+                   [&](const J &row) { return status.isEmpty() || row["status"].str() == status; });
+    return n;
+}
+
+Case purchaseDraft(Env &e)
+{
+    auto m = purchaseEditor(e, QStringLiteral("REF-DRAFT"));
+    return {"POST", "api/purchases",
+            [m] { m->saveDraft(); },
+            [m] { return !m->isBusy() && !m->current()->saving(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->hasToast() && m->current()->state() == QLatin1String("saved"); },
+            [&e] { return purchases(e, QStringLiteral("REF-DRAFT"), QString()); }};
+}
+
+Case purchaseReceipt(Env &e)
+{
+    auto m = purchaseEditor(e, QStringLiteral("REF-RECV"));
+    return {"POST", "api/purchases",
+            [m] { m->receive(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("استُلمت ")); },
+            [&e] { return purchases(e, QStringLiteral("REF-RECV"), QStringLiteral("Approved")); }};
+}
+
+Case purchaseCancel(Env &e)
+{
+    auto m = purchaseEditor(e, QStringLiteral("REF-CANCEL"));
+    m->saveDraft();
+    prepare([&] { return m->current()->state() == QLatin1String("saved") && !m->current()->saving(); });
+    const QString id = *m->current()->serverId;
+    return {"POST", QStringLiteral("api/purchases/") + id + QStringLiteral("/cancel"),
+            [m] { m->cancelDraft(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("أُلغيت")); },
+            [&e, id] { return e.get(QStringLiteral("api/purchases/") + id)["status"].str() == QLatin1String("Cancelled") ? 1 : 0; }};
+}
+
+const QString returnPurchase = QStringLiteral("9e000000-0000-4000-8000-000000000002");
+const QString returnLine = QStringLiteral("7e000000-0000-4000-8000-000000000021");
+
+Case returnApproval(Env &e)
+{
+    auto m = PageModel::make<PurchaseReturnModel>(e.shell(), returnPurchase, std::nullopt, std::nullopt);
+    settled(m);
+    m->inc(returnLine);
+    const auto returned = [&e] {
+        for (const J &l : e.get(QStringLiteral("api/purchases/") + returnPurchase + QStringLiteral("/returnable"))["lines"].arr())
+            if (l["purchaseLineId"].str() == returnLine)
+                return int(l["returned"].integer());
+        return -1;
+    };
+    const int base = returned();
+    return {"POST", "api/purchase-returns",
+            [m] { m->approve(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("اعتُمد المردود")); },
+            [returned, base] { return returned() - base; }};
+}
+
+Case returnCancel(Env &e)
+{
+    const QString id = QStringLiteral("9f000000-0000-4000-8000-000000000002");
+    auto m = PageModel::make<PurchaseReturnModel>(e.shell(), std::nullopt, id, std::nullopt);
+    settled(m);
+    return {"POST", QStringLiteral("api/purchase-returns/") + id + QStringLiteral("/cancel"),
+            [m] { m->cancel(); },
+            [m] { return !m->isBusy() && !m->cancelling(); },
+            [m] { return m->errorText(); },
+            [m] { return m->finished() && !m->hasError(); },
+            [&e, id] { return e.get(QStringLiteral("api/purchase-returns/") + id)["status"].str() == QLatin1String("Cancelled") ? 1 : 0; }};
+}
+
+Case afterSaleDecision(Env &e)
+{
+    auto m = PageModel::make<AfterSaleModel>(e.shell(), std::nullopt, std::nullopt);
+    settled(m);
+    J row;
+    for (const J &r : m->items())
+        if (r["status"].str() == QLatin1String("Pending") && row.isNull())
+            row = r;
+    const QString id = row.id();
+    const QString customerId = row["customerAccountId"].str();
+    return {"POST", QStringLiteral("api/aftersale/") + id + QStringLiteral("/reject"),
+            [m, row] { m->decide(row, false); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("رُفض")); },
+            [&e, id, customerId] {
+                return count(e.get(QStringLiteral("api/aftersale?customerId=") + API::q(customerId))["items"],
+                             [&](const J &r) { return r.id() == id && r["status"].str() == QLatin1String("Rejected"); });
+            }};
+}
+
+Case monthApproval(Env &e)
+{
+    const QString month = QStringLiteral("2026-11");
+    auto m = PageModel::make<ReconcileModel>(e.shell());
+    settled(m);
+    m->select(month);
+    prepare([&] { return !m->isBusy() && m->month() == month && m->canApprove(); });
+    return {"POST", QStringLiteral("api/deductions/month/") + month + QStringLiteral("/approve"),
+            [m] { m->approve(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("اعتُمد شهر")); },
+            [&e, month] { return e.get(QStringLiteral("api/deductions/month/") + month)["status"].str() == QLatin1String("Approved") ? 1 : 0; }};
+}
+
+Case deskCountApproval(Env &e)
+{
+    const QString id = QStringLiteral("c7a10000-0000-4000-8000-000000000004");
+    auto m = PageModel::make<DeskCountModel>(e.shell(), id);
+    settled(m);
+    return {"POST", QStringLiteral("api/stock/counts/") + id + QStringLiteral("/approve"),
+            [m] { m->approve(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("اعتُمد الجرد")); },
+            [&e, id] { return e.get(QStringLiteral("api/stock/counts/") + id)["status"].str() == QLatin1String("Approved") ? 1 : 0; }};
+}
+
+Case transferSend(Env &e)
+{
+    auto m = PageModel::make<TransfersModel>(e.shell());
+    settled(m);
+    m->startCreate();
+    prepare([&] { return !m->isBusy() && !m->available().isEmpty(); });
+    m->toggle(m->available().first().id());
+    m->setNote(QStringLiteral("شاهد-تحويل"));
+    return {"POST", "api/stock/transfers",
+            [m] { m->send(); },
+            [m] { return !m->isBusy() && !m->sending(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("أُرسل التحويل")); },
+            [&e] {
+                return count(e.get(QStringLiteral("api/stock/transfers")),
+                             [](const J &t) { return t["note"].str() == QStringLiteral("شاهد-تحويل"); });
+            }};
+}
+
+Case afterSaleRequest(Env &e)
+{
+    const QString id = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0101");
+    auto m = PageModel::make<AfterSaleModel>(e.shell(), id, std::nullopt);
+    prepare([&] { return !m->isBusy() && m->hasCustomer(); });
+    m->setKind(QStringLiteral("WriteOff"));
+    m->setReason(QStringLiteral("شاهد-طلب"));
+    return {"POST", "api/aftersale",
+            [m] { m->submit(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("أُرسل الطلب")); },
+            [&e, id] {
+                return count(e.get(QStringLiteral("api/aftersale?customerId=") + id)["items"],
+                             [](const J &r) { return r["reason"].str() == QStringLiteral("شاهد-طلب"); });
+            }};
+}
+
+Case supplierForm(Env &e)
+{
+    const QString name = QStringLiteral("شاهد مورد جديد");
+    auto saved = std::make_shared<bool>(false);
+    auto f = SupplierFormModel::make(e.h.app->api, std::nullopt, name, false, [saved](const J &) { *saved = true; }, [] {});
+    return {"POST", "api/suppliers",
+            [f] { f->save(); },
+            [f] { return !f->busy(); },
+            [f] { return f->errorText(); },
+            [saved] { return *saved; },
+            [&e, name] { return int(e.get(QStringLiteral("api/suppliers?q=") + API::q(name)).arr().size()); }};
+}
+
+Case quickItem(Env &e)
+{
+    const QString name = QStringLiteral("شاهد صنف جديد");
+    auto made = std::make_shared<bool>(false);
+    auto f = QuickItemModel::make(e.h.app->api, name, [made](const J &, qint64, double) { *made = true; }, [] {});
+    f->cost = QStringLiteral("100");
+    return {"POST", "api/items",
+            [f] { f->create(); },
+            [f] { return !f->busy(); },
+            [f] { return f->errorText(); },
+            [made] { return *made; },
+            [&e, name] {
+                return count(e.get(QStringLiteral("api/purchases/items?q=") + API::q(name))["items"],
+                             [&](const J &i) { return i["name"].str() == name; });
+            }};
+}
+
+Case followUpCase(Env &e)
+{
+    auto m = PageModel::make<LateModel>(e.shell(), std::nullopt, false, QString());
+    settled(m);
+    int row = -1;
+    for (int i = 0; i < m->items().size() && row < 0; ++i)
+        if (m->items()[i]["caseId"].isNull())
+            row = i;
+    m->pickAt(row);
+    settled(m);
+    const QString id = m->items()[row]["customerAccountId"].str();
+    return {"POST", "api/followup/cases",
+            [m] { m->openCase(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("فُتح ملف متابعة")); },
+            [&e, id] {
+                int n = 0;
+                for (int page = 1; page < 20; ++page)
+                    n += count(e.get(QStringLiteral("api/followup/late?page=%1").arg(page))["items"],
+                               [&](const J &r) { return r["customerAccountId"].str() == id && !r["caseId"].isNull(); });
+                return n;
+            }};
+}
+
+Case countReviewClose(Env &e)
+{
+    const QString id = QStringLiteral("c7a10000-0000-4000-8000-000000000001");
+    auto m = PageModel::make<CountReviewModel>(e.shell(), J(J::Object{{QStringLiteral("id"), J(id)}}));
+    settled(m);
+    return {"POST", QStringLiteral("api/counts/") + id + QStringLiteral("/cancel"),
+            [m] { m->cancelTask(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()) == QStringLiteral("أُلغي الجرد"); },
+            [&e, id] {
+                return e.get(QStringLiteral("api/counts/") + id + QStringLiteral("/review"))["task"]["status"].str()
+                               == QLatin1String("Cancelled") ? 1 : 0;
+            }};
+}
+
+using Make = Case (*)(Env &);
+const QList<std::pair<const char *, Make>> writes{
+    {"voucher", voucher},
+    {"voucher approval", voucherApproval},
+    {"supplier payment", supplierPayment},
+    {"customer payment", customerPayment},
+    {"journal entry", journalEntry},
+    {"order decision", orderDecision},
+    {"transfer receipt", transferReceipt},
+    {"new customer", newCustomer},
+    {"purchase draft", purchaseDraft},
+    {"purchase receipt", purchaseReceipt},
+    {"purchase cancel", purchaseCancel},
+    {"return approval", returnApproval},
+    {"return cancel", returnCancel},
+    {"after-sale decision", afterSaleDecision},
+    {"month approval", monthApproval},
+    {"desk count approval", deskCountApproval},
+    {"transfer", transferSend},
+    {"after-sale request", afterSaleRequest},
+    {"supplier", supplierForm},
+    {"quick item", quickItem},
+    {"follow-up case", followUpCase},
+    {"count review close", countReviewClose},
+};
+
+// A page that saves by itself, shown in the shell with a stored draft and then one more edit.
+struct SelfSaving
+{
+    std::shared_ptr<PageModel> page;
+    LeaveGuard *guard = nullptr;
+    QByteArray method;                 // the save the edit needs
+    QString path;
+    QString note;                      // what the sign-in page names when the session ends
+    std::function<bool()> saved;       // the server holds the edit
+};
+
+SelfSaving purchasePage(Env &e)
+{
+    auto m = purchaseEditor(e, QStringLiteral("REF-CLOSE"));
+    e.shell()->show(m, QStringLiteral("purchases"));
+    m->saveDraft();
+    prepare([&] { return m->current()->state() == QLatin1String("saved") && !m->current()->saving(); });
+    const QString id = *m->current()->serverId;
+    const QString no = m->current()->noText();
+    m->current()->setNote(QStringLiteral("آخر تعديل"));
+    return {m, m.get(), "PUT", QStringLiteral("api/purchases/") + id,
+            QStringLiteral("لم تُحفظ آخر تعديلات فاتورة الشراء ") + no + QLatin1Char('.'),
+            [&e, id] { return e.get(QStringLiteral("api/purchases/") + id)["note"].str() == QStringLiteral("آخر تعديل"); }};
+}
+
+SelfSaving returnPage(Env &e)
+{
+    const QString id = QStringLiteral("9f000000-0000-4000-8000-000000000002");
+    auto m = PageModel::make<PurchaseReturnModel>(e.shell(), std::nullopt, id, std::nullopt);
+    settled(m);
+    e.shell()->show(m, QStringLiteral("purchases"));
+    const QString no = m->saved() ? (*m->saved())["no"].str() : QString();
+    m->setNote(QStringLiteral("آخر تعديل"));
+    return {m, m.get(), "PUT", QStringLiteral("api/purchase-returns/") + id,
+            QStringLiteral("لم تُحفظ آخر تعديلات المردود ") + no + QLatin1Char('.'),
+            [&e, id] { return e.get(QStringLiteral("api/purchase-returns/") + id)["note"].str() == QStringLiteral("آخر تعديل"); }};
+}
+
+using Open = SelfSaving (*)(Env &);
+const QList<std::pair<const char *, Open>> selfSaving{{"purchase invoice", purchasePage}, {"purchase return", returnPage}};
+
+} // namespace
+
+class TestWrites : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Drafts save only when the test presses: their own pause never ends inside a case.
+    void initTestCase() { PTyping::scale = 100; }
+
+    void madeOnceAndToldTruly_data();
+    void madeOnceAndToldTruly();
+    void closingWaitsForTheSave_data();
+    void closingWaitsForTheSave();
+    void endedSessionNamesTheDraft_data() { closingWaitsForTheSave_data(); }
+    void endedSessionNamesTheDraft();
+    void returnTwiceSendsOnce();
+    void keyLivesUntilADefiniteAnswer();
+};
+
+void TestWrites::madeOnceAndToldTruly_data()
+{
+    QTest::addColumn<int>("write");
+    QTest::addColumn<fake::Fault>("fault");
+    QTest::addColumn<bool>("stored");
+    const QList<std::pair<const char *, fake::Fault>> faults{
+        {"no reply", fake::Fault::Hang}, {"cut", fake::Fault::Cut},
+        {"not JSON", fake::Fault::NotJson}, {"closed", fake::Fault::Closed}};
+    for (int w = 0; w < writes.size(); ++w)
+        for (const auto &[name, fault] : faults)
+            for (const bool stored : {true, false})
+                QTest::addRow("%s, %s, %s", writes[w].first, name, stored ? "stored" : "not stored") << w << fault << stored;
+}
+
+void TestWrites::madeOnceAndToldTruly()
+{
+    QFETCH(int, write);
+    QFETCH(fake::Fault, fault);
+    QFETCH(bool, stored);
+    Env e;
+    QVERIFY(e.start());
+    prepared = true;
+    Case c = writes[write].second(e);
+    QVERIFY(prepared);
+    const int before = c.held();
+    e.fake().failNext(c.method, c.path, fault, stored);
+    c.press();
+    QVERIFY(QTest::qWaitFor([&] { return e.fake().count(c.method, c.path) >= 1 && c.idle(); }, 8000));
+    QTest::qWait(50);
+    QVERIFY(c.idle());
+    QVERIFY2(c.held() == before + (stored ? 1 : 0),
+             qPrintable(QStringLiteral("%1 held, %2 before: ").arg(c.held()).arg(before) + c.said()));
+    // Only a write the server holds may be told as made; otherwise the page says what it knows.
+    if (c.done()) {
+        QVERIFY2(stored, qPrintable(c.said()));
+    } else {
+        QVERIFY2(!c.said().isEmpty(), "the failure is told");
+        // The transport never sends the write again on its own.
+        QCOMPARE(e.fake().count(c.method, c.path), 1);
+        // The user's next press: the server ends with the write once, and the page says so.
+        c.press();
+        QVERIFY(QTest::qWaitFor([&] { return c.idle() && (c.done() || !c.said().isEmpty()); }, 8000));
+        QTest::qWait(50);
+        QVERIFY2(c.done(), qPrintable(c.said()));
+    }
+    QCOMPARE(c.held(), before + 1);
+}
+
+void TestWrites::closingWaitsForTheSave_data()
+{
+    QTest::addColumn<int>("page");
+    for (int i = 0; i < selfSaving.size(); ++i)
+        QTest::addRow("%s", selfSaving[i].first) << i;
+}
+
+// The window is closed right after an edit: the close waits for the save; when the save fails,
+// the leave prompt asks, and its keep saves and closes.
+void TestWrites::closingWaitsForTheSave()
+{
+    QFETCH(int, page);
+    for (const bool fails : {false, true}) {
+        Env e;
+        QVERIFY(e.start());
+        prepared = true;
+    SelfSaving s = selfSaving[page].second(e);
+    QVERIFY(prepared);
+        QVERIFY(!s.guard->unsavedNote().isEmpty());
+        AppModel *app = e.h.app.get();
+        QSignalSpy ready(app, &AppModel::closeReady);
+        if (fails)
+            e.fake().failNext(s.method, s.path, fake::Fault::Closed, false);
+        QVERIFY(!app->mayClose());
+        if (!fails) {
+            QVERIFY(app->closing());
+            QVERIFY(ready.wait(5000));
+            QVERIFY(s.saved());
+            QVERIFY(app->mayClose());
+            continue;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return e.shell()->leavePrompt() != nullptr; }, 8000));
+        QCOMPARE(ready.size(), 0);
+        QVERIFY(!s.saved());
+        e.shell()->leavePrompt()->keep();
+        QVERIFY(ready.wait(5000));
+        QVERIFY(s.saved());
+    }
+}
+
+// The session ends while the edit is not on the server: the sign-in page names the draft.
+void TestWrites::endedSessionNamesTheDraft()
+{
+    QFETCH(int, page);
+    Env e;
+    QVERIFY(e.start());
+    prepared = true;
+    SelfSaving s = selfSaving[page].second(e);
+    QVERIFY(prepared);
+    e.fake().on("POST", "api/auth/refresh", fake::Reply::json(J(J::Object{{"message", J("مرفوض")}}), 401));
+    e.server.expireAccessTokens();
+    auto keeping = s.guard->keep();
+    Q_UNUSED(keeping);
+    AppModel *app = e.h.app.get();
+    QVERIFY(QTest::qWaitFor([&] { return app->login() != nullptr; }, 5000));
+    QCOMPARE(app->login()->errorText(), AppModel::sessionExpiredText() + QLatin1Char('\n') + s.note);
+}
+
+// Return pressed twice in the supplier file's payment amount sends one voucher.
+void TestWrites::returnTwiceSendsOnce()
+{
+    Env e;
+    QVERIFY(e.start());
+    auto m = PageModel::make<SupplierPageModel>(e.shell(), supplier1, std::weak_ptr<PurchasesModel>());
+    settled(m);
+    m->setPayBox(box1);
+    m->setPayAmount(QStringLiteral("777"));
+    e.fake().clearLog();
+    m->pay();
+    m->pay();
+    QVERIFY(QTest::qWaitFor([&] { return !m->isBusy() && m->toast().has_value(); }, 5000));
+    QCOMPARE(e.fake().count("POST", "api/finance/vouchers"), 1);
+}
+
+// One key while the outcome is unknown (a 2xx without the record included); the record or a
+// refusal ends it, and another route never shares it.
+void TestWrites::keyLivesUntilADefiniteAnswer()
+{
+    fake::FakeServer server;
+    QVERIFY(server.listen());
+    auto api = API::create(server.baseUrl());
+    api->timeouts.json = 300;
+    server.on("POST", "api/things", QList<fake::Reply>{
+        fake::Reply::empty(204), fake::Reply::json(J(J::Object{{"id", J("t1")}})),
+        fake::Reply::json(J(J::Object{{"message", J("مرفوض")}}), 422), fake::Reply::json(J(J::Object{{"id", J("t2")}}))});
+    WriteOnce write({QStringLiteral("السند"), false});
+    const auto create = [&] { return fake::await(write.create(api, QStringLiteral("api/things"), Body::object())); };
+
+    server.failNext("POST", "api/things", fake::Fault::Closed, false);
+    auto out = create();
+    QCOMPARE(out.error->code, QStringLiteral("unknown"));
+    QCOMPARE(out.error->message, Write::unknownText({QStringLiteral("السند"), false}));
+    QVERIFY(write.unsure());
+    out = create();                                       // 204: no record named
+    QCOMPARE(out.error->message, QStringLiteral("لم يُحفظ: استجابة غير متوقعة من الخادم."));
+    QVERIFY(write.unsure());
+    out = create();
+    QCOMPARE((*out.value).id(), QStringLiteral("t1"));
+    QVERIFY(write.repeated());
+    QVERIFY(!write.unsure());
+    out = create();                                       // a new record: a new key, refused
+    QCOMPARE(out.error->code, QStringLiteral("error"));
+    QVERIFY(!write.unsure());
+    out = create();
+    QVERIFY(!write.repeated());
+    // Asked about another record after an unknown outcome: a new key.
+    server.failNext("POST", "api/things", fake::Fault::Closed, false);
+    write.about(QStringLiteral("c1"));
+    QCOMPARE(create().error->code, QStringLiteral("unknown"));
+    write.about(QStringLiteral("c2"));
+    QVERIFY(!write.unsure());
+    const auto sent = server.requests("POST", "api/things");
+    QCOMPARE(sent.size(), 6);
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    QCOMPARE(sent[2].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    QVERIFY(sent[3].header("Idempotency-Key") != sent[0].header("Idempotency-Key"));
+    QVERIFY(sent[4].header("Idempotency-Key") != sent[3].header("Idempotency-Key"));
+    QCOMPARE(Write::unknownText({QStringLiteral("الفاتورة"), true}),
+             QStringLiteral("انقطع الاتصال قبل وصول رد الخادم، وقد تكون الفاتورة محفوظة عليه. سيُتحقق منها قبل المحاولة التالية."));
+}
+
+QTEST_MAIN(TestWrites)
+#include "tst_writes.moc"
