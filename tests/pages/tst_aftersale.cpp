@@ -253,7 +253,7 @@ void TestAfterSale::bodies()
     QFETCH(QByteArray, body);
     Page p;
     QVERIFY(p.start());
-    p.s.server.on("POST", "api/aftersale", fake::Reply::json(obj({{"no", J("AS-1")}})));
+    p.s.server.on("POST", "api/aftersale", fake::Reply::json(obj({{"id", J("as1")}, {"no", J("AS-1")}})));
     QVERIFY(p.open());
     QVERIFY(p.pick("c1"));
     QCOMPARE(p.m->invoiceId(), QStringLiteral("i2"));
@@ -284,7 +284,7 @@ void TestAfterSale::sentFromAnotherTab()
     Page p;
     QVERIFY(p.start());
     p.s.server.on("POST", "api/aftersale",
-                  fake::Reply::json(obj({{"no", J("AS-7")}, {"kindLabel", J("تخفيض")}, {"effect", J("يُخصم من آخر الأقساط")}})));
+                  fake::Reply::json(obj({{"id", J("as7")}, {"no", J("AS-7")}, {"kindLabel", J("تخفيض")}, {"effect", J("يُخصم من آخر الأقساط")}})));
     QVERIFY(p.open(QStringLiteral("c1")));
     p.m->setFilter("Approved");
     QTRY_VERIFY(!p.m->isBusy());
@@ -307,7 +307,7 @@ void TestAfterSale::sentFromPending()
 {
     Page p;
     QVERIFY(p.start());
-    p.s.server.on("POST", "api/aftersale", fake::Reply::json(obj({{"no", J("AS-8")}})));
+    p.s.server.on("POST", "api/aftersale", fake::Reply::json(obj({{"id", J("as8")}, {"no", J("AS-8")}})));
     QVERIFY(p.open());
     QVERIFY(p.pick("c1"));
     p.m->setReason("سبب");
@@ -331,8 +331,8 @@ void TestAfterSale::doubleClicks()
 {
     Page p;
     QVERIFY(p.start());
-    p.s.server.on("POST", "api/aftersale", fake::Reply::json(obj({{"no", J("AS-9")}})).delayed(100));
-    p.s.server.on("POST", "api/aftersale/Pending/approve", fake::Reply::json(obj({{"no", J("AS-1")}})).delayed(100));
+    p.s.server.on("POST", "api/aftersale", fake::Reply::json(obj({{"id", J("as9")}, {"no", J("AS-9")}})).delayed(100));
+    p.s.server.on("POST", "api/aftersale/Pending/approve", fake::Reply::json(obj({{"id", J("as1")}, {"no", J("AS-1")}})).delayed(100));
     QVERIFY(p.open());
     QVERIFY(p.pick("c1"));
     p.m->submit();
@@ -352,8 +352,8 @@ void TestAfterSale::decisions()
 {
     Page p;
     QVERIFY(p.start());
-    p.s.server.on("POST", "api/aftersale/a b/approve", fake::Reply::json(obj({{"no", J("AS-3")}, {"result", J("خُصم 300 DA")}})));
-    p.s.server.on("POST", "api/aftersale/a b/reject", fake::Reply::json(obj({{"no", J("AS-3")}})));
+    p.s.server.on("POST", "api/aftersale/a b/approve", fake::Reply::json(obj({{"id", J("as3")}, {"no", J("AS-3")}, {"result", J("خُصم 300 DA")}})));
+    p.s.server.on("POST", "api/aftersale/a b/reject", fake::Reply::json(obj({{"id", J("as3")}, {"no", J("AS-3")}})));
     QVERIFY(p.open());
     const J row = obj({{"id", J("a b")}});
     int before = p.loads();
@@ -475,7 +475,7 @@ void TestAfterSale::rowTexts()
     QCOMPARE(AfterSaleModel::meta(row), QStringLiteral("AS-1 · A-2 · ثلاجة · طلبه ياسين · قرّر كريم"));
     QCOMPARE(AfterSaleModel::amountText(row), QStringLiteral("\u200E46,500.00 DA ÷ 18"));
     QCOMPARE(AfterSaleModel::title(obj({})), QStringLiteral(" · "));
-    QCOMPARE(AfterSaleModel::meta(obj({{"no", J("AS-2")}})), QStringLiteral("AS-2 · طلبه "));
+    QCOMPARE(AfterSaleModel::meta(obj({{"id", J("as2")}, {"no", J("AS-2")}})), QStringLiteral("AS-2 · طلبه "));
     QCOMPARE(AfterSaleModel::amountText(obj({{"kind", J("Fee")}, {"amount", J(4500)}})), QStringLiteral("\u200E4,500.00 DA"));
     const QStringList kinds = {"Discount", "Fee", "Reschedule", "Return", "WriteOff", "WriteOffExit", "discount", ""};
     const QStringList icons = {"tags", "landmark", "calendar-days", "package", "triangle-alert", "refresh-cw", "package", "package"};

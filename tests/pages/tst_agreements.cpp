@@ -271,18 +271,22 @@ void TestAgreements::createdIdReply()
     a.m->setName(QStringLiteral("جديدة "));
     a.m->toggleShop(QStringLiteral("S1"));
     a.m->save();
+    if (id.isEmpty()) {
+        // A reply that names no agreement is no save: the form stays for the next press.
+        QVERIFY(QTest::qWaitFor([&] { return a.s.server.count("POST", "api/agreements") == 1 && !a.m->isBusy(); }, 3000));
+        QCOMPARE(a.m->errorText(), QStringLiteral("لم يُحفظ: استجابة غير متوقعة من الخادم."));
+        QCOMPARE(a.m->toast(), QString());
+        QCOMPARE(a.m->name(), QStringLiteral("جديدة "));
+        QVERIFY(!a.m->hasEditingId());
+        QCOMPARE(a.s.server.count("GET", "api/agreements"), 1);
+        return;
+    }
     QVERIFY(QTest::qWaitFor([&] { return a.s.server.count("GET", "api/agreements") == 2 && !a.m->isBusy(); }, 3000));
     QCOMPARE(a.s.server.count("POST", "api/agreements"), 1);
     QCOMPARE(a.m->toast(), QStringLiteral("أُضيفت اتفاقية «جديدة »"));
     QCOMPARE(a.m->editingIdText(), id);
-    if (id.isEmpty()) {
-        // No id to reopen: a blank editor, so the next save does not create it again.
-        QCOMPARE(a.m->name(), QString());
-        QVERIFY(a.m->shopIds().isEmpty());
-    } else {
-        QVERIFY(a.m->hasEditingId());
-        QCOMPARE(a.m->panelTitle(), a.m->name());
-    }
+    QVERIFY(a.m->hasEditingId());
+    QCOMPARE(a.m->panelTitle(), a.m->name());
 }
 
 void TestAgreements::activityFlipPutBackOnFailure()

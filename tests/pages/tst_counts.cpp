@@ -590,7 +590,8 @@ void TestCounts::sendOrder_data()
                               << "أُرسل أمر الجرد INV-2052 إلى عمال القبة";
     QTest::newRow("three tasks") << J(J::Array{J(J::Object{}), J(J::Object{}), J(J::Object{})})
                                  << "أُرسلت 3 أوامر جرد إلى الفروع المختارة";
-    QTest::newRow("not a list") << obj({{"ok", J(true)}}) << "أُرسلت 0 أوامر جرد إلى الفروع المختارة";
+    // A reply that names no task is no send: the sheet stays, and says so.
+    QTest::newRow("not a list") << obj({{"ok", J(true)}}) << "";
 }
 
 void TestCounts::sendOrder()
@@ -609,6 +610,15 @@ void TestCounts::sendOrder()
     QVERIFY(f->busy());
     QVERIFY(f->errorText().isEmpty());
     p.m->sendOrder();   // a second press while sending sends nothing more
+    QFETCH(QString, toast);
+    if (toast.isEmpty()) {
+        QTRY_VERIFY(!f->busy());
+        QCOMPARE(p.m->order(), f);
+        QCOMPARE(f->errorText(), QStringLiteral("لم يُحفظ: استجابة غير متوقعة من الخادم."));
+        QCOMPARE(p.m->toastText(), QString());
+        QCOMPARE(p.s.server.count("POST", "api/counts/orders"), 1);
+        return;
+    }
     QTRY_VERIFY(!p.m->order());
     QVERIFY(p.idle());
     QTEST(p.m->toastText(), "toast");

@@ -43,6 +43,7 @@ struct Journal
     int slowPage2 = 0;
     int slowLock = 0;
     int replies = 0;
+    bool locked = false; // March, as the server holds it
     std::optional<Clock::Pin> pin;
 
     bool open(const QStringList &permissions = {"journals.manage", "periods.close"})
@@ -56,7 +57,7 @@ struct Journal
             const J accounts = replies == 1 ? J(J::Array{}) : accountsOf({QString::number(replies)});
             const auto reply = fake::Reply::json(obj({{"entries", J(J::Array{obj({{"no", J("p" + page)}})})},
                                                       {"total", J(total)},
-                                                      {"periods", J(J::Array{period("2026-03", J(false)),
+                                                      {"periods", J(J::Array{period("2026-03", J(locked)),
                                                                              period("2026-02", J(true), "سمير", "جرد")})},
                                                       {"trial", J(J::Array{obj({{"debit", J(100.5)}, {"credit", J("x")}}),
                                                                            obj({{"debit", J(0.25)}, {"credit", J(100.75)}})})},
@@ -66,6 +67,7 @@ struct Journal
         s.server.on("POST", "api/finance/periods", [this](const fake::Request &r) {
             if (!r.json()["lock"].boolean() && r.json()["reason"].str() == QStringLiteral("بلا"))
                 return fake::Reply::json(obj({{"message", J("مرفوض")}}), 400);
+            locked = r.json()["lock"].boolean();
             return fake::Reply::json(obj({})).delayed(slowLock);
         });
         s.server.on("POST", "api/finance/journal", fake::Reply::json(obj({{"no", J("JV-1")}})));
@@ -377,7 +379,8 @@ void TestJournal::lockAndReopen()
     QVERIFY(!j.m->reopening());
     QCOMPARE(j.m->reopenReason(), QString());
     QCOMPARE(j.m->toast().value_or(QString()), QStringLiteral("أُعيد فتح شهر مارس 2026، وسُجّل السبب."));
-    QCOMPARE(j.loads().size(), loaded + 1);
+    // The refused reopening read the month back once; the one made reloads the page.
+    QCOMPARE(j.loads().size(), loaded + 2);
 }
 
 void TestJournal::onePostAtATime()

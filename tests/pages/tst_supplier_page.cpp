@@ -88,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(f.start());
         f.server().on("GET", "api/suppliers/" + sid, fake::Reply::json(fileReply({move("Purchase", 500, 0)})));
         f.server().on("GET", "api/finance/boxes", fake::Reply::json(boxesReply({box("b1", "DZD", "Cash"), box("b2", "DZD", "Bank")})));
-        f.server().on("POST", "api/finance/vouchers", fake::Reply::json(obj({{"no", J("SP-2026-0061")}})));
+        f.server().on("POST", "api/finance/vouchers", fake::Reply::json(obj({{"id", J("v61")}, {"no", J("SP-2026-0061")}})));
         allowPay(true);
     }
 

@@ -38,7 +38,7 @@ struct SupplierScreen : Screen
                              object({{"id", J("box-eur")}, {"name", J("حساب اليورو")}, {"currency", J("EUR")}, {"kind", J("Bank")}, {"balance", J(900)}}),
                              object({{"id", J("box-bank")}, {"name", J("البنك الوطني")}, {"currency", J("DZD")}, {"kind", J("Bank")}, {"balance", J(1250000)}}),
                          })}})));
-        server.fake().on("POST", "api/finance/vouchers", fake::Reply::json(object({{"no", J("SP-2026-0061")}})));
+        server.fake().on("POST", "api/finance/vouchers", fake::Reply::json(object({{"id", J("v61")}, {"no", J("SP-2026-0061")}})));
     }
 
     bool open(QSize at = QSize(1440, 900))

@@ -501,10 +501,12 @@ Case followUpCase(Env &e)
             [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("فُتح ملف متابعة")); },
             [&e, id] {
                 int n = 0;
-                for (int page = 1; page < 20; ++page)
-                    n += count(e.get(QStringLiteral("api/followup/late?page=%1").arg(page))["items"],
-                               [&](const J &r) { return r["customerAccountId"].str() == id && !r["caseId"].isNull(); });
-                return n;
+                for (int page = 1;; ++page) {
+                    const J rows = e.get(QStringLiteral("api/followup/late?page=%1").arg(page))["page"]["items"];
+                    if (rows.arr().isEmpty())
+                        return n;
+                    n += count(rows, [&](const J &r) { return r["customerAccountId"].str() == id && !r["caseId"].isNull(); });
+                }
             }};
 }
 
