@@ -1012,18 +1012,16 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
         m->setCash(true);
         m->submit();
         QVERIFY(QTest::qWaitFor([&] { return !m->sending(); }, 3000));
-        QVERIFY(m->error().has_value());
-        QVERIFY(!m->created());
+        // The submission went through although its reply was lost: read back, it shows as sent.
+        QVERIFY2(!m->error().has_value(), qPrintable(m->error().value_or(QString())));
+        QVERIFY(m->created().has_value());
     }
     QCOMPARE(store->all().size(), 1);
 
     // The server answers again and the seller goes on: one more edit, or send once more after
     // a submission that seemed to fail.
-    if (step == "submit") {
-        m->submit();
-    } else {
+    if (step != "submit")
         m->changeQuantity(QStringLiteral("i1"), +1);
-    }
     if (step == "later save") {
         QVERIFY(QTest::qWaitFor([&] {
             return store->all().first()["lines"].arr().first()["quantity"].integer() == 3 && !m->saving() && !m->dirty();
@@ -1044,6 +1042,7 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
         QCOMPARE(m->created()->id(), QString("o1"));
         QCOMPARE(m->doneText(), QStringLiteral("تم حفظ الطلب S-1 وإرساله لمدير المحل للاعتماد"));
         QCOMPARE(store->all().first()["status"].str(), QString("Pending"));
+        QCOMPARE(f.count("POST", "api/orders/o1/submit"), step == "submit" ? 1 : 0);
     }
     QTest::qWait(200); // nothing else goes out later
     QCOMPARE(store->all().size(), 1);

@@ -19,6 +19,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -436,6 +438,26 @@ QString CountReviewModel::type(const J &line, const QString &text)
     return kept;
 }
 
+namespace {
+
+// True when every asked line is in the review as `holds` wants it.
+bool linesHold(const J &review, const J &asked, const std::function<bool(const J &line, const J &asked)> &holds)
+{
+    for (const J &a : asked.arr()) {
+        bool found = false;
+        for (const J &line : review["lines"].arr())
+            if (line["lineId"].str() == a["lineId"].str()) {
+                found = holds(line, a);
+                break;
+            }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void CountReviewModel::decide(const J &line, qint64 quantity)
 {
     // Read before the rows are rebuilt: `line` may be one of them.
@@ -452,9 +474,21 @@ QCoro::Task<> CountReviewModel::decideTask(J body)
 {
     const qint64 token = latest->next();
     auto client = api();
-    auto putting = client->put(path(QStringLiteral("/decisions")), Body(body));
-    const J reply = co_await putting;
-    take(token, reply);
+    const QString at = path(QStringLiteral("/decisions"));
+    // A decision refused or lost is read back: the line holding the quantity means it was made.
+    auto reread = std::make_shared<J>();
+    auto deciding = Write::change(
+        [client, at, body]() { return client->put(at, Body(body)); },
+        [client, review = path(QStringLiteral("/review")), reread, body]() -> QCoro::Task<bool> {
+            auto fetching = client->get(review);
+            *reread = co_await fetching;
+            co_return linesHold(*reread, body["lines"], [](const J &line, const J &asked) {
+                return line["approved"].kind() == J::Kind::Num && line["approved"].integer() == asked["approved"].integer();
+            });
+        },
+        Write::Noun{QStringLiteral("القرار"), false});
+    const std::optional<J> reply = co_await deciding;
+    take(token, reply.value_or(*reread));
 }
 
 void CountReviewModel::commitTyped(const J &line)
@@ -483,9 +517,23 @@ QCoro::Task<> CountReviewModel::recountTask(QStringList ids)
 {
     const qint64 token = latest->next();
     auto client = api();
-    auto posting = client->post(path(QStringLiteral("/recount")), Body{{QStringLiteral("lineIds"), Body(ids)}});
-    const J reply = co_await posting;
-    take(token, reply);
+    J::Array asked;
+    for (const QString &id : ids)
+        asked.append(J(J::Object{{QStringLiteral("lineId"), J(id)}}));
+    // A recount refused or lost is read back: every line marked for a recount means it was asked.
+    auto reread = std::make_shared<J>();
+    auto asking = Write::change(
+        [client, at = path(QStringLiteral("/recount")), ids]() {
+            return client->post(at, Body{{QStringLiteral("lineIds"), Body(ids)}});
+        },
+        [client, review = path(QStringLiteral("/review")), reread, lines = J(asked)]() -> QCoro::Task<bool> {
+            auto fetching = client->get(review);
+            *reread = co_await fetching;
+            co_return linesHold(*reread, lines, [](const J &line, const J &) { return line["recount"].boolean(); });
+        },
+        Write::Noun{QStringLiteral("طلب إعادة العدّ"), false});
+    const std::optional<J> reply = co_await asking;
+    take(token, reply.value_or(*reread));
     toast_ = ids.size() == 1 ? QStringLiteral("طُلب إعادة عدّ الصنف، ووصل العمال إشعار")
                              : QStringLiteral("طُلب إعادة عدّ ") + QString::number(ids.size()) + QStringLiteral(" أصناف، ووصل العمال إشعار");
     Q_EMIT changed();

@@ -554,9 +554,23 @@ void CustomerDocsModel::remove(const QString &documentId)
 QCoro::Task<> CustomerDocsModel::removeWork(J document)
 {
     auto client = api();
-    auto posting = client->post(base() + QStringLiteral("/documents/") + API::seg(document.id()) + QStringLiteral("/remove"));
-    J reply = co_await posting;
-    store(reply);
+    const QString path = base() + QStringLiteral("/documents/") + API::seg(document.id()) + QStringLiteral("/remove");
+    const QString read = base() + QStringLiteral("/documents");
+    // A removal refused or lost is read back: gone from the file means done.
+    auto reread = std::make_shared<J>();
+    auto changing = Write::change(
+        [client, path]() { return client->post(path); },
+        [client, read, reread, id = document.id()]() -> QCoro::Task<bool> {
+            auto fetching = client->get(read);
+            *reread = co_await fetching;
+            for (const J &doc : (*reread)["documents"].arr())
+                if (doc.id() == id)
+                    co_return false;
+            co_return true;
+        },
+        Write::Noun{QStringLiteral("السحب"), false});
+    const std::optional<J> reply = co_await changing;
+    store(reply ? *reply : *reread);
     toast_ = QStringLiteral("سُحب الملف «") + document["fileName"].str() + QStringLiteral("» من الملف");
     Q_EMIT changed();
 }
@@ -612,10 +626,24 @@ void CustomerDocsModel::decide(const QString &decision)
 QCoro::Task<> CustomerDocsModel::decideWork(QString decision, QString note)
 {
     auto client = api();
-    auto posting = client->post(base() + QStringLiteral("/review"),
-                                Body{{QStringLiteral("decision"), decision}, {QStringLiteral("note"), note}});
-    J reply = co_await posting;
-    store(reply);
+    const QString read = base() + QStringLiteral("/documents");
+    static const QHash<QString, QString> held{{QStringLiteral("Approve"), QStringLiteral("Approved")},
+                                              {QStringLiteral("Reject"), QStringLiteral("Rejected")},
+                                              {QStringLiteral("NeedsInfo"), QStringLiteral("NeedsInfo")}};
+    // A decision refused or lost is read back: the file holding it means it was made.
+    auto reread = std::make_shared<J>();
+    auto changing = Write::change(
+        [client, path = base() + QStringLiteral("/review"), decision, note]() {
+            return client->post(path, Body{{QStringLiteral("decision"), decision}, {QStringLiteral("note"), note}});
+        },
+        [client, read, reread, state = held.value(decision)]() -> QCoro::Task<bool> {
+            auto fetching = client->get(read);
+            *reread = co_await fetching;
+            co_return !state.isEmpty() && (*reread)["review"].str() == state;
+        },
+        Write::Noun{QStringLiteral("القرار"), false});
+    const std::optional<J> reply = co_await changing;
+    store(reply ? *reply : *reread);
     setReviewNote(QString());
     toast_ = decisionToast(decision);
     Q_EMIT changed();

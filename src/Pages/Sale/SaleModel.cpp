@@ -1384,21 +1384,30 @@ QCoro::Task<std::optional<J>> SaleModel::sentOrder()
 QCoro::Task<J> SaleModel::submitStored()
 {
     auto client = api();
-    std::optional<APIError> refused;
+    const QString path = QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/submit");
+    auto sent = std::make_shared<std::optional<J>>();
+    auto sending = Write::change([client, path]() { return client->post(path); },
+                                 [this, sent]() -> QCoro::Task<bool> {
+                                     auto checking = sentOrder();
+                                     *sent = co_await checking;
+                                     co_return sent->has_value();
+                                 });
+    const std::optional<J> submitted = co_await sending;
+    co_return submitted ? *submitted : **sent;
+}
+
+// Whether the server still holds the order: a removal whose reply was lost is read back.
+QCoro::Task<std::optional<J>> SaleModel::storedOrder(std::shared_ptr<API> client, QString id)
+{
     try {
-        auto sending = client->post(QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/submit"));
-        J submitted = co_await sending;
-        co_return submitted;
+        auto fetching = client->get(QStringLiteral("api/orders/") + API::seg(id));
+        J order = co_await fetching;
+        co_return order;
     } catch (const APIError &e) {
-        if (e.code != QLatin1String("not_draft"))
-            throw;
-        refused = e;
+        if (e.status == 404)
+            co_return std::nullopt;
+        throw;
     }
-    auto checking = sentOrder();
-    const std::optional<J> sent = co_await checking;
-    if (!sent)
-        throw *refused;
-    co_return *sent;
 }
 
 QString SaleModel::title() const
@@ -1641,7 +1650,15 @@ void SaleModel::closeSale()
 QCoro::Task<> SaleModel::closeWork(J row)
 {
     auto client = api();
-    auto deleting = client->post(QStringLiteral("api/orders/") + API::seg(row.id()) + QStringLiteral("/delete"));
+    const QString id = row.id();
+    auto deleting = Write::change(
+        [client, id]() { return client->post(QStringLiteral("api/orders/") + API::seg(id) + QStringLiteral("/delete")); },
+        [client, id]() -> QCoro::Task<bool> {
+            auto reading = storedOrder(client, id);
+            const std::optional<J> order = co_await reading;
+            co_return !order;
+        },
+        Write::Noun{QStringLiteral("الحذف"), false});
     co_await deleting;
     auto listing = loadOpenSales();
     co_await listing;
@@ -1947,10 +1964,24 @@ QCoro::Task<> SaleModel::removeWork(StatementFile file)
     auto client = api();
     const QString path = QStringLiteral("api/orders/") + API::seg(orderId_.value_or(QString())) + QStringLiteral("/statement/")
                          + API::seg(file.doc->id()) + QStringLiteral("/remove");
-    J order;
-    auto removing = client->post(path);
-    order = co_await removing;
-    showStatement(order);
+    const QString orderId = orderId_.value_or(QString());
+    auto reread = std::make_shared<J>();
+    auto removing = Write::change(
+        [client, path]() { return client->post(path); },
+        [client, orderId, reread, doc = file.doc->id()]() -> QCoro::Task<bool> {
+            auto reading = storedOrder(client, orderId);
+            const std::optional<J> order = co_await reading;
+            if (!order)
+                co_return false;
+            *reread = *order;
+            for (const J &d : (*order)["statement"].arr())
+                if (d.id() == doc)
+                    co_return false;
+            co_return true;
+        },
+        Write::Noun{QStringLiteral("الحذف"), false});
+    const std::optional<J> order = co_await removing;
+    showStatement(order.value_or(*reread));
     setToast(QStringLiteral("حُذف «") + (*file.doc)["fileName"].str() + QStringLiteral("» من الطلب"));
 }
 
@@ -2143,8 +2174,21 @@ QCoro::Task<> SaleModel::approveWork(QString id)
     J approved;
     try {
         auto client = api();
-        auto posting = client->post(QStringLiteral("api/orders/") + API::seg(id) + QStringLiteral("/approve"), Body::object());
-        approved = co_await posting;
+        auto reread = std::make_shared<J>();
+        // An approval refused or lost is read back: an approved order means it went through.
+        auto posting = Write::change(
+            [client, id]() {
+                return client->post(QStringLiteral("api/orders/") + API::seg(id) + QStringLiteral("/approve"), Body::object());
+            },
+            [client, id, reread]() -> QCoro::Task<bool> {
+                auto reading = storedOrder(client, id);
+                const std::optional<J> order = co_await reading;
+                *reread = order.value_or(J());
+                co_return order && (*order)["status"].str() == QLatin1String("Approved");
+            },
+            Write::Noun{QStringLiteral("الاعتماد"), false});
+        const std::optional<J> reply = co_await posting;
+        approved = reply.value_or(*reread);
     } catch (...) {
         approving_ = false;
         touch();

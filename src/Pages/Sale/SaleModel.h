@@ -321,6 +321,7 @@ public:
     QCoro::Task<J> createOnce(Body body);
     QCoro::Task<J> submitStored();
     QCoro::Task<std::optional<J>> sentOrder();
+    static QCoro::Task<std::optional<J>> storedOrder(std::shared_ptr<API> client, QString id);
     void adoptSent(const J &order);
     QString title() const;
     bool hasSaveState() const;
