@@ -5,6 +5,11 @@
 
 #include "../app/Harness.h"
 #include "AfterSaleModel.h"
+#include "AgreementsModel.h"
+#include "ChequeModel.h"
+#include "CountOrderForm.h"
+#include "CountsModel.h"
+#include "CustomerDocsModel.h"
 #include "Await.h"
 #include "CountReviewModel.h"
 #include "CustomerFileModel.h"
@@ -18,6 +23,7 @@
 #include "PurchaseInvoiceModel.h"
 #include "PurchaseReturnModel.h"
 #include "QuickItemModel.h"
+#include "ReconcileImportModel.h"
 #include "ReconcileModel.h"
 #include "SampleServer.h"
 #include "SupplierFormModel.h"
@@ -28,6 +34,8 @@
 #include "Write.h"
 
 #include <QtTest>
+
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -526,8 +534,158 @@ Case countReviewClose(Env &e)
             }};
 }
 
+Case agreement(Env &e)
+{
+    auto m = PageModel::make<AgreementsModel>(e.shell());
+    settled(m);
+    const QString marker = QStringLiteral("شاهد-اتفاقية");
+    m->newAgreement();
+    m->setName(marker);
+    m->toggleShop(QStringLiteral("5a0e0c1d-0000-4000-8000-000000000001"));
+    return {"POST", "api/agreements",
+            [m] { m->save(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast(); },
+            [m] { return !m->toast().isEmpty(); },
+            [&e, marker] { return count(e.get(QStringLiteral("api/agreements")), [&](const J &a) { return a["name"].str() == marker; }); }};
+}
+
+Case cheque(Env &e)
+{
+    auto m = PageModel::make<ChequeModel>(e.shell(), QStringLiteral("a9e1b2c3-0000-4000-8000-000000000001"));
+    settled(m);
+    m->setChequeNo(QStringLiteral("CH-شاهد"));
+    m->setAmount(QStringLiteral("9000"));
+    prepare([m] { return m->hasPreview() && !m->proposalPending() && !m->isBusy(); });
+    return {"POST", "api/agreements/cheques",
+            [m] { m->save(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->savedTitle(); },
+            [m] { return m->hasSaved(); },
+            [&e] { return e.fake().made("POST", QStringLiteral("api/agreements/cheques")); }};
+}
+
+Case countOrder(Env &e)
+{
+    auto m = PageModel::make<CountsModel>(e.shell());
+    settled(m);
+    m->newOrder();
+    CountOrderForm *form = m->order();
+    if (form)
+        form->toggleBranch(QStringLiteral("w1000000-0000-4000-8000-000000000002"));
+    prepared = prepared && form;
+    return {"POST", "api/counts/orders",
+            [m] { m->sendOrder(); },
+            [m] { return !m->isBusy() && (!m->order() || !m->order()->busy()); },
+            [m] { return m->order() && !m->order()->errorText().isEmpty() ? m->order()->errorText() : m->toastText(); },
+            [m] { return !m->order() && !m->toastText().isEmpty(); },
+            [&e] { return e.fake().made("POST", QStringLiteral("api/counts/orders")); }};
+}
+
+Case postalImport(Env &e)
+{
+    auto m = PageModel::make<ReconcileModel>(e.shell());
+    settled(m);
+    ReconcileImportModel *i = m->importer();
+    m->setImporting(true);
+    i->load(QStringLiteral("نتيجة.xlsx"), QByteArray("PK\x03\x04 sample file", 16));
+    prepare([i] { return i->hasFile() && !i->isBusy(); });
+    if (i->postalAccount().isEmpty())
+        i->setPostalAccount(QStringLiteral("p1"));
+    return {"POST", "api/deductions/import",
+            [i] { i->importFile(); },
+            [m, i] { return !m->isBusy() && !i->isBusy(); },
+            [m, i] { return !i->errorText().isEmpty() ? i->errorText() : m->toastText(); },
+            [m] { return !m->importing() && m->toastText().startsWith(QStringLiteral("تم استيراد")); },
+            [&e] { return e.fake().made("POST", QStringLiteral("api/deductions/import")); }};
+}
+
+const QString reviewed = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e04");
+
+std::shared_ptr<CustomerDocsModel> docs(Env &e)
+{
+    auto m = CustomerDocsModel::make(e.shell(), reviewed);
+    m->start();
+    prepare([m] { return !m->isBusy(); });
+    return m;
+}
+
+J bundleOf(Env &e)
+{
+    return e.get(QStringLiteral("api/customers/") + reviewed + QStringLiteral("/documents"));
+}
+
+Case documentUpload(Env &e)
+{
+    auto m = docs(e);
+    auto dir = std::make_shared<QTemporaryDir>();
+    QFile f(dir->filePath(QStringLiteral("شاهد-وثيقة.pdf")));
+    prepared = prepared && f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 sample") > 0;
+    f.close();
+    const QUrl url = QUrl::fromLocalFile(f.fileName());
+    return {"POST", QStringLiteral("api/customers/") + reviewed + QStringLiteral("/documents"),
+            [m, url, dir] { m->addFiles(QStringLiteral("كشف الراتب"), QStringLiteral("SalarySlip"), std::optional<QList<QUrl>>({url})); },
+            [m] { return !m->isBusy(); },
+            [m] { return !m->errorText().isEmpty() ? m->errorText() : m->toastText(); },
+            [m] { return m->toastText().startsWith(QStringLiteral("أُضيف")); },
+            [&e] {
+                return count(bundleOf(e)["documents"], [](const J &d) { return d["fileName"].str() == QStringLiteral("شاهد-وثيقة.pdf"); });
+            }};
+}
+
+Case documentRemoval(Env &e)
+{
+    auto m = docs(e);
+    const QString doc = QStringLiteral("d0c00020-0000-4000-8000-000000000000");
+    return {"POST", QStringLiteral("api/customers/") + reviewed + QStringLiteral("/documents/") + doc + QStringLiteral("/remove"),
+            [m, doc] { m->remove(doc); },
+            [m] { return !m->isBusy(); },
+            [m] { return !m->errorText().isEmpty() ? m->errorText() : m->toastText(); },
+            [m] { return m->toastText().startsWith(QStringLiteral("سُحب الملف")); },
+            [&e, doc] { return count(bundleOf(e)["documents"], [&](const J &d) { return d.id() == doc; }) == 0 ? 1 : 0; }};
+}
+
+Case documentReview(Env &e)
+{
+    auto m = docs(e);
+    return {"POST", QStringLiteral("api/customers/") + reviewed + QStringLiteral("/review"),
+            [m] { m->decide(QStringLiteral("Approve")); },
+            [m] { return !m->isBusy(); },
+            [m] { return !m->errorText().isEmpty() ? m->errorText() : m->toastText(); },
+            [m] { return m->toastText() == CustomerDocsModel::decisionToast(QStringLiteral("Approve")); },
+            [&e] { return bundleOf(e)["review"].str() == QLatin1String("Approved") ? 1 : 0; }};
+}
+
+Case recount(Env &e)
+{
+    const QString id = QStringLiteral("c7a10000-0000-4000-8000-000000000001");
+    auto m = PageModel::make<CountReviewModel>(e.shell(), J(J::Object{{QStringLiteral("id"), J(id)}}));
+    settled(m);
+    const auto line = [&e, id] {
+        for (const J &l : e.get(QStringLiteral("api/counts/") + id + QStringLiteral("/review"))["lines"].arr())
+            if (l["lineId"].str() == QLatin1String("l01"))
+                return l;
+        return J();
+    };
+    prepared = prepared && !line()["recount"].boolean();
+    return {"POST", QStringLiteral("api/counts/") + id + QStringLiteral("/recount"),
+            [m] { m->recount({QStringLiteral("l01")}); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return m->toastText().startsWith(QStringLiteral("طُلب إعادة عدّ")); },
+            [line] { return line()["recount"].boolean() ? 1 : 0; }};
+}
+
 using Make = Case (*)(Env &);
 const QList<std::pair<const char *, Make>> writes{
+    {"agreement", agreement},
+    {"cheque", cheque},
+    {"count order", countOrder},
+    {"postal import", postalImport},
+    {"document upload", documentUpload},
+    {"document removal", documentRemoval},
+    {"document review", documentReview},
+    {"recount", recount},
     {"voucher", voucher},
     {"voucher approval", voucherApproval},
     {"supplier payment", supplierPayment},

@@ -109,6 +109,7 @@ struct FakeServer::Impl
     QHash<QByteArray, std::pair<Fault, bool>> faults;   // by route key: the next request's fault
     bool idempotent = false;
     QHash<QByteArray, Reply> firstReplies;              // by route key and idempotency key
+    QHash<QByteArray, int> made;                        // 2xx answers of a handler, by route key
 
     void record(const Request &request)
     {
@@ -153,6 +154,10 @@ struct FakeServer::Impl
         if (fault && !fault->second)
             return faulty(fault->first, std::nullopt);
         Reply reply = handle(request);
+        if (reply.status >= 200 && reply.status <= 299) {
+            QMutexLocker lock(&mutex);
+            ++made[key];
+        }
         if (idempotent && !idempotencyKey.isEmpty() && reply.status >= 200 && reply.status <= 299
             && !reply.never && !reply.close && !reply.cut) {
             QMutexLocker lock(&mutex);
@@ -670,6 +675,12 @@ QList<Request> FakeServer::requests(const QByteArray &method, const QString &pat
 int FakeServer::count(const QByteArray &method, const QString &path) const
 {
     return int(requests(method, path).size());
+}
+
+int FakeServer::made(const QByteArray &method, const QString &path) const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->made.value(routeKey(method, path));
 }
 
 void FakeServer::clearLog()

@@ -110,6 +110,9 @@ public:
     QList<Request> log() const;
     QList<Request> requests(const QByteArray &method, const QString &path) const;
     int count(const QByteArray &method, const QString &path) const;
+    // How many requests of a route its handler answered with a 2xx (a repeated idempotency key
+    // and an injected fault before the handler are not counted): the records a create made.
+    int made(const QByteArray &method, const QString &path) const;
     void clearLog();
 
     // Waits (spinning the caller's event loop) until `n` requests have arrived in all, or the
