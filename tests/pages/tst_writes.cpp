@@ -600,6 +600,23 @@ Case postalImport(Env &e)
             [&e] { return e.fake().made("POST", QStringLiteral("api/deductions/import")); }};
 }
 
+Case postResultFile(Env &e)
+{
+    auto m = PageModel::make<ReconcileModel>(e.shell());
+    settled(m);
+    auto dir = std::make_shared<QTemporaryDir>();
+    QFile f(dir->filePath(QStringLiteral("result.txt")));
+    prepared = prepared && f.open(QIODevice::WriteOnly) && f.write("POST 0012345 67 2500.00") > 0;
+    f.close();
+    const QUrl url = QUrl::fromLocalFile(f.fileName());
+    return {"POST", "api/deductions/import-post",
+            [m, url, dir] { m->upload({url}); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return m->toastText().startsWith(QStringLiteral("تم رفع ملفات البريد")); },
+            [&e] { return e.fake().made("POST", QStringLiteral("api/deductions/import-post")); }};
+}
+
 const QString reviewed = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e04");
 
 std::shared_ptr<CustomerDocsModel> docs(Env &e)
@@ -682,6 +699,7 @@ const QList<std::pair<const char *, Make>> writes{
     {"cheque", cheque},
     {"count order", countOrder},
     {"postal import", postalImport},
+    {"post result file", postResultFile},
     {"document upload", documentUpload},
     {"document removal", documentRemoval},
     {"document review", documentReview},
