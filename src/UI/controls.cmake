@@ -38,6 +38,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/Segmented.qml
   controls/Spinner.qml
   controls/SquareButton.qml
+  controls/Tip.qml
   controls/StatusBadge.qml
   controls/SuggestField.qml
   controls/TabStrip.qml

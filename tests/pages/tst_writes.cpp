@@ -253,6 +253,48 @@ Case transferReceipt(Env &e)
             }};
 }
 
+Case transferCancel(Env &e)
+{
+    auto m = PageModel::make<TransfersModel>(e.shell());
+    settled(m);
+    int row = -1;
+    for (int i = 0; i < m->items().size() && row < 0; ++i)
+        if (m->items()[i]["status"].str() == QLatin1String("Sent") && m->items()[i]["receivedUnits"].integer() == 0)
+            row = i;
+    const QString id = m->items()[row].id();
+    m->selectRow(row);
+    prepare([&] { return !m->isBusy() && m->detail() && m->detail()->id() == id; });
+    return {"POST", QStringLiteral("api/stock/transfers/") + id + QStringLiteral("/cancel"),
+            [m] { m->cancelTransfer(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().has_value(); },
+            [&e, id] {
+                return e.get(QStringLiteral("api/stock/transfers/") + id)["status"].str() == QLatin1String("Cancelled") ? 1 : 0;
+            }};
+}
+
+// The current month, open in the sample journal: locked once.
+Case journalLock(Env &e)
+{
+    auto m = PageModel::make<JournalModel>(e.shell());
+    settled(m);
+    const QString month = m->month();
+    const auto locked = [&e, month] {
+        for (const J &p : e.get(QStringLiteral("api/finance/journal?month=") + month)["periods"].arr())
+            if (p["month"].str() == month)
+                return p["locked"].boolean() ? 1 : 0;
+        return 0;
+    };
+    prepared = prepared && locked() == 0;
+    return {"POST", "api/finance/periods",
+            [m] { m->lock(); },
+            [m] { return !m->isBusy() && !m->posting(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("أُقفل شهر")); },
+            locked};
+}
+
 Case newCustomer(Env &e)
 {
     auto m = PageModel::make<NewCustomerModel>(e.shell());
@@ -693,6 +735,33 @@ Case recount(Env &e)
             [line] { return line()["recount"].boolean() ? 1 : 0; }};
 }
 
+Case lineDecision(Env &e)
+{
+    const QString id = QStringLiteral("c7a10000-0000-4000-8000-000000000001");
+    auto m = PageModel::make<CountReviewModel>(e.shell(), J(J::Object{{QStringLiteral("id"), J(id)}}));
+    settled(m);
+    const auto line = [&e, id] {
+        for (const J &l : e.get(QStringLiteral("api/counts/") + id + QStringLiteral("/review"))["lines"].arr())
+            if (l["lineId"].str() == QLatin1String("l02"))
+                return l;
+        return J();
+    };
+    const J asked = line();
+    prepared = prepared && !asked.isNull() && asked["approved"].integer() != 7;
+    return {"PUT", QStringLiteral("api/counts/") + id + QStringLiteral("/decisions"),
+            [m, asked] { m->decide(asked, 7); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : QString(); },
+            // The line shows the quantity decided only once the server holds it.
+            [m] {
+                for (const J &l : m->lines())
+                    if (l["lineId"].str() == QLatin1String("l02"))
+                        return l["approved"].kind() == J::Kind::Num && l["approved"].integer() == 7;
+                return false;
+            },
+            [line] { return line()["approved"].integer() == 7 ? 1 : 0; }};
+}
+
 using Make = Case (*)(Env &);
 const QList<std::pair<const char *, Make>> writes{
     {"agreement", agreement},
@@ -704,6 +773,9 @@ const QList<std::pair<const char *, Make>> writes{
     {"document removal", documentRemoval},
     {"document review", documentReview},
     {"recount", recount},
+    {"line decision", lineDecision},
+    {"transfer cancel", transferCancel},
+    {"journal lock", journalLock},
     {"voucher", voucher},
     {"voucher approval", voucherApproval},
     {"supplier payment", supplierPayment},

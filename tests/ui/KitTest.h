@@ -137,8 +137,25 @@ inline QString tab(QQuickWindow *window, bool back = false)
 // line read right to left does: the ink at the right end of the drawn text matches `lead` drawn
 // alone by a Text of the same font better than the ink at its left end does. Empty when it
 // does; else what was seen.
+inline bool still(QQuickItem *item);
+
+// True once `item` is drawn whole: standing still and no longer faded by anything above it (a
+// page fades in), however slowly the frames come.
+inline bool drawnWhole(QQuickItem *item)
+{
+    QPointer<QQuickItem> i = item;
+    return still(item) && QTest::qWaitFor([&] {
+        qreal opacity = 1;
+        for (QQuickItem *p = i; p; p = p->parentItem())
+            opacity *= p->opacity();
+        return i && i->isVisible() && opacity > 0.999;
+    });
+}
+
 inline QString leadReadsFirst(QQuickItem *text, const QString &lead)
 {
+    if (!drawnWhole(text))
+        return QStringLiteral("the text is not drawn whole");
     QQuickWindow *window = text->window();
     QQmlEngine *engine = qmlEngine(text);
     if (!window || !engine)

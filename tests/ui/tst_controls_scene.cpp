@@ -67,6 +67,7 @@ private Q_SLOTS:
     void buttonEnabledLater();
     void passwordDotsMatchTheText();
     void toolTipsArePlainText();
+    void tipGoesWithItsItem();
 };
 
 void TestControlsScene::gallery()
@@ -754,6 +755,55 @@ Item {
     QVERIFY(text);
     QCOMPARE(text->property("text").toString(), u"<b>سعيد</b><img src=nonexistent.png>"_qs);
     QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+// A tip opens over its item after its delay; when the item leaves the window or goes while the
+// tip waits, the tip opens nowhere and says nothing. Its text is shown as written.
+void TestControlsScene::tipGoesWithItsItem()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Item {
+    width: 300; height: 200
+    property bool tipShown: false
+    property alias there: loader.active
+    property Item moved: null
+    Item { id: away }
+    Loader {
+        id: loader
+        sourceComponent: Rectangle {
+            objectName: "tipped"
+            x: 100; y: 100; width: 40; height: 20
+            Tip { objectName: "tip"; shown: tipShown; delay: 50; text: "<b>سعيد</b>" }
+        }
+    }
+})"), QSize(300, 200)));
+    const auto tip = [&s] { return s.root->findChild<QObject *>(QStringLiteral("tip")); };
+    s.root->setProperty("tipShown", true);
+    QTRY_VERIFY(tip()->property("opened").toBool());
+    auto *text = tip()->property("contentItem").value<QQuickItem *>();
+    QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+
+    // Out of the window while it waits: it does not open.
+    s.root->setProperty("tipShown", false);
+    QTRY_VERIFY(!tip()->property("visible").toBool());
+    auto *tipped = s.root->findChild<QQuickItem *>(QStringLiteral("tipped"));
+    tipped->setParentItem(nullptr);
+    s.root->setProperty("tipShown", true);
+    fake::pastDelay(50);
+    QVERIFY(!tip()->property("opened").toBool());
+    tipped->setParentItem(s.root);
+    QTRY_VERIFY(tip()->property("opened").toBool());
+
+    // The item goes while the tip waits.
+    s.root->setProperty("tipShown", false);
+    QTRY_VERIFY(!tip()->property("visible").toBool());
+    s.root->setProperty("tipShown", true);
+    s.root->setProperty("there", false);
+    fake::pastDelay(50);
+    QVERIFY(!tip());
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }
 

@@ -11,6 +11,9 @@
 // reads such a list again from its object at every element touched, so a walk over n rows
 // builds them n times. A walk goes over a local taken with `Lists.own(...)`, or the figure is
 // made in C++ (`Col.widestOf`, a model property).
+//
+// No item uses the tip that `ToolTip.text` shares: it outlives the item that asked for it, and
+// opens with no window when the item leaves during its delay. Items declare the kit's `Tip`.
 
 #include <QDirIterator>
 #include <QFile>
@@ -178,6 +181,7 @@ private Q_SLOTS:
     void textsShowingValuesSetTheirFormat();
     void formatScannerSeesOwnBindingsOnly();
     void noWalkOverAListProperty();
+    void noSharedToolTip();
     void walkScanner_data();
     void walkScanner();
 };
@@ -324,6 +328,27 @@ void TestQmlRules::noWalkOverAListProperty()
         ++files;
         for (const QString &walk : propertyWalks(code(path)))
             found.append(path.mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1) + u':' + walk);
+    }
+    QVERIFY2(files > 20, "the program's QML files were not found");
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+void TestQmlRules::noSharedToolTip()
+{
+    static const QRegularExpression shared(uR"(\bToolTip\s*\.\s*(visible|text|delay|timeout|show|hide)\b)"_qs);
+    QStringList found;
+    int files = 0;
+    for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        ++files;
+        const QString text = code(path);
+        for (auto m = shared.globalMatch(text); m.hasNext();) {
+            const auto hit = m.next();
+            found.append(QStringLiteral("%1:%2").arg(path.mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1))
+                             .arg(text.left(hit.capturedStart()).count(u'\n') + 1));
+        }
     }
     QVERIFY2(files > 20, "the program's QML files were not found");
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));

@@ -44,9 +44,11 @@ Rectangle {
                     ringRadius: 6
                     onActivated: root.toggled()
                 }
-                QC.ToolTip.visible: tickHover.hovered
-                QC.ToolTip.delay: 500
-                QC.ToolTip.text: root.row.included ? "إخراج العميل من التوزيع" : "إعادة العميل إلى التوزيع"
+                Tip {
+                    shown: tickHover.hovered
+                    text: root.row.included ? "إخراج العميل من التوزيع" : "إعادة العميل إلى التوزيع"
+                    delay: 500
+                }
             }
         }
         Item {

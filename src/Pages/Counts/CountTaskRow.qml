@@ -117,9 +117,11 @@ TR {
                         border.color: "white"
                         border.width: 2
                         HoverHandler { id: hover }
-                        QC.ToolTip.visible: hover.hovered
-                        QC.ToolTip.text: modelData.tip
-                        QC.ToolTip.delay: 400
+                        Tip {
+                            shown: hover.hovered
+                            text: modelData.tip
+                            delay: 400
+                        }
                     }
                 }
             }

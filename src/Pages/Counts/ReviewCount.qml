@@ -39,9 +39,11 @@ Item {
         enabled: root.open
         onClicked: root.picked()
 
-        QC.ToolTip.visible: hovered && root.cell.has && String(root.cell.tip).length > 0
-        QC.ToolTip.text: root.cell.has ? root.cell.tip : ""
-        QC.ToolTip.delay: 500
+        Tip {
+            shown: button.hovered && root.cell.has && String(root.cell.tip).length > 0
+            text: root.cell.has ? root.cell.tip : ""
+            delay: 500
+        }
 
         Row {
             id: content

@@ -1,6 +1,5 @@
 import Teravo.UI
 import QtQuick
-import QtQuick.Controls as QC
 import Teravo.UI
 
 // The customers whose deduction still awaits the post's result: they are not late yet.
@@ -55,8 +54,8 @@ Item {
         }
     }
     HoverHandler { id: hover }
-    QC.ToolTip {
-        visible: hover.hovered && root.visible
+    Tip {
+        shown: hover.hovered && root.visible
         delay: 500
         text: "أقساط CCP قُدِّمت للبريد ولم تصل نتيجتها بعد. لا تُحسب متأخرة قبل وصول ملف النتيجة."
     }

@@ -341,12 +341,10 @@ Item {
                         hoverEnabled: true
                         onClicked: root.m.reason = ""
                     }
-                    QC.ToolTip {
-                        id: ruleTip
-                        visible: summaryMouse.containsMouse && root.m.rule.length > 0 && root.reasons
+                    Tip {
+                        shown: summaryMouse.containsMouse && root.m.rule.length > 0 && root.reasons
                         delay: 500
                         text: root.m.rule
-                        contentItem: Text { textFormat: Text.PlainText; text: ruleTip.text; font: ruleTip.font; wrapMode: Text.Wrap; color: ruleTip.palette.toolTipText }
                     }
                 }
             }

@@ -122,9 +122,11 @@ Card {
                                 onActivated: root.m.openStatementAt(root.index)
                             }
                             HoverHandler { id: statementHover; enabled: statement.canOpen }
-                            QC.ToolTip.visible: statement.canOpen && statementHover.hovered
-                            QC.ToolTip.text: "فتح كشف الحساب"
-                            QC.ToolTip.delay: 500
+                            Tip {
+                                shown: statement.canOpen && statementHover.hovered
+                                text: "فتح كشف الحساب"
+                                delay: 500
+                            }
                         }
                         OrderChip {
                             objectName: "chipPlan"

@@ -33,7 +33,9 @@ Rectangle {
     }
 
     HoverHandler { id: hover; enabled: root.help.length > 0 }
-    QC.ToolTip.visible: hover.hovered && help.length > 0
-    QC.ToolTip.text: help
-    QC.ToolTip.delay: 500
+    Tip {
+        shown: hover.hovered && help.length > 0
+        text: help
+        delay: 500
+    }
 }

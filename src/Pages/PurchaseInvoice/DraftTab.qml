@@ -67,8 +67,10 @@ Item {
             objectName: "tabClose"
             anchors.verticalCenter: parent.verticalCenter
             width: 18; height: 18
-            QC.ToolTip.visible: closeMouse.containsMouse
-            QC.ToolTip.text: "إغلاق التبويب (تبقى المسودة محفوظة)"
+            Tip {
+                shown: closeMouse.containsMouse
+                text: "إغلاق التبويب (تبقى المسودة محفوظة)"
+            }
             Icon { anchors.centerIn: parent; kind: "x"; size: 14; color: C.muted; stroke: 1.8 }
             KeyTap {
                 id: closeMouse

@@ -106,8 +106,10 @@ Item {
                                     Item {
                                         width: 14; height: 14
                                         anchors.verticalCenter: parent.verticalCenter
-                                        QC.ToolTip.visible: chipMouse.containsMouse
-                                        QC.ToolTip.text: "حذف الرقم"
+                                        Tip {
+                                            shown: chipMouse.containsMouse
+                                            text: "حذف الرقم"
+                                        }
                                         Icon { anchors.centerIn: parent; kind: "x"; size: 9; color: C.muted; stroke: 1.8 }
                                         MouseArea {
                                             id: chipMouse
@@ -125,8 +127,10 @@ Item {
                             visible: row.showEntry
                             implicitWidth: 140
                             implicitHeight: 22
-                            QC.ToolTip.visible: entryHover.hovered
-                            QC.ToolTip.text: "امسح الرقم التسلسلي بالقارئ أو اكتبه ثم Enter"
+                            Tip {
+                                shown: entryHover.hovered
+                                text: "امسح الرقم التسلسلي بالقارئ أو اكتبه ثم Enter"
+                            }
                             HoverHandler { id: entryHover }
                             Box { anchors.fill: parent; radius: 6; stroke: C.part; strokeWidth: 1; dash: [3, 2] }
                             Text {
@@ -192,8 +196,10 @@ Item {
         Item {
             implicitWidth: 44
             implicitHeight: 30
-            QC.ToolTip.visible: removeMouse.containsMouse
-            QC.ToolTip.text: "حذف السطر"
+            Tip {
+                shown: removeMouse.containsMouse
+                text: "حذف السطر"
+            }
             Icon { anchors.centerIn: parent; kind: "trash-2"; size: 17; color: C.muted; stroke: 1.8 }
             MouseArea {
                 id: removeMouse

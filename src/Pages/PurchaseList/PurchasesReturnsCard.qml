@@ -54,8 +54,10 @@ ColumnLayout {
                         objectName: "returnReason"
                         text: rr.row.reason
                         size: 13
-                        QC.ToolTip.visible: tip.hovered && text.length > 0
-                        QC.ToolTip.text: text
+                        Tip {
+                            shown: tip.hovered && parent.text.length > 0
+                            text: parent.text
+                        }
                         HoverHandler { id: tip }
                     }
                     TD { text: rr.row.pieces; size: 13 }

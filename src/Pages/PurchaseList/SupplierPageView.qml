@@ -430,8 +430,10 @@ Item {
                                                     font: Font.plex(13.5, Font.Regular)
                                                     maximumLineCount: 1
                                                     elide: Text.ElideRight
-                                                    QC.ToolTip.text: move.modelData.text
-                                                    QC.ToolTip.visible: truncated && tipArea.containsMouse
+                                                    Tip {
+                                                        shown: parent.truncated && tipArea.containsMouse
+                                                        text: move.modelData.text
+                                                    }
                                                     MouseArea { id: tipArea; anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.NoButton }
                                                 }
                                             }

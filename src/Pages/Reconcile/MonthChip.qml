@@ -56,7 +56,9 @@ Item {
         hoverEnabled: true
         onActivated: root.clicked()
     }
-    QC.ToolTip.visible: mouse.containsMouse
-    QC.ToolTip.delay: 600
-    QC.ToolTip.text: root.chip.tip || ""
+    Tip {
+        shown: mouse.containsMouse
+        text: root.chip.tip || ""
+        delay: 600
+    }
 }

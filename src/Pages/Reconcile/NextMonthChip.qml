@@ -43,7 +43,9 @@ Item {
         cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         onActivated: root.clicked()
     }
-    QC.ToolTip.visible: mouse.containsMouse
-    QC.ToolTip.delay: 600
-    QC.ToolTip.text: root.tip
+    Tip {
+        shown: mouse.containsMouse
+        text: root.tip
+        delay: 600
+    }
 }

@@ -59,6 +59,7 @@ Item {
                 }
                 Item { Layout.minimumWidth: 12 }
                 IconButton {
+                    id: reportButton
                     objectName: "recReport"
                     Layout.alignment: Qt.AlignBottom
                     visible: root.m.hasData && root.m.status !== "Empty"
@@ -66,11 +67,14 @@ Item {
                     icon: "download"
                     iconSize: 16
                     onClicked: root.m.report()
-                    QC.ToolTip.visible: hovered
-                    QC.ToolTip.delay: 600
-                    QC.ToolTip.text: "ملف Excel: أرقام الشهر، الملفات، كل الأسطر حسب النتيجة، وقوائم الإجراءات"
+                    Tip {
+                        shown: reportButton.hovered
+                        text: "ملف Excel: أرقام الشهر، الملفات، كل الأسطر حسب النتيجة، وقوائم الإجراءات"
+                        delay: 600
+                    }
                 }
                 IconButton {
+                    id: approveButton
                     objectName: "recApprove"
                     Layout.alignment: Qt.AlignBottom
                     visible: root.m.hasData
@@ -80,9 +84,11 @@ Item {
                     icon: "check-check"
                     iconSize: 16
                     onClicked: root.m.approve()
-                    QC.ToolTip.visible: hovered && root.m.status === "Approved"
-                    QC.ToolTip.delay: 600
-                    QC.ToolTip.text: "الشهر معتمد"
+                    Tip {
+                        shown: approveButton.hovered && root.m.status === "Approved"
+                        text: "الشهر معتمد"
+                        delay: 600
+                    }
                 }
             }
 

@@ -133,8 +133,10 @@ Item {
                 topPadding: 4; bottomPadding: 4; leadingPadding: 4; trailingPadding: 4
                 onClicked: root.m.remove(root.line.id)
                 Icon { kind: "x"; size: 16; color: C.muted; stroke: 1.8 }
-                ToolTip.visible: hovered
-                ToolTip.text: "حذف الصنف"
+                Tip {
+                    shown: removeButton.hovered
+                    text: "حذف الصنف"
+                }
             }
         }
     }

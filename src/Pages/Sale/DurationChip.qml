@@ -50,6 +50,8 @@ Item {
         hoverEnabled: true
         onActivated: root.clicked()
     }
-    ToolTip.visible: root.unpriced && mouse.containsMouse
-    ToolTip.text: "لا يوجد سعر لهذه المدة لكل الأصناف في هذا المحل"
+    Tip {
+        shown: root.unpriced && mouse.containsMouse
+        text: "لا يوجد سعر لهذه المدة لكل الأصناف في هذا المحل"
+    }
 }

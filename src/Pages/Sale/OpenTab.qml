@@ -91,8 +91,10 @@ Item {
                 hoverEnabled: true
                 onActivated: root.close()
             }
-            ToolTip.visible: closeMouse.containsMouse
-            ToolTip.text: "حذف المسودة"
+            Tip {
+                shown: closeMouse.containsMouse
+                text: "حذف المسودة"
+            }
         }
     }
 }

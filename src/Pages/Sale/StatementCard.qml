@@ -121,8 +121,10 @@ DropArea {
                                 topPadding: 4; bottomPadding: 4; leadingPadding: 4; trailingPadding: 4
                                 onClicked: drop.m.removeStatement(fileRow.modelData.id)
                                 Icon { kind: "x"; size: 16; color: C.muted; stroke: 1.8 }
-                                ToolTip.visible: hovered
-                                ToolTip.text: "حذف من الطلب"
+                                Tip {
+                                    shown: removeFile.hovered
+                                    text: "حذف من الطلب"
+                                }
                             }
                         }
                     }

@@ -127,9 +127,11 @@ Item {
                 color: button.fg
                 font: button.font
             }
-            Controls.ToolTip.visible: hovered && wrap.help.length > 0
-            Controls.ToolTip.text: wrap.help
-            Controls.ToolTip.delay: 600
+            Tip {
+                shown: button.hovered && wrap.help.length > 0
+                text: wrap.help
+                delay: 600
+            }
         }
     }
 

@@ -17,7 +17,9 @@ QButton {
         color: root.kind === "primary" ? "white" : C.ink
     }
 
-    Controls.ToolTip.visible: hovered && help.length > 0
-    Controls.ToolTip.text: help
-    Controls.ToolTip.delay: 600
+    Tip {
+        shown: root.hovered && root.help.length > 0
+        text: root.help
+        delay: 600
+    }
 }

@@ -57,8 +57,10 @@ Item {
                                 Box { anchors.fill: parent; radius: 5; fill: C.line2 }
                                 Text { id: copies; anchors.centerIn: parent; textFormat: Text.PlainText; text: row.modelData.copies; color: C.ink2; font: Font.plex(10.5, Font.Bold) }
                                 MouseArea { id: copiesMouse; anchors.fill: parent; hoverEnabled: true }
-                                QC.ToolTip.visible: copiesMouse.containsMouse
-                                QC.ToolTip.text: row.modelData.copiesTip
+                                Tip {
+                                    shown: copiesMouse.containsMouse
+                                    text: row.modelData.copiesTip
+                                }
                             }
                         }
                     }

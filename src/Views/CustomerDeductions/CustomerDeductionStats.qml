@@ -73,8 +73,10 @@ ColumnLayout {
                 radius: 3
                 status: modelData.status
                 MouseArea { id: tipMouse; anchors.fill: parent; hoverEnabled: true }
-                QC.ToolTip.visible: tipMouse.containsMouse
-                QC.ToolTip.text: modelData.tip
+                Tip {
+                    shown: tipMouse.containsMouse
+                    text: modelData.tip
+                }
             }
         }
     }

@@ -95,7 +95,9 @@ Item {
         hoverEnabled: true
         acceptedButtons: Qt.NoButton
     }
-    QC.ToolTip.visible: mouse.containsMouse && (root.cell.tip || "").length > 0
-    QC.ToolTip.delay: 600
-    QC.ToolTip.text: root.cell.tip || ""
+    Tip {
+        shown: mouse.containsMouse && (root.cell.tip || "").length > 0
+        text: root.cell.tip || ""
+        delay: 600
+    }
 }

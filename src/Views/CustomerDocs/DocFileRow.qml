@@ -66,6 +66,7 @@ Box {
                 Text { text: "عرض"; color: view.fg; font: view.font }
             }
             QButton {
+                id: removeButton
                 objectName: "fileRemove"
                 visible: root.m.canEdit
                 kind: "danger"
@@ -73,9 +74,11 @@ Box {
                 topPadding: 4; bottomPadding: 4; leadingPadding: 6; trailingPadding: 6
                 onClicked: root.m.remove(root.file.id)
                 Icon { kind: "x"; size: 12; color: C.late; stroke: 1.8 }
-                Controls.ToolTip.visible: hovered
-                Controls.ToolTip.text: "سحب هذا الملف"
-                Controls.ToolTip.delay: 600
+                Tip {
+                    shown: removeButton.hovered
+                    text: "سحب هذا الملف"
+                    delay: 600
+                }
             }
         }
     }

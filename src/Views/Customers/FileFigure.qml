@@ -17,8 +17,10 @@ Rectangle {
     implicitHeight: column.implicitHeight + 24
     color: f.waiting ? Qt.rgba(C.dueBg.r, C.dueBg.g, C.dueBg.b, 0.7) : "transparent"
 
-    QC.ToolTip.visible: f.waiting && hover.hovered
-    QC.ToolTip.text: "أقساط CCP قُدِّمت للبريد ولم تصل نتيجتها بعد: ليست متأخرة"
+    Tip {
+        shown: f.waiting && hover.hovered
+        text: "أقساط CCP قُدِّمت للبريد ولم تصل نتيجتها بعد: ليست متأخرة"
+    }
     HoverHandler { id: hover; enabled: root.f.waiting }
 
     ColumnLayout {

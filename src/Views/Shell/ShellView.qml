@@ -197,9 +197,11 @@ Item {
                             topPadding: 6; bottomPadding: 6; leadingPadding: 6; trailingPadding: 6
                             radius: 9
                             onClicked: root.shell.signOut()
-                            QC.ToolTip.visible: hovered
-                            QC.ToolTip.text: "تسجيل الخروج"
-                            QC.ToolTip.delay: 500
+                            Tip {
+                                shown: signOut.hovered
+                                text: "تسجيل الخروج"
+                                delay: 500
+                            }
                             Icon { kind: "log-out"; size: 17; color: C.sideIcon; stroke: 1.8 }
                         }
                     }
@@ -311,9 +313,11 @@ Item {
                             small: true
                             spacing: 6
                             onClicked: root.app.showUpdate()
-                            QC.ToolTip.visible: hovered
-                            QC.ToolTip.text: "عرض تفاصيل التحديث"
-                            QC.ToolTip.delay: 500
+                            Tip {
+                                shown: updateNotice.hovered
+                                text: "عرض تفاصيل التحديث"
+                                delay: 500
+                            }
                             Icon { kind: "download"; size: 14; color: C.navy900; stroke: 1.8; anchors.verticalCenter: parent.verticalCenter }
                             Text { textFormat: Text.PlainText; text: root.app ? root.app.updateLabel : ""; color: C.navy900; font: Font.plex(12, Font.Bold) }
                         }
@@ -339,9 +343,11 @@ Item {
                                 stroke: 1.8
                             }
                             HoverHandler { id: connectionHover }
-                            QC.ToolTip.visible: connectionHover.hovered
-                            QC.ToolTip.text: screen.connectionTip
-                            QC.ToolTip.delay: 500
+                            Tip {
+                                shown: connectionHover.hovered
+                                text: screen.connectionTip
+                                delay: 500
+                            }
                         }
                     }
 
