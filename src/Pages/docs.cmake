@@ -6,6 +6,7 @@ set(TERAVO_PAGES_DOCS_QML
   Docs/FormStep.qml
   Docs/ReviewQueueView.qml
   Docs/QueueRow.qml
+  Docs/CountPill.qml
   Docs/CustomerDocsPanel.qml
   Docs/SlotCard.qml
   Docs/DocFileRow.qml

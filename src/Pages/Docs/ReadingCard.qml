@@ -425,20 +425,4 @@ Item {
         stroke: C.blue200
         strokeWidth: 1
     }
-
-    component CountPill: Rectangle {
-        property alias text: pillText.text
-        property color fg
-        property color bg
-        implicitWidth: pillText.implicitWidth + 18
-        implicitHeight: pillText.implicitHeight + 6
-        radius: height / 2
-        color: bg
-        Text {
-            id: pillText
-            anchors.centerIn: parent
-            color: parent.fg
-            font: Font.plex(11.5, Font.Bold)
-        }
-    }
 }

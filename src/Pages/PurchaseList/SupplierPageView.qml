@@ -464,7 +464,7 @@ Item {
                     }
                 }
 
-                StockBusyLine {
+                BusyLine {
                     objectName: "movesBusy"
                     Layout.fillWidth: true
                     running: view.m.isBusy
