@@ -2,5 +2,4 @@
 set(TERAVO_PAGES_STOCK_QML
   Stock/StockView.qml
   Stock/StockKpi.qml
-  Stock/StockBusyLine.qml
 )

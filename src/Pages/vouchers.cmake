@@ -10,9 +10,5 @@ set(TERAVO_PAGES_VOUCHERS_QML
   Vouchers/VouchersLtrField.qml
   Vouchers/VouchersPicker.qml
   Vouchers/VouchersPickRow.qml
+  Vouchers/VouchersFlow.qml
 )
-set(TERAVO_PAGES_VOUCHERS_SOURCES
-  Vouchers/VouchersFlow.h Vouchers/VouchersFlow.cpp
-)
-# The generated type registrations include each header by its bare name.
-include_directories(${CMAKE_CURRENT_LIST_DIR}/Vouchers)

@@ -1,11 +1,10 @@
 // The cash boxes page over HTTP: the default box, the figures before and after the summary,
 // picks whose replies overtake each other or fail; the card texts; the two wrapping layouts of
-// the money pages (box cards, and the new-voucher card's fields).
+// the money pages (box cards, and the new-voucher card's fields), both the kit's FlowRow.
 #include "../app/Harness.h"
 #include "CashBoxesCardInfo.h"
-#include "CashBoxesFlow.h"
 #include "CashBoxesModel.h"
-#include "VouchersFlow.h"
+#include "Layout/FlowRow.h"
 
 #include <QSet>
 #include <QTest>
@@ -253,13 +252,14 @@ void TestCashBoxes::boxesFlow()
     QFETCH(QList<QSizeF>, cards);
     QFETCH(QList<QPointF>, placed);
     const auto proposed = width < 0 ? std::nullopt : std::optional<qreal>(width);
-    QTEST(CashBoxesFlow::measure(proposed, cards), "measured");
-    const QSizeF size = CashBoxesFlow::measure(proposed, cards);
+    // CashBoxesFlow: no spacing, the cards carry their own margins.
+    QTEST(FlowRow::sizeThatFits(proposed, cards, 0, 0), "measured");
+    const QSizeF size = FlowRow::sizeThatFits(proposed, cards, 0, 0);
     const QRectF bounds(5, 7, width < 0 ? 10000 : width, size.height());
     QList<QPointF> expected;
     for (const QPointF &p : placed)
         expected << p + QPointF(5, 7);
-    QCOMPARE(CashBoxesFlow::place(bounds, cards), expected);
+    QCOMPARE(FlowRow::placeSubviews(bounds, cards, 0, 0), expected);
 }
 
 void TestCashBoxes::fieldsFlow_data()
@@ -287,10 +287,11 @@ void TestCashBoxes::fieldsFlow()
     QFETCH(QList<QSizeF>, items);
     QFETCH(QList<QPointF>, placed);
     const auto offered = width < 0 ? std::nullopt : std::optional<qreal>(width);
-    QTEST(VouchersFlow::sizeThatFits(offered, items, 10, 0), "measured");
-    QCOMPARE(VouchersFlow::placeSubviews(QRectF(0, 0, width < 0 ? 1e9 : width, 0), items, 10, 0), placed);
+    // VouchersFlow: its unsized width keeps the spacing after the last field.
+    QTEST(FlowRow::sizeThatFits(offered, items, 10, 0, true), "measured");
+    QCOMPARE(FlowRow::placeSubviews(QRectF(0, 0, width < 0 ? 1e9 : width, 0), items, 10, 0), placed);
     // Lines add their spacing between them, not after the last.
-    QTEST(VouchersFlow::sizeThatFits(offered, items, 10, 6).height(), "spacedHeight");
+    QTEST(FlowRow::sizeThatFits(offered, items, 10, 6, true).height(), "spacedHeight");
 }
 
 QTEST_MAIN(TestCashBoxes)

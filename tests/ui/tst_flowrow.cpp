@@ -203,6 +203,10 @@ Item {
         QVERIFY(row);
         QTRY_COMPARE(row->width(), 107.0);
         QCOMPARE(row->height(), 25.0);
+        // With the trailing spacing it keeps the gap after its last child too.
+        row->setProperty("trailingSpacing", true);
+        QTRY_COMPARE(row->width(), 114.0);
+        QCOMPARE(row->height(), 25.0);
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
     }
 };

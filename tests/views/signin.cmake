@@ -3,4 +3,4 @@
 teravo_add_views_test(tst_signin SOURCES tst_signin.cpp)
 
 teravo_add_views_test(tst_window SOURCES tst_window.cpp ${CMAKE_SOURCE_DIR}/src/App/TeravoApp.h
-                      ${CMAKE_SOURCE_DIR}/src/App/TeravoApp.cpp)
+                      ${CMAKE_SOURCE_DIR}/src/App/TeravoApp.cpp LIBS TeravoPages TeravoPagesplugin)

@@ -25,6 +25,7 @@
 #include <qcoro/qcorotimer.h>
 
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
 
 namespace {
 

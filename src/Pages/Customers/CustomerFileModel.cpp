@@ -802,5 +802,5 @@ QVariantMap CustomerFileModel::header() const
 
 QUrl CustomerFileModel::view() const
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Views/Customers/CustomerFileView.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/Customers/CustomerFileView.qml"));
 }

@@ -146,5 +146,5 @@ void CustomersModel::newCustomer()
 
 QUrl CustomersModel::view() const
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Views/Customers/CustomersView.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/Customers/CustomersView.qml"));
 }

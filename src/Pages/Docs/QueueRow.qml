@@ -108,9 +108,9 @@ TR {
                 objectName: "queueReading"
                 anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                 spacing: 6
-                Pill { visible: root.row.high.length > 0; text: root.row.high; fg: C.late; bg: C.lateBg }
-                Pill { visible: root.row.medium.length > 0; text: root.row.medium; fg: C.part; bg: C.partBg }
-                Pill { visible: root.row.noFindings; text: "لا مؤشرات"; fg: C.ok; bg: C.okBg }
+                CountPill { anchors.verticalCenter: parent.verticalCenter; visible: root.row.high.length > 0; text: root.row.high; fg: C.late; bg: C.lateBg }
+                CountPill { anchors.verticalCenter: parent.verticalCenter; visible: root.row.medium.length > 0; text: root.row.medium; fg: C.part; bg: C.partBg }
+                CountPill { anchors.verticalCenter: parent.verticalCenter; visible: root.row.noFindings; text: "لا مؤشرات"; fg: C.ok; bg: C.okBg }
                 Text {
                     visible: root.row.notRead
                     anchors.verticalCenter: parent.verticalCenter
@@ -131,23 +131,6 @@ TR {
                 onClicked: root.open()
                 Text { text: "مراجعة"; color: review.fg; font: review.font }
             }
-        }
-    }
-
-    component Pill: Rectangle {
-        property alias text: pillText.text
-        property color fg
-        property color bg
-        anchors.verticalCenter: parent.verticalCenter
-        implicitWidth: pillText.implicitWidth + 18
-        implicitHeight: pillText.implicitHeight + 6
-        radius: height / 2
-        color: bg
-        Text {
-            id: pillText
-            anchors.centerIn: parent
-            color: parent.fg
-            font: Font.plex(11.5, Font.Bold)
         }
     }
 }

@@ -124,25 +124,10 @@ Item {
                 }
 
                 // A thin running bar while a load runs; the rows above stay.
-                Item {
+                BusyLine {
                     objectName: "queueBusy"
                     Layout.fillWidth: true
-                    implicitHeight: 3
-                    visible: root.m.isBusy
-                    clip: true
-                    Rectangle {
-                        id: runner
-                        width: parent.width * 0.3
-                        height: 3
-                        color: C.primary
-                        NumberAnimation on x {
-                            running: root.m.isBusy
-                            loops: Animation.Infinite
-                            from: -runner.width
-                            to: runner.parent.width
-                            duration: 1100
-                        }
-                    }
+                    running: root.m.isBusy
                 }
             }
         }

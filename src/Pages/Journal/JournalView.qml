@@ -162,7 +162,7 @@ Item {
                         Layout.topMargin: 10
                         Layout.bottomMargin: 10
                         spacing: 8
-                        StockBusyLine {
+                        BusyLine {
                             objectName: "journalBusy"
                             Layout.preferredWidth: 100
                             running: view.m.isBusy

@@ -42,24 +42,13 @@ Item {
             }
         }
 
-        Box {
+        ErrorBanner {
             objectName: "ordersError"
             visible: root.page.hasError
-            Layout.fillWidth: true
             Layout.bottomMargin: 12
-            implicitHeight: errorText.implicitHeight + 18
-            radius: 10
-            fill: C.lateBg
-            Text {
-                id: errorText
-                textFormat: Text.PlainText
-                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 12; rightMargin: 12 }
-                text: root.page.error
-                color: C.late
-                font: Font.plex(13, Font.Regular)
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignLeft
-            }
+            inline: true
+            icon: ""
+            text: root.page.error
         }
 
         Item {

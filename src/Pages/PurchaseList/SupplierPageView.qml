@@ -466,7 +466,7 @@ Item {
                     }
                 }
 
-                StockBusyLine {
+                BusyLine {
                     objectName: "movesBusy"
                     Layout.fillWidth: true
                     running: view.m.isBusy

@@ -132,21 +132,12 @@ Card {
             }
         }
 
-        Item {
+        ErrorBanner {
             objectName: "importError"
-            Layout.fillWidth: true
             visible: root.i.hasError
-            implicitHeight: errorText.implicitHeight + 18
-            Box { anchors.fill: parent; radius: 10; fill: C.lateBg }
-            Text {
-                id: errorText
-                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 12; rightMargin: 12 }
-                textFormat: Text.PlainText
-                text: root.i.error
-                color: C.late
-                wrapMode: Text.Wrap
-                font: Font.plex(13, Font.Regular)
-            }
+            inline: true
+            icon: ""
+            text: root.i.error
         }
 
         IconButton {

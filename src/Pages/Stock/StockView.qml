@@ -316,7 +316,7 @@ Item {
                         }
                     }
 
-                    StockBusyLine {
+                    BusyLine {
                         objectName: "stockBusy"
                         Layout.fillWidth: true
                         running: view.m.isBusy

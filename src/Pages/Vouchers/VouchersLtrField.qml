@@ -6,6 +6,4 @@ import Teravo.UI
 // field laid out left to right. Every keystroke is reported as typed.
 Field {
     ltr: true
-    minHeight: 38
-    size: 13
 }

@@ -5,7 +5,7 @@
 #include <limits>
 
 QSizeF FlowRow::sizeThatFits(std::optional<qreal> width, const QList<QSizeF> &sizes,
-                             qreal spacing, qreal lineSpacing)
+                             qreal spacing, qreal lineSpacing, bool trailingSpacing)
 {
     const qreal limit = width.value_or(std::numeric_limits<qreal>::infinity());
     qreal x = 0, y = 0, lineHeight = 0, widest = 0;
@@ -17,7 +17,7 @@ QSizeF FlowRow::sizeThatFits(std::optional<qreal> width, const QList<QSizeF> &si
         }
         lineHeight = std::max(lineHeight, s.height());
         x += s.width() + spacing;
-        widest = std::max(widest, x - spacing);
+        widest = std::max(widest, trailingSpacing ? x : x - spacing);
     }
     return {width.value_or(widest), y + lineHeight};
 }
@@ -61,12 +61,21 @@ void FlowRow::setLineSpacing(qreal v)
     Q_EMIT lineSpacingChanged();
 }
 
+void FlowRow::setTrailingSpacing(bool v)
+{
+    if (v == m_trailingSpacing)
+        return;
+    m_trailingSpacing = v;
+    polish();
+    Q_EMIT trailingSpacingChanged();
+}
+
 void FlowRow::layOut(const QList<QQuickItem *> &c)
 {
     const QList<QSizeF> sizes = idealSizes(c);
 
     // Unsized, the row asks for one line; given a width, it is as tall as its lines there.
-    const qreal oneLine = sizeThatFits(std::nullopt, sizes, m_spacing, m_lineSpacing).width();
+    const qreal oneLine = sizeThatFits(std::nullopt, sizes, m_spacing, m_lineSpacing, m_trailingSpacing).width();
     const std::optional<qreal> given = widthValid() ? std::optional<qreal>(width()) : std::nullopt;
     setImplicitSize(oneLine, sizeThatFits(given, sizes, m_spacing, m_lineSpacing).height());
 

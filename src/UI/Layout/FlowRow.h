@@ -14,12 +14,14 @@
 // A row that wraps its visible children onto further lines, like words in a paragraph. Every
 // child keeps its ideal (implicit) size; a line breaks only when the next child would pass the
 // width, and the first child of a line never breaks. The first child sits at the leading edge:
-// the right-hand one in a right-to-left window.
+// the right-hand one in a right-to-left window. With `trailingSpacing`, the unsized width keeps
+// the spacing after the last child too (a row of fields that leaves that room at its end).
 class FlowRow : public ChildLayout {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
     Q_PROPERTY(qreal lineSpacing READ lineSpacing WRITE setLineSpacing NOTIFY lineSpacingChanged)
+    Q_PROPERTY(bool trailingSpacing READ trailingSpacing WRITE setTrailingSpacing NOTIFY trailingSpacingChanged)
 public:
     explicit FlowRow(QQuickItem *parent = nullptr);
 
@@ -27,11 +29,14 @@ public:
     void setSpacing(qreal v);
     qreal lineSpacing() const { return m_lineSpacing; }
     void setLineSpacing(qreal v);
+    bool trailingSpacing() const { return m_trailingSpacing; }
+    void setTrailingSpacing(bool v);
 
     // The size the row wants for children of the given ideal sizes. Without a width everything
-    // goes on one line; with one, the answer's width is that width, whatever its value.
+    // goes on one line, as wide as its children and the spacing between them (and after the last
+    // one, with `trailingSpacing`); with one, the answer's width is that width, whatever its value.
     static QSizeF sizeThatFits(std::optional<qreal> width, const QList<QSizeF> &sizes,
-                               qreal spacing, qreal lineSpacing);
+                               qreal spacing, qreal lineSpacing, bool trailingSpacing = false);
     // The top-left corner of each child in `bounds`, laid out from its left edge. Breaks
     // fall where sizeThatFits puts them for the same width.
     static QList<QPointF> placeSubviews(const QRectF &bounds, const QList<QSizeF> &sizes,
@@ -40,6 +45,7 @@ public:
 Q_SIGNALS:
     void spacingChanged();
     void lineSpacingChanged();
+    void trailingSpacingChanged();
 
 protected:
     void layOut(const QList<QQuickItem *> &cells) override;
@@ -48,4 +54,5 @@ private:
 
     qreal m_spacing = 0;
     qreal m_lineSpacing = 0;
+    bool m_trailingSpacing = false;
 };

@@ -3,12 +3,14 @@ import QtQuick
 import QtQuick.Layouts
 import Teravo.UI
 
-// A page's error text in a red strip; absent (no room taken) while the text is empty.
+// A page's error text in a red strip; absent (no room taken) while the text is empty. `inline`
+// rounds it for a place inside a page's column; an empty `icon` leaves the warning sign out.
 Box {
     id: root
 
     property var text: ""
     property bool inline: false
+    property string icon: "triangle-alert"
 
     readonly property bool shown: text !== undefined && text !== null && String(text).length > 0
 
@@ -25,7 +27,8 @@ Box {
         spacing: 8
         Icon {
             Layout.alignment: Qt.AlignVCenter
-            kind: "triangle-alert"; size: 16; color: C.late; stroke: 1.8
+            visible: root.icon.length > 0
+            kind: root.icon; size: 16; color: C.late; stroke: 1.8
         }
         Text {
             textFormat: Text.PlainText

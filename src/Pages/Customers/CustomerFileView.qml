@@ -2,7 +2,7 @@ import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls as QC
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // One customer's file: breadcrumb, toast and error, then (once loaded) the header, the review

@@ -1,7 +1,7 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // The payment form: amount, source and reference bound to the model; saving is the model's.

@@ -1,7 +1,7 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // The server's smart reading of the documents: its state, findings, extracted particulars and
@@ -424,21 +424,5 @@ Item {
         radius: 14
         stroke: C.blue200
         strokeWidth: 1
-    }
-
-    component CountPill: Rectangle {
-        property alias text: pillText.text
-        property color fg
-        property color bg
-        implicitWidth: pillText.implicitWidth + 18
-        implicitHeight: pillText.implicitHeight + 6
-        radius: height / 2
-        color: bg
-        Text {
-            id: pillText
-            anchors.centerIn: parent
-            color: parent.fg
-            font: Font.plex(11.5, Font.Bold)
-        }
     }
 }

@@ -1,7 +1,7 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // The review state of a file not yet approved: what it is, what management said, and the way

@@ -1,7 +1,7 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // The file's tab card: two tab strips over one key, and the content of the chosen tab. The

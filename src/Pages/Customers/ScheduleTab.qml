@@ -2,7 +2,7 @@ import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls as QC
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // The selected invoice's instalments: title and prints, the strip of instalment boxes, the

@@ -2,7 +2,7 @@ import Teravo.UI
 import QtQuick
 import QtQuick as Q
 import QtQuick.Layouts
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // One required document: its title and state, its files, and the buttons that add files. A

@@ -2,7 +2,7 @@ import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls as QC
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // The customer list: title and count, the new-customer button and the search field, the error

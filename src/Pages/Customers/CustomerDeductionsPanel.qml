@@ -68,7 +68,7 @@ Item {
             spacing: 10
             Repeater {
                 model: root.m ? root.m.orderCards : []
-                delegate: OrderCard {
+                delegate: DeductionOrderCard {
                     required property var modelData
                     order: modelData
                     width: (parent.width - 10) / 2

@@ -2,7 +2,7 @@ import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls as QC
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // One account figure: label (with an icon when it has one), the value and its unit read left to

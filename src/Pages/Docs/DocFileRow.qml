@@ -2,7 +2,7 @@ import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls as Controls
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // One uploaded file of a slot: its name and meta line, "عرض", and the withdraw button for a

@@ -1,7 +1,7 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // The account's status changes as a timeline, in the server's order.

@@ -1,7 +1,7 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
-import Teravo.Views
+import Teravo.Pages
 import Teravo.UI
 
 // The file's header card: avatar, name and badges, the contact facts, the actions the user may
