@@ -85,8 +85,8 @@ private Q_SLOTS:
 void TestFit::pagesHold_data()
 {
     QTest::addColumn<QSize>("size");
-    // The window's minimum less its menu bar, and a large screen.
-    QTest::newRow("smallest") << QSize(1180, 728);
+    // The window's minimum (MainWindow: 1180 x 720, no menu bar drawn), and a large screen.
+    QTest::newRow("smallest") << QSize(1180, 720);
     QTest::newRow("large") << QSize(1920, 1048);
 }
 

@@ -361,7 +361,7 @@ Item {
                                 text: view.m.selectedName
                                 wrapMode: Text.Wrap
                             }
-                            Small { objectName: "unitsCount"; text: "\u200F" + view.m.unitsCount }
+                            Small { objectName: "unitsCount"; text: view.m.unitsCount }
                         }
                         SquareButton {
                             objectName: "closeUnits"
