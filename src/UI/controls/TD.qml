@@ -2,7 +2,9 @@ import Teravo.UI
 import QtQuick
 import Teravo.UI
 
-// A text cell: one line, cut with an ellipsis when wider than its column.
+// A text cell: one line, cut with an ellipsis when wider than its column. A figure (money,
+// count, date, number, reference) is never cut: its column keeps the figure's width (a least
+// width in the table's spec, the table in a SideScroll), and tst_fit fails on one elided.
 Item {
     id: root
 
@@ -11,6 +13,7 @@ Item {
     property color color: C.ink
     property real size: 13
     property bool trailing: false
+    property bool figure: false
 
     implicitWidth: label.implicitWidth + 24
     implicitHeight: label.implicitHeight
