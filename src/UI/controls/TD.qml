@@ -3,8 +3,9 @@ import QtQuick
 import Teravo.UI
 
 // A text cell: one line, cut with an ellipsis when wider than its column. A figure (money,
-// count, date, number, reference) is never cut: its column keeps the figure's width (a least
-// width in the table's spec, the table in a SideScroll), and tst_fit fails on one elided.
+// count, date, number, reference) must never be: its column keeps the figure's width (a least
+// width in the table's spec, the table in a SideScroll), and `figure` lets tst_fit fail on a
+// figure elided even when it is written in words.
 Item {
     id: root
 
