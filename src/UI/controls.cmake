@@ -36,6 +36,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/PopOver.qml
   controls/QButton.qml
   controls/SearchField.qml
+  controls/SideScroll.qml
   controls/Segmented.qml
   controls/Spinner.qml
   controls/SquareButton.qml

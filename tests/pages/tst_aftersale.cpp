@@ -471,18 +471,18 @@ void TestAfterSale::rowTexts()
                        {"no", J("AS-1")}, {"accountNo", J("A-2")}, {"invoiceNo", J("")}, {"itemName", J("ثلاجة")},
                        {"createdBy", J("ياسين")}, {"decidedBy", J("كريم")}, {"amount", J(46500)}, {"months", J(18)}});
     QCOMPARE(AfterSaleModel::icon(row), QStringLiteral("calendar-days"));
-    QCOMPARE(AfterSaleModel::title(row), QStringLiteral("إعادة جدولة · أمين"));
-    QCOMPARE(AfterSaleModel::meta(row), QStringLiteral("AS-1 · A-2 · ثلاجة · طلبه ياسين · قرّر كريم"));
+    QCOMPARE(Bidi::bare(AfterSaleModel::title(row)), QStringLiteral("إعادة جدولة · أمين"));
+    QCOMPARE(Bidi::bare(AfterSaleModel::meta(row)), QStringLiteral("AS-1 · A-2 · ثلاجة · طلبه ياسين · قرّر كريم"));
     QCOMPARE(AfterSaleModel::amountText(row), QStringLiteral("\u200E46,500.00 DA ÷ 18"));
-    QCOMPARE(AfterSaleModel::title(obj({})), QStringLiteral(" · "));
-    QCOMPARE(AfterSaleModel::meta(obj({{"id", J("as2")}, {"no", J("AS-2")}})), QStringLiteral("AS-2 · طلبه "));
+    QCOMPARE(Bidi::bare(AfterSaleModel::title(obj({}))), QString());
+    QCOMPARE(Bidi::bare(AfterSaleModel::meta(obj({{"no", J("AS-2")}}))), QStringLiteral("AS-2 · طلبه "));
     QCOMPARE(AfterSaleModel::amountText(obj({{"kind", J("Fee")}, {"amount", J(4500)}})), QStringLiteral("\u200E4,500.00 DA"));
     const QStringList kinds = {"Discount", "Fee", "Reschedule", "Return", "WriteOff", "WriteOffExit", "discount", ""};
     const QStringList icons = {"tags", "landmark", "calendar-days", "package", "triangle-alert", "refresh-cw", "package", "package"};
     for (int i = 0; i < kinds.size(); ++i)
         QCOMPARE(AfterSaleModel::icon(obj({{"kind", J(kinds[i])}})), icons[i]);
     // The reason's server text is escaped inside the styled line.
-    QCOMPARE(AfterSaleModel::rowOf(obj({{"reason", J("<b>x</b>")}}))["reasonLine"].toString(),
+    QCOMPARE(Bidi::bare(AfterSaleModel::rowOf(obj({{"reason", J("<b>x</b>")}}))["reasonLine"].toString()),
              QStringLiteral("<font color=\"#7A8498\">السبب: </font>&lt;b&gt;x&lt;/b&gt;"));
 }
 

@@ -3,6 +3,7 @@
 // proposal's wait and cancellation, the save with its image, and the next cheque.
 #include "../app/Harness.h"
 #include "AgreementsModel.h"
+#include "Bidi.h"
 #include "ChequeModel.h"
 #include "Clock.h"
 #include "FilePick.h"
@@ -184,7 +185,7 @@ void TestAgreements::editorByPermission()
     QVERIFY(editor.open({"settings.manage"}));
     QVERIFY(editor.m->editing());
     QCOMPARE(editor.m->editingIdText(), QStringLiteral("A/1"));
-    QCOMPARE(editor.m->panelTitle(), QStringLiteral("البريد"));
+    QCOMPARE(Bidi::bare(editor.m->panelTitle()), QStringLiteral("البريد"));
     editor.m->setName(QString());
     QCOMPARE(editor.m->panelTitle(), QStringLiteral("الاتفاقية"));
 
@@ -286,7 +287,7 @@ void TestAgreements::createdIdReply()
     QCOMPARE(a.m->toast(), QStringLiteral("أُضيفت اتفاقية «جديدة »"));
     QCOMPARE(a.m->editingIdText(), id);
     QVERIFY(a.m->hasEditingId());
-    QCOMPARE(a.m->panelTitle(), a.m->name());
+    QCOMPARE(Bidi::bare(a.m->panelTitle()), a.m->name());
 }
 
 void TestAgreements::activityFlipPutBackOnFailure()
@@ -622,6 +623,8 @@ void TestAgreements::rowTexts()
                {"lastChequeDate", J("2026-11-08")}, {"lastChequeMonths", J(2)}});
     QVariantMap row = AgreementsModel::row(a);
     QCOMPARE(row["chips"].toStringList(), (QStringList{"1", "2", "3", "+4"}));
+    QCOMPARE(Bidi::bare(row["name"].toString()), QStringLiteral("n"));
+    QCOMPARE(Bidi::bare(row["payer"].toString()), QStringLiteral("الجهة: p"));
     QCOMPARE(row["due"].toString(), QStringLiteral("—"));
     QCOMPARE(row["customers"].toString(), QStringLiteral("0"));
     QCOMPARE(row["chequeDate"].toString(), QStringLiteral("08/11/2026"));

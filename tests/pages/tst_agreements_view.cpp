@@ -6,6 +6,7 @@
 #include "ShellScene.h"
 
 #include "AgreementsModel.h"
+#include "Bidi.h"
 #include "ChequeModel.h"
 #include "FilePick.h"
 
@@ -104,7 +105,7 @@ void TestAgreementsView::editorAndSettings()
     QVERIFY(s.shown(QStringLiteral("agrPanel")));
     QVERIFY(s.item(QStringLiteral("agrRow0"))->property("selected").toBool());
     QVERIFY(!s.item(QStringLiteral("agrRow1"))->property("selected").toBool());
-    QCOMPARE(s.text(QStringLiteral("agrPanelTitle")), QStringLiteral("مؤسسة البريد"));
+    QCOMPARE(Bidi::bare(s.text(QStringLiteral("agrPanelTitle"))), QStringLiteral("مؤسسة البريد"));
     QVERIFY(s.shown(QStringLiteral("agrNew")));
     QVERIFY(s.shown(QStringLiteral("agrCheque")));
     QVERIFY(s.shown(QStringLiteral("agrSaveSettings")));
@@ -113,7 +114,7 @@ void TestAgreementsView::editorAndSettings()
 
     // A row opens its agreement; the third offers five shops as three chips and "+2".
     s.click(QStringLiteral("agrRow2"));
-    QTRY_COMPARE(s.text(QStringLiteral("agrPanelTitle")), QStringLiteral("بلدية باب الزوار"));
+    QTRY_COMPARE(Bidi::bare(s.text(QStringLiteral("agrPanelTitle"))), QStringLiteral("بلدية باب الزوار"));
     QVERIFY(s.item(QStringLiteral("agrRow2"))->property("selected").toBool());
 
     // A new agreement from the keyboard: name, Tab to the payer, a shop, then save.
@@ -137,7 +138,11 @@ void TestAgreementsView::editorAndSettings()
     QTRY_VERIFY(m->toast().startsWith(QStringLiteral("أُضيفت اتفاقية «Sonatrach")));
     QVERIFY(s.idle());
     QTRY_VERIFY(s.shown(QStringLiteral("agrRow4")));
-    QTRY_COMPARE(s.text(QStringLiteral("agrPanelTitle")), QStringLiteral("Sonatrach"));
+    QTRY_COMPARE(Bidi::bare(s.text(QStringLiteral("agrPanelTitle"))), QStringLiteral("Sonatrach"));
+    // A Latin name heads the panel from its right-hand side, as in its row.
+    QCOMPARE(s.item(QStringLiteral("agrPanelTitle"))->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    QCOMPARE(Pages::in(s.item(QStringLiteral("agrRow4")), QStringLiteral("agrName"))->property("effectiveHorizontalAlignment").toInt(),
+             int(Qt::AlignRight));
     QVERIFY(s.shown(QStringLiteral("agrActivity")));
     QVERIFY(s.shown(QStringLiteral("agrToast")));
 

@@ -4,6 +4,7 @@
 // Any QML warning fails the test; screenshots go to the build folder.
 
 #include "ShellScene.h"
+#include "Bidi.h"
 
 #include "AfterSaleModel.h"
 #include "CustomerFileModel.h"
@@ -167,7 +168,7 @@ void TestApprovalsView::draftsAndStatements()
     // One file: the badge opens it; none on an order that needs no statement: no badge at all.
     QQuickItem *one = p.in(p.cardOf("S-901"), "orderStatement");
     QVERIFY(one->isVisible() && one->isEnabled());
-    QCOMPARE(textOf(p.in(p.cardOf("S-902"), "chipReferral")), QStringLiteral("عن طريق وسيط: سليم بوعلام · ابن العم"));
+    QCOMPARE(Bidi::bare(textOf(p.in(p.cardOf("S-902"), "chipReferral"))), QStringLiteral("عن طريق وسيط: سليم بوعلام · ابن العم"));
     QVERIFY(p.in(p.cardOf("S-902"), "chipRecent")->isVisible());
     QVERIFY(!p.in(p.cardOf("S-903"), "orderStatement")->isVisible());
     QVERIFY(!p.in(p.cardOf("S-904"), "discountBox")->isVisible());

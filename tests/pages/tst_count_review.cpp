@@ -551,7 +551,7 @@ void TestCountReview::rowTexts()
     l.insert("extraSerials", J(J::Array{obj({{"serial", J("X-1")}, {"where", J("")}}), obj({{"serial", J("X-2")}, {"where", J("في القبة")}})}));
     l.insert("tracksSerial", J(true));
     QVariantMap row = CountReviewModel::lineRow(J(l), true, {});
-    QCOMPARE(row["code"].toString(), QStringLiteral("C-m · تسلسلي"));
+    QCOMPARE(Bidi::bare(row["code"].toString()), QStringLiteral("C-m · تسلسلي"));
     QCOMPARE(row["movedIcon"].toString(), QStringLiteral("shopping-cart"));
     QCOMPARE(row["noteKind"].toString(), QStringLiteral("serials"));
     QCOMPARE(row["noteText"].toString(), QStringLiteral("الأرقام (9)"));

@@ -1,5 +1,6 @@
 // The customer documents model over real HTTP: what it reads from a bundle, uploads in turn,
 // opening through the private folder, the reading, the decision and the busy count.
+#include "Bidi.h"
 #include "../app/Harness.h"
 #include "CustomerDocsModel.h"
 #include "FilePick.h"
@@ -250,13 +251,13 @@ void TestCustomerDocs::slotRows()
     QVERIFY(one["oneKind"].toBool());
     QCOMPARE(one["kinds"].toList()[0].toMap()["title"].toString(), QStringLiteral("+ إضافة ملف"));
     const QVariantMap file = one["files"].toList()[0].toMap();
-    QCOMPARE(file["meta"].toString(), QStringLiteral("2 ك.ب · 01/03/2026 · سمير"));
+    QCOMPARE(Bidi::bare(file["meta"].toString()), QStringLiteral("2 ك.ب · 01/03/2026 · سمير"));
     QCOMPARE(file["icon"].toString(), QStringLiteral("eye"));
     const QVariantMap many = cards[1].toMap();
     QVERIFY(!many["oneKind"].toBool());
     QCOMPARE(many["kinds"].toList()[1].toMap()["title"].toString(), QStringLiteral("+ شهادة التقاعد"));
     const QVariantMap shown = many["files"].toList()[0].toMap();
-    QCOMPARE(shown["meta"].toString(), QStringLiteral("شهادة العمل · 1.5 م.ب · —"));
+    QCOMPARE(Bidi::bare(shown["meta"].toString()), QStringLiteral("شهادة العمل · 1.5 م.ب · —"));
     QCOMPARE(shown["icon"].toString(), QStringLiteral("file-text"));
     QVERIFY(cards[2].toMap()["kinds"].toList().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "../app/Harness.h"
 #include "Clock.h"
 #include "AfterSaleModel.h"
+#include "Bidi.h"
 #include "CustomerFileModel.h"
 #include "LateModel.h"
 #include "SaleModel.h"
@@ -656,11 +657,11 @@ void TestCustomerFile::historyAndSettlementRows()
     QCOMPARE(payments[0].toMap()[QStringLiteral("date")].toString(), QStringLiteral("—"));
     QCOMPARE(payments[0].toMap()[QStringLiteral("reference")].toString(), QStringLiteral("—"));
     const QVariantList history = f.m->historyRows();
-    QCOMPARE(history[0].toMap()[QStringLiteral("line")].toString(), QStringLiteral("11/2026 · قسط · النظام"));
-    QCOMPARE(history[1].toMap()[QStringLiteral("line")].toString(), QStringLiteral("— ·  · "));
+    QCOMPARE(Bidi::bare(history[0].toMap()[QStringLiteral("line")].toString()), QStringLiteral("11/2026 · قسط · النظام"));
+    QCOMPARE(Bidi::bare(history[1].toMap()[QStringLiteral("line")].toString()), QStringLiteral("—"));
     const QVariantList settle = f.m->settlementRows();
     QCOMPARE(settle.size(), 1);
-    QCOMPARE(settle[0].toMap()[QStringLiteral("line")].toString(), QStringLiteral(" ·  · —"));
+    QCOMPARE(Bidi::bare(settle[0].toMap()[QStringLiteral("line")].toString()), QStringLiteral("—"));
 
     File none;
     QVERIFY(none.open({}, J(5)));                                       // not an object: nothing to list

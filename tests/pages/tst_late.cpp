@@ -462,7 +462,8 @@ void TestLate::awaitingFigures()
     QVERIFY(p.open());
     QTRY_COMPARE(p.m->deductionDay(), 25);
     QCOMPARE(p.m->awaitingCount(), 37);
-    QCOMPARE(p.m->awaitingAmount(), QString(QChar(0x200E)) + QStringLiteral("1.5M DA"));
+    QCOMPARE(p.m->awaitingAmount(), Bidi::ltr(QStringLiteral("1.5M DA")));
+    QCOMPARE(Bidi::bare(p.m->awaitingNote()), QStringLiteral("1.5M DA · ليسوا متأخرين"));
     QCOMPARE(p.m->knownUntil(), QStringLiteral("30/06/2025"));
     QCOMPARE(p.m->reasonsUntil(), QStringLiteral("جوان 2025"));
     QCOMPARE(p.m->awaitingTitle(), QStringLiteral("37 عميلاً قُدِّمت أقساطهم للبريد يوم 25/06 ولم تصل نتيجتها بعد"));
@@ -662,7 +663,7 @@ void TestLate::focusCustomer()
     QCOMPARE(p.m->currentId(), QStringLiteral("f"));
     QCOMPARE(p.m->hasFile(), opened + loaded > 0);
     QCOMPARE(p.m->panel().value("months").toString(), months);
-    QCOMPARE(p.m->panel().value("sub").toString(), QStringLiteral("A-f  ·  ") + (listed.isNull() ? "0550" : ""));
+    QCOMPARE(Bidi::bare(p.m->panel().value("sub").toString()), QStringLiteral("A-f") + (listed.isNull() ? "  ·  0550" : ""));
     if (opened) {
         QCOMPARE(p.s.server.requests("POST", "api/followup/cases").first().body, QByteArray(R"({"customerAccountId":"f"})"));
         QCOMPARE(p.m->toastText(), QStringLiteral("فُتح ملف متابعة لـ عميل f في مرحلة «اتصال أول»."));
@@ -742,7 +743,7 @@ void TestLate::screenTexts()
              {"reason", obj({{"key", J("short")}, {"title", J("أقل")}, {"detail", J("تفصيل")}})},
              {"recent", J(J::Array{J("ok"), J("rejected")})}}));
     QCOMPARE(full["hasCase"].toBool(), true);
-    QCOMPARE(full["sub"].toString(), QStringLiteral("12  ·  البلدية"));
+    QCOMPARE(Bidi::bare(full["sub"].toString()), QStringLiteral("12  ·  البلدية"));
     QCOMPARE(full["lastDeduction"].toString(), QStringLiteral("03/05/2025"));
     QCOMPARE(full["reasonTip"].toString(), QStringLiteral("أقل\nتفصيل"));
     QCOMPARE(full["recent"].toStringList(), (QStringList{"ok", "rejected"}));

@@ -1,5 +1,6 @@
 // The new-customer form (its checks, its body byte for byte, where it goes after saving) and
 // the review queue (rows, summary, reloads, the newest reply).
+#include "Bidi.h"
 #include "../app/Harness.h"
 #include "CustomerFileModel.h"
 #include "NewCustomerModel.h"
@@ -236,7 +237,7 @@ void TestNewCustomerQueue::summary()
     s.server.on("GET", "api/customers/review", fake::Reply::json(J(rows)));
     auto m = PageModel::make<ReviewQueueModel>(s.shell());
     QTRY_VERIFY(!m->isBusy());
-    QCOMPARE(m->summary(), QStringLiteral("3 ملف ينتظر الاعتماد · 1 أُعيد للمحل"));
+    QCOMPARE(Bidi::bare(m->summary()), QStringLiteral("3 ملف ينتظر الاعتماد · 1 أُعيد للمحل"));
 }
 
 void TestNewCustomerQueue::queueLoads()

@@ -1,6 +1,7 @@
 // The order approvals page: the list by status, decisions and the life of a discount choice,
 // stale replies, the statement file, and the texts of a card.
 #include "../app/Harness.h"
+#include "Bidi.h"
 #include "Fmt.h"
 #include "OrdersModel.h"
 #include "PrivateFiles.h"
@@ -351,11 +352,11 @@ void TestOrders::otherTexts()
 {
     // The creation time in the computer's zone (the suite runs at UTC+1); "—" when unreadable.
     const J base = obj({{"shopName", J("محل البليدة")}, {"createdBy", J("سمير")}, {"createdAt", J("2026-12-15T09:40:00Z")}});
-    QCOMPARE(OrdersModel::meta(base), QStringLiteral("محل البليدة · سمير · 15/12 10:40"));
+    QCOMPARE(Bidi::bare(OrdersModel::meta(base)), QStringLiteral("محل البليدة · سمير · 15/12 10:40"));
     for (const J &when : {J(), J(""), J("yesterday"), J(5)}) {
         J::Object o = base.rawObj();
         o.insert("createdAt", when);
-        QCOMPARE(OrdersModel::meta(J(o)), QStringLiteral("محل البليدة · سمير · —"));
+        QCOMPARE(Bidi::bare(OrdersModel::meta(J(o))), QStringLiteral("محل البليدة · سمير · —"));
     }
 
     const J sale = obj({{"recentSale", obj({{"invoiceNo", J("F-9")}, {"daysAgo", J(1240)}, {"date", J("2023-07-28T00:00:00Z")},
@@ -376,11 +377,11 @@ void TestOrders::otherTexts()
     QVERIFY(!OrdersModel::hasDiscount(obj({{"proposedDiscount", J("abc")}})));
     QVERIFY(OrdersModel::hasDiscount(obj({{"proposedDiscount", J("12")}})));
 
-    QCOMPARE(OrdersModel::customer(obj({{"customerName", J("أمين")}, {"customerEmployer", J("البريد")}})), QStringLiteral("أمين · البريد"));
-    QCOMPARE(OrdersModel::customer(obj({{"customerName", J("أمين")}})), QStringLiteral("أمين"));
-    QCOMPARE(OrdersModel::items(obj({{"lines", J(J::Array{obj({{"itemName", J("تلفاز")}}), obj({{"itemName", J("حامل")}})})}})),
+    QCOMPARE(Bidi::bare(OrdersModel::customer(obj({{"customerName", J("أمين")}, {"customerEmployer", J("البريد")}}))), QStringLiteral("أمين · البريد"));
+    QCOMPARE(Bidi::bare(OrdersModel::customer(obj({{"customerName", J("أمين")}}))), QStringLiteral("أمين"));
+    QCOMPARE(Bidi::bare(OrdersModel::items(obj({{"lines", J(J::Array{obj({{"itemName", J("تلفاز")}}), obj({{"itemName", J("حامل")}})})}}))),
              QStringLiteral("تلفاز + حامل"));
-    QCOMPARE(OrdersModel::items(J(5)), QString());
+    QCOMPARE(Bidi::bare(OrdersModel::items(J(5))), QString());
     const QStringList icons = {"banknote", "store", "handshake", "landmark", "landmark"};
     const QStringList plans = {"Cash", "General", "Agreement", "Ccp", "cash"};
     for (int i = 0; i < plans.size(); ++i)
@@ -398,7 +399,7 @@ void TestOrders::card()
     QCOMPARE(c["badgeText"].toString(), QStringLiteral("بانتظار الاعتماد"));
     QVERIFY(c["discountBox"].toBool());
     QVERIFY(c["plan"].toString().startsWith(QChar(0x202A)) && c["plan"].toString().endsWith(QChar(0x202C)));
-    QCOMPARE(c["basis"].toString(), QStringLiteral("\u206612.5%\u2069 من الدفعة الأولى (\u200E15,000.00 DA) · حسبه النظام تلقائياً"));
+    QCOMPARE(c["basis"].toString(), QStringLiteral("\u200F\u206612.5%\u2069 من الدفعة الأولى (\u200E15,000.00 DA) · حسبه النظام تلقائياً"));
     QCOMPARE(c["referralIcon"].toString(), QStringLiteral("users"));
 
     const QVariantMap approved = OrdersModel::cardOf(obj({{"status", J("Approved")}, {"proposedDiscount", J(6500)}}));

@@ -123,6 +123,11 @@ private Q_SLOTS:
         auto m = open();
         QCOMPARE(m->info(), info);
         QCOMPARE(m->who(), who);
+        // As drawn, the same words with each part isolated; an empty part is left out.
+        if (!doc["supplierName"].str().isEmpty()) {
+            QCOMPARE(Bidi::bare(m->infoShown()), info);
+            QCOMPARE(Bidi::bare(m->whoShown()), who);
+        }
     }
 
     // Only a status of exactly "Approved" gives the return button; a migrated one still does.

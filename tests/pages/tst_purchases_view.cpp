@@ -4,6 +4,7 @@
 // screenshots go to the build folder.
 
 #include "ShellScene.h"
+#include "Bidi.h"
 
 #include "PTyping.h"
 #include "PurchaseDetailModel.h"
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(s.shown(QStringLiteral("returnFromPurchase")));
         QTRY_VERIFY(s.shown(QStringLiteral("detailLine2")));
         QTRY_VERIFY(s.shown(QStringLiteral("detailReturn1")));
-        QVERIFY(s.text(QStringLiteral("detailInfo")).contains(QStringLiteral("فاتورة المورد NR-5391")));
+        QVERIFY(Bidi::bare(s.text(QStringLiteral("detailInfo"))).contains(QStringLiteral("فاتورة المورد NR-5391")));
         // Four serial numbers on the first line, each on a chip; the line grows to hold them.
         QVERIFY(s.item(QStringLiteral("detailLine0"))->height() >= 46);
         s.save(QStringLiteral("purchase-details"));

@@ -274,7 +274,7 @@ void TestStock::units()
         serials.append(u["serial"].str());
     QCOMPARE(serials, (QStringList{"A", "C", "E"}));
     QCOMPARE(p.m->unitRows()->count(), 3);
-    QCOMPARE(p.m->unitsCount(), QStringLiteral("3 قطعة بأرقامها التسلسلية"));
+    QCOMPARE(Bidi::bare(p.m->unitsCount()), QStringLiteral("3 قطعة بأرقامها التسلسلية"));
 }
 
 void TestStock::selectionSurvivesReloads()
@@ -342,8 +342,8 @@ void TestStock::rowsAsShown()
     QCOMPARE(plain["reservedFor"].toString(), QString());
     const QVariantMap kept = StockModel::unitOf(obj({{"reservedFor", J("أمينة")}}));
     QCOMPARE(kept["reservedFor"].toString(), QStringLiteral("محفوظ لـ أمينة"));
-    QCOMPARE(StockModel::unitsCountText(0), QStringLiteral("0 قطعة بأرقامها التسلسلية"));
-    QCOMPARE(StockModel::unitsCountText(2), QStringLiteral("2 قطعة بأرقامها التسلسلية"));
+    QCOMPARE(Bidi::bare(StockModel::unitsCountText(0)), QStringLiteral("0 قطعة بأرقامها التسلسلية"));
+    QCOMPARE(Bidi::bare(StockModel::unitsCountText(2)), QStringLiteral("2 قطعة بأرقامها التسلسلية"));
 }
 
 QTEST_MAIN(TestStock)

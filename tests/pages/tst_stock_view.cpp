@@ -2,6 +2,7 @@
 // the stock table with the units panel, a transfer received by scanning, the creation panel
 // sending a transfer. Any QML warning fails the test; screenshots go to the build folder.
 
+#include "Bidi.h"
 #include "ShellScene.h"
 
 #include "StockModel.h"
@@ -100,8 +101,8 @@ void TestStockView::stockWithUnits()
     QTRY_VERIFY(s.shown(QStringLiteral("unitsPanel")));
     QVERIFY(s.idle());
     QCOMPARE(s.text(QStringLiteral("unitsItemName")), m->items().first()["name"].str());
-    QCOMPARE(s.text(QStringLiteral("unitsCount")),
-             QStringLiteral("\u200F") + QString::number(m->units().size()) + QStringLiteral(" قطعة بأرقامها التسلسلية"));
+    QCOMPARE(Bidi::bare(s.text(QStringLiteral("unitsCount"))),
+             QString::number(m->units().size()) + QStringLiteral(" قطعة بأرقامها التسلسلية"));
     QVERIFY(m->units().size() > 0);
     for (const J &u : m->units())
         QVERIFY(u["status"].str() != QLatin1String("Sold") && u["status"].str() != QLatin1String("Lost"));
@@ -208,7 +209,7 @@ void TestStockView::receiveByScanning()
     s.click(QStringLiteral("addScan"));
     QTRY_COMPARE(s.text(QStringLiteral("scanField")), QString());
     QCOMPARE(m->scanned().size(), 1);
-    QVERIFY(s.text(QStringLiteral("scanText")).contains(QStringLiteral("مُسح 1 من ")));
+    QVERIFY(Bidi::bare(s.text(QStringLiteral("scanText"))).contains(QStringLiteral("مُسح 1 من ")));
     s.click(QStringLiteral("scanField"));
     s.type(QStringLiteral("NOPE-1"));
     s.key(Qt::Key_Return);
@@ -241,7 +242,7 @@ void TestStockView::createAndSend()
     QVERIFY(!s.shown(QStringLiteral("detailPanel")));
     QTRY_VERIFY(s.shown(QStringLiteral("availableUnit0")));
     QVERIFY(!s.item(QStringLiteral("sendTransfer"))->isEnabled());
-    QCOMPARE(s.text(QStringLiteral("pickedCount")), QStringLiteral("\u200F0 قطعة مختارة"));
+    QCOMPARE(Bidi::bare(s.text(QStringLiteral("pickedCount"))), QStringLiteral("0 قطعة مختارة"));
 
     QQuickItem *row = s.item(QStringLiteral("availableUnit0"));
     s.Screen::click(s.in(row, QStringLiteral("unitName")));
@@ -253,7 +254,7 @@ void TestStockView::createAndSend()
     s.Screen::click(s.in(s.item(QStringLiteral("availableUnit1")), QStringLiteral("unitName")));
     QTRY_COMPARE(m->pickedCount(), 2);
     QTRY_VERIFY(s.item(QStringLiteral("sendTransfer"))->isEnabled());
-    QCOMPARE(s.text(QStringLiteral("pickedCount")), QStringLiteral("\u200F2 قطعة مختارة"));
+    QCOMPARE(Bidi::bare(s.text(QStringLiteral("pickedCount"))), QStringLiteral("2 قطعة مختارة"));
     s.save(QStringLiteral("transfer-create"));
 
     // Escape in a field closes the panel and keeps the picks; the header button reopens it.

@@ -2,6 +2,7 @@
 // cancellation, the creation of a transfer, and the faults mended on the way (a list load that
 // closed the creation panel, scans counted twice, stale replies, double submission).
 #include "../app/Harness.h"
+#include "Bidi.h"
 #include "TransfersModel.h"
 
 #include <QTest>
@@ -196,14 +197,14 @@ void TestTransfers::scanCounter()
 {
     Page p;
     QVERIFY(p.open());
-    QCOMPARE(p.m->scanText(), QStringLiteral("امسح الرقم التسلسلي أو اكتبه ثم Enter، أو استلم الكل"));
+    QCOMPARE(Bidi::bare(p.m->scanText()), QStringLiteral("امسح الرقم التسلسلي أو اكتبه ثم Enter، أو استلم الكل"));
     p.m->select(T2);
     QVERIFY(p.idle());
     for (const QString &t : {"ef-1", "EF-2"}) {
         p.m->setScan(t);
         p.m->addScan();
     }
-    QCOMPARE(p.m->scanText(), QStringLiteral("مُسح 2 من 4"));
+    QCOMPARE(Bidi::bare(p.m->scanText()), QStringLiteral("مُسح 2 من 4"));
     // Opening another transfer forgets the scans.
     p.m->select(T1);
     QVERIFY(p.m->scanned().isEmpty());
@@ -372,7 +373,7 @@ void TestTransfers::rowTexts()
     QCOMPARE(TransfersModel::timeText(J()), QStringLiteral("—"));
     Page p;
     QVERIFY(p.open());
-    QCOMPARE(p.m->detailSub(), QStringLiteral("TR-t1  ·  أرسله سمير  ·  "));
+    QCOMPARE(Bidi::bare(p.m->detailSub()), QStringLiteral("TR-t1  ·  أرسله سمير"));
 }
 
 void TestTransfers::createDefaults_data()
@@ -465,7 +466,7 @@ void TestTransfers::picksPrunedToListedUnits()
     QCOMPARE(p.m->pickedCount(), 2);
     QCOMPARE(p.m->availableRows()->at(0)["picked"].toBool(), true);
     p.m->toggle("u2");
-    QCOMPARE(p.m->pickedText(), QStringLiteral("1 قطعة مختارة"));
+    QCOMPARE(Bidi::bare(p.m->pickedText()), QStringLiteral("1 قطعة مختارة"));
     p.s.server.on("GET", "api/stock/units", fake::Reply::json(J(J::Array{unit("u2", J("تلفاز"))})));
     p.m->setUnitQuery("x");
     QTRY_COMPARE(p.m->available().size(), 1);

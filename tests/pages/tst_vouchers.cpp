@@ -2,6 +2,7 @@
 // path and stale replies, a saved voucher, the decisions; the new-voucher form's default box,
 // checks and body; the row texts seen from no box and from each side of a transfer.
 #include "../app/Harness.h"
+#include "Bidi.h"
 #include "Fmt.h"
 #include "VouchersFormModel.h"
 #include "VouchersModel.h"
@@ -540,13 +541,13 @@ void TestVouchers::rowTexts()
                         {"createdBy", J("سليم")}, {"category", J("تحصيل قسط")}, {"customerName", J("أمين")},
                         {"party", J("مورد")}, {"cashBoxName", J("أ")}, {"toCashBoxName", J("ب")},
                         {"customerAccountId", J("c1")}});
-    QCOMPARE(row(full).meta(), "14/03/2025 · شيك رقم 4471 · سليم");
+    QCOMPARE(Bidi::bare(row(full).meta()), "14/03/2025 · شيك رقم 4471 · سليم");
     QCOMPARE(row(full).title(), "تحصيل قسط · أمين");
     QCOMPARE(row(full).boxes(), "أ ← ب");
     QVERIFY(row(full).hasCustomer());
-    QCOMPARE(row(obj({{"date", J("2025-03-14")}, {"chequeNo", J("")}})).meta(), "14/03/2025");
-    QCOMPARE(row(obj({{"chequeNo", J("12")}})).meta(), "— ·  رقم 12");
-    QCOMPARE(row(obj({})).meta(), "—");
+    QCOMPARE(Bidi::bare(row(obj({{"date", J("2025-03-14")}, {"chequeNo", J("")}})).meta()), "14/03/2025");
+    QCOMPARE(Bidi::bare(row(obj({{"chequeNo", J("12")}})).meta()), "— ·  رقم 12");
+    QCOMPARE(Bidi::bare(row(obj({})).meta()), "—");
     QCOMPARE(row(obj({{"category", J("ك")}, {"customerName", J("")}, {"party", J("مورد")}})).title(), "ك · مورد");
     QCOMPARE(row(obj({{"category", J("ك")}})).title(), "ك");
     QCOMPARE(row(obj({{"customerName", J("أمين")}})).title(), " · أمين");
@@ -559,9 +560,9 @@ void TestVouchers::rowTexts()
     };
     QCOMPARE(dzd("DZD", 1), QString());
     QCOMPARE(dzd("", 1), QString());
-    QCOMPARE(dzd("EUR", 135), "≈ " + Fmt::money(40500.0) + " · سعر 135");
-    QCOMPARE(dzd("EUR", 135.5), "≈ " + Fmt::money(40500.0) + " · سعر 135.5");
-    QCOMPARE(dzd("EUR", 135.456), "≈ " + Fmt::money(40500.0) + " · سعر 135.46");
+    QCOMPARE(Bidi::bare(dzd("EUR", 135)), "≈ " + Bidi::bare(Fmt::money(40500.0)) + " · سعر 135");
+    QCOMPARE(Bidi::bare(dzd("EUR", 135.5)), "≈ " + Bidi::bare(Fmt::money(40500.0)) + " · سعر 135.5");
+    QCOMPARE(Bidi::bare(dzd("EUR", 135.456)), "≈ " + Bidi::bare(Fmt::money(40500.0)) + " · سعر 135.46");
 }
 
 QTEST_MAIN(TestVouchers)

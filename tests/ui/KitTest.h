@@ -290,7 +290,8 @@ inline void layoutFaults(const QQuickItem *item, const QQuickItem *card, QRectF 
     const QString text = isText ? item->property("text").toString() : QString();
     if (isText && !text.trimmed().isEmpty()) {
         static const QRegularExpression digit(QStringLiteral("\\d"));
-        const bool figure = text.contains(digit);
+        // A text with digits, or one a kit cell says is a figure ("قطعة واحدة").
+        const bool figure = text.contains(digit) || (item->parentItem() && item->parentItem()->property("figure").toBool());
         const QString name = item->objectName().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(item->objectName());
         const bool editable = item->inherits("QQuickTextInput") && !item->property("readOnly").toBool();
         if (figure && item->property("truncated").toBool())

@@ -182,6 +182,7 @@ private Q_SLOTS:
     void formatScannerSeesOwnBindingsOnly();
     void noWalkOverAListProperty();
     void noSharedToolTip();
+    void noDirectionMarksJoinedInQml();
     void walkScanner_data();
     void walkScanner();
 };
@@ -331,6 +332,39 @@ void TestQmlRules::noWalkOverAListProperty()
     }
     QVERIFY2(files > 20, "the program's QML files were not found");
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+// A text joined from a value and a direction mark is composed in its model with Bidi, where
+// each part is isolated and tested; QML shows it as it is. A fixed text may still hold a mark.
+void TestQmlRules::noDirectionMarksJoinedInQml()
+{
+    static const QRegularExpression joined(
+        uR"(("(?:[^"\\\n]|\\.)*(?:\\u(?:200[eEfF]|202[a-eA-E]|206[6-9])|[\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}])(?:[^"\\\n]|\\.)*")\s*\+|\+\s*("(?:[^"\\\n]|\\.)*(?:\\u(?:200[eEfF]|202[a-eA-E]|206[6-9])|[\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}])))"_qs);
+    QVERIFY2(joined.isValid(), qPrintable(joined.errorString()));
+    QStringList found;
+    int files = 0;
+    for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        ++files;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString line = lines[i].trimmed();
+            if (!line.startsWith(QStringLiteral("//")) && joined.match(line).hasMatch())
+                found.append(QStringLiteral("%1:%2: %3").arg(path.mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1)).arg(i + 1).arg(line));
+        }
+    }
+    QVERIFY2(files > 20, "the program's QML files were not found");
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    // The scanner sees a mark joined on either side, escaped or written, and lets a fixed text be.
+    QVERIFY(joined.match(QStringLiteral("text: \"\\u200F\" + root.r.meta")).hasMatch());
+    QVERIFY(joined.match(QStringLiteral("text: a + \"\\u2069\"")).hasMatch());
+    QVERIFY(joined.match(QStringLiteral("text: \"\u200F\" + x")).hasMatch());
+    QVERIFY(!joined.match(QStringLiteral("text: \"\\u200FPDF أو صور · أو\"")).hasMatch());
+    QVERIFY(!joined.match(QStringLiteral("text: \"a\" + b")).hasMatch());
 }
 
 void TestQmlRules::noSharedToolTip()

@@ -3,6 +3,7 @@
 // one-kind slot and on a kind button, the form's steps and save, the queue and its way into a
 // file. Any QML warning fails the test; screenshots go to the build folder.
 #include "ShellScene.h"
+#include "Bidi.h"
 
 #include "CustomerDocsModel.h"
 #include "CustomersModel.h"
@@ -301,7 +302,7 @@ void TestDocsView::queue()
     QTRY_VERIFY(!q->isBusy() && s.shown("queueRow1"));
     QCOMPARE(count(s.scene.root, "queueRow"), 2);
     QVERIFY(!s.visible("queueEmpty"));
-    QCOMPARE(textOf(s.item("queueSummary")), QStringLiteral("\u200F1 ملف ينتظر الاعتماد · 1 أُعيد للمحل"));
+    QCOMPARE(Bidi::bare(textOf(s.item("queueSummary"))), QStringLiteral("1 ملف ينتظر الاعتماد · 1 أُعيد للمحل"));
     QTest::qWait(200);
     s.save("review-queue");
     s.click(s.item("queueShowAll"));

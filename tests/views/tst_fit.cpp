@@ -85,8 +85,8 @@ private Q_SLOTS:
 void TestFit::pagesHold_data()
 {
     QTest::addColumn<QSize>("size");
-    // The window's minimum less its menu bar, and a large screen.
-    QTest::newRow("smallest") << QSize(1180, 728);
+    // The window's minimum (MainWindow: 1180 x 720, no menu bar drawn), and a large screen.
+    QTest::newRow("smallest") << QSize(1180, 720);
     QTest::newRow("large") << QSize(1920, 1048);
 }
 
@@ -127,6 +127,18 @@ void TestFit::pagesHold()
         QTRY_VERIFY(s.item(QStringLiteral("tabContent"))->property("status").toInt() == 1); // Loader.Ready
         look(QStringLiteral("file-") + tab.key);
     }
+
+    // A customer with a year of postal deductions: attempts, references, dates and month amounts.
+    s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0100"), std::nullopt));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *f = dynamic_cast<CustomerFileModel *>(s.shell()->page().get());
+        return f && f->file() && !f->isBusy();
+    }, 8000));
+    file = dynamic_cast<CustomerFileModel *>(s.shell()->page().get());
+    file->setTab(QStringLiteral("deductions"));
+    QTRY_VERIFY(s.item(QStringLiteral("tabContent"))->property("status").toInt() == 1); // Loader.Ready
+    QVERIFY(s.settled());
+    look(QStringLiteral("file-deductions-year"));
 
     s.shell()->push(PageModel::make<CountReviewModel>(
         s.shell(), J(J::Object{{QStringLiteral("id"), J(QStringLiteral("c7a10000-0000-4000-8000-000000000001"))}})));

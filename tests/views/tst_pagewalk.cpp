@@ -5,8 +5,13 @@
 
 #include "ShellScene.h"
 
+#include "CountReviewModel.h"
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
+#include "DeskCountModel.h"
+#include "PurchaseDetailModel.h"
+#include "PurchaseInvoiceModel.h"
+#include "PurchasesModel.h"
 #include "SaleModel.h"
 #include "Theme/Theme.h"
 
@@ -270,10 +275,7 @@ void TestPageWalk::everyClickableTakesTab()
             keys << i.key;
     }
     QStringList faults;
-    for (const QString &key : std::as_const(keys)) {
-        s.shell()->navigate(key);
-        QVERIFY2(s.idle(), qPrintable(key));
-        QTest::qWait(200);
+    const auto walkPage = [&](const QString &where) {
         const QSet<QQuickItem *> chain = s.tabChain();
         for (QQuickItem *c : s.clickables()) {
             bool reached = false;
@@ -283,11 +285,37 @@ void TestPageWalk::everyClickableTakesTab()
                 QString name;
                 for (QQuickItem *i = c; i && name.isEmpty(); i = i->parentItem())
                     name = i->objectName();
-                faults << key + QStringLiteral(": ") + (name.isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : name)
+                faults << where + QStringLiteral(": ") + (name.isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : name)
                               + QStringLiteral(" \"") + drawnText(c->parentItem()).left(60) + QLatin1Char('"');
             }
         }
+    };
+    for (const QString &key : std::as_const(keys)) {
+        s.shell()->navigate(key);
+        QVERIFY2(s.idle(), qPrintable(key));
+        QTest::qWait(200);
+        walkPage(key);
     }
+    // The pages pushed over the menu's: a customer's file, a count review and a desk count, a
+    // purchase's details.
+    const auto pushed = [&](const QString &where, std::shared_ptr<PageModel> page) {
+        s.shell()->push(std::move(page));
+        QVERIFY2(s.idle(), qPrintable(where));
+        QTest::qWait(200);
+        walkPage(where);
+    };
+    pushed(QStringLiteral("customer file"), PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0100"), std::nullopt));
+    pushed(QStringLiteral("count review"), PageModel::make<CountReviewModel>(
+        s.shell(), J(J::Object{{QStringLiteral("id"), J(QStringLiteral("c7a10000-0000-4000-8000-000000000001"))}})));
+    pushed(QStringLiteral("desk count"), PageModel::make<DeskCountModel>(s.shell(), QStringLiteral("c7a10000-0000-4000-8000-000000000004")));
+    s.shell()->navigate(QStringLiteral("purch"));
+    QVERIFY(s.idle());
+    auto *purchases = dynamic_cast<PurchasesModel *>(s.shell()->page().get());
+    QVERIFY(purchases);
+    QTRY_VERIFY(!purchases->rows().isEmpty());
+    pushed(QStringLiteral("purchase details"), PageModel::make<PurchaseDetailModel>(s.shell(), purchases->rows().first().id()));
+    // A new purchase invoice: its supplier, warehouse and date controls take the keyboard too.
+    pushed(QStringLiteral("purchase editor"), PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);
 }

@@ -249,7 +249,7 @@ private Q_SLOTS:
     void holdsAtEverySize_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("smallest") << QSize(1180, 728);
+        QTest::newRow("smallest") << QSize(1180, 720);
         QTest::newRow("large") << QSize(1920, 1048);
     }
     void holdsAtEverySize()

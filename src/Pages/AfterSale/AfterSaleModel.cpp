@@ -654,22 +654,20 @@ QString AfterSaleModel::icon(const J &row)
 
 QString AfterSaleModel::title(const J &row)
 {
-    return row["kindLabel"].str() + QStringLiteral(" · ") + row["customerName"].str();
+    return Bidi::line({row["kindLabel"].str(), row["customerName"].str()});
 }
 
 QString AfterSaleModel::meta(const J &row)
 {
     QStringList parts;
-    for (const char *key : {"no", "accountNo", "invoiceNo", "itemName"}) {
-        const QString text = row[key].str();
-        if (!text.isEmpty())
-            parts.append(text);
-    }
-    parts.append(QStringLiteral("طلبه ") + row["createdBy"].str());
+    for (const char *key : {"no", "accountNo", "invoiceNo"})
+        parts.append(Bidi::ltr(row[key].str()));
+    parts.append(row["itemName"].str());
+    parts.append(QStringLiteral("طلبه ") + Bidi::part(row["createdBy"].str()));
     const QString decidedBy = row["decidedBy"].str();
     if (!decidedBy.isEmpty())
-        parts.append(QStringLiteral("قرّر ") + decidedBy);
-    return parts.join(QStringLiteral(" · "));
+        parts.append(QStringLiteral("قرّر ") + Bidi::part(decidedBy));
+    return Bidi::line(parts);
 }
 
 QString AfterSaleModel::amountText(const J &row)
@@ -690,8 +688,9 @@ QVariantMap AfterSaleModel::rowOf(const J &row)
         {QStringLiteral("pending"), row["status"].str() == Pending},
         {QStringLiteral("reason"), row["reason"].str()},
         // The label in the palette's muted colour, the server's text escaped after it.
-        {QStringLiteral("reasonLine"), QStringLiteral("<font color=\"#7A8498\">السبب: </font>") + row["reason"].str().toHtmlEscaped()},
-        {QStringLiteral("effect"), row["effect"].str()},
+        {QStringLiteral("reasonLine"),
+         Bidi::rtl(QStringLiteral("<font color=\"#7A8498\">السبب: </font>") + Bidi::part(row["reason"].str().toHtmlEscaped()))},
+        {QStringLiteral("effect"), Bidi::rtl(row["effect"].str())},
         {QStringLiteral("meta"), meta(row)},
         {QStringLiteral("amount"), amountText(row)},
     };

@@ -94,7 +94,7 @@ Card {
                                 textFormat: Text.PlainText
                                 objectName: "chosenMeta"
                                 Layout.fillWidth: true
-                                text: "\u200F" + root.m.customerMeta
+                                text: root.m.customerMeta
                                 color: C.muted
                                 font: Font.plex(11.5, Font.Regular)
                                 horizontalAlignment: Text.AlignLeft

@@ -54,7 +54,7 @@ Item {
                     onClicked: root.m.openCustomer(root.row)
                     Text {
                         textFormat: Text.PlainText
-                        text: "\u200F" + root.r.title
+                        text: root.r.title
                         color: C.ink
                         font: Font.plex(13.5, Font.Bold)
                     }
@@ -66,7 +66,7 @@ Item {
                 textFormat: Text.StyledText
                 objectName: "requestReason"
                 Layout.fillWidth: true
-                text: "\u200F" + root.r.reasonLine
+                text: root.r.reasonLine
                 color: C.ink2
                 font: Font.plex(13, Font.Regular)
                 wrapMode: Text.Wrap
@@ -87,7 +87,7 @@ Item {
                     id: effect
                     textFormat: Text.PlainText
                     anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 8; rightMargin: 8; topMargin: 4 }
-                    text: "\u200F" + root.r.effect
+                    text: root.r.effect
                     color: C.gold600
                     font: Font.plex(12, Font.Regular)
                     wrapMode: Text.Wrap
@@ -98,7 +98,7 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "requestMeta"
                 Layout.fillWidth: true
-                text: "\u200F" + root.r.meta
+                text: root.r.meta
                 color: C.muted
                 font: Font.plex(11.5, Font.Regular)
                 wrapMode: Text.Wrap

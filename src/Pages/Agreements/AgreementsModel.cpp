@@ -1,5 +1,7 @@
 #include "AgreementsModel.h"
 
+#include "Bidi.h"
+
 #include "API.h"
 #include "AppModel.h"
 #include "Cancel.h"
@@ -106,7 +108,8 @@ QString AgreementsModel::panelTitle() const
 {
     if (!editingId_)
         return QStringLiteral("اتفاقية جديدة");
-    return name_.isEmpty() ? QStringLiteral("الاتفاقية") : name_;
+    // A Latin name still heads a right-to-left panel.
+    return name_.isEmpty() ? QStringLiteral("الاتفاقية") : Bidi::rtl(Bidi::part(name_));
 }
 
 void AgreementsModel::setDiscountPct(const QString &v)
@@ -163,8 +166,8 @@ QVariantMap AgreementsModel::row(const J &a)
     const QString lastDate = a["lastChequeDate"].str();
     return QVariantMap{
         {QStringLiteral("id"), a.id()},
-        {QStringLiteral("name"), a["name"].str()},
-        {QStringLiteral("payer"), QStringLiteral("الجهة: ") + a["payer"].str()},
+        {QStringLiteral("name"), Bidi::rtl(Bidi::part(a["name"].str()))},
+        {QStringLiteral("payer"), Bidi::rtl(QStringLiteral("الجهة: ") + Bidi::part(a["payer"].str()))},
         {QStringLiteral("chips"), chips},
         {QStringLiteral("customers"), Fmt::count(a["activeCustomers"].num())},
         {QStringLiteral("due"), due > 0 ? Fmt::money(a["dueThisMonth"]) : QStringLiteral("—")},

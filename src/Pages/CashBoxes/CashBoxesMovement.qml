@@ -44,8 +44,7 @@ Item {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                // Right to left from its first part on, though the number is Latin.
-                text: "\u200F" + (root.r.no || "") + "  ·  " + (root.r.meta || "")
+                text: root.r.noMeta || ""
             }
         }
         Row {

@@ -297,7 +297,8 @@ QVariantMap CountReviewModel::lineRow(const J &line, bool open, const QString &a
 
     QVariantMap row{{QStringLiteral("kind"), QStringLiteral("line")},
                     {QStringLiteral("name"), line["name"].str()},
-                    {QStringLiteral("code"), line["code"].str() + (line["tracksSerial"].boolean() ? QStringLiteral(" · تسلسلي") : QString())},
+                    {QStringLiteral("code"), Bidi::line({Bidi::ltr(line["code"].str()),
+                                                         line["tracksSerial"].boolean() ? QStringLiteral("تسلسلي") : QString()})},
                     {QStringLiteral("expected"), whole(line["expectedAtCount"])},
                     {QStringLiteral("hot"), disagree || (state == QLatin1String("undecided") && !entries.isEmpty())},
                     {QStringLiteral("open"), open},

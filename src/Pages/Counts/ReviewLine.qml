@@ -69,8 +69,7 @@ Item {
                         Small {
                             objectName: "lineCode"
                             width: parent.width
-                            // "RF-310 · تسلسلي": right to left from the code on.
-                            text: "\u200F" + root.row.code
+                            text: root.row.code
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
                         }

@@ -9,7 +9,10 @@ Item {
     id: root
 
     required property var m
-    readonly property string spec: "0.75*,0.85*,0.8*,2*,1.12*,1.25*,1.3*"
+    // Each column keeps the width of its figures: the reference, the amount with its copies, the
+    // day and the post's file name; the panel scrolls the table sideways below `least`.
+    readonly property string spec: "0.75*>70,0.85*>84,0.8*>130,2*>150,1.12*>100,1.25*>120,1.3*>220"
+    readonly property real least: 70 + 84 + 130 + 150 + 100 + 120 + 220
 
     objectName: "attemptsTable"
     implicitHeight: body.implicitHeight + 2
@@ -42,7 +45,7 @@ Item {
                     spec: root.spec
                     alignment: Qt.AlignVCenter
                     TD { text: row.modelData.monthLabel; size: 12.5 }
-                    TD { text: row.modelData.reference; size: 12.5; weight: Font.DemiBold }
+                    TD { text: row.modelData.reference; size: 12.5; weight: Font.DemiBold; figure: true }
                     Item {
                         implicitHeight: 20
                         Row {
@@ -73,7 +76,7 @@ Item {
                             dot: true
                         }
                     }
-                    TD { text: row.modelData.day; size: 12.5; color: row.modelData.dayTone === "ink" ? C.ink : C.muted }
+                    TD { text: row.modelData.day; size: 12.5; color: row.modelData.dayTone === "ink" ? C.ink : C.muted; figure: true }
                     Item {
                         implicitHeight: 20
                         Row {

@@ -60,7 +60,7 @@ Item {
         visible: root.m && root.m.loaded && root.m.present && root.m.hasData
         spacing: 0
 
-        // The orders: two a row.
+        // The orders: two a row where there is room.
         Flow {
             objectName: "orderCards"
             Layout.fillWidth: true
@@ -71,7 +71,8 @@ Item {
                 delegate: DeductionOrderCard {
                     required property var modelData
                     order: modelData
-                    width: (parent.width - 10) / 2
+                    // Two a row while each keeps its reference and state whole; one a row below that.
+                    width: parent.width >= 640 ? (parent.width - 10) / 2 : parent.width
                 }
             }
         }
@@ -86,20 +87,27 @@ Item {
             title: "نتيجة الاقتطاع شهراً بشهر · " + (root.m ? root.m.year : "")
             subtitle: "من ملفات «رزلطة» الشهرية للبريد"
         }
-        // Twelve months at most.
-        Row {
-            id: monthRow
-            objectName: "monthCells"
+        // Twelve months at most, each wide enough for its amount; below that the months scroll
+        // sideways.
+        SideScroll {
+            objectName: "monthScroll"
             Layout.fillWidth: true
-            spacing: 6
-            readonly property int n: root.m ? root.m.monthCells.length : 0
-            Repeater {
-                model: root.m ? root.m.monthCells : []
-                delegate: MonthCell {
-                    required property var modelData
-                    cell: modelData
-                    isNow: modelData.month === root.now
-                    width: monthRow.n > 0 ? (monthRow.width - monthRow.spacing * (monthRow.n - 1)) / monthRow.n : 0
+            Layout.preferredHeight: monthRow.implicitHeight + (contentWidth > width ? 12 : 0)
+            least: monthRow.n * 78 + Math.max(0, monthRow.n - 1) * monthRow.spacing
+            Row {
+                id: monthRow
+                objectName: "monthCells"
+                width: parent.width
+                spacing: 6
+                readonly property int n: root.m ? root.m.monthCells.length : 0
+                Repeater {
+                    model: root.m ? root.m.monthCells : []
+                    delegate: MonthCell {
+                        required property var modelData
+                        cell: modelData
+                        isNow: modelData.month === root.now
+                        width: monthRow.n > 0 ? (monthRow.width - monthRow.spacing * (monthRow.n - 1)) / monthRow.n : 0
+                    }
                 }
             }
         }
@@ -127,9 +135,18 @@ Item {
             title: "التفاصيل"
             subtitle: "كل اقتطاع مربوط بالدفعة المسجلة في الحسابات"
         }
-        AttemptsTable {
+        // Below its least width the table scrolls sideways: a reference, a day or a file's name
+        // is never cut.
+        SideScroll {
+            objectName: "attemptsScroll"
             Layout.fillWidth: true
-            m: root.m
+            Layout.preferredHeight: attempts.implicitHeight + (contentWidth > width ? 12 : 0)
+            least: attempts.least
+            AttemptsTable {
+                id: attempts
+                width: parent.width
+                m: root.m
+            }
         }
         RowLayout {
             Layout.fillWidth: true

@@ -1,6 +1,7 @@
 #include "CustomerFileModel.h"
 
 #include "API.h"
+#include "Bidi.h"
 #include "AppModel.h"
 #include "Body.h"
 #include "Cancel.h"
@@ -671,8 +672,9 @@ QVariantList CustomerFileModel::historyRows() const
         return list;
     for (const J &h : (*file_)["statusHistory"].arr()) {
         list.append(QVariantMap{{QStringLiteral("title"), h["statusLabel"].str()},
-                                {QStringLiteral("line"), stamp(h["changedAt"], QStringLiteral("MM/yyyy")) + dot
-                                                             + h["reason"].str() + dot + h["changedBy"].str()}});
+                                {QStringLiteral("line"), Bidi::line({Bidi::ltr(stamp(h["changedAt"], QStringLiteral("MM/yyyy"))),
+                                                                     h["reason"].str(), h["changedBy"].str()},
+                                                                    dot)}});
     }
     return list;
 }
@@ -685,8 +687,9 @@ QVariantList CustomerFileModel::settlementRows() const
                                 {QStringLiteral("kind"), r["kindLabel"].str()},
                                 {QStringLiteral("status"), r["status"].str()},
                                 {QStringLiteral("effect"), r["effect"].str()},
-                                {QStringLiteral("line"), r["no"].str() + dot + r["reason"].str() + dot
-                                                             + stamp(r["createdAt"], QStringLiteral("dd/MM/yyyy"))},
+                                {QStringLiteral("line"), Bidi::line({Bidi::ltr(r["no"].str()), r["reason"].str(),
+                                                                     Bidi::ltr(stamp(r["createdAt"], QStringLiteral("dd/MM/yyyy")))},
+                                                                    dot)},
                                 {QStringLiteral("amount"), Fmt::money(r["amount"])}});
     }
     return list;

@@ -75,7 +75,7 @@ Item {
                     Icon { anchors.verticalCenter: parent.verticalCenter; kind: "folder-plus"; size: 14; stroke: 1.8; color: "white" }
                     Text { text: "فتح ملف متابعة"; color: "white"; font: Font.plex(12, Font.DemiBold) }
                 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.openCase() }
+                KeyTap { anchors.fill: parent; onActivated: root.openCase() }
             }
         }
     }

@@ -32,7 +32,7 @@ Margin {
                 font: Font.plex(13, Font.Bold)
             }
             // Right to left whatever the first word: the date stays first, at the right.
-            Small { objectName: "historyLine"; text: "\u200F" + entry.modelData.line }
+            Small { objectName: "historyLine"; text: entry.modelData.line }
         }
     }
 }

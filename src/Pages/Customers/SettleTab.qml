@@ -54,7 +54,7 @@ Margin {
                         horizontalAlignment: Text.AlignLeft
                     }
                     // The request's number is Latin: a right-to-left mark keeps it first, at the right.
-                    Small { objectName: "settleLine"; text: "\u200F" + entry.modelData.line }
+                    Small { objectName: "settleLine"; text: entry.modelData.line }
                 }
                 Text {
                     textFormat: Text.PlainText

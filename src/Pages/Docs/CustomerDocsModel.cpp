@@ -1,6 +1,7 @@
 #include "CustomerDocsModel.h"
 
 #include "API.h"
+#include "Bidi.h"
 #include "APIError.h"
 #include "AppModel.h"
 #include "Cancel.h"
@@ -310,16 +311,11 @@ std::optional<J> CustomerDocsModel::document(const QString &documentId) const
 
 QString CustomerDocsModel::fileMeta(const J &file, bool showKind)
 {
-    QString text;
-    if (showKind)
-        text += DocKinds::label(file["kind"].str()) + dot;
-    text += DocKinds::size(file["size"].integer()) + dot;
     const auto when = Fmt::isoDate(file["uploadedAt"].str());
-    text += when ? Fmt::out(*when, QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—");
-    const QString by = file["uploadedBy"].str();
-    if (!by.isEmpty())
-        text += dot + by;
-    return text;
+    return Bidi::line({showKind ? DocKinds::label(file["kind"].str()) : QString(), DocKinds::size(file["size"].integer()),
+                       Bidi::ltr(when ? Fmt::out(*when, QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—")),
+                       file["uploadedBy"].str()},
+                      dot);
 }
 
 QVariantList CustomerDocsModel::slotList() const

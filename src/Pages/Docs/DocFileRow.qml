@@ -47,7 +47,7 @@ Box {
                 objectName: "fileMeta"
                 Layout.fillWidth: true
                 // Begins with a number: the mark keeps the line right to left.
-                text: "\u200F" + root.file.meta
+                text: root.file.meta
                 color: C.muted
                 font: Font.plex(10.5, Font.Regular)
                 // Size and date are figures: a narrow card wraps the line rather than cut them.

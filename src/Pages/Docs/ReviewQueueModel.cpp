@@ -1,4 +1,5 @@
 #include "ReviewQueueModel.h"
+#include "Bidi.h"
 
 #include "API.h"
 #include "AppModel.h"
@@ -65,7 +66,8 @@ QString ReviewQueueModel::summary() const
         pending += review == QLatin1String("Pending") ? 1 : 0;
         back += review == QLatin1String("NeedsInfo") ? 1 : 0;
     }
-    return QString::number(pending) + QStringLiteral(" ملف ينتظر الاعتماد · ") + QString::number(back) + QStringLiteral(" أُعيد للمحل");
+    return Bidi::line({Bidi::ltr(QString::number(pending)) + QStringLiteral(" ملف ينتظر الاعتماد"),
+                       Bidi::ltr(QString::number(back)) + QStringLiteral(" أُعيد للمحل")});
 }
 
 QString ReviewQueueModel::meta(const J &item)

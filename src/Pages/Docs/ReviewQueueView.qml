@@ -29,7 +29,7 @@ Item {
                     objectName: "queueSummary"
                     size: 12.5
                     // A summary may begin with a number: the mark keeps it right to left.
-                    text: "\u200F" + root.m.summary
+                    text: root.m.summary
                 }
             }
             Item { Layout.fillWidth: true }

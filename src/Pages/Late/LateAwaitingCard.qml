@@ -45,8 +45,7 @@ Item {
             objectName: "lateAwaitingAmount"
             width: parent.width
             textFormat: Text.PlainText
-            // The amount opens the line, which still reads right to left.
-            text: "\u200F" + root.m.awaitingAmount + " · ليسوا متأخرين"
+            text: root.m.awaitingNote
             color: C.ink2
             font: Font.plex(11.5, Font.Regular)
             wrapMode: Text.Wrap

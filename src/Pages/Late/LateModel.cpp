@@ -356,7 +356,12 @@ int LateModel::awaitingCount() const
 
 QString LateModel::awaitingAmount() const
 {
-    return data_ ? LRM + Fmt::compact((*data_)["awaitingAmount"].num()) + QStringLiteral(" DA") : QString();
+    return data_ ? Bidi::ltr(Fmt::compact((*data_)["awaitingAmount"].num()) + QStringLiteral(" DA")) : QString();
+}
+
+QString LateModel::awaitingNote() const
+{
+    return data_ ? Bidi::line({awaitingAmount(), QStringLiteral("ليسوا متأخرين")}) : QString();
 }
 
 QString LateModel::knownUntil() const

@@ -45,6 +45,7 @@ class LateModel : public PageModel
     Q_PROPERTY(int deductionDay READ deductionDay NOTIFY changed)
     Q_PROPERTY(int awaitingCount READ awaitingCount NOTIFY changed)
     Q_PROPERTY(QString awaitingAmount READ awaitingAmount NOTIFY changed)
+    Q_PROPERTY(QString awaitingNote READ awaitingNote NOTIFY changed)
     Q_PROPERTY(QString knownUntil READ knownUntil NOTIFY changed)
     Q_PROPERTY(QString reasonsUntil READ reasonsUntil NOTIFY changed)
     Q_PROPERTY(QString awaitingTitle READ awaitingTitle NOTIFY changed)
@@ -139,6 +140,7 @@ public:
     int deductionDay() const { return deductionDay_; }
     int awaitingCount() const;
     QString awaitingAmount() const;
+    QString awaitingNote() const; // the amount, then "ليسوا متأخرين"
     QString knownUntil() const;
     QString reasonsUntil() const;
     QString awaitingTitle() const;

@@ -78,7 +78,7 @@ QVariantMap LateModel::rowTexts(const J &row)
         {QStringLiteral("id"), row["customerAccountId"].str()},
         {QStringLiteral("fullName"), row["fullName"].str()},
         {QStringLiteral("accountNo"), row["accountNo"].str()},
-        {QStringLiteral("sub"), row["accountNo"].str() + Sep + row["employerName"].str()},
+        {QStringLiteral("sub"), Bidi::line({Bidi::ltr(row["accountNo"].str()), row["employerName"].str()}, Sep)},
         {QStringLiteral("employerName"), row["employerName"].str()},
         {QStringLiteral("collectionMethod"), row["collectionMethod"].str()},
         {QStringLiteral("shopName"), shop},
@@ -221,8 +221,8 @@ QVariantMap LateModel::panel() const
     if (!current_)
         return {};
     const J &c = *current_;
-    return QVariantMap{{QStringLiteral("fullName"), c["fullName"].str()},
-                       {QStringLiteral("sub"), c["accountNo"].str() + Sep + c["phone"].str()},
+    return QVariantMap{{QStringLiteral("fullName"), Bidi::rtl(Bidi::part(c["fullName"].str()))},
+                       {QStringLiteral("sub"), Bidi::line({Bidi::ltr(c["accountNo"].str()), Bidi::ltr(c["phone"].str())}, Sep)},
                        {QStringLiteral("overdue"), Fmt::money(c["overdue"])},
                        {QStringLiteral("balance"), Fmt::money(c["balance"])},
                        // A customer opened from the file, not in the listing, has no such figure.
@@ -248,8 +248,9 @@ QVariantMap LateModel::caseView() const
                                                                         Bidi::ltr(Fmt::money(n["promiseAmount"]))})},
         });
     }
-    return QVariantMap{{QStringLiteral("stageLine"), QStringLiteral("المرحلة الحالية · المكلّف ") + f["assignedTo"].str()
-                                                         + QStringLiteral(" · الإجراء القادم ") + f["nextActionOn"].str()},
+    return QVariantMap{{QStringLiteral("stageLine"), Bidi::line({QStringLiteral("المرحلة الحالية"),
+                                                                 QStringLiteral("المكلّف ") + Bidi::part(f["assignedTo"].str()),
+                                                                 QStringLiteral("الإجراء القادم ") + Bidi::ltr(f["nextActionOn"].str())})},
                        {QStringLiteral("stage"), f["stage"].str()},
                        {QStringLiteral("stages"), f["stages"].strings()},
                        {QStringLiteral("notes"), notes}};

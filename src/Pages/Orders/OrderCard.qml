@@ -78,7 +78,7 @@ Card {
                         objectName: "orderItems"
                         Layout.fillWidth: true
                         Layout.topMargin: 4
-                        text: "\u200F" + root.o.items
+                        text: root.o.items
                         color: C.ink2
                         font: Font.plex(13, Font.Regular)
                         maximumLineCount: 1
@@ -89,7 +89,7 @@ Card {
                         objectName: "orderMeta"
                         Layout.fillWidth: true
                         Layout.topMargin: 2
-                        text: "\u200F" + root.o.meta
+                        text: root.o.meta
                         horizontalAlignment: Text.AlignLeft
                     }
 
@@ -263,7 +263,7 @@ Card {
                             textFormat: Text.PlainText
                             objectName: "discountBasis"
                             Layout.fillWidth: true
-                            text: "\u200F" + root.o.basis
+                            text: root.o.basis
                             color: C.ink2
                             font: Font.plex(12, Font.Regular)
                             wrapMode: Text.WordWrap

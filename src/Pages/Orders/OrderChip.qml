@@ -26,7 +26,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
-            text: "\u200F" + root.text
+            text: root.text
             color: root.fg
             font: Font.plex(12, Font.SemiBold)
         }

@@ -1,4 +1,5 @@
 #include "OrdersModel.h"
+#include "Bidi.h"
 
 #include "API.h"
 #include "AppModel.h"
@@ -30,6 +31,7 @@ bool discounted(const J &o)
 // Left-to-right embedding and isolate marks: figures keep their order inside Arabic text.
 const QChar LRE(0x202A);
 const QChar PDF(0x202C);
+const QChar RLM(0x200F);
 const QChar LRI(0x2066);
 const QChar PDI(0x2069);
 
@@ -268,14 +270,14 @@ QString OrdersModel::items(const J &o)
     QStringList names;
     for (const J &line : o["lines"].arr())
         names.append(line["itemName"].str());
-    return names.join(QStringLiteral(" + "));
+    return names.isEmpty() ? QString() : Bidi::line(names, QStringLiteral(" + "));
 }
 
 QString OrdersModel::meta(const J &o)
 {
     const auto created = Fmt::isoDate(o["createdAt"].str());
     const QString when = created ? Fmt::out(*created, QStringLiteral("dd/MM HH:mm")) : QStringLiteral("—");
-    return o["shopName"].str() + QStringLiteral(" · ") + o["createdBy"].str() + QStringLiteral(" · ") + when;
+    return Bidi::line({o["shopName"].str(), o["createdBy"].str(), Bidi::ltr(when)});
 }
 
 double OrdersModel::amount(const J &o)
@@ -362,8 +364,7 @@ std::optional<QString> OrdersModel::discountDecided(const J &o)
 
 QString OrdersModel::customer(const J &o)
 {
-    const QString employer = o["customerEmployer"].str();
-    return o["customerName"].str() + (employer.isEmpty() ? QString() : QStringLiteral(" · ") + employer);
+    return Bidi::line({o["customerName"].str(), o["customerEmployer"].str()});
 }
 
 bool OrdersModel::showStatementChip(const J &o)
@@ -416,17 +417,18 @@ QVariantMap OrdersModel::cardOf(const J &o)
         {QStringLiteral("statementFiles"), int(o["statement"].arr().size())},
         {QStringLiteral("statementText"), statementText(o)},
         {QStringLiteral("statementStatus"), statementStatus(o)},
-        {QStringLiteral("planLabel"), o["planLabel"].str()},
+        // The chips' texts read right to left, though a count or a Latin name may open them.
+        {QStringLiteral("planLabel"), Bidi::rtl(o["planLabel"].str())},
         {QStringLiteral("planIcon"), planIcon(o)},
-        {QStringLiteral("referral"), ref.value_or(QString())},
+        {QStringLiteral("referral"), Bidi::rtl(ref.value_or(QString()))},
         {QStringLiteral("referralIcon"), o["referral"].str() == QLatin1String("Direct") ? QStringLiteral("user") : QStringLiteral("users")},
-        {QStringLiteral("decided"), decided.value_or(QString())},
+        {QStringLiteral("decided"), Bidi::rtl(decided.value_or(QString()))},
         {QStringLiteral("decidedAccepted"), decision == QLatin1String("Accepted")},
-        {QStringLiteral("recentSale"), recent.value_or(QString())},
+        {QStringLiteral("recentSale"), Bidi::rtl(recent.value_or(QString()))},
         {QStringLiteral("recentSaleHelp"), recentSaleHelp(o)},
         {QStringLiteral("discountBox"), pending && hasDiscount(o)},
         {QStringLiteral("proposed"), QStringLiteral("تخفيض مقترح: ") + Fmt::money(o["proposedDiscount"])},
-        {QStringLiteral("basis"), LRI + Fmt::oneOpt(o["discountPct"].num()) + u'%' + PDI + QStringLiteral(" من الدفعة الأولى (")
+        {QStringLiteral("basis"), QString(RLM) + LRI + Fmt::oneOpt(o["discountPct"].num()) + u'%' + PDI + QStringLiteral(" من الدفعة الأولى (")
                                       + Fmt::money(o["downPayment"]) + QStringLiteral(") · حسبه النظام تلقائياً")},
         {QStringLiteral("financed"), Fmt::money(o["financed"])},
         {QStringLiteral("monthly"), Fmt::money(o["monthly"])},

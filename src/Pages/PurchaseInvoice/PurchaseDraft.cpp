@@ -1,5 +1,6 @@
 #include "PurchaseDraft.h"
 
+#include "Bidi.h"
 #include "Clock.h"
 #include "Fmt.h"
 #include "PWords.h"
@@ -50,7 +51,7 @@ QVariant PLinesModel::data(const QModelIndex &index, int role) const
     const qint64 count = l.serials.size();
     switch (role) {
     case LineIdRole: return l.id.toString(QUuid::WithoutBraces);
-    case NameRole: return l.name;
+    case NameRole: return Bidi::rtl(Bidi::part(l.name)); // a Latin name still starts at the right
     case CodeRole: return l.code;
     case TracksSerialRole: return l.tracksSerial;
     case QtyRole: return l.qty;

@@ -93,14 +93,28 @@ QString PurchaseDetailModel::who() const
     return out;
 }
 
+// As drawn: each name, reference and date isolated in a right-to-left line, so a Latin name or
+// a user's login keeps its place.
 QString PurchaseDetailModel::infoShown() const
 {
-    return p_ ? Stock::rtl(info()) : QString();
+    if (!p_)
+        return {};
+    const J &p = *p_;
+    const QString ref = p["supplierRef"].str();
+    return Bidi::line({p["supplierName"].str(), ref.isEmpty() ? QString() : QStringLiteral("فاتورة المورد ") + Bidi::ltr(ref),
+                       Bidi::ltr(Fmt::date(p["date"])), p["warehouse"].str()},
+                      dot);
 }
 
 QString PurchaseDetailModel::whoShown() const
 {
-    return p_ ? Stock::rtl(who()) : QString();
+    if (!p_)
+        return {};
+    const J &p = *p_;
+    const QString received = p["receivedBy"].str();
+    return Bidi::line({QStringLiteral("أدخلها ") + Bidi::part(p["createdBy"].str()),
+                       received.isEmpty() ? QString() : QStringLiteral("استلمها ") + Bidi::part(received), p["note"].str()},
+                      dot);
 }
 
 bool PurchaseDetailModel::canReturn() const

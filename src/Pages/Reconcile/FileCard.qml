@@ -49,8 +49,7 @@ Item {
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
                     objectName: "fileAccount"
-                    // "CCP …" opens the line, which still reads right to left.
-                    text: "\u200F" + (root.file.account || "")
+                    text: root.file.account || ""
                     color: C.muted
                     font: Font.plex(11, Font.Regular)
                     elide: Text.ElideRight

@@ -81,7 +81,7 @@ Card {
                         Row {
                             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                             Text { id: name; textFormat: Text.PlainText; text: result.modelData.fullName; color: C.ink; font: Font.plex(13, Font.DemiBold) }
-                            Text { textFormat: Text.PlainText; text: "\u200F" + result.modelData.rest; color: C.ink; font: Font.plex(13, Font.Regular) }
+                            Text { textFormat: Text.PlainText; text: result.modelData.rest; color: C.ink; font: Font.plex(13, Font.Regular) }
                         }
                         Text {
                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }

@@ -71,9 +71,7 @@ ColumnLayout {
                             maximumLineCount: 1
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
-                            // The mark keeps the line right to left when the account number, in
-                            // Latin letters, comes first.
-                            text: "\u200F" + root.text(resultButton.modelData.accountNo) + " · " + root.text(resultButton.modelData.employerName)
+                            text: root.text(resultButton.modelData.metaLine)
                         }
                     }
                     StatusBadge {
@@ -129,7 +127,7 @@ ColumnLayout {
                     objectName: "customerMeta"
                     Layout.fillWidth: true
                     // Right to left even when it begins with the Latin account number.
-                    text: "\u200F" + root.m.customerMeta
+                    text: root.m.customerMeta
                     color: C.muted
                     font: Font.plex(12, Font.Regular)
                     maximumLineCount: 1

@@ -1,4 +1,5 @@
 #include "SaleModel.h"
+#include "Bidi.h"
 
 #include "API.h"
 #include "APIError.h"
@@ -490,13 +491,7 @@ QString SaleModel::customerMeta() const
 {
     if (!customer_)
         return {};
-    QStringList parts;
-    for (const char *key : {"accountNo", "employerName"}) {
-        const QString v = (*customer_)[key].str();
-        if (!v.isEmpty())
-            parts.append(v);
-    }
-    return parts.join(sep);
+    return Bidi::line({Bidi::ltr((*customer_)["accountNo"].str()), (*customer_)["employerName"].str()}, sep);
 }
 
 // --- items and cart ---
@@ -2269,7 +2264,18 @@ QVariant SaleModel::createdVariant() const { return variant(created_); }
 QVariant SaleModel::lastSaleVariant() const { return variant(lastSale_); }
 QVariant SaleModel::confirmCloseVariant() const { return variant(confirmClose_); }
 QVariantList SaleModel::openSalesList() const { return variants(openSales_); }
-QVariantList SaleModel::customerResultsList() const { return variants(customerResults_); }
+QVariantList SaleModel::customerResultsList() const
+{
+    QVariantList out;
+    out.reserve(customerResults_.size());
+    for (const J &j : customerResults_) {
+        QVariantMap row = j.toVariant().toMap();
+        // The account number and the employer, each isolated in a right-to-left line.
+        row.insert(QStringLiteral("metaLine"), Bidi::line({Bidi::ltr(j["accountNo"].str()), j["employerName"].str()}, sep));
+        out.append(row);
+    }
+    return out;
+}
 QVariantList SaleModel::itemResultsList() const { return variants(itemResults_); }
 QVariantList SaleModel::shopsList() const { return keyed(shops_); }
 QVariantList SaleModel::agreementsList() const { return keyed(agreements()); }

@@ -239,7 +239,7 @@ QString StockModel::selectedName() const
 
 QString StockModel::unitsCountText(qsizetype n)
 {
-    return QString::number(n) + QStringLiteral(" قطعة بأرقامها التسلسلية");
+    return Bidi::rtl(Bidi::ltr(QString::number(n)) + QStringLiteral(" قطعة بأرقامها التسلسلية"));
 }
 
 QString StockModel::unitsCount() const

@@ -18,8 +18,11 @@ Item {
     // digit is cut; the table scrolls sideways when the page is narrower than its least width.
     // The shops' chips take the width of the widest row of them (at least what the column gets
     // at the table's least width), and the table scrolls sideways before it cuts one.
-    readonly property string spec: "2.4*,118,118,0.7*,0.7*,0.7*,0.7*,120,1.8*>" + Math.ceil(chipsWidth)
-    readonly property real tableMinWidth: Math.max(880, 746 + chipsWidth)
+    // The four counts keep the width of their titles ("في الطريق", "بيع الشهر") whole.
+    readonly property var countTitles: ["متوفر", "في الطريق", "أمانة", "بيع الشهر"]
+    readonly property real countWidth: Math.ceil(Col.widest(countTitles, Font.plex(11.5, Font.SemiBold), 24))
+    readonly property string spec: "2.4*>150,118,118," + ("0.7*>" + countWidth + ",").repeat(4) + "120,1.8*>" + Math.ceil(chipsWidth)
+    readonly property real tableMinWidth: Math.max(880, 150 + 118 + 118 + 4 * countWidth + 120 + chipsWidth)
     readonly property real chipsWidth: {
         let widest = 0
         for (const r of Lists.own(view.m.rows)) {
@@ -361,7 +364,7 @@ Item {
                                 text: view.m.selectedName
                                 wrapMode: Text.Wrap
                             }
-                            Small { objectName: "unitsCount"; text: "\u200F" + view.m.unitsCount }
+                            Small { objectName: "unitsCount"; text: view.m.unitsCount }
                         }
                         SquareButton {
                             objectName: "closeUnits"

@@ -161,7 +161,7 @@ Card {
                 objectName: "pickedCount"
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
-                text: "\u200F" + panel.m.pickedText
+                text: panel.m.pickedText
                 color: C.ink
                 font: Font.plex(13, Font.Bold)
                 horizontalAlignment: Text.AlignLeft

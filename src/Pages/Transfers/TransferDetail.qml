@@ -41,7 +41,7 @@ Card {
                     Small {
                         objectName: "detailSub"
                         Layout.fillWidth: true
-                        text: "\u200F" + panel.m.detailSub
+                        text: panel.m.detailSub
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
                     }
@@ -79,7 +79,7 @@ Card {
                         objectName: "scanText"
                         width: parent.width
                         textFormat: Text.PlainText
-                        text: "\u200F" + panel.m.scanText
+                        text: panel.m.scanText
                         color: C.primary
                         font: Font.plex(13, Font.DemiBold)
                         horizontalAlignment: Text.AlignLeft

@@ -1,5 +1,6 @@
 #include "TransfersModel.h"
 
+#include "Bidi.h"
 #include "API.h"
 #include "APIError.h"
 #include "AppModel.h"
@@ -182,9 +183,10 @@ QVariantMap TransfersModel::rowOf(const J &t)
             {QStringLiteral("summary"), text(t, "summary")},
             {QStringLiteral("meta"), text(t, "no") + QStringLiteral("  ·  ") + number(t, "units")
                                          + QStringLiteral(" قطعة  ·  ") + timeText(t["createdAt"])},
-            // As shown: marks that keep a Latin number from pulling the count into its run.
-            {QStringLiteral("metaShown"), QStringLiteral("\u200F") + text(t, "no") + QStringLiteral("\u200F  ·  ")
-                                              + number(t, "units") + QStringLiteral(" قطعة  ·  ") + timeText(t["createdAt"])}};
+            // As shown: the number, the count and the time each isolated in a right-to-left line.
+            {QStringLiteral("metaShown"), Bidi::line({Bidi::ltr(text(t, "no")), Bidi::ltr(number(t, "units")) + QStringLiteral(" قطعة"),
+                                                      Bidi::ltr(timeText(t["createdAt"]))},
+                                                     QStringLiteral("  ·  "))}};
 }
 
 QString TransfersModel::detailTitle() const
@@ -196,8 +198,9 @@ QString TransfersModel::detailSub() const
 {
     if (!detail_)
         return {};
-    return text(*detail_, "no") + QStringLiteral("  ·  أرسله ") + text(*detail_, "createdBy") + QStringLiteral("  ·  ")
-           + text(*detail_, "note");
+    return Bidi::line({Bidi::ltr(text(*detail_, "no")), QStringLiteral("أرسله ") + Bidi::part(text(*detail_, "createdBy")),
+                       text(*detail_, "note")},
+                      QStringLiteral("  ·  "));
 }
 
 QString TransfersModel::detailStatus() const
@@ -244,9 +247,10 @@ void TransfersModel::addScan()
 QString TransfersModel::scanText() const
 {
     if (scanned_.isEmpty())
-        return QStringLiteral("امسح الرقم التسلسلي أو اكتبه ثم Enter، أو استلم الكل");
+        return Bidi::rtl(QStringLiteral("امسح الرقم التسلسلي أو اكتبه ثم Enter، أو استلم الكل"));
     const qint64 left = detail_ ? (*detail_)["units"].integer() - (*detail_)["receivedUnits"].integer() : 0;
-    return QStringLiteral("مُسح ") + QString::number(scanned_.size()) + QStringLiteral(" من ") + QString::number(left);
+    return Bidi::rtl(QStringLiteral("مُسح ") + Bidi::ltr(QString::number(scanned_.size())) + QStringLiteral(" من ")
+                     + Bidi::ltr(QString::number(left)));
 }
 
 bool TransfersModel::canReceive() const
@@ -507,7 +511,7 @@ int TransfersModel::pickedCount() const
 
 QString TransfersModel::pickedText() const
 {
-    return QString::number(pickedCount()) + QStringLiteral(" قطعة مختارة");
+    return Bidi::rtl(Bidi::ltr(QString::number(pickedCount())) + QStringLiteral(" قطعة مختارة"));
 }
 
 void TransfersModel::send()

@@ -107,8 +107,7 @@ Item {
                         anchors.left: parent.left
                         visible: (root.r.dzd || "").length > 0
                         textFormat: Text.PlainText
-                        // "≈ … · سعر …" reads right to left from the sign on.
-                        text: root.r.dzd ? "\u200F" + root.r.dzd : ""
+                        text: root.r.dzd || ""
                         color: C.muted
                         font: Font.plex(11.5, Font.Regular)
                     }

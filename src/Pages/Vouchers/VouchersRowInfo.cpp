@@ -1,5 +1,6 @@
 #include "VouchersRowInfo.h"
 
+#include "Bidi.h"
 #include "Fmt.h"
 
 namespace {
@@ -75,17 +76,13 @@ QString VouchersRowInfo::title() const
 QString VouchersRowInfo::meta() const
 {
     QStringList parts;
-    parts << Fmt::date(voucher["date"]);
+    parts << Bidi::ltr(Fmt::date(voucher["date"]));
     QString method = voucher["methodLabel"].str();
     const QString cheque = voucher["chequeNo"].str();
     if (!voucher["chequeNo"].isNull() && !cheque.isEmpty())
-        method += QStringLiteral(" رقم ") + cheque;
-    if (!method.isEmpty())
-        parts << method;
-    const QString by = voucher["createdBy"].str();
-    if (!by.isEmpty())
-        parts << by;
-    return parts.join(Dot);
+        method += QStringLiteral(" رقم ") + Bidi::ltr(cheque);
+    parts << method << voucher["createdBy"].str();
+    return Bidi::line(parts, Dot);
 }
 
 QString VouchersRowInfo::icon() const
@@ -103,8 +100,8 @@ QString VouchersRowInfo::dzd() const
 {
     if (isDinar(voucher["currency"].str()))
         return {};
-    return QStringLiteral("≈ ") + Fmt::money(voucher["amountDzd"]) + QStringLiteral(" · سعر ")
-           + Fmt::plain(voucher["rate"].num());
+    return Bidi::rtl(QStringLiteral("≈ ") + Bidi::ltr(Fmt::money(voucher["amountDzd"])) + QStringLiteral(" · سعر ")
+                     + Bidi::ltr(Fmt::plain(voucher["rate"].num())));
 }
 
 bool VouchersRowInfo::hasCustomer() const
@@ -126,6 +123,8 @@ QVariantMap VouchersRowInfo::map() const
         {QStringLiteral("boxes"), boxes()},
         {QStringLiteral("title"), title()},
         {QStringLiteral("meta"), meta()},
+        // A box's movement shows the number before the rest, in one right-to-left line.
+        {QStringLiteral("noMeta"), Bidi::line({Bidi::ltr(voucher["no"].str()), meta()}, QStringLiteral("  ·  "))},
         {QStringLiteral("icon"), icon()},
         {QStringLiteral("dzd"), dzd()},
         {QStringLiteral("hasCustomer"), hasCustomer()},

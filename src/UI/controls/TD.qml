@@ -2,7 +2,10 @@ import Teravo.UI
 import QtQuick
 import Teravo.UI
 
-// A text cell: one line, cut with an ellipsis when wider than its column.
+// A text cell: one line, cut with an ellipsis when wider than its column. A figure (money,
+// count, date, number, reference) must never be: its column keeps the figure's width (a least
+// width in the table's spec, the table in a SideScroll), and `figure` lets tst_fit fail on a
+// figure elided even when it is written in words.
 Item {
     id: root
 
@@ -11,6 +14,7 @@ Item {
     property color color: C.ink
     property real size: 13
     property bool trailing: false
+    property bool figure: false
 
     implicitWidth: label.implicitWidth + 24
     implicitHeight: label.implicitHeight
