@@ -77,6 +77,7 @@ private Q_SLOTS:
     void statement();
     void otherTexts();
     void card();
+    void cardsAreMadeOncePerList();
     void approvalNeedsItsPermission();
 };
 
@@ -407,6 +408,27 @@ void TestOrders::card()
     QVERIFY(!approved["discountBox"].toBool());
     QVERIFY(!OrdersModel::cardOf(obj({{"status", J("Pending")}}))["discountBox"].toBool());
     QCOMPARE(OrdersModel::cardOf(obj({{"referral", J("Direct")}}))["referralIcon"].toString(), QStringLiteral("user"));
+}
+
+// The view reads the cards again for every row it makes: each read after the first hands out the
+// list made when the orders came, until other orders come.
+void TestOrders::cardsAreMadeOncePerList()
+{
+    Orders o;
+    QVERIFY(o.open());
+    const QVariantList first = o.m->cards();
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(o.m->cards().constData(), first.constData());
+    o.m->choose(o.m->orders().first(), "accept");   // a choice is no new list
+    QCOMPARE(o.m->cards().constData(), first.constData());
+
+    o.m->setFilter("Draft");
+    QTRY_VERIFY(!o.m->isBusy());
+    const QVariantList drafts = o.m->cards();
+    QCOMPARE(drafts.size(), 1);
+    QCOMPARE(drafts.first().toMap()["id"].toString(), QStringLiteral("d1"));
+    QVERIFY(drafts.constData() != first.constData());
+    QCOMPARE(first.first().toMap()["id"].toString(), QStringLiteral("p1"));   // a copy read before stays whole
 }
 
 void TestOrders::approvalNeedsItsPermission()

@@ -71,11 +71,15 @@ QVariantList OrdersModel::orderList() const
 
 QVariantList OrdersModel::cards() const
 {
-    QVariantList list;
-    list.reserve(orders_.size());
-    for (const J &o : orders_)
-        list.append(cardOf(o));
-    return list;
+    if (cardsOf_.constData() != orders_.constData() || cardsOf_.size() != orders_.size()) {
+        QVariantList list;
+        list.reserve(orders_.size());
+        for (const J &o : orders_)
+            list.append(cardOf(o));
+        cards_ = std::move(list);
+        cardsOf_ = orders_;
+    }
+    return cards_;
 }
 
 QVariantMap OrdersModel::choices() const

@@ -103,4 +103,10 @@ private:
     J::Array orders_;
     QHash<QString, bool> choice_;
     int deciding_ = 0;       // decisions in flight: a second click sends nothing
+    // The cards of `orders_`, made at the first read after the orders change: the view reads
+    // the whole list again for every row it makes, and making every card at each read made
+    // a long list slow to show and to scroll. `cardsOf_` shares the rows they were made from;
+    // other rows, however they came, have other storage.
+    mutable QVariantList cards_;
+    mutable J::Array cardsOf_;
 };

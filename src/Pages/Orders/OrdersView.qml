@@ -91,6 +91,9 @@ Item {
                 bottomMargin: 4
                 boundsBehavior: Flickable.StopAtBounds
                 highlightFollowsCurrentItem: false
+                // A card is a hundred items: the cards scrolled out are given the rows scrolled in
+                // rather than made anew, and everything a card shows is bound to its row.
+                reuseItems: true
                 model: root.page.cards
                 QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
 
