@@ -441,14 +441,38 @@ std::vector<double> scrollPages(QQuickWindow *w, QQuickItem *list, int pages)
     return out;
 }
 
-// Types `keys` digits into the focused field; the milliseconds from each key to its frame.
-std::vector<double> typeKeys(QQuickWindow *w, int keys)
+// CPU time of the calling thread, in milliseconds.
+double threadCpuMs()
 {
-    std::vector<double> out;
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// A key's figures: milliseconds to its frame, the main thread's CPU for it, and the frames it
+// set off within 300 ms (the cursor's next blink comes later).
+struct Keys
+{
+    std::vector<double> toFrame, guiCpu, frames;
+};
+
+// Types `keys` digits into the focused field.
+Keys typeKeys(QQuickWindow *w, int keys)
+{
+    Keys out;
+    std::atomic<int> frames = 0;
+    const auto c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] { ++frames; }, Qt::DirectConnection);
     for (int i = 0; i < keys; ++i) {
-        out.push_back(toFrame(w, [&] { QTest::keyClick(w, Qt::Key(Qt::Key_1 + i % 9)); }));
-        QTest::qWait(30);
+        frames = 0;
+        const double cpu = threadCpuMs();
+        out.toFrame.push_back(toFrame(w, [&] { QTest::keyClick(w, Qt::Key(Qt::Key_1 + i % 9)); }));
+        out.guiCpu.push_back(threadCpuMs() - cpu);
+        QEventLoop loop;
+        QTimer::singleShot(300, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+        out.frames.push_back(frames);
     }
+    QObject::disconnect(c);
     return out;
 }
 
@@ -530,7 +554,7 @@ int main(int argc, char *argv[])
     auto *bareField = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareField"));
     const QByteArray orderBytes = pendingOrders(data.path());
 
-    std::vector<double> paint, barePaint, scroll, bareScroll, idleCpu, bareIdleCpu, keys, bareKeys, restCpu, restFrames;
+    std::vector<double> paint, barePaint, scroll, bareScroll, idleCpu, bareIdleCpu, keys, bareKeys, restCpu, restFrames, keysCpu, bareKeysCpu;
     QQuickWindow *window = program.window();
     for (int round = 0; round < rounds; ++round) {
         std::printf("list round %d\n", round + 1);
@@ -566,8 +590,12 @@ int main(int argc, char *argv[])
             QTest::qWait(600);
             const Idle still = idleFor(window, 3000);
             idleCpu.push_back(still.percent);
-            const auto typed = typeKeys(window, 16);
+            const Keys typedKeys = typeKeys(window, 16);
+            const auto &typed = typedKeys.toFrame;
             keys.insert(keys.end(), typed.begin(), typed.end());
+            keysCpu.insert(keysCpu.end(), typedKeys.guiCpu.begin(), typedKeys.guiCpu.end());
+            std::printf("purchase editor  a key: main thread cpu %5.1f ms, frames %.0f (medians)\n", median(typedKeys.guiCpu),
+                        median(typedKeys.frames));
             // Left alone past the time a cursor blinks after the last key.
             QTest::qWait(Kit::cursorRestAfterMs + 500);
             const Idle later = idleFor(window, 3000);
@@ -612,8 +640,12 @@ int main(int argc, char *argv[])
         QTest::qWait(600);
         const Idle bareStill = idleFor(&bare, 3000);
         bareIdleCpu.push_back(bareStill.percent);
-        const auto bareTyped = typeKeys(&bare, 16);
+        const Keys bareTypedKeys = typeKeys(&bare, 16);
+        const auto &bareTyped = bareTypedKeys.toFrame;
         bareKeys.insert(bareKeys.end(), bareTyped.begin(), bareTyped.end());
+        bareKeysCpu.insert(bareKeysCpu.end(), bareTypedKeys.guiCpu.begin(), bareTypedKeys.guiCpu.end());
+        std::printf("bare field       a key: main thread cpu %5.1f ms, frames %.0f (medians)\n", median(bareTypedKeys.guiCpu),
+                    median(bareTypedKeys.frames));
         std::printf("bare field       cursor in it: idle cpu %4.1f %% (%d frames in 3 s); a key typed %5.1f ms\n",
                     bareStill.percent, bareStill.frames, median(bareTyped));
         bareField->setProperty("text", QString());
@@ -624,8 +656,9 @@ int main(int argc, char *argv[])
     std::printf("lists: approvals over %d orders: reply to first frame %.1f ms (bare %.1f), a page scrolled %.1f ms (bare %.1f)\n",
                 manyOrders, median(paint), median(barePaint), median(scroll), median(bareScroll));
     std::printf("editor: cursor in a line: idle cpu while it blinks %.1f %% (bare field %.1f %%), left alone %.1f %%; "
-                "a key typed %.1f ms (bare %.1f)\n",
-                median(idleCpu), median(bareIdleCpu), median(restCpu), median(keys), median(bareKeys));
+                "a key typed %.1f ms to its frame (bare %.1f), of which the main thread's cpu %.1f ms (bare %.1f)\n",
+                median(idleCpu), median(bareIdleCpu), median(restCpu), median(keys), median(bareKeys), median(keysCpu),
+                median(bareKeysCpu));
     // The aims; no figure fails the run.
     printAim("approvals 10k: reply to first frame (ms)", median(paint), median(barePaint), 2);
     printAim("approvals 10k: a page scrolled (ms)", median(scroll), median(bareScroll), 2);

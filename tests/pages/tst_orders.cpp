@@ -7,6 +7,7 @@
 #include "SaleModel.h"
 
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -410,25 +411,31 @@ void TestOrders::card()
     QCOMPARE(OrdersModel::cardOf(obj({{"referral", J("Direct")}}))["referralIcon"].toString(), QStringLiteral("user"));
 }
 
-// The view reads the cards again for every row it makes: each read after the first hands out the
-// list made when the orders came, until other orders come.
+// The cards as a list model: a row's card is made when the view asks for it, then kept until
+// other orders come.
 void TestOrders::cardsAreMadeOncePerList()
 {
     Orders o;
     QVERIFY(o.open());
-    const QVariantList first = o.m->cards();
-    QCOMPARE(first.size(), 2);
-    QCOMPARE(o.m->cards().constData(), first.constData());
+    OrderCards *cards = o.m->cardList();
+    const auto card = [&](int row) { return cards->data(cards->index(row), OrderCards::CardRole).toMap(); };
+    QCOMPARE(cards->rowCount(), 2);
+    QCOMPARE(cards->roleNames().value(OrderCards::CardRole), QByteArray("card"));
+    const QVariantMap first = card(0);
+    QCOMPARE(first["id"].toString(), QStringLiteral("p1"));
+    QCOMPARE(first, OrdersModel::cardOf(o.m->orders().first()));
+    QVERIFY(card(0).isSharedWith(first));           // kept, not made again
+    QVERIFY(!cards->data(cards->index(2), OrderCards::CardRole).isValid());
     o.m->choose(o.m->orders().first(), "accept");   // a choice is no new list
-    QCOMPARE(o.m->cards().constData(), first.constData());
+    QVERIFY(card(0).isSharedWith(first));
 
+    QSignalSpy resets(cards, &QAbstractItemModel::modelReset);
     o.m->setFilter("Draft");
     QTRY_VERIFY(!o.m->isBusy());
-    const QVariantList drafts = o.m->cards();
-    QCOMPARE(drafts.size(), 1);
-    QCOMPARE(drafts.first().toMap()["id"].toString(), QStringLiteral("d1"));
-    QVERIFY(drafts.constData() != first.constData());
-    QCOMPARE(first.first().toMap()["id"].toString(), QStringLiteral("p1"));   // a copy read before stays whole
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(cards->rowCount(), 1);
+    QCOMPARE(card(0)["id"].toString(), QStringLiteral("d1"));
+    QCOMPARE(first["id"].toString(), QStringLiteral("p1"));   // a card read before stays whole
 }
 
 void TestOrders::approvalNeedsItsPermission()
