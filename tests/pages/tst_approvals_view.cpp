@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
 
@@ -251,15 +253,19 @@ void TestApprovalsView::manyOrdersScroll()
     p.orders()->chooseAt(7, QStringLiteral("reject"));
     QQuickItem *list = p.shown("ordersList");
     QVERIFY(list);
-    // The cards whose slot lies in sight, by the row their name gives.
+    // The cards whose slot lies in sight, from the top (reused slots keep no order among the
+    // view's children).
     const auto inSight = [&] {
-        QList<QQuickItem *> cards;
+        QList<QQuickItem *> places;
         const qreal top = list->property("contentY").toReal(), end = top + list->height();
         for (QQuickItem *slot : list->property("contentItem").value<QQuickItem *>()->childItems()) {
-            if (!slot->isVisible() || slot->y() + slot->height() <= top || slot->y() >= end || slot->childItems().isEmpty())
-                continue;
-            cards << slot->childItems().first();
+            if (slot->isVisible() && slot->y() + slot->height() > top && slot->y() < end && !slot->childItems().isEmpty())
+                places << slot;
         }
+        std::sort(places.begin(), places.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        QList<QQuickItem *> cards;
+        for (QQuickItem *slot : places)
+            cards << slot->childItems().first();
         return cards;
     };
     const auto wrongCard = [&]() -> QString {
