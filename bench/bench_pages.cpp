@@ -3,9 +3,13 @@
 // that shows it, with the frames drawn in the second after it.
 // Walks the sale page, the customer list, a sample customer's file, back to the list, and a
 // file of 40 invoices of 60 instalments each that the benchmark adds to a copy of the sample
-// data. Prints the figures; it never fails on a number.
+// data, with the CPU each page spends once it has settled. Then the approvals page over
+// 10,000 waiting orders (paint and a page scrolled) and the purchase editor with the cursor in
+// a line (CPU while idle, and a key typed), each against the same done by a bare Qt Quick list
+// or field in the same run. Prints the figures and the aims; it never fails on a number.
 
 #include "AppModel.h"
+#include "Kit.h"
 #include "LoginModel.h"
 #include "PageModel.h"
 #include "SampleServer.h"
@@ -16,12 +20,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +44,8 @@
 #include <mutex>
 #include <vector>
 
+#include <sys/resource.h>
+
 Q_IMPORT_QML_PLUGIN(Teravo_UIPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
@@ -43,6 +54,7 @@ namespace {
 
 const QString largeId = QStringLiteral("b0000000-0000-4000-8000-00000000004b");
 const QString sampleFileId = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02");
+const int manyOrders = 10000;
 
 QJsonDocument readJson(const QString &path)
 {
@@ -120,7 +132,33 @@ bool writeData(const QString &dir)
     files[largeId] = file;
     extras[QStringLiteral("files")] = files;
     writeJson(QDir(dir).filePath(QStringLiteral("customer_files.json")), QJsonDocument(extras));
+
+    // The approvals page's big list: many waiting orders made from the sample's first one.
+    QJsonObject orders = readJson(from.filePath(QStringLiteral("orders.json"))).object();
+    QJsonArray orderRows = orders[QStringLiteral("orders")].toArray();
+    const QJsonObject orderModel = orderRows.first().toObject();
+    for (int i = 0; i < manyOrders; ++i) {
+        QJsonObject o = orderModel;
+        o[QStringLiteral("id")] = QStringLiteral("o-big-%1").arg(i);
+        o[QStringLiteral("no")] = QStringLiteral("S-%1").arg(20000 + i);
+        o[QStringLiteral("customerName")] = QStringLiteral("عميل رقم %1").arg(i);
+        o[QStringLiteral("total")] = 100000 + i;
+        orderRows.append(o);
+    }
+    orders[QStringLiteral("orders")] = orderRows;
+    writeJson(QDir(dir).filePath(QStringLiteral("orders.json")), QJsonDocument(orders));
     return true;
+}
+
+// The waiting orders as the server sends them, for the bare list.
+QByteArray pendingOrders(const QString &dir)
+{
+    QJsonArray rows;
+    for (const QJsonValue &o : readJson(QDir(dir).filePath(QStringLiteral("orders.json"))).object()[QStringLiteral("orders")].toArray()) {
+        if (o.toObject()[QStringLiteral("status")].toString() == QLatin1String("Pending"))
+            rows.append(o);
+    }
+    return QJsonDocument(rows).toJson(QJsonDocument::Compact);
 }
 
 double residentMiB()
@@ -196,6 +234,61 @@ bool viewShows(const QList<QQuickItem *> &loaders, QObject *page)
     return false;
 }
 
+// CPU time of the whole program (every thread), in milliseconds.
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// CPU spent over `ms` of waiting, as a share of one core, and the frames drawn meanwhile.
+struct Idle
+{
+    double percent;
+    int frames;
+};
+
+Idle idleFor(QQuickWindow *w, int ms)
+{
+    std::atomic<int> frames = 0;
+    const auto c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] { ++frames; }, Qt::DirectConnection);
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu = cpuMs();
+    // A plain event loop: QTest::qWait would wake every few milliseconds and count itself.
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    const Idle idle{100.0 * (cpuMs() - cpu) / double(wall.elapsed()), frames.load()};
+    QObject::disconnect(c);
+    return idle;
+}
+
+// Milliseconds from `act` to the swap of the first frame synchronised after it.
+double toFrame(QQuickWindow *w, const std::function<void()> &act)
+{
+    std::atomic<bool> waiting = false, armed = false;
+    std::atomic<qint64> done = -1;
+    QElapsedTimer t;
+    const auto a = QObject::connect(w, &QQuickWindow::afterSynchronizing, w, [&] {
+        if (waiting)
+            armed = true;
+    }, Qt::DirectConnection);
+    const auto b = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
+        if (armed.exchange(false) && done < 0)
+            done = t.nsecsElapsed();
+    }, Qt::DirectConnection);
+    t.start();
+    act();
+    waiting = true;
+    w->update();
+    QTest::qWaitFor([&] { return done >= 0; }, 10000);
+    QObject::disconnect(a);
+    QObject::disconnect(b);
+    return done < 0 ? -1 : double(done) / 1e6;
+}
+
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -226,7 +319,7 @@ struct Bench
     Replies &replies;
     // Per page, in the order first walked: the times and the frames after the fade.
     std::vector<std::string> order;
-    std::map<std::string, std::vector<double>> times, late;
+    std::map<std::string, std::vector<double>> times, late, idle, idleFrames;
 
     ShellModel *shell() const { return program.app()->shell().get(); }
 
@@ -243,7 +336,7 @@ struct Bench
         QTest::qWaitFor([&] { return shell()->pageObject() && shell()->pageObject() != before; }, 5000);
         auto *page = qobject_cast<PageModel *>(shell()->pageObject());
         if (!page) {
-            std::printf("%-12s no page\n", label);
+            std::printf("%-16s no page\n", label);
             return;
         }
         // The reply: the last event the network gave a reply object before the frame that
@@ -263,29 +356,131 @@ struct Bench
         QObject::disconnect(check);
         const qint64 first = frames.first;
         if (first < 0) {
-            std::printf("%-12s no frame showed the page\n", label);
+            std::printf("%-16s no frame showed the page\n", label);
             return;
         }
         QTest::qWait(1100);
+        const Idle settled = idleFor(window, 1000);
         const qint64 ms = 1000000;
-        std::printf("%-12s reply to first frame %6.1f ms   frames in the second after %3d   after 0.2 s %3d   rss %5.0f MiB\n",
+        std::printf("%-16s reply to first frame %6.1f ms   frames in the second after %3d   after 0.2 s %3d   "
+                    "then idle cpu %4.1f %% (%d frames)   rss %5.0f MiB\n",
                     label, double(first - reply) / ms, frames.between(first, first + 1000 * ms),
-                    frames.between(first + 200 * ms, first + 1000 * ms), residentMiB());
+                    frames.between(first + 200 * ms, first + 1000 * ms), settled.percent, settled.frames, residentMiB());
         std::fflush(stdout);
         if (!times.count(label))
             order.push_back(label);
+        std::fflush(stdout);
         times[label].push_back(double(first - reply) / ms);
         late[label].push_back(frames.between(first + 200 * ms, first + 1000 * ms));
+        idle[label].push_back(settled.percent);
+        idleFrames[label].push_back(settled.frames);
     }
 
     void summary() const
     {
         for (const std::string &label : order) {
-            std::printf("pages: %-12s median reply to first frame %6.1f ms, frames after 0.2 s %.0f (over %zu)\n",
-                        label.c_str(), median(times.at(label)), median(late.at(label)), times.at(label).size());
+            std::printf("pages: %-16s median reply to first frame %6.1f ms, frames after 0.2 s %.0f, idle cpu %.1f %% (over %zu)\n",
+                        label.c_str(), median(times.at(label)), median(late.at(label)), median(idle.at(label)),
+                        times.at(label).size());
         }
     }
 };
+
+// The yardstick: a plain ListView of the same orders (a few texts per row, at about a card's
+// height) and a plain text field, in a window of the program's size.
+const char *bareQml = R"(
+import QtQuick
+Rectangle {
+    color: "white"
+    ListView {
+        objectName: "bareList"
+        anchors { fill: parent; margins: 24 }
+        clip: true
+        spacing: 10
+        delegate: Rectangle {
+            required property var modelData
+            width: ListView.view.width
+            height: 110
+            radius: 14
+            border.color: "#e2e8f0"
+            Column {
+                anchors { fill: parent; margins: 14 }
+                spacing: 4
+                Text { text: modelData.customerName + " · " + modelData.customerEmployer; font.bold: true; font.pixelSize: 14 }
+                Text { text: modelData.no + " · " + modelData.shopName + " · " + modelData.createdBy; font.pixelSize: 12 }
+                Text { text: modelData.planLabel + " · " + modelData.months; font.pixelSize: 12 }
+                Text { text: String(modelData.total); font.pixelSize: 18; font.bold: true }
+            }
+        }
+    }
+    TextInput {
+        objectName: "bareField"
+        visible: false
+        x: 24; y: 24; width: 300; height: 34
+        font.pixelSize: 14
+    }
+}
+)";
+
+template<typename T>
+T *waitFor(const std::function<T *()> &find, int ms = 10000)
+{
+    T *found = nullptr;
+    QTest::qWaitFor([&] { return (found = find()) != nullptr; }, ms);
+    return found;
+}
+
+// Scrolls `list` down by its height `pages` times; the milliseconds each page took to show.
+std::vector<double> scrollPages(QQuickWindow *w, QQuickItem *list, int pages)
+{
+    std::vector<double> out;
+    for (int i = 0; i < pages; ++i) {
+        out.push_back(toFrame(w, [&] { list->setProperty("contentY", list->property("contentY").toReal() + list->height()); }));
+        QTest::qWait(50);
+    }
+    return out;
+}
+
+// CPU time of the calling thread, in milliseconds.
+double threadCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// A key's figures: milliseconds to its frame, the main thread's CPU for it, and the frames it
+// set off within 300 ms (the cursor's next blink comes later).
+struct Keys
+{
+    std::vector<double> toFrame, guiCpu, frames;
+};
+
+// Types `keys` digits into the focused field.
+Keys typeKeys(QQuickWindow *w, int keys)
+{
+    Keys out;
+    std::atomic<int> frames = 0;
+    const auto c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] { ++frames; }, Qt::DirectConnection);
+    for (int i = 0; i < keys; ++i) {
+        frames = 0;
+        const double cpu = threadCpuMs();
+        out.toFrame.push_back(toFrame(w, [&] { QTest::keyClick(w, Qt::Key(Qt::Key_1 + i % 9)); }));
+        out.guiCpu.push_back(threadCpuMs() - cpu);
+        QEventLoop loop;
+        QTimer::singleShot(300, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+        out.frames.push_back(frames);
+    }
+    QObject::disconnect(c);
+    return out;
+}
+
+void printAim(const char *what, double figure, double bare, double ratio)
+{
+    std::printf("aim: %-46s %8.1f against %8.1f bare = %5.2f x (aim %.0f x): %s\n", what, figure, bare, figure / bare,
+                ratio, figure <= bare * ratio ? "met" : "NOT MET");
+}
 
 } // namespace
 
@@ -342,5 +537,146 @@ int main(int argc, char *argv[])
     }
     b.summary();
     std::printf("pages: rss %.0f MiB at the end\n", residentMiB());
+
+    // The bare list and field, in a window of their own.
+    QQuickView bare;
+    bare.setResizeMode(QQuickView::SizeRootObjectToView);
+    QQmlComponent bareComponent(bare.engine());
+    bareComponent.setData(bareQml, QUrl(QStringLiteral("bare.qml")));
+    QObject *bareRoot = bareComponent.create();
+    if (!bareRoot) {
+        std::fprintf(stderr, "bench_pages: %s\n", qPrintable(bareComponent.errorString()));
+        return 1;
+    }
+    bare.setContent(QUrl(), &bareComponent, bareRoot);
+    bare.resize(1180, 760);
+    auto *bareList = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareList"));
+    auto *bareField = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareField"));
+    const QByteArray orderBytes = pendingOrders(data.path());
+
+    std::vector<double> paint, barePaint, scroll, bareScroll, idleCpu, bareIdleCpu, keys, bareKeys, restCpu, restFrames, keysCpu, bareKeysCpu;
+    QQuickWindow *window = program.window();
+    for (int round = 0; round < rounds; ++round) {
+        std::printf("list round %d\n", round + 1);
+        std::fflush(stdout);
+        // The approvals page over every waiting order.
+        window->requestActivate();
+        b.step("approvals 10k", [&] { b.shell()->navigate(QStringLiteral("orders")); });
+        const size_t shown = b.times["approvals 10k"].size();
+        if (shown > size_t(round))
+            paint.push_back(b.times["approvals 10k"].back());
+        QTest::qWait(300);
+        auto *orders = findItem(window->contentItem(), QStringLiteral("ordersList"));
+        if (orders) {
+            const auto pages = scrollPages(window, orders, 8);
+            scroll.insert(scroll.end(), pages.begin(), pages.end());
+            std::printf("approvals 10k    a page scrolled %6.1f ms (median of %zu; rows %d)\n", median(pages), pages.size(),
+                        orders->property("count").toInt());
+        }
+
+        // The purchase editor with the cursor in a line's cost.
+        b.step("purchases", [&] { b.shell()->navigate(QStringLiteral("purch")); });
+        b.step("purchase editor", [&] { QMetaObject::invokeMethod(b.shell()->pageObject(), "newInvoice"); });
+        QObject *editor = b.shell()->pageObject();
+        editor->setProperty("itemQuery", QStringLiteral("TV"));
+        QTest::qWaitFor([&] { return !editor->property("itemRows").toList().isEmpty(); }, 5000);
+        QMetaObject::invokeMethod(editor, "addHitAt", Q_ARG(int, 0));
+        auto *cost = waitFor<QQuickItem>([&] { return findItem(window->contentItem(), QStringLiteral("costInput")); });
+        if (cost) {
+            QTest::qWaitForWindowActive(window);
+            // Into the field as a seller goes: a click.
+            QTest::mouseClick(window, Qt::LeftButton, {}, cost->mapToScene(QPointF(cost->width() / 2, cost->height() / 2)).toPoint());
+            QTest::qWaitFor([&] { return cost->hasActiveFocus(); }, 5000);
+            QTest::qWait(600);
+            const Idle still = idleFor(window, 3000);
+            idleCpu.push_back(still.percent);
+            const Keys typedKeys = typeKeys(window, 16);
+            const auto &typed = typedKeys.toFrame;
+            keys.insert(keys.end(), typed.begin(), typed.end());
+            keysCpu.insert(keysCpu.end(), typedKeys.guiCpu.begin(), typedKeys.guiCpu.end());
+            std::printf("purchase editor  a key: main thread cpu %5.1f ms, frames %.0f (medians)\n", median(typedKeys.guiCpu),
+                        median(typedKeys.frames));
+            // Left alone past the time a cursor blinks after the last key.
+            QTest::qWait(Kit::cursorRestAfterMs + 500);
+            const Idle later = idleFor(window, 3000);
+            restCpu.push_back(later.percent);
+            restFrames.push_back(later.frames);
+            std::printf("purchase editor  cursor in a line: idle cpu %4.1f %% (%d frames in 3 s); a key typed %5.1f ms (median of %zu); "
+                        "%.0f s after the last key: idle cpu %4.1f %% (%d frames in 3 s)\n",
+                        still.percent, still.frames, median(typed), typed.size(), (Kit::cursorRestAfterMs + 500) / 1000.0,
+                        later.percent, later.frames);
+            // Leave nothing for the next round: the draft goes with its tab.
+            QObject *draft = editor->property("current").value<QObject *>();
+            QMetaObject::invokeMethod(editor, "closeTabOf", Q_ARG(QObject *, draft));
+            QTest::qWait(100);
+            if (editor->property("closing").value<QObject *>())
+                QMetaObject::invokeMethod(editor, "dropClosing");
+        } else {
+            std::printf("purchase editor  no line to type in\n");
+        }
+        b.shell()->navigate(QStringLiteral("sale"));
+        QTest::qWait(500);
+
+        // The same on the bare list and field.
+        bare.show();
+        bare.requestActivate();
+        QTest::qWaitForWindowActive(&bare);
+        bareField->setVisible(false);
+        bareList->setVisible(true);
+        QTest::qWait(300);
+        barePaint.push_back(toFrame(&bare, [&] {
+            bareList->setProperty("model", QJsonDocument::fromJson(orderBytes).array().toVariantList());
+        }));
+        QTest::qWait(300);
+        const auto barePages = scrollPages(&bare, bareList, 8);
+        bareScroll.insert(bareScroll.end(), barePages.begin(), barePages.end());
+        std::printf("bare list        reply to first frame %6.1f ms; a page scrolled %6.1f ms (rows %d)\n", barePaint.back(),
+                    median(barePages), bareList->property("count").toInt());
+        bareList->setProperty("model", QVariant());
+        bareList->setVisible(false);
+        bareField->setVisible(true);
+        QTest::mouseClick(&bare, Qt::LeftButton, {}, bareField->mapToScene(QPointF(10, bareField->height() / 2)).toPoint());
+        QTest::qWaitFor([&] { return bareField->hasActiveFocus(); }, 5000);
+        QTest::qWait(600);
+        const Idle bareStill = idleFor(&bare, 3000);
+        bareIdleCpu.push_back(bareStill.percent);
+        const Keys bareTypedKeys = typeKeys(&bare, 16);
+        const auto &bareTyped = bareTypedKeys.toFrame;
+        bareKeys.insert(bareKeys.end(), bareTyped.begin(), bareTyped.end());
+        bareKeysCpu.insert(bareKeysCpu.end(), bareTypedKeys.guiCpu.begin(), bareTypedKeys.guiCpu.end());
+        std::printf("bare field       a key: main thread cpu %5.1f ms, frames %.0f (medians)\n", median(bareTypedKeys.guiCpu),
+                    median(bareTypedKeys.frames));
+        std::printf("bare field       cursor in it: idle cpu %4.1f %% (%d frames in 3 s); a key typed %5.1f ms\n",
+                    bareStill.percent, bareStill.frames, median(bareTyped));
+        bareField->setProperty("text", QString());
+        bare.hide();
+        std::fflush(stdout);
+    }
+    b.summary();
+    std::printf("lists: approvals over %d orders: reply to first frame %.1f ms (bare %.1f), a page scrolled %.1f ms (bare %.1f)\n",
+                manyOrders, median(paint), median(barePaint), median(scroll), median(bareScroll));
+    std::printf("editor: cursor in a line: idle cpu while it blinks %.1f %% (bare field %.1f %%), left alone %.1f %%; "
+                "a key typed %.1f ms to its frame (bare %.1f), of which the main thread's cpu %.1f ms (bare %.1f)\n",
+                median(idleCpu), median(bareIdleCpu), median(restCpu), median(keys), median(bareKeys), median(keysCpu),
+                median(bareKeysCpu));
+    // The aims; no figure fails the run.
+    printAim("approvals 10k: reply to first frame (ms)", median(paint), median(barePaint), 2);
+    printAim("approvals 10k: a page scrolled (ms)", median(scroll), median(bareScroll), 2);
+    for (const std::string &label : b.order) {
+        const double t = median(b.times.at(label));
+        if (label != "approvals 10k")
+            std::printf("aim: %-46s %8.1f ms (aim 100 ms): %s\n", (label + ": reply to first frame").c_str(), t,
+                        t <= 100 ? "met" : "NOT MET");
+    }
+    // Idle: no frame drawn, and no more CPU than the benchmark's own waiting costs (under 1 %).
+    const auto idleAim = [](const std::string &what, double cpu, double frames) {
+        std::printf("aim: %-46s %8.1f %% %3.0f frames a second (aim 0): %s\n", what.c_str(), cpu, frames,
+                    frames == 0 && cpu < 1 ? "met" : "NOT MET");
+    };
+    for (const std::string &label : b.order) {
+        if (label != "purchase editor")   // its cursor blinks in the item search: below
+            idleAim(label + ": idle once settled", median(b.idle.at(label)), median(b.idleFrames.at(label)));
+    }
+    idleAim("purchase editor: cursor in a line, left alone", median(restCpu), median(restFrames) / 3);
     return 0;
 }

@@ -2,9 +2,13 @@
 
 #include <QChildEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QResource>
+#include <QStyleHints>
+#include <QTimer>
 
 namespace {
 
@@ -38,7 +42,79 @@ public:
     }
 };
 
+// A text cursor blinks while the user works and rests, drawn steady, once no key, click or
+// typed text has come for a while, as desktops do: each blink draws a whole frame of the
+// window, so a cursor left in a field kept the program drawing twice a second for as long as
+// the window stayed open. One per application; the first input wakes the blinking again.
+class CursorRest : public QObject
+{
+public:
+    explicit CursorRest(QObject *app) : QObject(app), flash_(QGuiApplication::styleHints()->cursorFlashTime())
+    {
+        rest_.setSingleShot(true);
+        rest_.setInterval(Kit::cursorRestAfterMs);
+        connect(&rest_, &QTimer::timeout, this, [] { QGuiApplication::styleHints()->setCursorFlashTime(0); });
+        app->installEventFilter(this);
+        rest_.start();
+    }
+    ~CursorRest() override
+    {
+        if (QGuiApplication::styleHints()->cursorFlashTime() != flash_)
+            QGuiApplication::styleHints()->setCursorFlashTime(flash_);
+    }
+
+    void setInterval(int ms)
+    {
+        rest_.setInterval(ms);
+        wake();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Input reaches the window first, then each item it passes through: the window's copy
+        // is enough.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+            if (watched->isWindowType())
+                wake();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void wake()
+    {
+        if (QGuiApplication::styleHints()->cursorFlashTime() != flash_)
+            QGuiApplication::styleHints()->setCursorFlashTime(flash_);
+        rest_.start();
+    }
+
+    const int flash_;
+    QTimer rest_;
+};
+
+QPointer<CursorRest> &cursorRest()
+{
+    static QPointer<CursorRest> rest;
+    return rest;
+}
+
 } // namespace
+
+void Kit::restCursorAfter(int ms)
+{
+    if (!qApp)
+        return;
+    if (!cursorRest())
+        cursorRest() = new CursorRest(qApp);
+    cursorRest()->setInterval(ms);
+}
 
 QStringList Kit::faceNames()
 {
@@ -94,4 +170,6 @@ void Kit::setup(QQmlEngine &engine)
     // The static module's qmldir lives under this resource prefix.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     new PlainToolTips(&engine);
+    if (!cursorRest() && qApp)
+        cursorRest() = new CursorRest(qApp);
 }

@@ -26,7 +26,13 @@ QStringList registerFonts();
 // The registered face for a face name; the family alone (no style) when it is not registered.
 Face fontFace(const QString &faceName);
 
-// Fonts, plus what a QML engine needs to import Teravo.UI from the static module.
+// Fonts, plus what a QML engine needs to import Teravo.UI from the static module; and the
+// text cursors' rest: they stop blinking (drawn steady) after `cursorRestAfterMs` without input.
 void setup(QQmlEngine &engine);
+
+inline constexpr int cursorRestAfterMs = 10000;
+
+// Sets how long the cursors blink after the last input (tests shorten it).
+void restCursorAfter(int ms);
 
 } // namespace Kit

@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
 
@@ -110,6 +112,7 @@ private Q_SLOTS:
     void draftsAndStatements();
     void sellerSeesNoDecisions();
     void smallWindowKeepsEveryDigit();
+    void manyOrdersScroll();
     void afterSaleForm();
     void afterSaleFromTheFile();
 };
@@ -226,6 +229,78 @@ void TestApprovalsView::smallWindowKeepsEveryDigit()
     }
     p.save("orders-small");
     NO_WARNINGS(w);
+}
+
+// Hundreds of waiting orders scrolled with the wheel: the cards that leave the view are given
+// the rows that come in, and every card in sight shows its own order, choice included.
+void TestApprovalsView::manyOrdersScroll()
+{
+    KitTest::Warnings w;
+    Pages p;
+    const J first = p.server.data(QStringLiteral("orders"))["orders"].arr().first();
+    J::Array rows;
+    for (int i = 0; i < 300; ++i) {
+        J::Object o = first.rawObj();
+        o.insert(QStringLiteral("id"), J(QStringLiteral("o-many-%1").arg(i)));
+        o.insert(QStringLiteral("no"), J(QStringLiteral("S-%1").arg(5000 + i)));
+        o.insert(QStringLiteral("customerName"), J(QStringLiteral("عميل %1").arg(i)));
+        rows.append(J(o));
+    }
+    p.server.route("GET", QStringLiteral("api/orders"), [rows](const fake::Request &, const SampleServer::Params &) {
+        return fake::Reply::json(J(rows));
+    });
+    QVERIFY(p.open("admin", "admin123", "orders"));
+    QTRY_VERIFY(p.shown("orderCard0"));
+    p.orders()->chooseAt(7, QStringLiteral("reject"));
+    QQuickItem *list = p.shown("ordersList");
+    QVERIFY(list);
+    // The cards whose slot lies in sight, from the top (reused slots keep no order among the
+    // view's children).
+    const auto inSight = [&] {
+        QList<QQuickItem *> places;
+        const qreal top = list->property("contentY").toReal(), end = top + list->height();
+        for (QQuickItem *slot : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+            if (slot->isVisible() && slot->y() + slot->height() > top && slot->y() < end && !slot->childItems().isEmpty())
+                places << slot;
+        }
+        std::sort(places.begin(), places.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        QList<QQuickItem *> cards;
+        for (QQuickItem *slot : places)
+            cards << slot->childItems().first();
+        return cards;
+    };
+    const auto wrongCard = [&]() -> QString {
+        for (QQuickItem *card : inSight()) {
+            const int index = card->objectName().mid(9).toInt();
+            const QString no = textOf(Pages::findItem(card, QStringLiteral("orderNo")));
+            const QString want = QStringLiteral("S-%1").arg(5000 + index);
+            if (no != want)
+                return card->objectName() + QStringLiteral(" shows ") + no + QStringLiteral(", not ") + want;
+            const bool rejected = Pages::findItem(card, QStringLiteral("discountSwitch"))->property("selection").toString()
+                                  == QLatin1String("reject");
+            if (rejected != (index == 7))
+                return card->objectName() + QStringLiteral(" has the choice of another order");
+        }
+        return inSight().size() < 3 ? QStringLiteral("fewer than three cards in sight") : QString();
+    };
+    QCOMPARE(wrongCard(), QString());
+    ulong time = 1000;
+    for (int turn = 0; turn < 10; ++turn) {
+        const qreal before = list->property("contentY").toReal();
+        const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+        QWheelEvent wheel(at, p.window()->mapToGlobal(at), QPoint(), QPoint(0, -720), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.setTimestamp(time += 100);
+        QCoreApplication::sendEvent(p.window(), &wheel);
+        QTRY_VERIFY(list->property("contentY").toReal() > before && !list->property("moving").toBool());
+        QTRY_COMPARE(wrongCard(), QString());
+    }
+    QVERIFY(inSight().first()->objectName().mid(9).toInt() > 20);
+    // Back to the top: the reused cards show the first orders again, the chosen one its choice.
+    list->setProperty("contentY", list->property("originY"));
+    QTRY_VERIFY(!inSight().isEmpty() && inSight().first()->objectName() == QStringLiteral("orderCard0"));
+    QTRY_COMPARE(wrongCard(), QString());
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
 }
 
 void TestApprovalsView::afterSaleForm()

@@ -8,6 +8,7 @@
 #include "SaleModel.h"
 
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void statement();
     void otherTexts();
     void card();
+    void cardsAreMadeOncePerList();
     void approvalNeedsItsPermission();
 };
 
@@ -408,6 +410,33 @@ void TestOrders::card()
     QVERIFY(!approved["discountBox"].toBool());
     QVERIFY(!OrdersModel::cardOf(obj({{"status", J("Pending")}}))["discountBox"].toBool());
     QCOMPARE(OrdersModel::cardOf(obj({{"referral", J("Direct")}}))["referralIcon"].toString(), QStringLiteral("user"));
+}
+
+// The cards as a list model: a row's card is made when the view asks for it, then kept until
+// other orders come.
+void TestOrders::cardsAreMadeOncePerList()
+{
+    Orders o;
+    QVERIFY(o.open());
+    OrderCards *cards = o.m->cardList();
+    const auto card = [&](int row) { return cards->data(cards->index(row), OrderCards::CardRole).toMap(); };
+    QCOMPARE(cards->rowCount(), 2);
+    QCOMPARE(cards->roleNames().value(OrderCards::CardRole), QByteArray("card"));
+    const QVariantMap first = card(0);
+    QCOMPARE(first["id"].toString(), QStringLiteral("p1"));
+    QCOMPARE(first, OrdersModel::cardOf(o.m->orders().first()));
+    QVERIFY(card(0).isSharedWith(first));           // kept, not made again
+    QVERIFY(!cards->data(cards->index(2), OrderCards::CardRole).isValid());
+    o.m->choose(o.m->orders().first(), "accept");   // a choice is no new list
+    QVERIFY(card(0).isSharedWith(first));
+
+    QSignalSpy resets(cards, &QAbstractItemModel::modelReset);
+    o.m->setFilter("Draft");
+    QTRY_VERIFY(!o.m->isBusy());
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(cards->rowCount(), 1);
+    QCOMPARE(card(0)["id"].toString(), QStringLiteral("d1"));
+    QCOMPARE(first["id"].toString(), QStringLiteral("p1"));   // a card read before stays whole
 }
 
 void TestOrders::approvalNeedsItsPermission()

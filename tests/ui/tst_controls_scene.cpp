@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QQmlProperty>
+#include <QStyleHints>
 #include <QSignalSpy>
 
 using KitTest::Scene;
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void passwordDotsMatchTheText();
     void toolTipsArePlainText();
     void tipGoesWithItsItem();
+    void cursorRestsWithoutInput();
 };
 
 void TestControlsScene::gallery()
@@ -805,6 +807,38 @@ Item {
     fake::pastDelay(50);
     QVERIFY(!tip());
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+
+// A cursor left in a field blinks until no input has come for a while, then is drawn steady and
+// the window draws nothing more; a key wakes the blinking, and the key's text is drawn.
+void TestControlsScene::cursorRestsWithoutInput()
+{
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Item {
+    width: 300; height: 100
+    TextInput { objectName: "field"; x: 10; y: 10; width: 200; height: 30; focus: true }
+})"), QSize(300, 100)));
+    auto *field = s.find<QQuickItem>(QStringLiteral("field"));
+    QVERIFY(field);
+    field->forceActiveFocus();
+    QTRY_VERIFY(field->hasActiveFocus());
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    QVERIFY(flash >= 2);
+    std::atomic<int> frames = 0;
+    connect(s.window.get(), &QQuickWindow::frameSwapped, this, [&] { ++frames; }, Qt::DirectConnection);
+
+    Kit::restCursorAfter(3 * flash);
+    QTRY_VERIFY(frames >= 3);                        // blinking
+    QTRY_COMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+    frames = 0;
+    fake::pastDelay(2 * flash);                      // four blinks' time: at most the frame that steadied it
+    QVERIFY2(frames <= 1, qPrintable(QString::number(frames)));
+
+    QTest::keyClick(s.window.get(), Qt::Key_A);
+    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flash);
+    QCOMPARE(field->property("text").toString(), QStringLiteral("a"));
+    QTRY_VERIFY(frames >= 2);
+    Kit::restCursorAfter(Kit::cursorRestAfterMs);
 }
 
 int main(int argc, char **argv)

@@ -37,9 +37,42 @@ const QChar PDI(0x2069);
 
 } // namespace
 
-OrdersModel::OrdersModel(ShellModel *shell) : shell_(shell)
+OrderCards::OrderCards(const OrdersModel *orders) : orders_(orders) {}
+
+int OrderCards::rowCount(const QModelIndex &parent) const
 {
+    return parent.isValid() ? 0 : int(cards_.size());
+}
+
+QVariant OrderCards::data(const QModelIndex &index, int role) const
+{
+    const int row = index.row();
+    if (role != CardRole || row < 0 || size_t(row) >= cards_.size() || row >= orders_->orders().size())
+        return {};
+    std::optional<QVariant> &card = cards_[size_t(row)];
+    if (!card)
+        card = OrdersModel::cardOf(orders_->orders().at(row));
+    return *card;
+}
+
+QHash<int, QByteArray> OrderCards::roleNames() const
+{
+    return {{CardRole, "card"}};
+}
+
+void OrderCards::reset()
+{
+    beginResetModel();
+    cards_.assign(size_t(orders_->orders().size()), std::nullopt);
+    endResetModel();
+}
+
+OrdersModel::OrdersModel(ShellModel *shell) : shell_(shell), cards_(new OrderCards(this))
+{
+    cards_->setParent(this);
     connect(this, &PageModel::isBusyChanged, this, &OrdersModel::emptyChanged);
+    // However the orders change, their cards follow.
+    connect(this, &OrdersModel::ordersChanged, cards_, &OrderCards::reset);
 }
 
 OrdersModel::~OrdersModel() = default;
@@ -69,15 +102,6 @@ QVariantList OrdersModel::orderList() const
     list.reserve(orders_.size());
     for (const J &o : orders_)
         list.append(o.toVariant());
-    return list;
-}
-
-QVariantList OrdersModel::cards() const
-{
-    QVariantList list;
-    list.reserve(orders_.size());
-    for (const J &o : orders_)
-        list.append(cardOf(o));
     return list;
 }
 

@@ -4,6 +4,7 @@
 #include "JSON.h"
 #include "PageModel.h"
 
+#include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -11,8 +12,32 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <vector>
 
+class OrdersModel;
 class ShellModel;
+
+// The cards of the orders as a list model: the view asks for the rows it shows, and a row's
+// card (OrdersModel::cardOf) is made the first time it is asked for, once per list. A list of
+// thousands made whole for the view cost more than the view itself.
+class OrderCards : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { CardRole = Qt::UserRole + 1 };
+    explicit OrderCards(const OrdersModel *orders);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    // A new list of orders: every card is made afresh.
+    void reset();
+
+private:
+    const OrdersModel *orders_;
+    mutable std::vector<std::optional<QVariant>> cards_;
+};
 
 // The sale orders by status, with the manager's decisions on them: approve (with the choice on a
 // discount the server proposed) or reject, reopen a draft, open the account statement. Every
@@ -22,8 +47,8 @@ class OrdersModel : public PageModel
     Q_OBJECT
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
     Q_PROPERTY(QVariantList orders READ orderList NOTIFY ordersChanged)
-    // One map per order with every text its card shows (cardOf).
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY ordersChanged)
+    // One row per order with every text its card shows (cardOf), in the role "card".
+    Q_PROPERTY(QObject *cardList READ cardList CONSTANT)
     // Order id -> "accept" or "reject"; no entry while nothing was chosen.
     Q_PROPERTY(QVariantMap choices READ choices NOTIFY choicesChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY emptyChanged)
@@ -39,7 +64,7 @@ public:
     void setFilter(const QString &value);
     const J::Array &orders() const { return orders_; }
     QVariantList orderList() const;
-    QVariantList cards() const;
+    OrderCards *cardList() const { return cards_; }
     const QHash<QString, bool> &discountChoice() const { return choice_; }
     QVariantMap choices() const;
     bool isEmpty() const { return !isBusy() && orders_.isEmpty(); }
@@ -103,4 +128,5 @@ private:
     J::Array orders_;
     QHash<QString, bool> choice_;
     int deciding_ = 0;       // decisions in flight: a second click sends nothing
+    OrderCards *cards_;      // a child
 };

@@ -80,23 +80,26 @@ Item {
                 bottomMargin: 4
                 boundsBehavior: Flickable.StopAtBounds
                 highlightFollowsCurrentItem: false
-                model: root.page.cards
+                // A card is a hundred items: the cards scrolled out are given the rows scrolled in
+                // rather than made anew, and everything a card shows is bound to its row.
+                reuseItems: true
+                model: root.page.cardList
                 QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
 
                 delegate: Item {
                     id: slot
-                    required property var modelData
+                    required property var card
                     required property int index
                     width: ListView.view.width
-                    implicitHeight: card.implicitHeight
+                    implicitHeight: cardItem.implicitHeight
                     height: implicitHeight
                     OrderCard {
-                        id: card
+                        id: cardItem
                         objectName: "orderCard" + slot.index
                         x: 4
                         width: parent.width - 8
                         m: root.page
-                        o: slot.modelData
+                        o: slot.card
                         index: slot.index
                     }
                 }
