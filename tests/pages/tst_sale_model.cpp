@@ -131,8 +131,8 @@ void TestSaleModel::loadsStoredDraft()
     QCOMPARE(m->cart().at(0).quantity, 1);
     QCOMPARE(m->cart().at(0).serial, QStringLiteral("S1"));
     QCOMPARE(m->cart().at(1).quantity, 3);
-    QCOMPARE(m->statement().size(), 1);
-    QCOMPARE(m->statementState(), QStringLiteral("1 ملف"));
+    QCOMPARE(m->files()->statement().size(), 1);
+    QCOMPARE(m->files()->statementState(), QStringLiteral("1 ملف"));
     QVERIFY(!m->dirty());
     QVERIFY(!m->askOnLeave());           // a stored draft never prompts
 }

@@ -186,16 +186,16 @@ void TestSaleScreen::alertBadgeAndBreadcrumb()
     QCOMPARE(m->closeMessage(), QStringLiteral("تُحذف مسودة «» من البيعات المفتوحة ولا يمكن استرجاعها."));
 
     // The badge: late while required and empty, grey while optional and empty, ok with a file.
-    QCOMPARE(m->statementBadge(), QStringLiteral("late"));
+    QCOMPARE(m->files()->statementBadge(), QStringLiteral("late"));
     m->setShop(shopB);
-    QCOMPARE(m->statementBadge(), QStringLiteral("grey"));
+    QCOMPARE(m->files()->statementBadge(), QStringLiteral("grey"));
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("s.pdf")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("x");
     file.close();
-    m->addStatementFiles({QUrl::fromLocalFile(file.fileName())});
-    QCOMPARE(m->statementBadge(), QStringLiteral("ok"));
+    m->files()->addStatementFiles({QUrl::fromLocalFile(file.fileName())});
+    QCOMPARE(m->files()->statementBadge(), QStringLiteral("ok"));
 }
 
 void TestSaleScreen::doneViewNoteAndWaysOn()

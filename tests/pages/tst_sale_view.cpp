@@ -525,7 +525,7 @@ void TestSaleView::statementTakesAllowedFiles()
     QCOMPARE(m->kind(), QStringLiteral("Ccp"));
     s.pickCustomer(QStringLiteral("أمين سع"));
     QTRY_VERIFY(s.shown(QStringLiteral("statementSection")));
-    QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), m->statementState());
+    QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), m->files()->statementState());
 
     QTemporaryDir files;
     QStringList names{QStringLiteral("kashf-octobre.PDF"), QStringLiteral("notes.txt"), QStringLiteral("month-2.png"),
@@ -542,16 +542,16 @@ void TestSaleView::statementTakesAllowedFiles()
     QQuickItem *zone = s.item(QStringLiteral("statementDropZone"));
     s.click(zone);   // brings it on screen; a click on the zone itself does nothing
     s.drop(zone, urls);
-    QTRY_COMPARE(m->statement().size(), 2);
-    QCOMPARE(m->statement()[0].name(), QStringLiteral("kashf-octobre.PDF"));
-    QCOMPARE(m->statement()[1].name(), QStringLiteral("month-2.png"));
+    QTRY_COMPARE(m->files()->statement().size(), 2);
+    QCOMPARE(m->files()->statement()[0].name(), QStringLiteral("kashf-octobre.PDF"));
+    QCOMPARE(m->files()->statement()[1].name(), QStringLiteral("month-2.png"));
     QTRY_VERIFY(s.shown(QStringLiteral("statementFile_1")));
     QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("status").toString(), QStringLiteral("ok"));
     QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), QStringLiteral("2 ملفان"));
     // Only refused kinds: nothing added.
     s.drop(zone, {urls[1], urls[3]});
     QTest::qWait(50);
-    QCOMPARE(m->statement().size(), 2);
+    QCOMPARE(m->files()->statement().size(), 2);
 
     // The picker: the page's chooser opens on the card's request and takes two files at once,
     // of the kinds the statement allows (notes.txt is not listed; a HEIC photo is).
@@ -571,9 +571,9 @@ void TestSaleView::statementTakesAllowedFiles()
     QCOMPARE(SalePage::find(top, QStringLiteral("chooserCount"))->property("text").toString(), QStringLiteral("المختار: ملفان"));
     s.save(QStringLiteral("sale-statement-chooser"));
     s.press(QStringLiteral("chooserAccept"));
-    QTRY_COMPARE(m->statement().size(), 4);
-    QCOMPARE(m->statement()[2].name(), QStringLiteral("month-2.png"));
-    QCOMPARE(m->statement()[3].name(), QStringLiteral("photo.heic"));
+    QTRY_COMPARE(m->files()->statement().size(), 4);
+    QCOMPARE(m->files()->statement()[2].name(), QStringLiteral("month-2.png"));
+    QCOMPARE(m->files()->statement()[3].name(), QStringLiteral("photo.heic"));
     QVERIFY(!chooser->property("opened").toBool());
     QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), QStringLiteral("4 ملفات"));
 
@@ -589,7 +589,7 @@ void TestSaleView::statementTakesAllowedFiles()
 
     // A pending file leaves at once.
     s.click(SalePage::find(s.item(QStringLiteral("statementFile_0")), QStringLiteral("statementRemove")));
-    QTRY_COMPARE(m->statement().size(), 3);
+    QTRY_COMPARE(m->files()->statement().size(), 3);
     s.save(QStringLiteral("sale-statement"));
     NO_WARNINGS(w);
 }

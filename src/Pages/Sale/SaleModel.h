@@ -9,6 +9,7 @@
 #include "JSON.h"
 #include "LeaveGuard.h"
 #include "PageModel.h"
+#include "SaleFiles.h"
 #include "SaleLines.h"
 
 #include <QByteArray>
@@ -54,6 +55,8 @@ using SaleFilePick = FilePick;
 // which may be null after any await.
 //
 // One `changed` signal serves every property: most texts depend on several fields at once.
+// Concerns with state of their own are parts the page owns and shows as constant properties
+// (`files`: the statement files); each part forwards the page's `changed`.
 class SaleModel : public PageModel, public LeaveGuard
 {
     Q_OBJECT
@@ -74,7 +77,6 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(QVariant preview READ previewVariant NOTIFY changed)
     Q_PROPERTY(QVariant created READ createdVariant NOTIFY changed)
     Q_PROPERTY(QString toast READ toastText WRITE setToastText NOTIFY changed)
-    Q_PROPERTY(QVariantList statement READ statementList NOTIFY changed)
     Q_PROPERTY(QString orderId READ orderIdText NOTIFY changed)
     Q_PROPERTY(QString orderNo READ orderNo NOTIFY changed)
     Q_PROPERTY(QVariant lastSale READ lastSaleVariant NOTIFY changed)
@@ -125,9 +127,6 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(bool currentUnsaved READ currentUnsaved NOTIFY changed)
     Q_PROPERTY(QString currentName READ currentName NOTIFY changed)
     Q_PROPERTY(QString currentMeta READ currentMeta NOTIFY changed)
-    Q_PROPERTY(bool statementShown READ statementShown NOTIFY changed)
-    Q_PROPERTY(bool statementRequired READ statementRequired NOTIFY changed)
-    Q_PROPERTY(QString statementState READ statementState NOTIFY changed)
     Q_PROPERTY(QVariantList checklist READ checklistList NOTIFY changed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     Q_PROPERTY(bool sending READ sending NOTIFY changed)
@@ -145,11 +144,12 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(bool itemsOk READ itemsOk NOTIFY changed)
     Q_PROPERTY(bool intermediaryOk READ intermediaryOk NOTIFY changed)
     Q_PROPERTY(bool reopened READ isReopened CONSTANT)
+    // The parts of the page, each with its own properties.
+    Q_PROPERTY(SaleFiles *files READ files CONSTANT)
     // what the screen shows of the state as a whole
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
     Q_PROPERTY(QString breadcrumb READ breadcrumb NOTIFY changed)
     Q_PROPERTY(QString closeMessage READ closeMessage NOTIFY changed)
-    Q_PROPERTY(QString statementBadge READ statementBadge NOTIFY changed)
     Q_PROPERTY(QString doneNote READ doneNote NOTIFY changed)
     Q_PROPERTY(bool showApprovals READ showApprovals NOTIFY changed)
     // The order is being (or has been) discarded: nothing may ask for it again.
@@ -211,7 +211,6 @@ public:
     const std::optional<J> &created() const { return created_; }
     const std::optional<QString> &toast() const { return toast_; }
     void setToast(std::optional<QString> text);
-    const QList<StatementFile> &statement() const { return statement_; }
     const std::optional<QString> &orderId() const { return orderId_; }
     QString orderNo() const { return orderNo_; }
     const std::optional<J> &lastSale() const { return lastSale_; }
@@ -366,13 +365,7 @@ public:
     Q_INVOKABLE void startNew();
 
     // --- statement files ---
-    bool statementShown() const;
-    bool statementRequired() const;
-    QString statementState() const;
-    Q_INVOKABLE void addStatement();
-    Q_INVOKABLE void addStatementFiles(const QList<QUrl> &urls);
-    Q_INVOKABLE void removeStatement(const QString &fileId);
-    Q_INVOKABLE void openStatement(const QString &fileId);
+    SaleFiles *files() const { return files_; }
     // The pages' one way to show a fetched file (Attachment.h), under the sale page's name.
     static void openTemp(const QByteArray &data, const QString &name) { Attachment::openTemp(data, name); }
     static QString tempFolder() { return Attachment::tempFolder(); }
@@ -404,8 +397,6 @@ public:
     QString breadcrumb() const;
     // The text of the delete-draft alert for `confirmClose`.
     QString closeMessage() const;
-    // The status code of the statement card's badge.
-    QString statementBadge() const;
     // The submitted order proposes a discount (its "proposedDiscount" above 0).
     bool discountProposed() const;
     QString doneNote() const;
@@ -426,7 +417,6 @@ public:
     QVariant createdVariant() const;
     QString toastText() const { return toast_.value_or(QString()); }
     void setToastText(const QString &text) { setToast(text.isEmpty() ? std::nullopt : std::optional<QString>(text)); }
-    QVariantList statementList() const;
     QString orderIdText() const { return orderId_.value_or(QString()); }
     QVariant lastSaleVariant() const;
     QVariantList openSalesList() const;
@@ -453,6 +443,7 @@ protected:
     void start() override;
 
 private:
+    friend class SaleFiles;
     using Step = QCoro::Task<> (SaleModel::*)(Cancel);
 
     std::shared_ptr<SaleModel> self();
@@ -469,7 +460,6 @@ private:
     QCoro::Task<> pickCustomerWork(J row);
     void loadLastSale();
     void loadStock();
-    void showStatement(const J &order);
     void restart(Cancel &slot, int ms, Step step);
     static QCoro::Task<> later(std::weak_ptr<SaleModel> page, Cancel cancel, int ms, Step step);
     QCoro::Task<> autoStep(Cancel cancel);
@@ -486,17 +476,14 @@ private:
     QCoro::Task<> submitWork();
     QCoro::Task<> approveWork(QString id);
     QCoro::Task<> closeWork(J row);
-    QCoro::Task<> removeWork(StatementFile file);
-    QCoro::Task<> openWork(StatementFile file);
     static QCoro::Task<> prepareHook(std::shared_ptr<PageModel> page);
-    static QCoro::Task<> pickingFiles(std::shared_ptr<SaleModel> page);
     void leaveAfterDiscard();
     void setPreview(std::optional<J> value);
     void setCart(QList<SaleCartLine> lines);
     QString missingDataText() const;
-    const StatementFile *findStatement(const QString &fileId) const;
 
     QPointer<ShellModel> shell_;
+    SaleFiles *const files_;    // a child: it goes with the page
     std::optional<J> customer_;
     QString customerQuery_;
     QString itemQuery_;
@@ -514,13 +501,11 @@ private:
     std::optional<J> preview_;
     std::optional<J> created_;
     std::optional<QString> toast_;
-    QList<StatementFile> statement_;
     std::optional<QString> orderId_;
     QString orderNo_;
     // One key for every create of this page's order (the draft's first save or the send in one
     // go), so that a create retried after a lost reply gets what the server stored the first time.
     WriteOnce create_;          // the order's create: one key while its outcome is unknown
-    QHash<QUuid, std::shared_ptr<WriteOnce>> statementWrites_; // each statement file's upload
     std::optional<J> lastSale_;
     QList<J> openSales_;
     std::optional<J> confirmClose_;
