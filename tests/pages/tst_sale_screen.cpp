@@ -270,14 +270,14 @@ void TestSaleScreen::hoverSelectsWithinTheResults()
     Fixture f;
     QVERIFY(f.start());
     auto m = f.open();
-    m->setItemQuery(QStringLiteral("صنف"));
-    QTRY_COMPARE(m->itemResults().size(), 2);
-    m->select(1);
-    QCOMPARE(m->selected(), 1);
-    m->select(2);
-    m->select(-1);
-    QCOMPARE(m->selected(), 1);
-    m->addSelected();
+    m->search()->setItemQuery(QStringLiteral("صنف"));
+    QTRY_COMPARE(m->search()->itemResults().size(), 2);
+    m->search()->select(1);
+    QCOMPARE(m->search()->selected(), 1);
+    m->search()->select(2);
+    m->search()->select(-1);
+    QCOMPARE(m->search()->selected(), 1);
+    m->search()->addSelected();
     QCOMPARE(m->cart().size(), 1);
     QCOMPARE(m->cart()[0].id(), QStringLiteral("i2"));
 }

@@ -151,7 +151,7 @@ QVariantMap StatementFile::toVariant() const
 
 SaleModel::SaleModel(ShellModel *shell, std::optional<QString> customerId, std::optional<QString> draftId)
     : customerId(std::move(customerId)), draftId(std::move(draftId)), reopened(this->draftId.has_value()),
-      shell_(shell), files_(new SaleFiles(*this))
+      shell_(shell), files_(new SaleFiles(*this)), search_(new SaleSearch(*this))
 {
     // The send and approve controls read the busy flag through `canSave`, the reload offer the
     // error through `reloadText`.
@@ -358,43 +358,6 @@ QCoro::Task<> SaleModel::later(std::weak_ptr<SaleModel> page, Cancel cancel, int
 
 // --- customer ---
 
-void SaleModel::setCustomerQuery(const QString &text)
-{
-    if (text == customerQuery_)
-        return;
-    customerQuery_ = text;
-    touch();
-    restart(customerTask_, delays.customer, &SaleModel::searchCustomers);
-}
-
-QCoro::Task<> SaleModel::searchCustomers(Cancel cancel)
-{
-    const QString text = trimBlanks(customerQuery_);
-    if (text.size() < 2) {
-        customerResults_.clear();
-        touch();
-        co_return;
-    }
-    // The rows asked for, and the most kept whatever the server sends.
-    constexpr int rows = 6;
-    J reply;
-    try {
-        auto client = api();
-        auto fetching = client->get(QStringLiteral("api/customers?pageSize=%1&q=").arg(rows) + API::q(text), cancel);
-        reply = co_await fetching;
-    } catch (const APIError &e) {
-        if (!cancel.isCancelled())
-            setError(e.message);
-        co_return;
-    } catch (...) {
-        co_return;
-    }
-    if (cancel.isCancelled())
-        co_return;
-    customerResults_ = reply["items"].arr().mid(0, rows);
-    touch();
-}
-
 void SaleModel::pickCustomer(const QVariant &row)
 {
     pickCustomer(fromQml(row));
@@ -412,9 +375,8 @@ QCoro::Task<> SaleModel::pickCustomerWork(J row)
     auto fetching = client->get(QStringLiteral("api/customers/") + API::seg(row.id()));
     record = co_await fetching;
     setCustomer(record);
-    customerResults_.clear();
-    touch();
-    setCustomerQuery(QString());
+    search_->clearCustomerResults();
+    search_->setCustomerQuery(QString());
 }
 
 void SaleModel::setCustomer(std::optional<J> value)
@@ -500,62 +462,6 @@ QString SaleModel::customerMeta() const
 }
 
 // --- items and cart ---
-
-void SaleModel::setItemQuery(const QString &text)
-{
-    if (text == itemQuery_)
-        return;
-    itemQuery_ = text;
-    selected_ = 0;
-    touch();
-    restart(itemTask_, delays.item, &SaleModel::searchItems);
-}
-
-QCoro::Task<> SaleModel::searchItems(Cancel cancel)
-{
-    J reply;
-    try {
-        auto client = api();
-        const QString path = QStringLiteral("api/items?shopId=") + API::q(shop_) + QStringLiteral("&q=") + API::q(itemQuery_);
-        auto fetching = client->get(path, cancel);
-        reply = co_await fetching;
-    } catch (const APIError &e) {
-        if (!cancel.isCancelled())
-            setError(e.message);
-        co_return;
-    } catch (...) {
-        co_return;
-    }
-    if (cancel.isCancelled())
-        co_return;
-    itemResults_ = reply.arr().mid(0, 40);
-    selected_ = itemResults_.isEmpty() ? 0 : qMin(selected_, int(itemResults_.size()) - 1);
-    touch();
-}
-
-void SaleModel::moveSelection(int step)
-{
-    if (itemResults_.isEmpty())
-        return;
-    selected_ = qBound(0, selected_ + step, int(itemResults_.size()) - 1);
-    touch();
-}
-
-void SaleModel::select(int index)
-{
-    if (index < 0 || index >= itemResults_.size() || index == selected_)
-        return;
-    selected_ = index;
-    touch();
-}
-
-void SaleModel::addSelected()
-{
-    if (!showResults() || selected_ < 0 || selected_ >= itemResults_.size())
-        return;
-    addItem(itemResults_.at(selected_));
-    setItemQuery(QString());
-}
 
 void SaleModel::addItem(const QVariant &item)
 {
@@ -737,25 +643,6 @@ QString SaleModel::cartTotal() const
     for (const SaleCartLine &line : cart_)
         sum.add(unitPrice(line.item).value_or(0) * double(line.quantity));
     return sum.text();
-}
-
-bool SaleModel::showResults() const
-{
-    return !trimBlanks(itemQuery_).isEmpty();
-}
-
-QString SaleModel::resultsCount() const
-{
-    const qsizetype n = itemResults_.size();
-    if (n == 0)
-        return QStringLiteral("لا نتائج");
-    if (n == 1)
-        return QStringLiteral("نتيجة واحدة");
-    if (n == 2)
-        return QStringLiteral("نتيجتان");
-    if (n <= 10)
-        return QString::number(n) + QStringLiteral(" نتائج");
-    return QString::number(n) + QStringLiteral(" نتيجة");
 }
 
 QString SaleModel::resultsPriceHeader() const
@@ -2028,14 +1915,14 @@ QCoro::Task<> SaleModel::snapshotPrepare(std::shared_ptr<SaleModel> page)
 {
     try {
         QDeadlineTimer limit(15'000);
-        while (!(page->customer_ && !page->itemResults_.isEmpty()) && !limit.hasExpired()) {
+        while (!(page->customer_ && !page->search_->itemResults().isEmpty()) && !limit.hasExpired()) {
             auto sleeping = pause(50);
             co_await sleeping;
         }
-        if (page->itemResults_.isEmpty())
+        if (page->search_->itemResults().isEmpty())
             co_return;
         QList<J> pool;
-        for (const J &item : page->itemResults_) {
+        for (const J &item : page->search_->itemResults()) {
             for (const J &p : item["prices"].arr()) {
                 if (p["months"].integer() == 12) {
                     pool.append(item);
@@ -2044,7 +1931,7 @@ QCoro::Task<> SaleModel::snapshotPrepare(std::shared_ptr<SaleModel> page)
             }
         }
         if (pool.isEmpty())
-            pool = page->itemResults_;
+            pool = page->search_->itemResults();
         page->addItem(pool.first());
         limit = QDeadlineTimer(15'000);
         while (!page->preview_ && !limit.hasExpired()) {
@@ -2073,8 +1960,6 @@ QVariant SaleModel::createdVariant() const { return variant(created_); }
 QVariant SaleModel::lastSaleVariant() const { return variant(lastSale_); }
 QVariant SaleModel::confirmCloseVariant() const { return variant(confirmClose_); }
 QVariantList SaleModel::openSalesList() const { return variants(openSales_); }
-QVariantList SaleModel::customerResultsList() const { return variants(customerResults_); }
-QVariantList SaleModel::itemResultsList() const { return variants(itemResults_); }
 QVariantList SaleModel::shopsList() const { return keyed(shops_); }
 QVariantList SaleModel::agreementsList() const { return keyed(agreements()); }
 QVariantList SaleModel::allAgreementsList() const { return keyed(allAgreements_); }

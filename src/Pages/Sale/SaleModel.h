@@ -11,6 +11,7 @@
 #include "PageModel.h"
 #include "SaleFiles.h"
 #include "SaleLines.h"
+#include "SaleSearch.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -56,13 +57,11 @@ using SaleFilePick = FilePick;
 //
 // One `changed` signal serves every property: most texts depend on several fields at once.
 // Concerns with state of their own are parts the page owns and shows as constant properties
-// (`files`: the statement files); each part forwards the page's `changed`.
+// (`files`: the statement files; `search`: the customer and item searches); each part forwards the page's `changed`.
 class SaleModel : public PageModel, public LeaveGuard
 {
     Q_OBJECT
     Q_PROPERTY(QVariant customer READ customerVariant NOTIFY changed)
-    Q_PROPERTY(QString customerQuery READ customerQuery WRITE setCustomerQuery NOTIFY changed)
-    Q_PROPERTY(QString itemQuery READ itemQuery WRITE setItemQuery NOTIFY changed)
     Q_PROPERTY(QString shop READ shop WRITE setShop NOTIFY changed)
     Q_PROPERTY(bool cash READ cash WRITE setCash NOTIFY changed)
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
@@ -82,9 +81,6 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(QVariant lastSale READ lastSaleVariant NOTIFY changed)
     Q_PROPERTY(QVariantList openSales READ openSalesList NOTIFY changed)
     Q_PROPERTY(QVariant confirmClose READ confirmCloseVariant WRITE setConfirmCloseVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList customerResults READ customerResultsList NOTIFY changed)
-    Q_PROPERTY(QVariantList itemResults READ itemResultsList NOTIFY changed)
-    Q_PROPERTY(int selected READ selected NOTIFY changed)
     Q_PROPERTY(QVariant stock READ stockVariant NOTIFY changed)
     Q_PROPERTY(QVariantList cart READ cartList NOTIFY changed)
     Q_PROPERTY(QVariantList priced READ pricedList NOTIFY changed)
@@ -110,8 +106,6 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(QString priceHeader READ priceHeader NOTIFY changed)
     Q_PROPERTY(QString priceNote READ priceNote NOTIFY changed)
     Q_PROPERTY(QString cartTotal READ cartTotal NOTIFY changed)
-    Q_PROPERTY(bool showResults READ showResults NOTIFY changed)
-    Q_PROPERTY(QString resultsCount READ resultsCount NOTIFY changed)
     Q_PROPERTY(QString resultsPriceHeader READ resultsPriceHeader NOTIFY changed)
     Q_PROPERTY(QVariantList agreements READ agreementsList NOTIFY changed)
     Q_PROPERTY(bool shopLocked READ shopLocked NOTIFY changed)
@@ -146,6 +140,7 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(bool reopened READ isReopened CONSTANT)
     // The parts of the page, each with its own properties.
     Q_PROPERTY(SaleFiles *files READ files CONSTANT)
+    Q_PROPERTY(SaleSearch *search READ search CONSTANT)
     // what the screen shows of the state as a whole
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
     Q_PROPERTY(QString breadcrumb READ breadcrumb NOTIFY changed)
@@ -181,10 +176,6 @@ public:
     // --- state (the fields of the order) ---
     const std::optional<J> &customer() const { return customer_; }
     void setCustomer(std::optional<J> value);
-    QString customerQuery() const { return customerQuery_; }
-    void setCustomerQuery(const QString &text);
-    QString itemQuery() const { return itemQuery_; }
-    void setItemQuery(const QString &text);
     QString shop() const { return shop_; }
     void setShop(const QString &id);
     bool cash() const { return cash_; }
@@ -217,9 +208,6 @@ public:
     const QList<J> &openSales() const { return openSales_; }
     const std::optional<J> &confirmClose() const { return confirmClose_; }
     void setConfirmClose(std::optional<J> row);
-    const QList<J> &customerResults() const { return customerResults_; }
-    const QList<J> &itemResults() const { return itemResults_; }
-    int selected() const { return selected_; }
     const std::optional<QHash<QString, qint64>> &stock() const { return stock_; }
     const QList<SaleCartLine> &cart() const { return cart_; }
     const QSet<qint64> &priced() const { return priced_; }
@@ -248,6 +236,9 @@ public:
     bool lockHeld() const { return saveLock_.held(); }
     int waiting() const { return saveLock_.waiting(); }
 
+    // --- the searches ---
+    SaleSearch *search() const { return search_; }
+
     // --- customer ---
     Q_INVOKABLE void pickCustomer(const QVariant &row);
     void pickCustomer(const J &row);
@@ -258,10 +249,6 @@ public:
     QString customerMeta() const;
 
     // --- items and cart ---
-    Q_INVOKABLE void moveSelection(int step);
-    // The result under the pointer becomes the highlighted one; an index outside does nothing.
-    Q_INVOKABLE void select(int index);
-    Q_INVOKABLE void addSelected();
     Q_INVOKABLE void addItem(const QVariant &item);
     void addItem(const J &item);
     Q_INVOKABLE void remove(const QString &lineId);
@@ -275,8 +262,6 @@ public:
     QString priceHeader() const;
     QString priceNote() const;
     QString cartTotal() const;
-    bool showResults() const;
-    QString resultsCount() const;
     QString resultsPriceHeader() const;
 
     // --- plan, referral, shop, agreement ---
@@ -422,8 +407,6 @@ public:
     QVariantList openSalesList() const;
     QVariant confirmCloseVariant() const;
     void setConfirmCloseVariant(const QVariant &row);
-    QVariantList customerResultsList() const;
-    QVariantList itemResultsList() const;
     QVariant stockVariant() const;
     QVariantList cartList() const;
     QVariantList pricedList() const;
@@ -444,6 +427,7 @@ protected:
 
 private:
     friend class SaleFiles;
+    friend class SaleSearch;
     using Step = QCoro::Task<> (SaleModel::*)(Cancel);
 
     std::shared_ptr<SaleModel> self();
@@ -454,9 +438,9 @@ private:
 
     QCoro::Task<> startUp();
     QCoro::Task<> loadDraft(J draft);
-    QCoro::Task<> searchCustomers(Cancel cancel);
-    QCoro::Task<> searchItems(Cancel cancel = {});
     QCoro::Task<> previewStep(Cancel cancel) { return previewNow(cancel); }
+    QCoro::Task<> searchCustomers(Cancel cancel) { return search_->searchCustomers(cancel); }
+    QCoro::Task<> searchItems(Cancel cancel = {}) { return search_->searchItems(cancel); }
     QCoro::Task<> pickCustomerWork(J row);
     void loadLastSale();
     void loadStock();
@@ -483,10 +467,9 @@ private:
     QString missingDataText() const;
 
     QPointer<ShellModel> shell_;
-    SaleFiles *const files_;    // a child: it goes with the page
+    SaleFiles *const files_;    // the parts are children: they go with the page
+    SaleSearch *const search_;
     std::optional<J> customer_;
-    QString customerQuery_;
-    QString itemQuery_;
     QString shop_;
     bool cash_ = false;
     QString kind_ = QStringLiteral("Ccp");
@@ -509,9 +492,6 @@ private:
     std::optional<J> lastSale_;
     QList<J> openSales_;
     std::optional<J> confirmClose_;
-    QList<J> customerResults_;
-    QList<J> itemResults_;
-    int selected_ = 0;
     std::optional<QHash<QString, qint64>> stock_;
     QList<SaleCartLine> cart_;
     QSet<qint64> priced_;
