@@ -131,8 +131,8 @@ void TestSaleModel::loadsStoredDraft()
     QCOMPARE(m->cart().at(0).quantity, 1);
     QCOMPARE(m->cart().at(0).serial, QStringLiteral("S1"));
     QCOMPARE(m->cart().at(1).quantity, 3);
-    QCOMPARE(m->statement().size(), 1);
-    QCOMPARE(m->statementState(), QStringLiteral("1 ملف"));
+    QCOMPARE(m->files()->statement().size(), 1);
+    QCOMPARE(m->files()->statementState(), QStringLiteral("1 ملف"));
     QVERIFY(!m->dirty());
     QVERIFY(!m->askOnLeave());           // a stored draft never prompts
 }
@@ -173,18 +173,18 @@ void TestSaleModel::customerSearchDebouncesAndDropsStale()
         return fake::Reply::json(obj({{"items", arr({customer(q)})}})).delayed(q == QLatin1String("am") ? 150 : 0);
     });
     auto m = f.open();
-    m->setCustomerQuery(QStringLiteral(" a "));
+    m->search()->setCustomerQuery(QStringLiteral(" a "));
     QTest::qWait(80);
     QCOMPARE(f.count("GET", "api/customers"), 0);       // one character: nothing sent
-    QVERIFY(m->customerResults().isEmpty());
+    QVERIFY(m->search()->customerResults().isEmpty());
 
-    m->setCustomerQuery(QStringLiteral("a"));
-    m->setCustomerQuery(QStringLiteral("am"));
+    m->search()->setCustomerQuery(QStringLiteral("a"));
+    m->search()->setCustomerQuery(QStringLiteral("am"));
     QVERIFY(QTest::qWaitFor([&] { return f.count("GET", "api/customers") == 1; }, 2000));
-    m->setCustomerQuery(QStringLiteral("ami"));            // the slow "am" reply is now stale
-    QVERIFY(QTest::qWaitFor([&] { return !m->customerResults().isEmpty(); }, 2000));
+    m->search()->setCustomerQuery(QStringLiteral("ami"));            // the slow "am" reply is now stale
+    QVERIFY(QTest::qWaitFor([&] { return !m->search()->customerResults().isEmpty(); }, 2000));
     QTest::qWait(250);
-    QCOMPARE(m->customerResults().first().id(), QStringLiteral("ami"));
+    QCOMPARE(m->search()->customerResults().first().id(), QStringLiteral("ami"));
     QVERIFY(!m->hasError());                               // the cancelled search says nothing
 }
 
@@ -198,11 +198,11 @@ void TestSaleModel::customerSearchKeepsTheRowsAskedFor()
         many.append(customer(QStringLiteral("c%1").arg(i)));
     f.server().on("GET", "api/customers", fake::Reply::json(obj({{"items", J(many)}, {"total", J(143000)}})));
     auto m = f.open();
-    m->setCustomerQuery(QStringLiteral("أمين"));
-    QVERIFY(QTest::qWaitFor([&] { return !m->customerResults().isEmpty(); }, 3000));
+    m->search()->setCustomerQuery(QStringLiteral("أمين"));
+    QVERIFY(QTest::qWaitFor([&] { return !m->search()->customerResults().isEmpty(); }, 3000));
     QCOMPARE(f.server().requests("GET", "api/customers").last().query.queryItemValue("pageSize"), QStringLiteral("6"));
-    QCOMPARE(m->customerResults().size(), 6);
-    QCOMPARE(m->customerResultsList().size(), 6);
+    QCOMPARE(m->search()->customerResults().size(), 6);
+    QCOMPARE(m->search()->customerResultsList().size(), 6);
 }
 
 // Numbers no amount can be: typed by the seller they read as nothing (never 8 for 0x1p3), and
@@ -260,7 +260,7 @@ void TestSaleModel::lastSaleFollowsCustomer()
     QCOMPARE(m->lastSaleTitle(), QStringLiteral("آخر عملية بيع بتاريخ 05/03/2026 (قبل 1,234 يوماً)"));
     QCOMPARE(m->lastSaleMeta(), QStringLiteral(" · فاتورة F-2 · نقداً"));
     QVERIFY(m->dirty());
-    QVERIFY(m->customerQuery().isEmpty());
+    QVERIFY(m->search()->customerQuery().isEmpty());
 
     m->setCustomer(std::nullopt);
     QVERIFY(!m->lastSale().has_value());
@@ -277,31 +277,31 @@ void TestSaleModel::itemSearchKeepsFortyAndClampsSelection()
         many.append(item(QString::number(i), 10, {}));
     f.server().on("GET", "api/items", fake::Reply::json(J(many)));
     const int before = f.count("GET", "api/items");
-    m->setItemQuery(QStringLiteral("t"));
-    m->setItemQuery(QStringLiteral("tv"));
-    QVERIFY(QTest::qWaitFor([&] { return m->itemResults().size() == 40; }, 2000));
+    m->search()->setItemQuery(QStringLiteral("t"));
+    m->search()->setItemQuery(QStringLiteral("tv"));
+    QVERIFY(QTest::qWaitFor([&] { return m->search()->itemResults().size() == 40; }, 2000));
     QCOMPARE(f.count("GET", "api/items") - before, 1);
-    QCOMPARE(m->resultsCount(), QStringLiteral("40 نتيجة"));
+    QCOMPARE(m->search()->resultsCount(), QStringLiteral("40 نتيجة"));
     for (int i = 0; i < 10; ++i)
-        m->moveSelection(+1);
-    QCOMPARE(m->selected(), 10);
+        m->search()->moveSelection(+1);
+    QCOMPARE(m->search()->selected(), 10);
 
     f.server().on("GET", "api/items", fake::Reply::json(arr({item("a", 1, {}), item("b", 1, {}), item("c", 1, {})})));
-    m->setItemQuery(QStringLiteral("tv "));                // resets the highlight to 0 ...
-    m->moveSelection(+1);
-    m->moveSelection(+1);
-    m->moveSelection(+1);                                  // ... moves within the old 40 ...
-    QVERIFY(QTest::qWaitFor([&] { return m->itemResults().size() == 3; }, 2000));
-    QCOMPARE(m->selected(), 2);                            // ... and is clamped by the reply
-    m->moveSelection(+1);
-    QCOMPARE(m->selected(), 2);
-    QCOMPARE(m->resultsCount(), QStringLiteral("3 نتائج"));
+    m->search()->setItemQuery(QStringLiteral("tv "));                // resets the highlight to 0 ...
+    m->search()->moveSelection(+1);
+    m->search()->moveSelection(+1);
+    m->search()->moveSelection(+1);                                  // ... moves within the old 40 ...
+    QVERIFY(QTest::qWaitFor([&] { return m->search()->itemResults().size() == 3; }, 2000));
+    QCOMPARE(m->search()->selected(), 2);                            // ... and is clamped by the reply
+    m->search()->moveSelection(+1);
+    QCOMPARE(m->search()->selected(), 2);
+    QCOMPARE(m->search()->resultsCount(), QStringLiteral("3 نتائج"));
 
-    m->addSelected();
+    m->search()->addSelected();
     QCOMPARE(m->cart().size(), 1);
     QCOMPARE(m->cart().first().id(), QStringLiteral("c"));
-    QCOMPARE(m->itemQuery(), QString());
-    m->addSelected();                                      // blank text: nothing is added
+    QCOMPARE(m->search()->itemQuery(), QString());
+    m->search()->addSelected();                                      // blank text: nothing is added
     QCOMPARE(m->cart().size(), 1);
 }
 
@@ -318,12 +318,12 @@ void TestSaleModel::typedSearchSupersedesStartUpList()
     });
     auto m = PageModel::make<SaleModel>(f.shell(), std::nullopt, std::nullopt);
     QVERIFY(QTest::qWaitFor([&] { return f.count("GET", "api/items") >= 1; }, 3000));
-    m->setItemQuery(QStringLiteral("typed"));
-    QVERIFY(QTest::qWaitFor([&] { return !m->itemResults().isEmpty(); }, 2000));
+    m->search()->setItemQuery(QStringLiteral("typed"));
+    QVERIFY(QTest::qWaitFor([&] { return !m->search()->itemResults().isEmpty(); }, 2000));
     QTest::qWaitFor([&] { return !m->isBusy(); }, 3000);
     QTest::qWait(150);
-    QCOMPARE(m->itemResults().size(), 1);
-    QCOMPARE(m->itemResults().first().id(), QStringLiteral("typed"));
+    QCOMPARE(m->search()->itemResults().size(), 1);
+    QCOMPARE(m->search()->itemResults().first().id(), QStringLiteral("typed"));
     QVERIFY(!m->loading());
 }
 

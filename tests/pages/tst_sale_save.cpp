@@ -282,28 +282,28 @@ void TestSaleSave::statementUploadsInOrder()
         if (states.isEmpty() || states.last() != s)
             states.append(s);
     });
-    m->addStatementFiles({writeFile(dir, "1.pdf", "a"), writeFile(dir, "2.PNG", "bb"), writeFile(dir, "3.jpg", "ccc"),
+    m->files()->addStatementFiles({writeFile(dir, "1.pdf", "a"), writeFile(dir, "2.PNG", "bb"), writeFile(dir, "3.jpg", "ccc"),
                           QUrl::fromLocalFile(dir.filePath("missing.pdf"))});
-    QCOMPARE(m->statement().size(), 3);                     // the unreadable file is skipped
+    QCOMPARE(m->files()->statement().size(), 3);                     // the unreadable file is skipped
     QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
     QVERIFY(states.contains(QStringLiteral("جارٍ رفع كشف الحساب (1 من 3)…")));
     QVERIFY(states.contains(QStringLiteral("جارٍ رفع كشف الحساب (2 من 3)…")));
     QVERIFY(!states.contains(QStringLiteral("جارٍ رفع كشف الحساب (3 من 3)…")));
     QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: كبير")));
-    QCOMPARE(m->statement().size(), 3);                     // the second and third stay pending
-    QVERIFY(!m->statement().at(0).pending());               // the first is shown as uploaded
-    QVERIFY(m->statement().at(1).pending());
-    QCOMPARE(m->statement().at(1).name(), QStringLiteral("2.PNG"));
-    QVERIFY(m->statement().at(2).pending());
+    QCOMPARE(m->files()->statement().size(), 3);                     // the second and third stay pending
+    QVERIFY(!m->files()->statement().at(0).pending());               // the first is shown as uploaded
+    QVERIFY(m->files()->statement().at(1).pending());
+    QCOMPARE(m->files()->statement().at(1).name(), QStringLiteral("2.PNG"));
+    QVERIFY(m->files()->statement().at(2).pending());
     QVERIFY(f.server().requests("POST", "api/orders/o1/statement").first().body.contains("filename=\"1.pdf\""));
 
     // The next save uploads the two that are left, and the list comes back from the server.
     auto saved = fake::await(m->autoSave());
     QCOMPARE(saved.value, std::optional<bool>(true));
     QCOMPARE(uploads, 4);
-    QCOMPARE(m->statement().size(), 1);
-    QVERIFY(!m->statement().first().pending());
-    QCOMPARE(m->statement().first().icon(), QStringLiteral("file-text"));
+    QCOMPARE(m->files()->statement().size(), 1);
+    QVERIFY(!m->files()->statement().first().pending());
+    QCOMPARE(m->files()->statement().first().icon(), QStringLiteral("file-text"));
 }
 
 void TestSaleSave::fileRemovedDuringUploadIsNotSent()
@@ -315,14 +315,14 @@ void TestSaleSave::fileRemovedDuringUploadIsNotSent()
     f.server().on("POST", "api/orders/o1/statement",
                   fake::Reply::json(order("o1", "S-1", arr({obj({{"id", J("d1")}, {"fileName", J("1.pdf")}})}))).delayed(200));
     auto m = f.ready();
-    m->addStatementFiles({writeFile(dir, "1.pdf", "a"), writeFile(dir, "2.pdf", "bb")});
+    m->files()->addStatementFiles({writeFile(dir, "1.pdf", "a"), writeFile(dir, "2.pdf", "bb")});
     QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/o1/statement") == 1; }, 3000));
-    m->removeStatement(m->statement().at(1).id.toString());
+    m->files()->removeStatement(m->files()->statement().at(1).id.toString());
     QVERIFY(QTest::qWaitFor([&] { return !m->saving(); }, 3000));
     QTest::qWait(100);
     QCOMPARE(f.count("POST", "api/orders/o1/statement"), 1);
-    QCOMPARE(m->statement().size(), 1);
-    QVERIFY(!m->statement().first().pending());
+    QCOMPARE(m->files()->statement().size(), 1);
+    QVERIFY(!m->files()->statement().first().pending());
 }
 
 void TestSaleSave::statementFilesBeforeSaveable()
@@ -331,22 +331,22 @@ void TestSaleSave::statementFilesBeforeSaveable()
     QVERIFY(f.start());
     QTemporaryDir dir;
     auto m = f.open();
-    QVERIFY(m->statementShown());
-    QVERIFY(m->statementRequired());
-    QCOMPARE(m->statementState(), QStringLiteral("مطلوب للإرسال"));
-    m->addStatementFiles({writeFile(dir, "scan.pdf.jpg", QByteArray(3000, 'x'))});
+    QVERIFY(m->files()->statementShown());
+    QVERIFY(m->files()->statementRequired());
+    QCOMPARE(m->files()->statementState(), QStringLiteral("مطلوب للإرسال"));
+    m->files()->addStatementFiles({writeFile(dir, "scan.pdf.jpg", QByteArray(3000, 'x'))});
     QCOMPARE(m->toast(), std::optional<QString>(QStringLiteral("أُضيف الكشف، ويُرفع تلقائياً بعد اختيار العميل والأصناف.")));
-    QCOMPARE(m->statement().first().icon(), QStringLiteral("eye"));
-    QCOMPARE(m->statement().first().meta(), QStringLiteral("2 ك.ب · يُرفع مع الحفظ التلقائي"));
-    QCOMPARE(m->statementState(), QStringLiteral("1 ملف"));
+    QCOMPARE(m->files()->statement().first().icon(), QStringLiteral("eye"));
+    QCOMPARE(m->files()->statement().first().meta(), QStringLiteral("2 ك.ب · يُرفع مع الحفظ التلقائي"));
+    QCOMPARE(m->files()->statementState(), QStringLiteral("1 ملف"));
     // Removing a pending file sends nothing.
-    m->removeStatement(m->statement().first().id.toString());
-    QVERIFY(m->statement().isEmpty());
+    m->files()->removeStatement(m->files()->statement().first().id.toString());
+    QVERIFY(m->files()->statement().isEmpty());
     for (const fake::Request &r : f.server().log())
         QVERIFY(!r.path.contains("statement"));
     m->setShop(shopB);                                       // a shop that allows orders without it
-    QVERIFY(!m->statementRequired());
-    QCOMPARE(m->statementState(), QStringLiteral("غير مرفق"));
+    QVERIFY(!m->files()->statementRequired());
+    QCOMPARE(m->files()->statementState(), QStringLiteral("غير مرفق"));
 
     // The file dialog: several files, upper-case extensions too.
     const auto pick = SaleModel::statementPick();
@@ -356,9 +356,9 @@ void TestSaleSave::statementFilesBeforeSaveable()
     QVERIFY(pick.nameFilters.join(' ').contains("*.webp"));
     const QUrl chosen = writeFile(dir, "march.PDF", "pdf");
     SaleModel::pickFiles = [chosen](SaleFilePick) -> QCoro::Task<QList<QUrl>> { co_return QList<QUrl>{chosen}; };
-    m->addStatement();
-    QVERIFY(QTest::qWaitFor([&] { return m->statement().size() == 1; }, 2000));
-    QCOMPARE(m->statement().first().name(), QStringLiteral("march.PDF"));
+    m->files()->addStatement();
+    QVERIFY(QTest::qWaitFor([&] { return m->files()->statement().size() == 1; }, 2000));
+    QCOMPARE(m->files()->statement().first().name(), QStringLiteral("march.PDF"));
     SaleModel::pickFiles = nullptr;
 }
 
@@ -752,7 +752,7 @@ void TestSaleSave::failedDraftSendsNothingUntilReloaded()
     m->addItem(item("i1", 1000, {{12, 1200}}));
     QVERIFY(QTest::qWaitFor([&] { return m->customer() && m->preview() && !m->isBusy(); }, 3000));
     QCOMPARE(m->reloadText(), why);                          // the customer's load cleared the error
-    m->addStatementFiles({writeFile(dir, "march.pdf", "pdf")});
+    m->files()->addStatementFiles({writeFile(dir, "march.pdf", "pdf")});
     QVERIFY(!m->toast());                                    // no promise of an upload
     QVERIFY(!m->canSave());
     m->submit();
@@ -801,7 +801,7 @@ void TestSaleSave::failedDraftSendsNothingUntilReloaded()
     QCOMPARE(fresh->title(), QStringLiteral("مسودة طلب بيع S-7"));
     QCOMPARE(fresh->cart().size(), 1);
     QCOMPARE(fresh->cart().first().quantity, 2);
-    QVERIFY(fresh->statement().isEmpty());
+    QVERIFY(fresh->files()->statement().isEmpty());
     QCOMPARE(saves(), QStringList());
 
     // From here on the page saves as any other: a change replaces the stored draft.
@@ -905,7 +905,7 @@ void TestSaleSave::submitStoredDraftSavesThenSubmits()
     f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J("Pending")}})));
     auto m = f.ready();
     m->setReferral("Direct");
-    m->addStatementFiles({writeFile(dir, "march.pdf", "pdf")});
+    m->files()->addStatementFiles({writeFile(dir, "march.pdf", "pdf")});
     QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value(); }, 3000));
     QVERIFY(QTest::qWaitFor([&] { return !m->lockHeld(); }, 3000));
     m->submit();
@@ -1151,7 +1151,7 @@ void TestSaleSave::closeOtherDraftAndUploadedFiles()
     QCOMPARE(m->openSales().size(), 1);                      // another seller's draft is not shown
     QVERIFY(m->currentUnsaved());
     QCOMPARE(m->currentMeta(), QStringLiteral("دون أصناف · محفوظة"));
-    QCOMPARE(m->statement().first().meta(), QStringLiteral("2 ك.ب · —"));
+    QCOMPARE(m->files()->statement().first().meta(), QStringLiteral("2 ك.ب · —"));
 
     m->setConfirmClose(mine);
     m->closeSale();
@@ -1164,13 +1164,13 @@ void TestSaleSave::closeOtherDraftAndUploadedFiles()
     const PrivateFiles::Pin pin(root.path());
     QStringList opened;
     SaleModel::openFile = [&](const QString &path) { opened.append(path); };
-    m->openStatement(m->statement().first().id.toString());
+    m->files()->openStatement(m->files()->statement().first().id.toString());
     QVERIFY(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 3000));
     SaleModel::openFile = nullptr;
     QVERIFY(opened.first().endsWith(".pdf"));
-    m->removeStatement(m->statement().first().id.toString());
-    QCOMPARE(m->statement().size(), 1);                      // nothing changes before the reply
-    QVERIFY(QTest::qWaitFor([&] { return m->statement().isEmpty(); }, 3000));
+    m->files()->removeStatement(m->files()->statement().first().id.toString());
+    QCOMPARE(m->files()->statement().size(), 1);                      // nothing changes before the reply
+    QVERIFY(QTest::qWaitFor([&] { return m->files()->statement().isEmpty(); }, 3000));
     QCOMPARE(*m->toast(), QStringLiteral("حُذف «march.pdf» من الطلب"));
 }
 

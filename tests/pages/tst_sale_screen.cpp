@@ -186,16 +186,16 @@ void TestSaleScreen::alertBadgeAndBreadcrumb()
     QCOMPARE(m->closeMessage(), QStringLiteral("تُحذف مسودة «» من البيعات المفتوحة ولا يمكن استرجاعها."));
 
     // The badge: late while required and empty, grey while optional and empty, ok with a file.
-    QCOMPARE(m->statementBadge(), QStringLiteral("late"));
+    QCOMPARE(m->files()->statementBadge(), QStringLiteral("late"));
     m->setShop(shopB);
-    QCOMPARE(m->statementBadge(), QStringLiteral("grey"));
+    QCOMPARE(m->files()->statementBadge(), QStringLiteral("grey"));
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("s.pdf")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("x");
     file.close();
-    m->addStatementFiles({QUrl::fromLocalFile(file.fileName())});
-    QCOMPARE(m->statementBadge(), QStringLiteral("ok"));
+    m->files()->addStatementFiles({QUrl::fromLocalFile(file.fileName())});
+    QCOMPARE(m->files()->statementBadge(), QStringLiteral("ok"));
 }
 
 void TestSaleScreen::doneViewNoteAndWaysOn()
@@ -270,14 +270,14 @@ void TestSaleScreen::hoverSelectsWithinTheResults()
     Fixture f;
     QVERIFY(f.start());
     auto m = f.open();
-    m->setItemQuery(QStringLiteral("صنف"));
-    QTRY_COMPARE(m->itemResults().size(), 2);
-    m->select(1);
-    QCOMPARE(m->selected(), 1);
-    m->select(2);
-    m->select(-1);
-    QCOMPARE(m->selected(), 1);
-    m->addSelected();
+    m->search()->setItemQuery(QStringLiteral("صنف"));
+    QTRY_COMPARE(m->search()->itemResults().size(), 2);
+    m->search()->select(1);
+    QCOMPARE(m->search()->selected(), 1);
+    m->search()->select(2);
+    m->search()->select(-1);
+    QCOMPARE(m->search()->selected(), 1);
+    m->search()->addSelected();
     QCOMPARE(m->cart().size(), 1);
     QCOMPARE(m->cart()[0].id(), QStringLiteral("i2"));
 }

@@ -127,7 +127,7 @@ struct SalePage : Screen
         click(QStringLiteral("itemSearchField"));
         type(typed);
         QTRY_VERIFY(shown(QStringLiteral("itemResults")));
-        QTRY_VERIFY(!sale()->itemResults().isEmpty() && std::all_of(sale()->itemResults().cbegin(), sale()->itemResults().cend(),
+        QTRY_VERIFY(!sale()->search()->itemResults().isEmpty() && std::all_of(sale()->search()->itemResults().cbegin(), sale()->search()->itemResults().cend(),
                     [&](const J &i) { return i["name"].str().contains(typed); }));
     }
     // Drags files over the item and drops them there.
@@ -247,33 +247,33 @@ void TestSaleView::cashSaleWithTheKeyboard()
     s.key(Qt::Key_Escape);   // no list: the key reaches the field, nothing happens
     s.search(QStringLiteral("ثلاجة"));
     QVERIFY(s.monitoring());
-    QCOMPARE(m->itemResults().size(), 1);
+    QCOMPARE(m->search()->itemResults().size(), 1);
     QVERIFY(!s.shown(QStringLiteral("resultStock")));   // no stock column without the stock right
     s.key(Qt::Key_Return);
     QCOMPARE(m->cart().size(), 1);
-    QCOMPARE(m->itemQuery(), QString());
+    QCOMPARE(m->search()->itemQuery(), QString());
     QCOMPARE(s.text(QStringLiteral("itemSearchField")), QString());
     QTRY_VERIFY(!s.shown(QStringLiteral("itemResults")));
     QVERIFY(!s.monitoring());
 
     // Two results: Down moves the highlight, Up past the first stays, Enter adds.
     s.type(QStringLiteral("ة"));
-    QTRY_VERIFY(m->itemResults().size() >= 2 && std::all_of(m->itemResults().cbegin(), m->itemResults().cend(),
+    QTRY_VERIFY(m->search()->itemResults().size() >= 2 && std::all_of(m->search()->itemResults().cbegin(), m->search()->itemResults().cend(),
                 [](const J &i) { return i["name"].str().contains(QStringLiteral("ة")); }));
     QTRY_VERIFY(s.shown(QStringLiteral("result_1")));
-    QCOMPARE(m->selected(), 0);
+    QCOMPARE(m->search()->selected(), 0);
     s.key(Qt::Key_Up);
-    QCOMPARE(m->selected(), 0);
+    QCOMPARE(m->search()->selected(), 0);
     // The pointer highlights the row it enters.
     QQuickItem *hovered = s.item(QStringLiteral("result_1"));
     QTest::mouseMove(s.window(), hovered->mapToScene(QPointF(hovered->width() / 2, hovered->height() / 2)).toPoint());
-    QTRY_COMPARE(m->selected(), 1);
+    QTRY_COMPARE(m->search()->selected(), 1);
     s.key(Qt::Key_Up);
-    QCOMPARE(m->selected(), 0);
+    QCOMPARE(m->search()->selected(), 0);
     s.key(Qt::Key_Down);
-    QCOMPARE(m->selected(), 1);
+    QCOMPARE(m->search()->selected(), 1);
     QCOMPARE(s.text(QStringLiteral("itemSearchField")), QStringLiteral("ة"));   // the arrows never moved the caret's text
-    const QString second = m->itemResults()[1].id();
+    const QString second = m->search()->itemResults()[1].id();
     QTest::keyClick(s.window(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(m->pieces(), 2);
     QVERIFY(std::any_of(m->cart().cbegin(), m->cart().cend(), [&](const SaleCartLine &l) { return l.id() == second; }));
@@ -282,7 +282,7 @@ void TestSaleView::cashSaleWithTheKeyboard()
     s.type(QStringLiteral("غسالة"));
     QTRY_VERIFY(s.monitoring());
     s.key(Qt::Key_Escape);
-    QCOMPARE(m->itemQuery(), QString());
+    QCOMPARE(m->search()->itemQuery(), QString());
     QVERIFY(!s.monitoring());
     QCOMPARE(m->pieces(), 2);
 
@@ -342,7 +342,7 @@ void TestSaleView::instalmentSaleWithTheReferral()
              QStringLiteral("تلفاز"));
     s.click(QStringLiteral("result_0"));
     QCOMPARE(m->cart().size(), 1);
-    QCOMPARE(m->itemQuery(), QString());
+    QCOMPARE(m->search()->itemQuery(), QString());
     // The television tracks serial numbers: the field writes the line's serial as typed.
     QQuickItem *serial = SalePage::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("serialField"));
     QVERIFY(serial && serial->isVisible());
@@ -525,7 +525,7 @@ void TestSaleView::statementTakesAllowedFiles()
     QCOMPARE(m->kind(), QStringLiteral("Ccp"));
     s.pickCustomer(QStringLiteral("أمين سع"));
     QTRY_VERIFY(s.shown(QStringLiteral("statementSection")));
-    QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), m->statementState());
+    QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), m->files()->statementState());
 
     QTemporaryDir files;
     QStringList names{QStringLiteral("kashf-octobre.PDF"), QStringLiteral("notes.txt"), QStringLiteral("month-2.png"),
@@ -542,16 +542,16 @@ void TestSaleView::statementTakesAllowedFiles()
     QQuickItem *zone = s.item(QStringLiteral("statementDropZone"));
     s.click(zone);   // brings it on screen; a click on the zone itself does nothing
     s.drop(zone, urls);
-    QTRY_COMPARE(m->statement().size(), 2);
-    QCOMPARE(m->statement()[0].name(), QStringLiteral("kashf-octobre.PDF"));
-    QCOMPARE(m->statement()[1].name(), QStringLiteral("month-2.png"));
+    QTRY_COMPARE(m->files()->statement().size(), 2);
+    QCOMPARE(m->files()->statement()[0].name(), QStringLiteral("kashf-octobre.PDF"));
+    QCOMPARE(m->files()->statement()[1].name(), QStringLiteral("month-2.png"));
     QTRY_VERIFY(s.shown(QStringLiteral("statementFile_1")));
     QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("status").toString(), QStringLiteral("ok"));
     QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), QStringLiteral("2 ملفان"));
     // Only refused kinds: nothing added.
     s.drop(zone, {urls[1], urls[3]});
     QTest::qWait(50);
-    QCOMPARE(m->statement().size(), 2);
+    QCOMPARE(m->files()->statement().size(), 2);
 
     // The picker: the page's chooser opens on the card's request and takes two files at once,
     // of the kinds the statement allows (notes.txt is not listed; a HEIC photo is).
@@ -571,9 +571,9 @@ void TestSaleView::statementTakesAllowedFiles()
     QCOMPARE(SalePage::find(top, QStringLiteral("chooserCount"))->property("text").toString(), QStringLiteral("المختار: ملفان"));
     s.save(QStringLiteral("sale-statement-chooser"));
     s.press(QStringLiteral("chooserAccept"));
-    QTRY_COMPARE(m->statement().size(), 4);
-    QCOMPARE(m->statement()[2].name(), QStringLiteral("month-2.png"));
-    QCOMPARE(m->statement()[3].name(), QStringLiteral("photo.heic"));
+    QTRY_COMPARE(m->files()->statement().size(), 4);
+    QCOMPARE(m->files()->statement()[2].name(), QStringLiteral("month-2.png"));
+    QCOMPARE(m->files()->statement()[3].name(), QStringLiteral("photo.heic"));
     QVERIFY(!chooser->property("opened").toBool());
     QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), QStringLiteral("4 ملفات"));
 
@@ -589,7 +589,7 @@ void TestSaleView::statementTakesAllowedFiles()
 
     // A pending file leaves at once.
     s.click(SalePage::find(s.item(QStringLiteral("statementFile_0")), QStringLiteral("statementRemove")));
-    QTRY_COMPARE(m->statement().size(), 3);
+    QTRY_COMPARE(m->files()->statement().size(), 3);
     s.save(QStringLiteral("sale-statement"));
     NO_WARNINGS(w);
 }
@@ -619,7 +619,7 @@ void TestSaleView::keysLeaveWithThePage()
     s.key(Qt::Key_Return);
     s.key(Qt::Key_Escape);
     QVERIFY(m->cart().isEmpty());
-    QCOMPARE(m->itemQuery(), QStringLiteral("ثلاجة"));
+    QCOMPARE(m->search()->itemQuery(), QStringLiteral("ثلاجة"));
     NO_WARNINGS(w);
 }
 
@@ -765,7 +765,7 @@ void TestSaleView::outOfStockRowIsDimmed()
     s.click(QStringLiteral("itemSearchField"));
     s.type(QStringLiteral("zzz"));
     QTRY_VERIFY(s.shown(QStringLiteral("noResults")));
-    QTRY_VERIFY(m->itemResults().isEmpty());
+    QTRY_VERIFY(m->search()->itemResults().isEmpty());
     for (int i = 0; i < 3; ++i)
         s.key(Qt::Key_Backspace);
     s.search(QStringLiteral("فرن"));
@@ -804,12 +804,12 @@ void TestSaleView::longResultListFollowsTheHighlight()
     QQuickItem *field = SalePage::find(scene.root, QStringLiteral("itemSearchField"));
     field->forceActiveFocus();
     type(scene.window.get(), QStringLiteral("صنف"));
-    QTRY_COMPARE(m->itemResults().size(), 12);
+    QTRY_COMPARE(m->search()->itemResults().size(), 12);
     QQuickItem *list = SalePage::find(scene.root, QStringLiteral("resultsList"));
     QTRY_COMPARE(list->height(), 464.0);
     for (int i = 0; i < 9; ++i)
         QTest::keyClick(scene.window.get(), Qt::Key_Down);
-    QCOMPARE(m->selected(), 9);
+    QCOMPARE(m->search()->selected(), 9);
     // The tenth row, after the animation: wholly inside the list.
     QTRY_VERIFY(list->property("contentY").toReal() >= 10 * 58 - 464 - 0.5);
     QVERIFY(KitTest::still(list->property("contentItem").value<QQuickItem *>()));
@@ -817,7 +817,7 @@ void TestSaleView::longResultListFollowsTheHighlight()
     QVERIFY2(top >= 0 && top + 58 <= 464 + 0.5, qPrintable(QString::number(top)));
     for (int i = 0; i < 9; ++i)
         QTest::keyClick(scene.window.get(), Qt::Key_Up);
-    QCOMPARE(m->selected(), 0);
+    QCOMPARE(m->search()->selected(), 0);
     QTRY_COMPARE(list->property("contentY").toReal(), 0.0);
     NO_WARNINGS(w);
 }
@@ -862,8 +862,8 @@ void TestSaleView::serverTextsStayPlain()
     auto m = f.open(QStringLiteral("c1"));
     QTRY_VERIFY(m->customer().has_value());
     m->addItem(thing);
-    m->setItemQuery(QStringLiteral("ثلاجة"));
-    QTRY_VERIFY(!m->itemResults().isEmpty());
+    m->search()->setItemQuery(QStringLiteral("ثلاجة"));
+    QTRY_VERIFY(!m->search()->itemResults().isEmpty());
     KitTest::Scene scene;
     QVERIFY(showPage(scene, m.get()));
     QTest::qWait(300);
@@ -887,7 +887,7 @@ void TestSaleView::customerResultsWaitForTheLoad()
     auto m = f.open();
     KitTest::Scene scene;
     QVERIFY(showPage(scene, m.get()));
-    m->setCustomerQuery(QStringLiteral("أمين"));
+    m->search()->setCustomerQuery(QStringLiteral("أمين"));
     QQuickItem *result = nullptr;
     QTRY_VERIFY((result = SalePage::find(scene.root, QStringLiteral("customerResult_0"))) && result->isVisible());
     QVERIFY(KitTest::still(result));
@@ -914,7 +914,7 @@ void TestSaleView::longCustomerNameStaysInItsRow()
     auto m = f.open();
     KitTest::Scene scene;
     QVERIFY(showPage(scene, m.get()));
-    m->setCustomerQuery(QStringLiteral("أمين"));
+    m->search()->setCustomerQuery(QStringLiteral("أمين"));
     QQuickItem *result = nullptr;
     QTRY_VERIFY((result = SalePage::find(scene.root, QStringLiteral("customerResult_0"))) && result->isVisible());
     QVERIFY(KitTest::still(result));
@@ -979,7 +979,7 @@ void TestSaleView::failedDraftOffersReload()
     s.type(QStringLiteral("فرن"));
     QTRY_VERIFY(s.monitoring());
     s.key(Qt::Key_Escape);
-    QCOMPARE(m->itemQuery(), QString());
+    QCOMPARE(m->search()->itemQuery(), QString());
     s.key(Qt::Key_Tab);
     QTest::qWait(400);                                          // past the autosave's delay
     QCOMPARE(s.server.fake().count("GET", path), 1);

@@ -807,6 +807,7 @@ Item {
     fake::pastDelay(50);
     QVERIFY(!tip());
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
 
 // A cursor left in a field blinks until no input has come for a while, then is drawn steady and
 // the window draws nothing more; a key wakes the blinking, and the key's text is drawn.

@@ -150,10 +150,10 @@ void TestFit::pagesHold()
     QVERIFY(s.settled());
     auto *sale = dynamic_cast<SaleModel *>(s.shell()->page().get());
     QVERIFY(sale);
-    sale->setItemQuery(QStringLiteral("ثلاجة"));
-    QTRY_VERIFY(!sale->property("itemResults").toList().isEmpty());
-    sale->addItem(sale->property("itemResults").toList().first());
-    sale->setItemQuery(QString());
+    sale->search()->setItemQuery(QStringLiteral("ثلاجة"));
+    QTRY_VERIFY(!sale->search()->property("itemResults").toList().isEmpty());
+    sale->addItem(sale->search()->property("itemResults").toList().first());
+    sale->search()->setItemQuery(QString());
     sale->setCash(true);
     look(QStringLiteral("sale-cash"));
     sale->setCash(false);

@@ -26,18 +26,18 @@ ColumnLayout {
         minHeight: 38
         size: 13
         fill: C.surface
-        text: root.m.customerQuery
-        onEdited: (t) => root.m.customerQuery = t
+        text: root.m.search.customerQuery
+        onEdited: (t) => root.m.search.customerQuery = t
     }
 
     Stack {
         id: resultList
         Layout.fillWidth: true
-        visible: !root.customer && root.m.customerResults.length > 0
+        visible: !root.customer && root.m.search.customerResults.length > 0
         spacing: 6
         // The search keeps six matches at most.
         Repeater {
-            model: root.customer ? [] : root.m.customerResults
+            model: root.customer ? [] : root.m.search.customerResults
             QButton {
                 id: resultButton
                 required property var modelData

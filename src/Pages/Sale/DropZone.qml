@@ -48,7 +48,7 @@ Item {
                 enabled: !root.m.isBusy
                 text: "اختره من الجهاز"
                 textFont: Font.plex(12, Font.Regular)
-                onClicked: root.m.addStatement()
+                onClicked: root.m.files.addStatement()
             }
         }
     }

@@ -37,13 +37,13 @@ ColumnLayout {
         RowLayout {
             anchors { fill: parent; leftMargin: 14; rightMargin: 14 }
             spacing: 10
-            Icon { kind: "search"; size: 18; stroke: 1.8; color: root.m.showResults ? C.primary : C.muted }
+            Icon { kind: "search"; size: 18; stroke: 1.8; color: root.m.search.showResults ? C.primary : C.muted }
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Text {
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
-                    visible: root.m.itemQuery.length === 0
+                    visible: root.m.search.itemQuery.length === 0
                     text: "أضف صنفاً: اكتب اسمه أو علامته أو امسح الباركود"
                     color: C.muted
                     font: Font.plex(14, Font.Regular)
@@ -57,21 +57,21 @@ ColumnLayout {
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
                     clip: true
                     selectByMouse: true
-                    text: root.m.itemQuery
+                    text: root.m.search.itemQuery
                     color: C.ink
                     selectionColor: C.blue200
                     selectedTextColor: C.ink
                     font: Font.plex(15, Font.DemiBold)
                     horizontalAlignment: TextInput.AlignLeft
-                    onTextEdited: root.m.itemQuery = text
-                    onAccepted: root.m.addSelected()
+                    onTextEdited: root.m.search.itemQuery = text
+                    onAccepted: root.m.search.addSelected()
                     onActiveFocusChanged: root.owner.searchFocused = activeFocus
                 }
             }
             Text {
                 textFormat: Text.PlainText
                 objectName: "resultsCount"
-                text: root.m.showResults ? root.m.resultsCount : "النتائج أسطر تحت بعضها · ↑↓ ثم Enter"
+                text: root.m.search.showResults ? root.m.search.resultsCount : "النتائج أسطر تحت بعضها · ↑↓ ثم Enter"
                 color: C.muted
                 font: Font.plex(12, Font.Regular)
             }
@@ -81,7 +81,7 @@ ColumnLayout {
     Item {
         objectName: "itemResults"
         Layout.fillWidth: true
-        visible: root.m.showResults
+        visible: root.m.search.showResults
         implicitHeight: results.implicitHeight
         clip: true
 
@@ -102,7 +102,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Layout.topMargin: 18
                 Layout.bottomMargin: 18
-                visible: root.m.itemResults.length === 0
+                visible: root.m.search.itemResults.length === 0
                 text: "لا يوجد صنف بهذا الاسم أو الرمز."
                 color: C.muted
                 font: Font.plex(12.5, Font.Regular)
@@ -117,7 +117,7 @@ ColumnLayout {
                 boundsBehavior: Flickable.StopAtBounds
                 // No highlight, so nothing animates when nothing moves.
                 highlightFollowsCurrentItem: false
-                model: root.m.itemResults
+                model: root.m.search.itemResults
                 // From the ninth result on; by the count, so that the bar does not flash while the
                 // area takes its new height.
                 ScrollBar.vertical: ScrollBar { policy: list.count > 8 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
@@ -137,7 +137,7 @@ ColumnLayout {
                 // The highlighted row comes into view with the least scrolling. Measured against
                 // the height the list takes: rows arriving in a list that has none yet (after a
                 // search without results) must not scroll the first row away.
-                readonly property int selected: root.m.selected
+                readonly property int selected: root.m.search.selected
                 onSelectedChanged: reveal()
                 onCountChanged: reveal()
                 onHeightChanged: reveal()

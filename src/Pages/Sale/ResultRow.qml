@@ -14,7 +14,7 @@ Item {
     required property int rowIndex
     required property string spec
     required property bool withStock
-    readonly property bool on: rowIndex === m.selected
+    readonly property bool on: rowIndex === m.search.selected
     readonly property var stock: SaleScreen.stockCell(m.stock, item)
     readonly property var price: m.unitPrice(item)
 
@@ -49,7 +49,7 @@ Item {
                     spacing: 8
                     MarkedText {
                         objectName: "resultName"
-                        readonly property var found: SaleScreen.mark(text, root.m.itemQuery)
+                        readonly property var found: SaleScreen.mark(text, root.m.search.itemQuery)
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.max(0, Math.min(implicitWidth, nameColumn.width - (addHint.visible ? addHint.implicitWidth + 8 : 0)))
                         text: root.text(root.item.name)
@@ -114,7 +114,7 @@ Item {
     Timer {
         id: hoverLater
         interval: 0
-        onTriggered: root.m.select(root.rowIndex)
+        onTriggered: root.m.search.select(root.rowIndex)
     }
     MouseArea {
         anchors.fill: parent
@@ -125,7 +125,7 @@ Item {
         onEntered: hoverLater.restart()
         onClicked: {
             root.m.addItem(root.item)
-            root.m.itemQuery = ""
+            root.m.search.itemQuery = ""
         }
     }
 }

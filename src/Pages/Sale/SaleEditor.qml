@@ -48,7 +48,7 @@ Cols {
                 id: statement
                 objectName: "statementSection"
                 Layout.fillWidth: true
-                visible: root.m.statementShown && !!root.m.customer
+                visible: root.m.files.statementShown && !!root.m.customer
                 m: root.m
             }
         }

@@ -152,7 +152,7 @@ QVariantMap StatementFile::toVariant() const
 
 SaleModel::SaleModel(ShellModel *shell, std::optional<QString> customerId, std::optional<QString> draftId)
     : customerId(std::move(customerId)), draftId(std::move(draftId)), reopened(this->draftId.has_value()),
-      shell_(shell)
+      shell_(shell), files_(new SaleFiles(*this)), search_(new SaleSearch(*this))
 {
     // The send and approve controls read the busy flag through `canSave`, the reload offer the
     // error through `reloadText`.
@@ -327,7 +327,7 @@ QCoro::Task<> SaleModel::loadDraft(J draft)
         }
     }
     setCart(lines);
-    showStatement(draft);
+    files_->showStatement(draft);
     schedulePreview();
 }
 
@@ -359,43 +359,6 @@ QCoro::Task<> SaleModel::later(std::weak_ptr<SaleModel> page, Cancel cancel, int
 
 // --- customer ---
 
-void SaleModel::setCustomerQuery(const QString &text)
-{
-    if (text == customerQuery_)
-        return;
-    customerQuery_ = text;
-    touch();
-    restart(customerTask_, delays.customer, &SaleModel::searchCustomers);
-}
-
-QCoro::Task<> SaleModel::searchCustomers(Cancel cancel)
-{
-    const QString text = trimBlanks(customerQuery_);
-    if (text.size() < 2) {
-        customerResults_.clear();
-        touch();
-        co_return;
-    }
-    // The rows asked for, and the most kept whatever the server sends.
-    constexpr int rows = 6;
-    J reply;
-    try {
-        auto client = api();
-        auto fetching = client->get(QStringLiteral("api/customers?pageSize=%1&q=").arg(rows) + API::q(text), cancel);
-        reply = co_await fetching;
-    } catch (const APIError &e) {
-        if (!cancel.isCancelled())
-            setError(e.message);
-        co_return;
-    } catch (...) {
-        co_return;
-    }
-    if (cancel.isCancelled())
-        co_return;
-    customerResults_ = reply["items"].arr().mid(0, rows);
-    touch();
-}
-
 void SaleModel::pickCustomer(const QVariant &row)
 {
     pickCustomer(fromQml(row));
@@ -413,9 +376,8 @@ QCoro::Task<> SaleModel::pickCustomerWork(J row)
     auto fetching = client->get(QStringLiteral("api/customers/") + API::seg(row.id()));
     record = co_await fetching;
     setCustomer(record);
-    customerResults_.clear();
-    touch();
-    setCustomerQuery(QString());
+    search_->clearCustomerResults();
+    search_->setCustomerQuery(QString());
 }
 
 void SaleModel::setCustomer(std::optional<J> value)
@@ -495,62 +457,6 @@ QString SaleModel::customerMeta() const
 }
 
 // --- items and cart ---
-
-void SaleModel::setItemQuery(const QString &text)
-{
-    if (text == itemQuery_)
-        return;
-    itemQuery_ = text;
-    selected_ = 0;
-    touch();
-    restart(itemTask_, delays.item, &SaleModel::searchItems);
-}
-
-QCoro::Task<> SaleModel::searchItems(Cancel cancel)
-{
-    J reply;
-    try {
-        auto client = api();
-        const QString path = QStringLiteral("api/items?shopId=") + API::q(shop_) + QStringLiteral("&q=") + API::q(itemQuery_);
-        auto fetching = client->get(path, cancel);
-        reply = co_await fetching;
-    } catch (const APIError &e) {
-        if (!cancel.isCancelled())
-            setError(e.message);
-        co_return;
-    } catch (...) {
-        co_return;
-    }
-    if (cancel.isCancelled())
-        co_return;
-    itemResults_ = reply.arr().mid(0, 40);
-    selected_ = itemResults_.isEmpty() ? 0 : qMin(selected_, int(itemResults_.size()) - 1);
-    touch();
-}
-
-void SaleModel::moveSelection(int step)
-{
-    if (itemResults_.isEmpty())
-        return;
-    selected_ = qBound(0, selected_ + step, int(itemResults_.size()) - 1);
-    touch();
-}
-
-void SaleModel::select(int index)
-{
-    if (index < 0 || index >= itemResults_.size() || index == selected_)
-        return;
-    selected_ = index;
-    touch();
-}
-
-void SaleModel::addSelected()
-{
-    if (!showResults() || selected_ < 0 || selected_ >= itemResults_.size())
-        return;
-    addItem(itemResults_.at(selected_));
-    setItemQuery(QString());
-}
 
 void SaleModel::addItem(const QVariant &item)
 {
@@ -732,25 +638,6 @@ QString SaleModel::cartTotal() const
     for (const SaleCartLine &line : cart_)
         sum.add(unitPrice(line.item).value_or(0) * double(line.quantity));
     return sum.text();
-}
-
-bool SaleModel::showResults() const
-{
-    return !trimBlanks(itemQuery_).isEmpty();
-}
-
-QString SaleModel::resultsCount() const
-{
-    const qsizetype n = itemResults_.size();
-    if (n == 0)
-        return QStringLiteral("لا نتائج");
-    if (n == 1)
-        return QStringLiteral("نتيجة واحدة");
-    if (n == 2)
-        return QStringLiteral("نتيجتان");
-    if (n <= 10)
-        return QString::number(n) + QStringLiteral(" نتائج");
-    return QString::number(n) + QStringLiteral(" نتيجة");
 }
 
 QString SaleModel::resultsPriceHeader() const
@@ -1189,9 +1076,7 @@ QCoro::Task<bool> SaleModel::autoSave()
     auto waiting = lock();
     co_await waiting;
     Hold hold(saveLock_);
-    bool pendingFiles = false;
-    for (const StatementFile &f : statement_)
-        pendingFiles = pendingFiles || f.pending();
+    const bool pendingFiles = files_->pending();
     // What is typed on a draft that did not load in full is not the stored order: it asks for no
     // save, so leaving the page goes on and the stored draft stays as it is.
     const bool needs = !loadFailed_ && (dirty_ || pendingFiles);
@@ -1284,40 +1169,9 @@ QCoro::Task<J> SaleModel::saveDraftCore()
     }
     touch();
 
-    QList<StatementFile> pending;
-    for (const StatementFile &f : statement_) {
-        if (f.pending())
-            pending.append(f);
-    }
-    const qsizetype n = pending.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const StatementFile &f = pending.at(i);
-        // A file the seller removed while an earlier one was going up is not sent.
-        const bool kept = std::any_of(statement_.cbegin(), statement_.cend(),
-                                      [&](const StatementFile &s) { return s.id == f.id; });
-        if (!kept)
-            continue;
-        saveState_ = n >= 2 ? QStringLiteral("جارٍ رفع كشف الحساب (%1 من %2)…").arg(i + 1).arg(n)
-                            : QStringLiteral("جارٍ رفع كشف الحساب…");
-        touch();
-        const auto [name, bytes] = ImagePrep::fit(f.pendingName, *f.pendingData);
-        const API::FormFile file{QStringLiteral("file"), name, bytes};
-        // Each file has its own key: a retry after a lost reply does not attach it twice.
-        std::shared_ptr<WriteOnce> &slot = statementWrites_[f.id];
-        if (!slot)
-            slot = std::make_shared<WriteOnce>(Write::Noun{QStringLiteral("كشف الحساب"), false});
-        const std::shared_ptr<WriteOnce> write = slot;
-        auto uploading = write->createForm(client, QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/statement"),
-                                           {}, file, {}, WriteOnce::anyReply);
-        reply = co_await uploading;
-        statementWrites_.remove(f.id);
-        const QUuid id = f.id;
-        statement_.removeIf([&](const StatementFile &s) { return s.id == id; });
-        // Shown at once: should a later upload fail, the files already on the server stay in
-        // the list rather than vanish and be attached a second time.
-        showStatement(reply);
-    }
-    showStatement(reply);
+    auto uploading = files_->upload(client, reply);
+    reply = co_await uploading;
+    files_->showStatement(reply);
     if (!had) {
         auto listing = loadOpenSales();
         co_await listing;
@@ -1418,7 +1272,7 @@ bool SaleModel::unsavedEdits() const
         return false;
     if (saving_ || dirty_)
         return true;
-    return std::any_of(statement_.cbegin(), statement_.cend(), [](const StatementFile &f) { return f.pending(); });
+    return files_->pending();
 }
 
 bool SaleModel::saveFailed() const
@@ -1829,95 +1683,9 @@ void SaleModel::startNew()
 
 // --- statement files ---
 
-bool SaleModel::statementShown() const
-{
-    return !cash_ && kind_ == QLatin1String("Ccp");
-}
-
-bool SaleModel::statementRequired() const
-{
-    if (!statementShown())
-        return false;
-    const auto s = shopObj();
-    if (!s)
-        return true;
-    return !(*s)["allowOrderWithoutStatement"].boolean();
-}
-
-QString SaleModel::statementState() const
-{
-    const qsizetype n = statement_.size();
-    if (n == 0)
-        return statementRequired() ? QStringLiteral("مطلوب للإرسال") : QStringLiteral("غير مرفق");
-    const QString word = n == 1 ? QStringLiteral("ملف") : n == 2 ? QStringLiteral("ملفان") : QStringLiteral("ملفات");
-    return QString::number(n) + QLatin1Char(' ') + word;
-}
-
-void SaleModel::showStatement(const J &order)
-{
-    QList<StatementFile> rebuilt;
-    for (const J &doc : order["statement"].arr()) {
-        StatementFile f;
-        f.doc = doc;
-        rebuilt.append(f);
-    }
-    for (const StatementFile &f : statement_) {
-        if (f.pending())
-            rebuilt.append(f);
-    }
-    statement_ = rebuilt;
-    touch();
-}
-
 SaleModel::FilePick SaleModel::statementPick()
 {
     return FilePicks::documents(QStringLiteral("اختر كشف الحساب البريدي لآخر 3 أشهر: ملف PDF أو صور الأشهر الثلاثة"));
-}
-
-void SaleModel::addStatement()
-{
-    if (const auto page = self())
-        pickingFiles(page);
-}
-
-QCoro::Task<> SaleModel::pickingFiles(std::shared_ptr<SaleModel> page)
-{
-    if (!pickFiles)
-        co_return;
-    try {
-        QList<QUrl> urls;
-        auto picking = pickFiles(statementPick());
-        urls = co_await picking;
-        if (!urls.isEmpty())
-            page->addStatementFiles(urls);
-    } catch (...) {
-    }
-}
-
-void SaleModel::addStatementFiles(const QList<QUrl> &urls)
-{
-    bool added = false;
-    for (const QUrl &url : urls) {
-        QFile file(url.isLocalFile() ? url.toLocalFile() : url.toString());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        StatementFile f;
-        f.pendingName = QFileInfo(file.fileName()).fileName();
-        f.pendingData = file.readAll();
-        statement_.append(f);
-        added = true;
-    }
-    if (!added)
-        return;
-    touch();
-    if (canAutoSave()) {
-        dirty_ = true;
-        if (const auto page = self())
-            autoSaveNow(page);
-    } else if (!loadFailed_) {
-        // A page that cannot save promises no upload: its reload offer says why.
-        setToast(QStringLiteral("أُضيف الكشف، ويُرفع تلقائياً بعد اختيار العميل والأصناف."));
-    }
 }
 
 QCoro::Task<> SaleModel::autoSaveNow(std::shared_ptr<SaleModel> page)
@@ -1927,83 +1695,6 @@ QCoro::Task<> SaleModel::autoSaveNow(std::shared_ptr<SaleModel> page)
         co_await saving;
     } catch (...) {
     }
-}
-
-const StatementFile *SaleModel::findStatement(const QString &fileId) const
-{
-    const QUuid id = QUuid::fromString(fileId);
-    for (const StatementFile &f : statement_) {
-        if (f.id == id)
-            return &f;
-    }
-    return nullptr;
-}
-
-void SaleModel::removeStatement(const QString &fileId)
-{
-    const StatementFile *found = findStatement(fileId);
-    if (!found)
-        return;
-    if (!found->doc) {
-        const QUuid id = found->id;
-        statement_.removeIf([&](const StatementFile &f) { return f.id == id; });
-        touch();
-        return;
-    }
-    const StatementFile file = *found;
-    run([this, file] { return removeWork(file); });
-}
-
-QCoro::Task<> SaleModel::removeWork(StatementFile file)
-{
-    auto client = api();
-    const QString path = QStringLiteral("api/orders/") + API::seg(orderId_.value_or(QString())) + QStringLiteral("/statement/")
-                         + API::seg(file.doc->id()) + QStringLiteral("/remove");
-    const QString orderId = orderId_.value_or(QString());
-    auto reread = std::make_shared<J>();
-    auto removing = Write::change(
-        [client, path]() { return client->post(path); },
-        [client, orderId, reread, doc = file.doc->id()]() -> QCoro::Task<bool> {
-            auto reading = storedOrder(client, orderId);
-            const std::optional<J> order = co_await reading;
-            if (!order)
-                co_return false;
-            *reread = *order;
-            for (const J &d : (*order)["statement"].arr())
-                if (d.id() == doc)
-                    co_return false;
-            co_return true;
-        },
-        Write::Noun{QStringLiteral("الحذف"), false});
-    const std::optional<J> order = co_await removing;
-    showStatement(order.value_or(*reread));
-    setToast(QStringLiteral("حُذف «") + (*file.doc)["fileName"].str() + QStringLiteral("» من الطلب"));
-}
-
-void SaleModel::openStatement(const QString &fileId)
-{
-    const StatementFile *found = findStatement(fileId);
-    if (!found)
-        return;
-    const StatementFile file = *found;
-    run([this, file] { return openWork(file); });
-}
-
-QCoro::Task<> SaleModel::openWork(StatementFile file)
-{
-    if (file.pending()) {
-        openTemp(*file.pendingData, file.name());
-        co_return;
-    }
-    if (!customer_ || !file.doc)
-        co_return;
-    auto client = api();
-    const QString path = QStringLiteral("api/customers/") + API::seg(customer_->id()) + QStringLiteral("/documents/")
-                         + API::seg(file.doc->id()) + QStringLiteral("/file");
-    QByteArray bytes;
-    auto fetching = client->getBytes(path);
-    bytes = co_await fetching;
-    openTemp(bytes, file.name());
 }
 
 // --- validation, submission, approval ---
@@ -2039,8 +1730,8 @@ QList<SaleModel::Check> SaleModel::checklist() const
     rows.append({QStringLiteral("العميل والأصناف"), itemsOk()});
     if (!cash_)
         rows.append({QStringLiteral("كيف جاء العميل"), intermediaryOk()});
-    if (statementRequired())
-        rows.append({QStringLiteral("كشف الحساب البريدي"), !statement_.isEmpty()});
+    if (files_->statementRequired())
+        rows.append({QStringLiteral("كشف الحساب البريدي"), !files_->statement().isEmpty()});
     return rows;
 }
 
@@ -2061,7 +1752,7 @@ std::optional<QString> SaleModel::missing() const
         return QStringLiteral("حدّد كيف جاء العميل: مباشر أو عن طريق وسيط.");
     if (!cash_ && !intermediaryOk())
         return QStringLiteral("اكتب اسم الوسيط ولقبه وصفته.");
-    if (statementRequired() && statement_.isEmpty())
+    if (files_->statementRequired() && files_->statement().isEmpty())
         return QStringLiteral("أرفق كشف الحساب البريدي لآخر 3 أشهر قبل الإرسال. الطلب محفوظ كمسودة حتى ذلك.");
     return std::nullopt;
 }
@@ -2121,7 +1812,7 @@ QCoro::Task<> SaleModel::submitWork()
     if (created_ || discarded_)
         co_return;
     J submitted;
-    bool stored = orderId_.has_value() || !statement_.isEmpty();
+    bool stored = orderId_.has_value() || !files_->statement().isEmpty();
     if (!stored) {
         auto posting = createOnce(request(false));
         submitted = co_await posting;
@@ -2219,14 +1910,14 @@ QCoro::Task<> SaleModel::snapshotPrepare(std::shared_ptr<SaleModel> page)
 {
     try {
         QDeadlineTimer limit(15'000);
-        while (!(page->customer_ && !page->itemResults_.isEmpty()) && !limit.hasExpired()) {
+        while (!(page->customer_ && !page->search_->itemResults().isEmpty()) && !limit.hasExpired()) {
             auto sleeping = pause(50);
             co_await sleeping;
         }
-        if (page->itemResults_.isEmpty())
+        if (page->search_->itemResults().isEmpty())
             co_return;
         QList<J> pool;
-        for (const J &item : page->itemResults_) {
+        for (const J &item : page->search_->itemResults()) {
             for (const J &p : item["prices"].arr()) {
                 if (p["months"].integer() == 12) {
                     pool.append(item);
@@ -2235,7 +1926,7 @@ QCoro::Task<> SaleModel::snapshotPrepare(std::shared_ptr<SaleModel> page)
             }
         }
         if (pool.isEmpty())
-            pool = page->itemResults_;
+            pool = page->search_->itemResults();
         page->addItem(pool.first());
         limit = QDeadlineTimer(15'000);
         while (!page->preview_ && !limit.hasExpired()) {
@@ -2264,19 +1955,6 @@ QVariant SaleModel::createdVariant() const { return variant(created_); }
 QVariant SaleModel::lastSaleVariant() const { return variant(lastSale_); }
 QVariant SaleModel::confirmCloseVariant() const { return variant(confirmClose_); }
 QVariantList SaleModel::openSalesList() const { return variants(openSales_); }
-QVariantList SaleModel::customerResultsList() const
-{
-    QVariantList out;
-    out.reserve(customerResults_.size());
-    for (const J &j : customerResults_) {
-        QVariantMap row = j.toVariant().toMap();
-        // The account number and the employer, each isolated in a right-to-left line.
-        row.insert(QStringLiteral("metaLine"), Bidi::line({Bidi::ltr(j["accountNo"].str()), j["employerName"].str()}, sep));
-        out.append(row);
-    }
-    return out;
-}
-QVariantList SaleModel::itemResultsList() const { return variants(itemResults_); }
 QVariantList SaleModel::shopsList() const { return keyed(shops_); }
 QVariantList SaleModel::agreementsList() const { return keyed(agreements()); }
 QVariantList SaleModel::allAgreementsList() const { return keyed(allAgreements_); }
@@ -2322,14 +2000,6 @@ void SaleModel::setRevealSection(const QString &value)
         return;
     revealSection_ = value;
     touch();
-}
-
-QVariantList SaleModel::statementList() const
-{
-    QVariantList out;
-    for (const StatementFile &f : statement_)
-        out.append(f.toVariant());
-    return out;
 }
 
 QVariant SaleModel::stockVariant() const
@@ -2431,13 +2101,6 @@ QString SaleModel::closeMessage() const
     const J name = (*confirmClose_)["customerName"];
     return QStringLiteral("تُحذف مسودة «") + (name.kind() == J::Kind::Str ? name.str() : QString())
            + QStringLiteral("» من البيعات المفتوحة ولا يمكن استرجاعها.");
-}
-
-QString SaleModel::statementBadge() const
-{
-    if (!statement_.isEmpty())
-        return QStringLiteral("ok");
-    return statementRequired() ? QStringLiteral("late") : QStringLiteral("grey");
 }
 
 bool SaleModel::discountProposed() const

@@ -9,7 +9,9 @@
 #include "JSON.h"
 #include "LeaveGuard.h"
 #include "PageModel.h"
+#include "SaleFiles.h"
 #include "SaleLines.h"
+#include "SaleSearch.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -54,12 +56,12 @@ using SaleFilePick = FilePick;
 // which may be null after any await.
 //
 // One `changed` signal serves every property: most texts depend on several fields at once.
+// Concerns with state of their own are parts the page owns and shows as constant properties
+// (`files`: the statement files; `search`: the customer and item searches); each part forwards the page's `changed`.
 class SaleModel : public PageModel, public LeaveGuard
 {
     Q_OBJECT
     Q_PROPERTY(QVariant customer READ customerVariant NOTIFY changed)
-    Q_PROPERTY(QString customerQuery READ customerQuery WRITE setCustomerQuery NOTIFY changed)
-    Q_PROPERTY(QString itemQuery READ itemQuery WRITE setItemQuery NOTIFY changed)
     Q_PROPERTY(QString shop READ shop WRITE setShop NOTIFY changed)
     Q_PROPERTY(bool cash READ cash WRITE setCash NOTIFY changed)
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
@@ -74,15 +76,11 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(QVariant preview READ previewVariant NOTIFY changed)
     Q_PROPERTY(QVariant created READ createdVariant NOTIFY changed)
     Q_PROPERTY(QString toast READ toastText WRITE setToastText NOTIFY changed)
-    Q_PROPERTY(QVariantList statement READ statementList NOTIFY changed)
     Q_PROPERTY(QString orderId READ orderIdText NOTIFY changed)
     Q_PROPERTY(QString orderNo READ orderNo NOTIFY changed)
     Q_PROPERTY(QVariant lastSale READ lastSaleVariant NOTIFY changed)
     Q_PROPERTY(QVariantList openSales READ openSalesList NOTIFY changed)
     Q_PROPERTY(QVariant confirmClose READ confirmCloseVariant WRITE setConfirmCloseVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList customerResults READ customerResultsList NOTIFY changed)
-    Q_PROPERTY(QVariantList itemResults READ itemResultsList NOTIFY changed)
-    Q_PROPERTY(int selected READ selected NOTIFY changed)
     Q_PROPERTY(QVariant stock READ stockVariant NOTIFY changed)
     Q_PROPERTY(QVariantList cart READ cartList NOTIFY changed)
     Q_PROPERTY(QVariantList priced READ pricedList NOTIFY changed)
@@ -108,8 +106,6 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(QString priceHeader READ priceHeader NOTIFY changed)
     Q_PROPERTY(QString priceNote READ priceNote NOTIFY changed)
     Q_PROPERTY(QString cartTotal READ cartTotal NOTIFY changed)
-    Q_PROPERTY(bool showResults READ showResults NOTIFY changed)
-    Q_PROPERTY(QString resultsCount READ resultsCount NOTIFY changed)
     Q_PROPERTY(QString resultsPriceHeader READ resultsPriceHeader NOTIFY changed)
     Q_PROPERTY(QVariantList agreements READ agreementsList NOTIFY changed)
     Q_PROPERTY(bool shopLocked READ shopLocked NOTIFY changed)
@@ -125,9 +121,6 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(bool currentUnsaved READ currentUnsaved NOTIFY changed)
     Q_PROPERTY(QString currentName READ currentName NOTIFY changed)
     Q_PROPERTY(QString currentMeta READ currentMeta NOTIFY changed)
-    Q_PROPERTY(bool statementShown READ statementShown NOTIFY changed)
-    Q_PROPERTY(bool statementRequired READ statementRequired NOTIFY changed)
-    Q_PROPERTY(QString statementState READ statementState NOTIFY changed)
     Q_PROPERTY(QVariantList checklist READ checklistList NOTIFY changed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     Q_PROPERTY(bool sending READ sending NOTIFY changed)
@@ -145,11 +138,13 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(bool itemsOk READ itemsOk NOTIFY changed)
     Q_PROPERTY(bool intermediaryOk READ intermediaryOk NOTIFY changed)
     Q_PROPERTY(bool reopened READ isReopened CONSTANT)
+    // The parts of the page, each with its own properties.
+    Q_PROPERTY(SaleFiles *files READ files CONSTANT)
+    Q_PROPERTY(SaleSearch *search READ search CONSTANT)
     // what the screen shows of the state as a whole
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
     Q_PROPERTY(QString breadcrumb READ breadcrumb NOTIFY changed)
     Q_PROPERTY(QString closeMessage READ closeMessage NOTIFY changed)
-    Q_PROPERTY(QString statementBadge READ statementBadge NOTIFY changed)
     Q_PROPERTY(QString doneNote READ doneNote NOTIFY changed)
     Q_PROPERTY(bool showApprovals READ showApprovals NOTIFY changed)
     // The order is being (or has been) discarded: nothing may ask for it again.
@@ -181,10 +176,6 @@ public:
     // --- state (the fields of the order) ---
     const std::optional<J> &customer() const { return customer_; }
     void setCustomer(std::optional<J> value);
-    QString customerQuery() const { return customerQuery_; }
-    void setCustomerQuery(const QString &text);
-    QString itemQuery() const { return itemQuery_; }
-    void setItemQuery(const QString &text);
     QString shop() const { return shop_; }
     void setShop(const QString &id);
     bool cash() const { return cash_; }
@@ -211,16 +202,12 @@ public:
     const std::optional<J> &created() const { return created_; }
     const std::optional<QString> &toast() const { return toast_; }
     void setToast(std::optional<QString> text);
-    const QList<StatementFile> &statement() const { return statement_; }
     const std::optional<QString> &orderId() const { return orderId_; }
     QString orderNo() const { return orderNo_; }
     const std::optional<J> &lastSale() const { return lastSale_; }
     const QList<J> &openSales() const { return openSales_; }
     const std::optional<J> &confirmClose() const { return confirmClose_; }
     void setConfirmClose(std::optional<J> row);
-    const QList<J> &customerResults() const { return customerResults_; }
-    const QList<J> &itemResults() const { return itemResults_; }
-    int selected() const { return selected_; }
     const std::optional<QHash<QString, qint64>> &stock() const { return stock_; }
     const QList<SaleCartLine> &cart() const { return cart_; }
     const QSet<qint64> &priced() const { return priced_; }
@@ -249,6 +236,9 @@ public:
     bool lockHeld() const { return saveLock_.held(); }
     int waiting() const { return saveLock_.waiting(); }
 
+    // --- the searches ---
+    SaleSearch *search() const { return search_; }
+
     // --- customer ---
     Q_INVOKABLE void pickCustomer(const QVariant &row);
     void pickCustomer(const J &row);
@@ -259,10 +249,6 @@ public:
     QString customerMeta() const;
 
     // --- items and cart ---
-    Q_INVOKABLE void moveSelection(int step);
-    // The result under the pointer becomes the highlighted one; an index outside does nothing.
-    Q_INVOKABLE void select(int index);
-    Q_INVOKABLE void addSelected();
     Q_INVOKABLE void addItem(const QVariant &item);
     void addItem(const J &item);
     Q_INVOKABLE void remove(const QString &lineId);
@@ -276,8 +262,6 @@ public:
     QString priceHeader() const;
     QString priceNote() const;
     QString cartTotal() const;
-    bool showResults() const;
-    QString resultsCount() const;
     QString resultsPriceHeader() const;
 
     // --- plan, referral, shop, agreement ---
@@ -366,13 +350,7 @@ public:
     Q_INVOKABLE void startNew();
 
     // --- statement files ---
-    bool statementShown() const;
-    bool statementRequired() const;
-    QString statementState() const;
-    Q_INVOKABLE void addStatement();
-    Q_INVOKABLE void addStatementFiles(const QList<QUrl> &urls);
-    Q_INVOKABLE void removeStatement(const QString &fileId);
-    Q_INVOKABLE void openStatement(const QString &fileId);
+    SaleFiles *files() const { return files_; }
     // The pages' one way to show a fetched file (Attachment.h), under the sale page's name.
     static void openTemp(const QByteArray &data, const QString &name) { Attachment::openTemp(data, name); }
     static QString tempFolder() { return Attachment::tempFolder(); }
@@ -404,8 +382,6 @@ public:
     QString breadcrumb() const;
     // The text of the delete-draft alert for `confirmClose`.
     QString closeMessage() const;
-    // The status code of the statement card's badge.
-    QString statementBadge() const;
     // The submitted order proposes a discount (its "proposedDiscount" above 0).
     bool discountProposed() const;
     QString doneNote() const;
@@ -426,14 +402,11 @@ public:
     QVariant createdVariant() const;
     QString toastText() const { return toast_.value_or(QString()); }
     void setToastText(const QString &text) { setToast(text.isEmpty() ? std::nullopt : std::optional<QString>(text)); }
-    QVariantList statementList() const;
     QString orderIdText() const { return orderId_.value_or(QString()); }
     QVariant lastSaleVariant() const;
     QVariantList openSalesList() const;
     QVariant confirmCloseVariant() const;
     void setConfirmCloseVariant(const QVariant &row);
-    QVariantList customerResultsList() const;
-    QVariantList itemResultsList() const;
     QVariant stockVariant() const;
     QVariantList cartList() const;
     QVariantList pricedList() const;
@@ -453,6 +426,8 @@ protected:
     void start() override;
 
 private:
+    friend class SaleFiles;
+    friend class SaleSearch;
     using Step = QCoro::Task<> (SaleModel::*)(Cancel);
 
     std::shared_ptr<SaleModel> self();
@@ -463,13 +438,12 @@ private:
 
     QCoro::Task<> startUp();
     QCoro::Task<> loadDraft(J draft);
-    QCoro::Task<> searchCustomers(Cancel cancel);
-    QCoro::Task<> searchItems(Cancel cancel = {});
     QCoro::Task<> previewStep(Cancel cancel) { return previewNow(cancel); }
+    QCoro::Task<> searchCustomers(Cancel cancel) { return search_->searchCustomers(cancel); }
+    QCoro::Task<> searchItems(Cancel cancel = {}) { return search_->searchItems(cancel); }
     QCoro::Task<> pickCustomerWork(J row);
     void loadLastSale();
     void loadStock();
-    void showStatement(const J &order);
     void restart(Cancel &slot, int ms, Step step);
     static QCoro::Task<> later(std::weak_ptr<SaleModel> page, Cancel cancel, int ms, Step step);
     QCoro::Task<> autoStep(Cancel cancel);
@@ -486,20 +460,16 @@ private:
     QCoro::Task<> submitWork();
     QCoro::Task<> approveWork(QString id);
     QCoro::Task<> closeWork(J row);
-    QCoro::Task<> removeWork(StatementFile file);
-    QCoro::Task<> openWork(StatementFile file);
     static QCoro::Task<> prepareHook(std::shared_ptr<PageModel> page);
-    static QCoro::Task<> pickingFiles(std::shared_ptr<SaleModel> page);
     void leaveAfterDiscard();
     void setPreview(std::optional<J> value);
     void setCart(QList<SaleCartLine> lines);
     QString missingDataText() const;
-    const StatementFile *findStatement(const QString &fileId) const;
 
     QPointer<ShellModel> shell_;
+    SaleFiles *const files_;    // the parts are children: they go with the page
+    SaleSearch *const search_;
     std::optional<J> customer_;
-    QString customerQuery_;
-    QString itemQuery_;
     QString shop_;
     bool cash_ = false;
     QString kind_ = QStringLiteral("Ccp");
@@ -514,19 +484,14 @@ private:
     std::optional<J> preview_;
     std::optional<J> created_;
     std::optional<QString> toast_;
-    QList<StatementFile> statement_;
     std::optional<QString> orderId_;
     QString orderNo_;
     // One key for every create of this page's order (the draft's first save or the send in one
     // go), so that a create retried after a lost reply gets what the server stored the first time.
     WriteOnce create_;          // the order's create: one key while its outcome is unknown
-    QHash<QUuid, std::shared_ptr<WriteOnce>> statementWrites_; // each statement file's upload
     std::optional<J> lastSale_;
     QList<J> openSales_;
     std::optional<J> confirmClose_;
-    QList<J> customerResults_;
-    QList<J> itemResults_;
-    int selected_ = 0;
     std::optional<QHash<QString, qint64>> stock_;
     QList<SaleCartLine> cart_;
     QSet<qint64> priced_;

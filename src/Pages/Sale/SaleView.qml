@@ -21,7 +21,7 @@ Item {
     // and never reach the field.
     KeyMonitor {
         objectName: "saleKeys"
-        active: view.searchFocused && view.m.showResults && view.visible
+        active: view.searchFocused && view.m.search.showResults && view.visible
         handle: (key, modifiers) => view.searchKey(key)
     }
 
@@ -29,16 +29,16 @@ Item {
         switch (key) {
         case Qt.Key_Return:
         case Qt.Key_Enter:
-            m.addSelected()
+            m.search.addSelected()
             return true
         case Qt.Key_Escape:
-            m.itemQuery = ""
+            m.search.itemQuery = ""
             return true
         case Qt.Key_Down:
-            m.moveSelection(1)
+            m.search.moveSelection(1)
             return true
         case Qt.Key_Up:
-            m.moveSelection(-1)
+            m.search.moveSelection(-1)
             return true
         }
         return false

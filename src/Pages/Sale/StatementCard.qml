@@ -12,7 +12,7 @@ DropArea {
     required property var m
 
     implicitHeight: card.implicitHeight
-    onFiles: (urls) => drop.m.addStatementFiles(urls)
+    onFiles: (urls) => drop.m.files.addStatementFiles(urls)
 
     Card {
         id: card
@@ -42,7 +42,7 @@ DropArea {
                     spacing: 2
                     H3 {
                         objectName: "statementTitle"
-                        text: drop.m.statementRequired ? "كشف الحساب البريدي لآخر 3 أشهر *"
+                        text: drop.m.files.statementRequired ? "كشف الحساب البريدي لآخر 3 أشهر *"
                                                        : "كشف الحساب البريدي لآخر 3 أشهر (اختياري لهذا المحل)"
                     }
                     Small {
@@ -54,8 +54,8 @@ DropArea {
                 }
                 StatusBadge {
                     objectName: "statementBadge"
-                    status: drop.m.statementBadge
-                    text: drop.m.statementState
+                    status: drop.m.files.statementBadge
+                    text: drop.m.files.statementState
                 }
             }
 
@@ -67,7 +67,7 @@ DropArea {
                 // The files of one salary statement: a few pages at most.
                 Repeater {
                     id: statementFilesRep
-                    model: drop.m.statement
+                    model: drop.m.files.statement
                     Item {
                         id: fileRow
                         required property var modelData
@@ -110,7 +110,7 @@ DropArea {
                                 // Opening runs as the page's busy work (a download for an uploaded file).
                                 enabled: !drop.m.isBusy
                                 text: "عرض"
-                                onClicked: drop.m.openStatement(fileRow.modelData.id)
+                                onClicked: drop.m.files.openStatement(fileRow.modelData.id)
                             }
                             QButton {
                                 id: removeFile
@@ -119,7 +119,7 @@ DropArea {
                                 // Removing an uploaded file is a request: one at a time.
                                 enabled: !drop.m.isBusy
                                 topPadding: 4; bottomPadding: 4; leadingPadding: 4; trailingPadding: 4
-                                onClicked: drop.m.removeStatement(fileRow.modelData.id)
+                                onClicked: drop.m.files.removeStatement(fileRow.modelData.id)
                                 Icon { kind: "x"; size: 16; color: C.muted; stroke: 1.8 }
                                 Tip {
                                     shown: removeFile.hovered
