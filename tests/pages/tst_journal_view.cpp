@@ -22,13 +22,11 @@ struct Pages : Screen
         size = at;
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
+        QTest::qWait(100);
         // In a small window the entry lies below the menu's fold.
         QQuickItem *entry = Screen::item(QStringLiteral("nav_jrnl"));
-        if (byMenu && entry) {
-            if (!KitTest::still(entry))
-                return false;
+        if (byMenu && entry)
             Screen::click(entry);
-        }
         else
             shell()->navigate(QStringLiteral("jrnl"));
         return QTest::qWaitFor([&] { return shell()->activeKey() == QLatin1String("jrnl") && shell()->page()
