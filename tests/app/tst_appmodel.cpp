@@ -256,7 +256,7 @@ void TestAppModel::twoSignInsMakeOneShell()
     login->login();
     QTRY_COMPARE(server.count("POST", "api/auth/login"), 2);
     QTRY_VERIFY(h.app->shell());
-    QTest::qWait(150);
+    fake::pastDelay(50);   // the second sign-in's reply has come too
     QCOMPARE(shells, 1);
     QVERIFY(!h.app->login());
 }
@@ -317,7 +317,7 @@ void TestAppModel::overlappingLoadsKeepTheNewest()
     login->applyServer();
     QTRY_COMPARE(login->selectedCompanyText(), QStringLiteral("new"));
     QTRY_COMPARE(slow.count("GET", "api/health"), 1);
-    QTest::qWait(400);
+    fake::pastDelay(300);   // the old server's answer is due
     QCOMPARE(login->selectedCompanyText(), QStringLiteral("new"));
     QCOMPARE(slow.count("GET", "api/auth/companies"), 0);
 }
@@ -345,10 +345,9 @@ void TestAppModel::sessionExpiryMakesOneSignInPage()
             co_await t;
         }(api); });
     QTRY_VERIFY(h.app->login());
-    QTest::qWait(100);
-    QCOMPARE(logins, 1);
     QVERIFY(!h.app->shell());
-    QTRY_VERIFY(shell.expired());
+    QTRY_VERIFY(shell.expired());   // its work, the three refusals included, has ended
+    QCOMPARE(logins, 1);
     LoginModel *login = h.app->login().get();
     QCOMPARE(login->errorText(), AppModel::sessionExpiredText());
     // The new page loads the companies while the message stays.
@@ -398,8 +397,7 @@ void TestAppModel::updateChecks()
     h.app->closeUpdateDialog();
 
     // The next tick finds the same version and does not reopen the dialog.
-    QTRY_COMPARE(server.count("GET", ManifestPath), 2);
-    QTest::qWait(20);
+    QTRY_COMPARE(server.count("GET", ManifestPath), 3);   // the second tick's answer was applied
     QVERIFY(!h.app->updateDialog());
     QVERIFY(h.app->hasUpdate());
     h.app->showUpdate();     // the top-bar notice still opens it
@@ -475,13 +473,12 @@ void TestAppModel::manualCheckWaitsForItsAlert()
     h.app->checkForUpdatesNow();
     h.app->checkForUpdatesNow();
     QTRY_COMPARE(alerts, 1);
-    h.app->checkForUpdatesNow();
-    QTest::qWait(100);
+    h.app->checkForUpdatesNow();   // refused at once while the alert is open
     QCOMPARE(alerts, 1);
-    QCOMPARE(fetches(), before + 1);
     h.app->alertClosed();
     h.app->checkForUpdatesNow();
     QTRY_COMPARE(alerts, 2);
+    QCOMPARE(fetches(), before + 2);
 }
 
 void TestAppModel::whatsNewAfterAnUpdate_data()

@@ -141,7 +141,7 @@ void TestQuickSearch::staleReplyIsDropped()
     QCOMPARE(quick.allResultsText(), QStringLiteral("كل نتائج «abc» في قائمة العملاء"));
     s.shell()->setSearchText("abcd");
     QTRY_COMPARE(quick.hits().size(), 2);
-    QTest::qWait(400);
+    fake::pastDelay(300);   // the slow answer for "abc" is due
     QCOMPARE(quick.hits().size(), 2);
     QCOMPARE(quick.total(), 2);
 }

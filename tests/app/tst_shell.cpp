@@ -193,7 +193,7 @@ void TestShell::newestReviewCountWins()
     s.shell()->refreshReviewCount();
     s.shell()->refreshReviewCount();
     QTRY_COMPARE(s.shell()->reviewCount(), 2);
-    QTest::qWait(250);
+    fake::pastDelay(150);   // the older answer is due
     QCOMPARE(s.shell()->reviewCount(), 2);
     QCOMPARE(describe(s.shell()->groups()), QStringLiteral("المبيعات:cust,review[2],price|التطبيقات:apps"));
 }

@@ -464,9 +464,10 @@ void TestSampleServer::executable()
     QProcess first;
     first.start(program, {QStringLiteral("--port"), QStringLiteral("0")});
     QVERIFY(first.waitForStarted());
-    QVERIFY(first.waitForReadyRead(10000));
+    QByteArray line;
+    QVERIFY(QTest::qWaitFor([&] { line += first.readAllStandardOutput(); return line.contains('\n'); }, 10000));
     QTest::qWait(50);   // anything printed after the line would show below
-    const QByteArray line = first.readAllStandardOutput();
+    line += first.readAllStandardOutput();
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)/\\n$")).match(QString::fromUtf8(line));
     QVERIFY2(m.hasMatch(), line.constData());

@@ -185,7 +185,8 @@ void TestTransfer::lostReplyOfAWriteIsNeverSentTwice()
                                           : await(api->post("api/orders"));
     QVERIFY(out.error);
     QCOMPARE(out.error->code, code);
-    QTest::qWait(100); // a second send would arrive by now
+    // A second send would have come before a request sent after the reply.
+    QVERIFY(await(api->get("api/me")).ok());
     QCOMPARE(server.count(method, "api/orders"), 1);
     QCOMPARE(handled.load(), stored ? 1 : 0);
     if (withBody && method == "POST")

@@ -10,9 +10,20 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace purchase {
+
+// The editor's searches wait this long after the last key (at PTyping's scale of 1).
+inline constexpr int searchPauseMs = 300;
+
+// Returns once a pause of `ms` (an autosave's, a search's), at the tests' scale, has run out and
+// what it set off has started.
+inline void pastPause(int ms)
+{
+    fake::pastDelay(int(std::lround(ms * PTyping::scale)));
+}
 
 inline const QString w1 = QStringLiteral("11111111-0000-4000-8000-000000000001");
 inline const QString w2 = QStringLiteral("11111111-0000-4000-8000-000000000002");

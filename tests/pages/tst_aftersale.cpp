@@ -275,7 +275,7 @@ void TestAfterSale::noCustomerSendsNothing()
     p.m->setReason("سبب");
     p.m->submit();
     QCOMPARE(p.m->errorText(), QStringLiteral("اختر العميل."));
-    QTest::qWait(30);
+    QVERIFY(!p.m->isBusy());   // refused before anything started
     QCOMPARE(p.s.server.count("POST", "api/aftersale"), 0);
 }
 
@@ -399,7 +399,7 @@ void TestAfterSale::search()
     p.m->setCustomerQuery("أمي");
     QVERIFY(!p.m->isBusy());
     QTRY_COMPARE(p.m->customerResults().size(), 6);          // no more than it asked for
-    QTest::qWait(100);
+    fake::pastDelay(AfterSaleModel::searchDelayMs);
     QCOMPARE(searches(), before + 1);
     const auto sent = p.s.server.log().last();
     QCOMPARE(sent.query.queryItemValue("pageSize"), QStringLiteral("6"));
@@ -409,7 +409,7 @@ void TestAfterSale::search()
     // One character between blanks: the results go and nothing is asked.
     p.m->setCustomerQuery(" \tب  ");
     QVERIFY(p.m->customerResults().isEmpty());
-    QTest::qWait(120);
+    fake::pastDelay(AfterSaleModel::searchDelayMs);
     QCOMPARE(searches(), before + 1);
 
     // A failed search says why and keeps what was found before.
@@ -436,16 +436,18 @@ void TestAfterSale::searchCancelsTheOneBefore()
     p.m->setCustomerQuery("fast");
     QTRY_COMPARE(p.m->customerResults().size(), 1);
     QCOMPARE(p.m->customerResults().first().id(), QStringLiteral("fast"));
-    QTest::qWait(400);
+    fake::pastDelay(300);   // the called-off answer is due
     QCOMPARE(p.m->customerResults().first().id(), QStringLiteral("fast"));
     QVERIFY(!p.m->hasError());                      // a search called off says nothing
 
     // Picking empties the text and the results and calls off a search still waiting.
+    const int sent = p.s.server.count("GET", "api/customers");
     p.m->setCustomerQuery("slow");
     QVERIFY(p.pick("c1"));
     QCOMPARE(p.m->customerQuery(), QString());
     QVERIFY(p.m->customerResults().isEmpty());
-    QTest::qWait(400);
+    fake::pastDelay(AfterSaleModel::searchDelayMs);
+    QCOMPARE(p.s.server.count("GET", "api/customers"), sent);
     QVERIFY(p.m->customerResults().isEmpty());
 }
 

@@ -423,7 +423,7 @@ void TestAgreements::chequeAgreementsAndMonths()
     Chq none;
     QVERIFY(none.open(std::nullopt, arr({agreement("X", "موقوفة", false)})));
     QCOMPARE(none.m->agreementId(), QString());
-    QTest::qWait(150);
+    fake::pastDelay(ChequeModel::previewDelayMs);
     QCOMPARE(none.previews(), 0);
     QVERIFY(!none.m->canSave());
 }
@@ -447,7 +447,7 @@ void TestAgreements::proposalWaitsAndCancels()
     QVERIFY(c.m->proposalPending());
     QVERIFY(c.settled());
     c.m->setAmount(QStringLiteral("١٢٠"));
-    QTest::qWait(150);
+    fake::pastDelay(ChequeModel::previewDelayMs);
     QCOMPARE(c.previews(), 1);
     QCOMPARE(c.s.server.log().first().json()["amount"].num(), 120.0);
 
@@ -462,7 +462,7 @@ void TestAgreements::proposalWaitsAndCancels()
     QVERIFY(c.settled());
     QCOMPARE((*c.m->preview())["difference"].num(), 7.0);
     // The called-off reply never comes to replace it.
-    QTest::qWait(700);
+    fake::pastDelay(600);
     QCOMPARE((*c.m->preview())["difference"].num(), 7.0);
     QVERIFY(!c.m->hasError());
     // Toggling twice restores the set; the second request went out without exclusions.
@@ -611,7 +611,7 @@ void TestAgreements::anotherKeepsAgreementMonthsDate()
     // At once, and only one: the debounced asks of the cleared fields are called off.
     QVERIFY(c.s.server.waitForRequests(1));
     QVERIFY(c.settled());
-    QTest::qWait(150);
+    fake::pastDelay(ChequeModel::previewDelayMs);
     QCOMPARE(c.previews(), 1);
     QCOMPARE(c.s.server.log().first().json()["amount"].num(), 0.0);
 }

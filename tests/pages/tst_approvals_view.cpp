@@ -358,12 +358,11 @@ void TestApprovalsView::afterSaleForm()
                                 {"WriteOff", false, false, false, false}, {"WriteOffExit", false, false, false, false}};
     for (const Shows &s : table) {
         m->setKind(QString::fromLatin1(s.kind));
-        QTest::qWait(50);
-        QCOMPARE(bool(p.shown("invoiceColumn")), s.invoice);
-        QCOMPARE(bool(p.shown("fieldLine")), s.line);
-        QCOMPARE(bool(p.shown("fieldAmount")), s.amount);
-        QCOMPARE(bool(p.shown("fieldMonths")), s.months);
-        QCOMPARE(bool(p.shown("fieldFirstDue")), s.months);
+        QTRY_COMPARE(bool(p.shown("invoiceColumn")), s.invoice);
+        QTRY_COMPARE(bool(p.shown("fieldLine")), s.line);
+        QTRY_COMPARE(bool(p.shown("fieldAmount")), s.amount);
+        QTRY_COMPARE(bool(p.shown("fieldMonths")), s.months);
+        QTRY_COMPARE(bool(p.shown("fieldFirstDue")), s.months);
         QVERIFY(p.shown("fieldReason"));
         if (QLatin1String(s.kind) == QLatin1String("Return")) {
             p.click(p.item("amountField"));

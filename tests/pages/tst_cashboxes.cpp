@@ -157,7 +157,7 @@ void TestCashBoxes::picksShowOnlyTheirOwnMovements()
     QCOMPARE(b.m->selectedSub(), QStringLiteral("آخر 0 حركة · نوع Cash · حساب 531-slow"));
     b.m->pickAt(2);
     QVERIFY(b.settle());
-    QTest::qWait(500);
+    fake::pastDelay(b.delays.value("slow"));   // the slow box's answer is due
     QCOMPARE(b.m->selectedId().value_or(QString()), QStringLiteral("cash"));
     QCOMPARE(b.m->movements().first()["no"].str(), QStringLiteral("cash-0"));
 

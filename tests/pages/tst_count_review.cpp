@@ -724,7 +724,7 @@ void TestCountReview::exportSaves()
     QTRY_COMPARE(asked.size(), 1);
     QCOMPARE(asked.first().proposedName, QStringLiteral("جرد-17.csv"));
     QCOMPARE(asked.first().nameFilters, QStringList{"CSV (*.csv)"});
-    QTest::qWait(50);
+    QTRY_VERIFY(!p.m->isBusy());
     QVERIFY(!p.m->toast());
 
     // Saved: every line, whatever the filter.

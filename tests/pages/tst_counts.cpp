@@ -211,7 +211,6 @@ void TestCounts::statusByTab()
     else
         p.m->setTab(tab);
     QVERIFY(p.idle());
-    QTest::qWait(20);
     QCOMPARE(p.targets(), sent);
     QTEST(int(p.m->rows().size()), "rows");
     QCOMPARE(p.m->reviewCount(), 2);
@@ -271,7 +270,6 @@ void TestCounts::scheduleFailureIsSilentAndAskedAgain()
     // Held now: later loads do not ask again.
     p.m->setFilter("all");
     QVERIFY(p.idle());
-    QTest::qWait(20);
     QCOMPARE(p.s.server.count("GET", "api/counts/schedule"), 2);
 }
 
@@ -288,11 +286,12 @@ void TestCounts::staleListReplyIsDropped()
             return fake::Reply::json(J(J::Array{Waiting}));
         return fake::Reply::json(J(J::Array{Running, LateOne}));
     });
+    const int asked = p.s.server.count("GET", "api/counts/tasks");
     p.m->setFilter("done");
-    QTest::qWait(30);
+    QTRY_COMPARE(p.s.server.count("GET", "api/counts/tasks"), asked + 1);   // on its way
     p.m->setFilter("all");
     QVERIFY(p.idle());
-    QTest::qWait(350);
+    fake::pastDelay(300);   // the older answer is due
     QCOMPARE(ids(p.m->tasks()), (QStringList{"t2", "t3"}));
     QCOMPARE(p.m->reviewCount(), 1);
 }
@@ -357,7 +356,7 @@ void TestCounts::openTask()
     p.s.server.clearLog();
     p.s.shell()->back();
     QCOMPARE(p.s.shell()->page().get(), static_cast<PageModel *>(p.m.get()));
-    QTest::qWait(20);
+    QVERIFY(p.idle());
     QCOMPARE(p.s.server.count("GET", "api/counts/tasks"), 0);
 }
 
@@ -454,7 +453,6 @@ void TestCounts::orderChecks()
     p.m->sendOrder();
     QTEST(f->errorText(), "error");
     QVERIFY(!f->busy());
-    QTest::qWait(20);
     QCOMPARE(p.s.server.count("POST", "api/counts/orders"), 0);
 }
 
@@ -820,7 +818,6 @@ void TestCounts::scheduleOfChosenBranchesNeedsOne()
     p.m->saveSchedule();
     QCOMPARE(f->errorText(), QStringLiteral("اختر فرعاً واحداً على الأقل، أو «كل الفروع»."));
     QVERIFY(!f->busy());
-    QTest::qWait(20);
     QCOMPARE(p.s.server.count("PUT", "api/counts/schedule"), 0);
     f->toggleBranch("w3");
     p.s.server.on("PUT", "api/counts/schedule", fake::Reply::json(Schedule));

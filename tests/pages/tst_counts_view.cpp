@@ -125,7 +125,7 @@ void TestCountsView::tabs()
     };
     for (const auto &back : backs) {
         QTRY_VERIFY(s.shown(QStringLiteral("countRow0")));
-        QTest::qWait(300);
+        QVERIFY(KitTest::still(s.item(QStringLiteral("countRow0"))));
         s.click(QStringLiteral("countRow0"));
         QTRY_VERIFY(dynamic_cast<CountReviewModel *>(s.shell()->page().get()));
         QTRY_VERIFY(s.settled());
@@ -140,7 +140,7 @@ void TestCountsView::tabs()
     QCOMPARE(m->tab(), QStringLiteral("review"));
     // With nothing to go back to, Alt+Left does nothing.
     s.key(Qt::Key_Left, Qt::AltModifier);
-    QTest::qWait(100);
+    QVERIFY(s.settled());
     QVERIFY(s.m() == m);
     NO_WARNINGS(w);
 }

@@ -393,7 +393,7 @@ void TestCustomerDocs::pickedFiles()
     // Cancelled: nothing is sent.
     answer.clear();
     d.m->addFiles("بطاقة التعريف", "NationalId", QVariant());
-    QTest::qWait(100);
+    QTRY_VERIFY(!d.m->isBusy());
     QCOMPARE(d.s.server.count("POST", base + "/documents"), 1);
     FilePicks::pickFiles = nullptr;
 }

@@ -395,7 +395,6 @@ void TestCustomerFile::badAmounts()
     QTRY_VERIFY(!f.m->isBusy());
     QCOMPARE(f.m->errorText(), QStringLiteral("أدخل مبلغاً صحيحاً."));
     QVERIFY(f.m->paying());
-    QTest::qWait(30);
     QCOMPARE(f.s.server.count("POST", "api/payments"), 0);
 }
 

@@ -88,7 +88,7 @@ void TestCustomers::typingSendsOnceAfterThePause()
     QCOMPARE(l.m->page(), 2);
     QCOMPARE(l.m->summary(), QStringLiteral("75 عميل يطابق «ami»"));
     QTRY_COMPARE(l.sent().size(), 3);
-    QTest::qWait(120);
+    fake::pastDelay(CustomersModel::searchDelayMs);
     QCOMPARE(l.sent().size(), 3);
     QCOMPARE(l.sent().last().query.queryItemValue("q"), QStringLiteral("ami"));
     QCOMPARE(l.sent().last().query.queryItemValue("page"), QStringLiteral("1"));
@@ -102,7 +102,7 @@ void TestCustomers::sameTextSendsNothing()
     l.m->next();
     QTRY_COMPARE(l.m->page(), 2);
     l.m->setQuery("x");
-    QTest::qWait(120);
+    fake::pastDelay(CustomersModel::searchDelayMs);
     QCOMPARE(l.sent().size(), 2);
     QCOMPARE(l.m->page(), 2);
 }
@@ -120,7 +120,7 @@ void TestCustomers::paging()
     QCOMPARE(l.m->items().size(), 15);
     QCOMPARE(l.m->pageText(), QStringLiteral("61 – 75 من 75"));
     l.m->next();                                    // last page: nothing
-    QTest::qWait(50);
+    QVERIFY(!l.m->isBusy());
     QCOMPARE(l.sent().size(), 3);
     l.m->prev();
     QTRY_COMPARE(l.m->page(), 2);
@@ -170,7 +170,7 @@ void TestCustomers::staleReplyIsDropped()
     l.s.server.on("GET", "api/customers", listing(3));
     l.m->setQuery("fast");
     QTRY_COMPARE(l.m->total(), 3);
-    QTest::qWait(400);                              // the slow reply has come and gone
+    fake::pastDelay(300);                           // the slow reply has come and gone
     QCOMPARE(l.m->total(), 3);
     QCOMPARE(l.m->items().size(), 3);
 }

@@ -418,10 +418,12 @@ void TestJournal::newestLoadWins()
     Journal j;
     j.slowPage2 = 400;
     QVERIFY(j.open());
+    const int asked = j.loads().size();
     j.m->next();
-    QTest::qWait(50);
+    QTRY_COMPARE(j.loads().size(), asked + 1);   // page 2 is on its way
     j.m->previous();
     QVERIFY(j.settle());
+    fake::pastDelay(j.slowPage2);                // and its answer is due
     QCOMPARE(j.m->page(), 1);
     QCOMPARE(j.m->entries().first()["no"].str(), QStringLiteral("p1"));
 }

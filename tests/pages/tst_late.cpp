@@ -126,7 +126,8 @@ void TestLate::focusRowIsTheStartSearch()
     Page p;
     QVERIFY(p.open(obj({{"accountNo", J("12345")}, {"customerAccountId", J("r1")}})));
     QCOMPARE(p.m->query(), QStringLiteral("12345"));
-    QTest::qWait(400); // past the search delay: the start value reloads nothing of its own
+    fake::pastDelay(LateModel::searchDelayMs); // the start value reloads nothing of its own
+    QVERIFY(p.idle());
     QCOMPARE(p.lists(), (QList<QByteArray>{"/api/followup/late?bucket=&stage=&reason=&q=12345&page=1"}));
 }
 
@@ -312,7 +313,7 @@ void TestLate::newestReplyWins()
     p.m->setBucket(QStringLiteral("b1"));
     p.m->setBucket(QStringLiteral("b2"));
     QVERIFY(p.idle());
-    QTest::qWait(400);
+    fake::pastDelay(300);   // the older answer is due
     QCOMPARE(p.m->total(), 22);
     QCOMPARE(p.m->items().first()["customerAccountId"].str(), QStringLiteral("new0"));
     QVERIFY(!p.m->isBusy());
@@ -395,7 +396,7 @@ void TestLate::exportCancelledSendsNothing()
     QVERIFY(p.open());
     p.m->exportExcel();
     QTRY_VERIFY(asked);
-    QTest::qWait(50);
+    QVERIFY(p.idle());
     QCOMPARE(p.s.server.count("GET", "api/followup/late/export"), 0);
     QVERIFY(!p.m->isBusy());
 }
@@ -616,7 +617,6 @@ void TestLate::operationsNeedTheirGuard()
     p.m->closeCase();
     p.m->pickAt(7);   // no such row
     QVERIFY(!p.m->isBusy());
-    QTest::qWait(50);
     QVERIFY(p.s.server.log().isEmpty());
     QCOMPARE(p.m->currentId(), QStringLiteral("a"));
 }
@@ -656,7 +656,6 @@ void TestLate::focusCustomer()
                          {"phone", J("0550")}, {"overdue", J(100)}, {"balance", J(900)}});
     p.m = PageModel::make<LateModel>(p.s.shell(), focus, true, QStringLiteral("call"));
     QVERIFY(p.idle());
-    QTest::qWait(50);
     QVERIFY2(!p.m->hasError(), qPrintable(p.m->errorText()));
     QCOMPARE(p.s.server.count("POST", "api/followup/cases"), opened);
     QCOMPARE(p.s.server.count("GET", "api/followup/cases/C9"), loaded);
@@ -684,11 +683,11 @@ void TestLate::slowCaseReplyIsOvertaken()
     p.s.server.on("GET", "api/followup/cases/CA", fake::Reply::json(caseOf("CA", "a")).delayed(300));
     p.s.server.on("GET", "api/followup/cases/CB", fake::Reply::json(caseOf("CB", "b")));
     p.m->pickAt(0);
-    QTest::qWait(30);
+    QTRY_COMPARE(p.s.server.count("GET", "api/followup/cases/CA"), 1);   // on its way
     p.m->pickAt(1);
     QTRY_VERIFY(p.m->hasFile());
     QVERIFY(p.idle());
-    QTest::qWait(350);
+    fake::pastDelay(300);   // a's late answer is due
     QCOMPARE(p.s.server.count("GET", "api/followup/cases/CA"), 1);
     QCOMPARE(p.m->currentId(), QStringLiteral("b"));
     QCOMPARE(p.m->file().value()["id"].str(), QStringLiteral("CB"));
@@ -717,7 +716,7 @@ void TestLate::failedCaseLoadKeepsNoOtherCustomersCase()
     QVERIFY(!p.m->hasFile());
     p.s.server.clearLog();
     p.m->addNote(); // nothing to note on: nothing reaches customer a's case
-    QTest::qWait(30);
+    QVERIFY(p.idle());
     QVERIFY(p.s.server.log().isEmpty());
 }
 

@@ -225,8 +225,10 @@ void TestLateView::fromTheCustomerFile()
     s.save("late-from-file");
 
     // Its file again, and back to the page as it was.
-    QTest::qWait(200); // the panel has taken its place
-    s.click(s.shown("panelCustomer"));
+    QQuickItem *toFile = nullptr;
+    QTRY_VERIFY((toFile = s.shown("panelCustomer")));
+    QVERIFY(KitTest::still(toFile)); // the panel has taken its place
+    s.click(toFile);
     QTRY_VERIFY(dynamic_cast<CustomerFileModel *>(s.shell()->page().get()));
     s.shell()->back();
     QTRY_VERIFY(s.page());

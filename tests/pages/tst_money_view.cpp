@@ -62,9 +62,9 @@ struct Pages : Screen
     // A row of the open picker (pop-overs live in the window's overlay).
     void pickRow(int index) const
     {
-        QTest::qWait(60);
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findItem(window()->contentItem(), QStringLiteral("pickRow%1").arg(index))) && row->isVisible());
+        QVERIFY(KitTest::still(row));   // the picker has opened
         Screen::click(row);
     }
     void type(const QString &text) const { ::type(window(), text); }

@@ -283,7 +283,7 @@ void TestNewCustomerQueue::newestReplyWins()
     m->load();
     m->setShowAll(true);
     QTRY_VERIFY(!m->isBusy());
-    QTest::qWait(50);
+    fake::pastDelay(400);   // the open queue's late answer is due
     QCOMPARE(m->items().size(), 1);
     QCOMPARE(m->items()[0].id(), QStringLiteral("all"));
 }

@@ -97,7 +97,7 @@ void TestOrders::busyFromCreationAndTheFilter()
     o.m->setFilter("All");
     QTRY_COMPARE(o.lists().size(), 2);
     QCOMPARE(o.lists().last().rawTarget, QByteArray("/api/orders?status="));
-    QTest::qWait(50);
+    QTRY_VERIFY(!o.m->isBusy());
     QCOMPARE(o.lists().size(), 2);
 }
 
@@ -125,7 +125,7 @@ void TestOrders::decisionBodiesAndTheDiscountChoice()
     // A proposed discount needs a choice first: nothing goes out, the page says why.
     o.m->decide(p1, true);
     QCOMPARE(o.m->errorText(), OrdersModel::needsChoiceText());
-    QTest::qWait(30);
+    QVERIFY(!o.m->isBusy());
     QCOMPARE(o.s.server.count("POST", "api/orders/p1/approve"), 0);
 
     o.m->choose(p1, "reject");
@@ -183,7 +183,7 @@ void TestOrders::choicesSurviveTabsAndReturn()
     shell->push(PageModel::make<PageModel>());
     shell->back();
     QCOMPARE(shell->page(), std::static_pointer_cast<PageModel>(o.m));
-    QTest::qWait(50);
+    QVERIFY(!o.m->isBusy());
     QCOMPARE(o.lists().size(), loads);              // no reload on return
     QCOMPARE(o.m->choiceOf(o.m->orders().first()), QStringLiteral("accept"));
 }
@@ -245,7 +245,7 @@ void TestOrders::statementOpensTheFirstFile()
     // No files: nothing asked, nothing said.
     const int before = o.s.server.log().size();
     o.m->openStatement(obj({{"customerAccountId", J("c1")}}));
-    QTest::qWait(30);
+    QVERIFY(!o.m->isBusy());
     QCOMPARE(o.s.server.log().size(), before);
     QVERIFY(!o.m->hasError());
 }

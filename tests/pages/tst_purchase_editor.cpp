@@ -123,7 +123,7 @@ private Q_SLOTS:
         // An incomplete draft cancels its pending save and says what is missing.
         m->current()->setNote(QStringLiteral("abc"));
         m->current()->setLines({});
-        QTest::qWait(120);
+        pastPause(m->current()->autosave.ms);
         QCOMPARE(f.count("PUT", "api/purchases/p-new"), 0);
         QCOMPARE(m->current()->state(), QString());
     }
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(!m->tabs().contains(d));
         // Edits to a received draft send nothing more.
         d->setNote(QStringLiteral("after"));
-        QTest::qWait(150);
+        pastPause(d->autosave.ms);
         QCOMPARE(f.count("PUT", "api/purchases/p-new"), puts + 1);
     }
 
@@ -237,8 +237,9 @@ private Q_SLOTS:
         }
         const int posts = f.count("POST", "api/purchases");
         m->closeTab(d);
-        QTest::qWait(150);
-        QCOMPARE(m->tabs().contains(d), asks);
+        if (kind == QLatin1String("failing"))   // asked once its save has failed
+            QTRY_VERIFY(m->closing() == d);
+        QTRY_COMPARE(m->tabs().contains(d), asks);   // a dirty one closes once saved
         QCOMPARE(m->closing() == d, asks);
         if (kind == QLatin1String("dirty"))
             QCOMPARE(f.count("POST", "api/purchases"), posts + 1);
@@ -283,7 +284,7 @@ private Q_SLOTS:
         const auto c1 = m->current();
         f.shell()->switchCompany(QStringLiteral("c2"));
         QVERIFY(QTest::qWaitFor([&] { return f.shell()->currentCompany() == QStringLiteral("c2") && !f.shell()->isBusy(); }, 3000));
-        QTest::qWait(100);   // the pending autosave comes due
+        pastPause(c1->autosave.ms);   // the pending autosave comes due
         QCOMPARE(f.count("POST", "api/purchases"), 0);
         auto other = f.open();
         QVERIFY(!other->tabs().contains(c1));
@@ -337,7 +338,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.count("GET", "api/suppliers"), 1);   // on its way
         m->setSupplierQuery(QStringLiteral("new"));
         QTRY_COMPARE(m->supplierHits().size(), 1);
-        QTest::qWait(400);   // the slow reply to "old" comes meanwhile and is dropped
+        fake::pastDelay(250);   // the slow reply to "old" comes meanwhile and is dropped
         QCOMPARE(m->supplierHits().size(), 1);
         QCOMPARE(m->supplierHits().first().id(), QStringLiteral("new"));
     }
@@ -364,7 +365,7 @@ private Q_SLOTS:
     {
         auto m = f.open();
         m->setItemQuery(QStringLiteral("   "));
-        QTest::qWait(40);
+        pastPause(searchPauseMs);
         QCOMPARE(f.count("GET", "api/purchases/items"), 0);
         m->setItemFocused(true);
         m->setItemQuery(QStringLiteral("ث"));
@@ -401,7 +402,6 @@ private Q_SLOTS:
         m->setItemQuery(QStringLiteral("غس"));
         m->addSelected();
         QVERIFY(QTest::qWaitFor([&] { return m->hasError(); }, 1000));
-        QTest::qWait(30);
         QCOMPARE(m->current()->lines().size(), 1);
     }
 
@@ -416,7 +416,7 @@ private Q_SLOTS:
         QVERIFY(m->handleKey(Qt::Key_Escape, Qt::NoModifier));
         QVERIFY(!m->resultsOpen());
         m->addSelected();
-        QTest::qWait(250);
+        pastPause(searchPauseMs);
         QCOMPARE(m->current()->lines().size(), 0);
         // A reply on its way when the results close does not open them again.
         m->setItemQuery(QStringLiteral("ثل"));
@@ -508,7 +508,7 @@ private Q_SLOTS:
         auto q = QuickItemModel::make(f.shell()->app->api, QStringLiteral("   "), nullptr, nullptr);
         q->create();
         QCOMPARE(q->errorText(), QStringLiteral("اكتب اسم الصنف."));
-        QTest::qWait(50);
+        QVERIFY(!q->busy());   // refused before anything started
         QCOMPARE(f.count("POST", "api/items"), 0);
     }
 
@@ -527,7 +527,7 @@ private Q_SLOTS:
         bool saved = false;
         auto form = SupplierFormModel::make(f.shell()->app->api, std::nullopt, QStringLiteral(" أب "), true,
                                             [&saved](const J &) { saved = true; }, [] {});
-        QTest::qWait(40);
+        pastPause(form->similarTyping.ms);
         QCOMPARE(f.count("GET", "api/suppliers"), 0);   // no word of three letters
         form->city = QStringLiteral("سطيف");
         form->address = QStringLiteral(" حي 5 ");

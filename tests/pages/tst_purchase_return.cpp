@@ -283,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(m->canCancel());
         m->approve();
         QCOMPARE(m->errorText(), QStringLiteral("اختر قطع «ثلاجة» بأرقامها."));
-        QTest::qWait(60);
+        QVERIFY(!m->isBusy());   // refused before anything started
         QCOMPARE(f.count("PUT", "api/purchase-returns/R9"), 0);
         m->toggle(QStringLiteral("L1"), QStringLiteral("B"));
         QVERIFY(!m->lines().first().pieces[1].checked);
@@ -297,7 +297,7 @@ private Q_SLOTS:
         serveSaves();
         auto m = editing();
         m->setReason(QStringLiteral("عيب"));     // nothing chosen: nothing is sent
-        QTest::qWait(80);
+        pastPause(m->autosave.ms);
         QCOMPARE(f.count("POST", "api/purchase-returns"), 0);
         QCOMPARE(m->state(), QString());
         m->toggle(QStringLiteral("L1"), QStringLiteral("C"));
@@ -336,7 +336,7 @@ private Q_SLOTS:
         m->dec(QStringLiteral("L2"));
         QCOMPARE(m->state(), QStringLiteral("dirty"));
         QCOMPARE(m->savedText(), QStringLiteral("تغييرات لم تُحفظ بعد…"));
-        QTest::qWait(100);
+        pastPause(m->autosave.ms);
         QCOMPARE(f.count("PUT", "api/purchase-returns/R1"), 0);
         m->saveDraft();
         QCOMPARE(m->errorText(), QStringLiteral("اختر ما يُرَدّ قبل الحفظ."));
@@ -351,8 +351,7 @@ private Q_SLOTS:
         m->inc(QStringLiteral("L2"));
         QTRY_VERIFY(m->saving());
         m->inc(QStringLiteral("L2"));
-        QTest::qWait(60);   // its autosave meets the running save
-        QVERIFY(m->again);
+        QTRY_VERIFY(m->again);   // its autosave meets the running save
         QTRY_COMPARE(f.count("PUT", "api/purchase-returns/R1"), 1);
         QCOMPARE(f.count("POST", "api/purchase-returns"), 1);
         QTRY_COMPARE(m->state(), QStringLiteral("saved"));
@@ -376,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(m->isReadOnly());
         QCOMPARE(m->toastText(), QStringLiteral("اعتُمد المردود RET-4: خرجت قطعة واحدة من المخزن، ونقص المستحق للمورد \u200E2,100.00 DA."));
         m->setNote(QStringLiteral("بعد"));
-        QTest::qWait(100);
+        pastPause(m->autosave.ms);
         QCOMPARE(f.count("PUT", "api/purchase-returns/R1"), 1);
         QCOMPARE(f.count("POST", "api/purchase-returns"), 1);
     }
@@ -429,7 +428,7 @@ private Q_SLOTS:
         else
             QTRY_COMPARE(QByteArray(f.shell()->page()->metaObject()->className()), QByteArray("PurchasesModel"));
         m->setNote(QStringLiteral("x"));
-        QTest::qWait(100);
+        pastPause(m->autosave.ms);
         QCOMPARE(f.count("PUT", "api/purchase-returns/R1"), 1);
     }
 
@@ -498,7 +497,7 @@ private Q_SLOTS:
         m->setPickQuery(QStringLiteral("ثلاجة 12"));
         QTRY_COMPARE(f.count("GET", "api/purchases/rows"), 3);
         QTRY_COMPARE(m->pickRows().size(), 2);
-        QTest::qWait(250);
+        fake::pastDelay(150);   // the older search's answer is due
         QCOMPARE(m->pickRows().first()["no"].str(), QStringLiteral("new"));
         QCOMPARE(PurchaseReturnModel::pickRow(m->pickRows()[1])["first"].toString(), QStringLiteral("مسودة"));
     }

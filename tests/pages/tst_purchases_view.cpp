@@ -243,7 +243,7 @@ private Q_SLOTS:
         // Back here, the side panel's cards stand one under the other, and a click on the
         // second return opens that return.
         QTRY_VERIFY(s.shown(QStringLiteral("detailReturn1")) && !s.detail()->isBusy());
-        QTest::qWait(100);
+        QVERIFY(KitTest::still(s.shown(QStringLiteral("detailReturn1"))));
         {
             QQuickItem *totals = s.shown(QStringLiteral("totalsCard"));
             QQuickItem *returns = s.shown(QStringLiteral("detailReturns"));

@@ -279,8 +279,9 @@ void TestReconcile::staleMonthReplyNeverShowsBesideAnotherKey()
     p.s.server.on("GET", "api/deductions/month/2025-02", fake::Reply::json(monthData("فيفري", 0, "Review")).delayed(300));
     p.s.server.on("GET", "api/deductions/month/2025-01", fake::Reply::json(monthData("جانفي", 0, "Review")));
     p.s.server.on("GET", "api/deductions/month/2025-01/lines", fake::Reply::json(lines(1, "jan")));
+    const int asked = p.s.server.count("GET", "api/deductions/month/2025-02");
     p.m->select(QStringLiteral("2025-02"));
-    QTest::qWait(30);
+    QTRY_COMPARE(p.s.server.count("GET", "api/deductions/month/2025-02"), asked + 1);   // on its way
     p.m->select(QStringLiteral("2025-01"));
     QTRY_COMPARE(p.m->month(), QStringLiteral("2025-01"));
     QVERIFY(p.idle());
@@ -332,7 +333,7 @@ void TestReconcile::linesPagingMovesWithTheReplyAndDropsStaleOnes()
     p.m->next();
     p.m->setTab(QStringLiteral("rejected"));
     QVERIFY(p.idle());
-    QTest::qWait(300);
+    fake::pastDelay(250);   // the slow page's answer is due
     QCOMPARE(p.m->page(), 1);
     QCOMPARE(p.m->lines().first()["id"].str(), QStringLiteral("p1"));
     QCOMPARE(p.s.server.requests("GET", path).last().query.queryItemValue("tab"), QStringLiteral("rejected"));
@@ -348,7 +349,7 @@ void TestReconcile::linesPagingMovesWithTheReplyAndDropsStaleOnes()
     // The same tab again sends nothing; another tab goes back to page 1.
     const int before = p.s.server.count("GET", path);
     p.m->setTab(QStringLiteral("rejected"));
-    QTest::qWait(50);
+    QVERIFY(p.idle());
     QCOMPARE(p.s.server.count("GET", path), before);
 }
 
@@ -400,7 +401,7 @@ void TestReconcile::refundLineOpensTheFileOtherLinesTheLinkPanel()
     QTRY_COMPARE(p.m->linkResults().size(), 1);
     p.m->act(obj({{"action", J("link")}, {"name", J(" x ")}}));
     QCOMPARE(p.m->linkQuery(), QStringLiteral(" x "));
-    QTest::qWait(80);
+    fake::pastDelay(ReconcileModel::linkDelayMs);
     QVERIFY(p.m->linkResults().isEmpty());   // one letter: no request, no results
     QCOMPARE(p.s.server.count("GET", "api/customers"), 1);
     // A month load closes the panel.
@@ -693,7 +694,7 @@ void TestReconcile::reportIsSavedWhereChosenAndOpened()
     };
     p.m->report();   // cancelled: nothing sent
     QTRY_COMPARE(proposed, QStringLiteral("تقرير الاقتطاع 2025-03.xlsx"));
-    QTest::qWait(50);
+    QVERIFY(p.idle());
     QCOMPARE(p.s.server.count("GET", "api/deductions/month/2025-03/report"), 0);
     answer = QUrl::fromLocalFile(dir.filePath("شهر مارس.xlsx"));
     proposed.clear();
@@ -731,7 +732,7 @@ void TestReconcile::actionListPagesAndStaleReplies()
     list->next();
     list->next();   // counted from page 2 while it loads: page 3
     QTRY_VERIFY(!list->isBusy());
-    QTest::qWait(300);
+    fake::pastDelay(250);   // page 2's slow answer is due
     QCOMPARE(list->page(), 3);
     QCOMPARE(list->items().first()["fullName"].str(), QStringLiteral("3"));
     QCOMPARE(list->pageText(), QStringLiteral("201 – 250 من 250"));

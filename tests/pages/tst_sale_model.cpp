@@ -174,7 +174,7 @@ void TestSaleModel::customerSearchDebouncesAndDropsStale()
     });
     auto m = f.open();
     m->search()->setCustomerQuery(QStringLiteral(" a "));
-    QTest::qWait(80);
+    fake::pastDelay(SaleModel::delays.customer);
     QCOMPARE(f.count("GET", "api/customers"), 0);       // one character: nothing sent
     QVERIFY(m->search()->customerResults().isEmpty());
 
@@ -183,7 +183,7 @@ void TestSaleModel::customerSearchDebouncesAndDropsStale()
     QVERIFY(QTest::qWaitFor([&] { return f.count("GET", "api/customers") == 1; }, 2000));
     m->search()->setCustomerQuery(QStringLiteral("ami"));            // the slow "am" reply is now stale
     QVERIFY(QTest::qWaitFor([&] { return !m->search()->customerResults().isEmpty(); }, 2000));
-    QTest::qWait(250);
+    fake::pastDelay(150);                                  // the stale answer is due
     QCOMPARE(m->search()->customerResults().first().id(), QStringLiteral("ami"));
     QVERIFY(!m->hasError());                               // the cancelled search says nothing
 }
@@ -256,7 +256,7 @@ void TestSaleModel::lastSaleFollowsCustomer()
     QVERIFY(QTest::qWaitFor([&] { return m->customer().has_value(); }, 2000));
     m->pickCustomer(customer("c2"));
     QVERIFY(QTest::qWaitFor([&] { return m->lastSale().has_value(); }, 2000));
-    QTest::qWait(300);                                     // c1's late reply is dropped
+    fake::pastDelay(200);                                  // c1's late reply is dropped
     QCOMPARE(m->lastSaleTitle(), QStringLiteral("آخر عملية بيع بتاريخ 05/03/2026 (قبل 1,234 يوماً)"));
     QCOMPARE(m->lastSaleMeta(), QStringLiteral(" · فاتورة F-2 · نقداً"));
     QVERIFY(m->dirty());
@@ -320,8 +320,8 @@ void TestSaleModel::typedSearchSupersedesStartUpList()
     QVERIFY(QTest::qWaitFor([&] { return f.count("GET", "api/items") >= 1; }, 3000));
     m->search()->setItemQuery(QStringLiteral("typed"));
     QVERIFY(QTest::qWaitFor([&] { return !m->search()->itemResults().isEmpty(); }, 2000));
-    QTest::qWaitFor([&] { return !m->isBusy(); }, 3000);
-    QTest::qWait(150);
+    QVERIFY(QTest::qWaitFor([&] { return !m->isBusy(); }, 3000));
+    fake::pastDelay(400);                                  // the start-up list is due
     QCOMPARE(m->search()->itemResults().size(), 1);
     QCOMPARE(m->search()->itemResults().first().id(), QStringLiteral("typed"));
     QVERIFY(!m->loading());
@@ -396,7 +396,7 @@ void TestSaleModel::staleStockReplyKeepsNewShop()
     QVERIFY(QTest::qWaitFor([&] { return f.count("GET", "api/stock") >= 1; }, 3000));
     m->setShop(shopB);
     QVERIFY(QTest::qWaitFor([&] { return m->stock().has_value(); }, 2000));
-    QTest::qWait(450);
+    fake::pastDelay(300);                                  // the first shop's answer is due
     QVERIFY(m->stock().has_value());
     QCOMPARE(m->stock()->value("i1"), 7);
 }
@@ -548,7 +548,7 @@ void TestSaleModel::supersededPreviewKeepsFigures()
     f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(7000)));
     m->setDownPayment(QStringLiteral("2"));                // aborts the slow request
     QVERIFY(QTest::qWaitFor([&] { return (*m->preview())["total"].num() == 7000; }, 2000));
-    QTest::qWait(400);
+    fake::pastDelay(300);                                  // the aborted answer would be due
     QCOMPARE((*m->preview())["total"].num(), 7000.0);
     QVERIFY(!m->hasError());
 }
@@ -566,8 +566,9 @@ void TestSaleModel::repricingMergesIntoCurrentCart()
             return fake::Reply::json(obj({{"message", J("x")}}), 500);
         return fake::Reply::json(arr({item("i1", 2000, {{12, 2400}}, "C1")})).delayed(150);
     });
+    const int fetched = f.count("GET", "api/items");
     m->setShop(shopB);
-    QTest::qWait(30);
+    QTRY_VERIFY(f.count("GET", "api/items") > fetched);     // the new prices are on their way
     m->changeQuantity(QStringLiteral("i2"), +4);            // edits made while prices are fetched stay
     m->addItem(item("i3", 10, {{12, 12}}));
     QVERIFY(QTest::qWaitFor([&] { return m->cart().first().item["cashPrice"].num() == 2000; }, 3000));

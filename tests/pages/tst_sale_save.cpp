@@ -178,7 +178,7 @@ void TestSaleSave::saveFailureTexts()
     QVERIFY(m->dirty());
     QVERIFY(!m->orderId());
     // Nothing is retried on its own.
-    QTest::qWait(300);
+    fake::pastDelay(SaleModel::delays.autosave);
     QCOMPARE(f.count("POST", "api/orders"), 1);
     // With nothing to save, autoSave answers without a request.
     f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
@@ -319,7 +319,8 @@ void TestSaleSave::fileRemovedDuringUploadIsNotSent()
     QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/o1/statement") == 1; }, 3000));
     m->files()->removeStatement(m->files()->statement().at(1).id.toString());
     QVERIFY(QTest::qWaitFor([&] { return !m->saving(); }, 3000));
-    QTest::qWait(100);
+    fake::pastDelay(SaleModel::delays.autosave);   // a save the removal set off is under way by now
+    QVERIFY(QTest::qWaitFor([&] { return !m->saving(); }, 3000));
     QCOMPARE(f.count("POST", "api/orders/o1/statement"), 1);
     QCOMPARE(m->files()->statement().size(), 1);
     QVERIFY(!m->files()->statement().first().pending());
@@ -452,7 +453,7 @@ void TestSaleSave::leavingWhatIsNoDraftReportsNothing()
 
     f.shell()->navigate(QStringLiteral("cust"));
     QTRY_VERIFY(f.shell()->page() != m);
-    QTest::qWait(300);
+    fake::pastDelay(SaleModel::delays.autosave);
     QCOMPARE(f.shell()->errorText(), QString());
     QCOMPARE(f.count("POST", "api/orders"), 0);
 }
@@ -513,8 +514,8 @@ void TestSaleSave::saveLineSaysWhatTheServerLacks()
     QVERIFY(m->askOnLeave());
     // Still away at the next try: still unsaved.
     const int puts = f.count("PUT", "api/orders/o1");
-    QTest::qWait(400);
-    QVERIFY(m->saveFailed());
+    fake::pastDelay(SaleModel::delays.retry);
+    QVERIFY(QTest::qWaitFor([&] { return !m->saving() && m->saveFailed(); }));
 
     // The server is back: the next try saves what the page holds.
     f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1200)));
@@ -529,7 +530,7 @@ void TestSaleSave::saveLineSaysWhatTheServerLacks()
         QCOMPARE(body["lines"].arr().first()["quantity"].integer(), 2);
     // A saved page is tried no more.
     const int after = f.count("PUT", "api/orders/o1");
-    QTest::qWait(400);
+    fake::pastDelay(SaleModel::delays.retry);
     QCOMPARE(f.count("PUT", "api/orders/o1"), after);
 }
 
@@ -756,7 +757,7 @@ void TestSaleSave::failedDraftSendsNothingUntilReloaded()
     QVERIFY(!m->toast());                                    // no promise of an upload
     QVERIFY(!m->canSave());
     m->submit();
-    QTest::qWait(300);                                       // past the autosave's delay
+    fake::pastDelay(SaleModel::delays.autosave);               // past the autosave's delay
     auto kept = fake::await(m->keep());
     QCOMPARE(kept.value, std::optional<bool>(true));         // leaving goes on: there is nothing to keep
     QCOMPARE(saves(), QStringList());
@@ -780,7 +781,6 @@ void TestSaleSave::failedDraftSendsNothingUntilReloaded()
     QVERIFY(QTest::qWaitFor([&] { return f.shell()->page().get() != m.get(); }, 3000));
     QVERIFY(!m->hasError());
     QVERIFY(QTest::qWaitFor([&] { return !m->reloading(); }, 3000));
-    QTest::qWait(50);
     QCOMPARE(f.count("GET", "api/orders/o1"), 3);
     const auto next = std::dynamic_pointer_cast<SaleModel>(f.shell()->page());
     QVERIFY(next && !next->reopened);
@@ -860,8 +860,9 @@ void TestSaleSave::validation()
     if (!message.isEmpty()) {
         m->submit();
         QCOMPARE(m->errorText(), message);
-        QTest::qWait(50);
-        QCOMPARE(f.count("POST", "api/orders"), 0);
+        QVERIFY(!m->sending());
+        for (const auto &post : f.server().requests("POST", "api/orders"))
+            QCOMPARE(post.json()["draft"], J(true));   // an autosave's draft at most: nothing sent
     }
     if (steps.contains("intermediary"))
         QVERIFY(!m->checklist().at(2).done);
@@ -890,7 +891,7 @@ void TestSaleSave::submitNewOrderInOnePost()
     QVERIFY(!m->hasSaveState());
     QVERIFY(!m->askOnLeave());
     // The autosave that the change had scheduled was cancelled; nothing else is sent later.
-    QTest::qWait(300);
+    fake::pastDelay(SaleModel::delays.autosave);
     QCOMPARE(f.count("POST", "api/orders"), 1);
 }
 
@@ -935,7 +936,7 @@ void TestSaleSave::doubleClickOnSendSendsOnce()
     QVERIFY(!m->canSave());                                       // send is off while it waits
     m->submit();
     QVERIFY(QTest::qWaitFor([&] { return m->created().has_value() && !m->sending(); }, 3000));
-    QTest::qWait(300);
+    fake::pastDelay(SaleModel::delays.autosave);
     QCOMPARE(f.count("POST", "api/orders/o1/submit"), 1);
     QCOMPARE(f.count("POST", "api/orders"), 1);                   // the autosave's draft, then submit
     QCOMPARE(f.count("PUT", "api/orders/o1"), 1);
@@ -1044,7 +1045,7 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
         QCOMPARE(store->all().first()["status"].str(), QString("Pending"));
         QCOMPARE(f.count("POST", "api/orders/o1/submit"), step == "submit" ? 1 : 0);
     }
-    QTest::qWait(200); // nothing else goes out later
+    fake::pastDelay(SaleModel::delays.autosave); // nothing else goes out later
     QCOMPARE(store->all().size(), 1);
     // Every try of the create carried the order's one key.
     const auto creates = f.server().requests("POST", "api/orders");

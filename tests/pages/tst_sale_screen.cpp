@@ -246,7 +246,7 @@ void TestSaleScreen::doneViewNoteAndWaysOn()
     auto bare = f.open();
     f.shell()->show(bare, QStringLiteral("sale"));
     bare->openCustomerFile();
-    QTest::qWait(30);
+    QVERIFY(!bare->isBusy());
     QCOMPARE(f.shell()->page(), std::static_pointer_cast<PageModel>(bare));
     const J sent = obj({{"id", J("o1")}, {"no", J("BC-1")}, {"status", J("Pending")}});
     f.server().on("POST", "api/orders", fake::Reply::json(sent));

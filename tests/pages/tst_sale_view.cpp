@@ -550,7 +550,7 @@ void TestSaleView::statementTakesAllowedFiles()
     QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), QStringLiteral("2 ملفان"));
     // Only refused kinds: nothing added.
     s.drop(zone, {urls[1], urls[3]});
-    QTest::qWait(50);
+    fake::pastDelay(0);   // a drop delivers its files on the next turn
     QCOMPARE(m->files()->statement().size(), 2);
 
     // The picker: the page's chooser opens on the card's request and takes two files at once,
@@ -731,7 +731,7 @@ void TestSaleView::discardAsksInPlace()
     s.save(QStringLiteral("sale-discard-confirm"));
     s.click(QStringLiteral("discardNo"));
     QTRY_VERIFY(!s.shown(QStringLiteral("discardConfirm")));
-    QTest::qWait(100);
+    QVERIFY(!m->isBusy());
     QCOMPARE(s.sale(), m);
     QCOMPARE(m->orderId().value_or(QString()), draft);
     QCOMPARE(m->cart().size(), 1);
@@ -981,7 +981,7 @@ void TestSaleView::failedDraftOffersReload()
     s.key(Qt::Key_Escape);
     QCOMPARE(m->search()->itemQuery(), QString());
     s.key(Qt::Key_Tab);
-    QTest::qWait(400);                                          // past the autosave's delay
+    fake::pastDelay(SaleModel::delays.autosave);                // past the autosave's delay
     QCOMPARE(s.server.fake().count("GET", path), 1);
     QCOMPARE(saves(), 0);
 

@@ -139,7 +139,7 @@ void TestStock::typingReloadsOnceFromPageOne()
     p.m->setQuery("tv5");
     QCOMPARE(p.sent().size(), 1);
     QTRY_COMPARE(p.sent().size(), 2);
-    QTest::qWait(120);
+    fake::pastDelay(StockModel::searchDelayMs);
     QCOMPARE(p.sent().size(), 2);
     QCOMPARE(p.last(), QByteArray("/api/stock?q=tv5&category=&level=&page=1&pageSize=20"));
     // The same text again, the same warehouse, category and switch: nothing.
@@ -148,7 +148,7 @@ void TestStock::typingReloadsOnceFromPageOne()
     p.m->setWarehouse(std::nullopt);
     p.m->setCategory(QString());
     p.m->setLowOnly(false);
-    QTest::qWait(120);
+    fake::pastDelay(StockModel::searchDelayMs);
     QCOMPARE(p.sent().size(), 2);
 }
 
@@ -163,7 +163,7 @@ void TestStock::filtersWaitForTheFirstReply()
     p.m->setLowOnly(true);
     p.m->setWarehouse(QStringLiteral("w1"));
     p.m->setCategory(QStringLiteral("x"));
-    QTest::qWait(80);
+    fake::pastDelay(StockModel::searchDelayMs);
     QCOMPARE(p.sent().size(), 1);
     QVERIFY(p.m->warehouses().isEmpty());
     p.s.server.on("GET", "api/stock", fake::Reply::json(reply()));
@@ -242,7 +242,7 @@ void TestStock::staleListReplyIsDropped()
     p.s.server.on("GET", "api/stock", fake::Reply::json(reply({item("fast1"), item("fast2"), item("fast3")})));
     p.m->setLowOnly(false);
     QTRY_COMPARE(p.m->items().size(), 3);
-    QTest::qWait(400);
+    fake::pastDelay(300);   // the slow answer is due
     QCOMPARE(p.m->items().size(), 3);
     QCOMPARE(p.m->items().first()["itemId"].str(), QStringLiteral("fast1"));
 }

@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(m->moves().first().m["kind"].str(), QStringLiteral("Payment"));
         QVERIFY(!m->isBusy());
         m->setTab(QStringLiteral("payments"));      // the same tab loads nothing
-        QTest::qWait(30);
+        QVERIFY(!m->isBusy());
         QCOMPARE(m->moves().size(), 2);
     }
 
@@ -474,7 +474,7 @@ private Q_SLOTS:
         m->openMove(move("Payment", 0, 5, J(), {}, J("v-1")));
         m->openMove(move("Return", 0, 5, J(), {}, J("")));
         m->openMove(move("Return", 0, 5, J(), {}, J()));
-        QTest::qWait(30);
+        QVERIFY(!m->isBusy());
         QCOMPARE(f.shell()->page(), std::static_pointer_cast<PageModel>(m));
 
         m->openMove(move("Return", 0, 5, J(), {}, J("ret-7")));

@@ -145,7 +145,7 @@ void TestTransfers::filter()
     Page p;
     QVERIFY(p.open());
     p.m->setFilter("Sent");
-    QTest::qWait(50);
+    QVERIFY(p.idle());
     QCOMPARE(p.lists(), 1);
     p.m->setFilter("All");
     QTRY_COMPARE(p.lists(), 2);
@@ -431,14 +431,14 @@ void TestTransfers::unitSearchAndStaleUnits()
     p.m->setUnitQuery("sl");
     p.m->setUnitQuery("slow");
     QTRY_COMPARE(p.s.server.count("GET", "api/stock/units"), 2);
-    QTest::qWait(100);
+    fake::pastDelay(TransfersModel::searchDelayMs);
     QCOMPARE(p.s.server.count("GET", "api/stock/units"), 2);
     p.m->setUnitQuery(" a b ");
     QTRY_COMPARE(p.s.server.count("GET", "api/stock/units"), 3);
     QCOMPARE(p.s.server.requests("GET", "api/stock/units").last().rawTarget,
              QByteArray("/api/stock/units?warehouseId=w1&status=InStock&serial=a%20b"));
     QTRY_COMPARE(p.m->available().value(0).id(), QStringLiteral("a b"));
-    QTest::qWait(350);   // the slow reply came and went
+    fake::pastDelay(300);   // the slow reply came and went
     QCOMPARE(p.m->available().value(0).id(), QStringLiteral("a b"));
 }
 

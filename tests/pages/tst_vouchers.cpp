@@ -156,7 +156,7 @@ void TestVouchers::listPathAndSearch()
     v.m->setQuery("  أحمد بن ");
     QVERIFY(QTest::qWaitFor([&] { return v.lists().size() > before; }, 3000));
     QVERIFY(v.settle());
-    QTest::qWait(50);
+    fake::pastDelay(int(300 * PageModel::debounceScale));   // the list's search pause
     QCOMPARE(v.lists().size(), before + 1);
     QCOMPARE(v.m->page(), 1);
     QCOMPARE(v.lists().last().query.queryItemValue("q", QUrl::FullyDecoded), "أحمد بن");
@@ -173,12 +173,13 @@ void TestVouchers::newestPageWins()
     Vouchers v;
     v.slowPage2 = 400;
     QVERIFY(v.open());
+    const int asked = v.lists().size();
     v.m->next();
-    QTest::qWait(50);
+    QTRY_COMPARE(v.lists().size(), asked + 1);   // page 2 is on its way
     v.m->setPage(2);
     v.m->next();
     QVERIFY(v.settle());
-    QTest::qWait(500);
+    fake::pastDelay(v.slowPage2);   // the first page 2 answer is due
     QCOMPARE(v.m->page(), 3);
     QCOMPARE(v.m->items().first().id(), "p3");
 }
@@ -321,7 +322,7 @@ void TestVouchers::categoriesByKind()
     QVERIFY(QTest::qWaitFor([&] { return v.form().suppliers().size() == 1; }, 3000));
     v.form().setCategory(QStringLiteral("أجور:شهرية"));
     v.form().setCategory(QStringLiteral("تسديد مورد"));
-    QTest::qWait(50);
+    QVERIFY(v.settle());
     const auto fetched = v.s.server.requests("GET", "api/purchases");
     QCOMPARE(fetched.size(), 1);
     QCOMPARE(fetched.first().query.queryItemValue("status"), "Draft");
@@ -455,7 +456,7 @@ void TestVouchers::customerSearchAndPick()
     auto &f = v.form();
     const int before = v.s.server.requests("GET", "api/customers").size();
     f.setCustomerQuery("a");
-    QTest::qWait(60);
+    fake::pastDelay(int(200 * PageModel::debounceScale));   // the customer search's pause
     QCOMPARE(v.s.server.requests("GET", "api/customers").size(), before);
     f.setCustomerQuery("ab");
     QVERIFY(QTest::qWaitFor([&] { return f.customerResults().size() == 1; }, 3000));

@@ -212,7 +212,7 @@ void TestControls::dropDelivery()
     QTRY_COMPARE(calls.size(), 2);
     QCOMPARE(calls[0], (QList<QUrl>{pdf, png}));
     QCOMPARE(calls[1], (QList<QUrl>{png}));
-    QTest::qWait(20);
+    fake::pastDelay(0);   // a third delivery would have been posted with these
     QCOMPARE(calls.size(), 2);
 }
 

@@ -481,12 +481,10 @@ void TestCustomersView::serverTextsShownAsWritten()
     s.key(Qt::Key_Escape);
 
     QVERIFY(s.open(rich));
-    QTest::qWait(200);
-    QVERIFY2(written("schedule").isEmpty(), qPrintable(written("schedule")));
+    QTRY_VERIFY2(written("schedule").isEmpty(), qPrintable(written("schedule")));
     for (const char *tab : {"payments", "history", "settle"}) {
         s.file()->setTab(QString::fromLatin1(tab));
-        QTest::qWait(200);
-        QVERIFY2(written(tab).isEmpty(), qPrintable(written(tab)));
+        QTRY_VERIFY2(written(tab).isEmpty(), qPrintable(written(tab)));
     }
     s.save(QStringLiteral("file-markup"));
     QCOMPARE(s.server.fake().count("GET", QStringLiteral("beacon.png")), 0);
@@ -622,7 +620,7 @@ void TestCustomersView::longFileMakesOnlyRowsInSight()
         scroll->setProperty("contentY", y);
         QTest::qWait(30);
     }
-    QVERIFY(inSight());
+    QTRY_VERIFY(inSight());
     QTRY_VERIFY(s.item(QStringLiteral("scheduleRow58")));
     QQuickItem *before = s.item(QStringLiteral("scheduleRow58"));
     QCOMPARE(last->mapToScene({}).y(), before->mapToScene({}).y() + 42);

@@ -228,7 +228,7 @@ void TestDocsView::drops()
     // A slot of several kinds takes nothing on the card, only on its kind buttons.
     QQuickItem *work = s.item("docsSlot1");
     s.drop(work, {files[0]}, QPointF(work->width() / 2, 20));
-    QTest::qWait(300);
+    QVERIFY(!s.docs()->isBusy());   // nothing started
     QCOMPARE(posts(), 1);
     s.drop(s.in(work, "slotKind1"), {files[0]});
     QTRY_COMPARE(posts(), 2);

@@ -58,8 +58,7 @@ struct Walk : Screen
             return pageView() && pageView()->property("page").value<QObject *>() == shell()->pageObject()
                 && rules()->fadingCount() == 0 && !shell()->page()->isBusy();
         }, 10000);
-        QTest::qWait(150);
-        return faded;
+        return faded && KitTest::still(pageView());
     }
     // Opens the page of a menu key with a click on its sidebar entry, as a user does.
     bool open(const QString &key)
@@ -70,7 +69,8 @@ struct Walk : Screen
             return false;
         // An entry below the sidebar's fold is scrolled into sight first, as a user would.
         QMetaObject::invokeMethod(item(QStringLiteral("menu")), "reveal", Q_ARG(QVariant, QVariant::fromValue(entry)));
-        QTest::qWait(30);
+        if (!KitTest::still(entry))
+            return false;
         click(entry);
         return QTest::qWaitFor([&] { return shell()->activeKey() == key; }, 5000) && settled();
     }
@@ -127,7 +127,7 @@ void TestEveryPage::pageChangeClosesTheQuickSearch()
     QVERIFY(!s.searchFocused());
     type(s.window(), QStringLiteral("1003"));
     s.key(Qt::Key_Return);
-    QTest::qWait(quick.delayMs + 100);
+    fake::pastDelay(quick.delayMs);   // a search the keys had started would be open by now
     QCOMPARE(s.shell()->searchText(), QStringLiteral("أمي"));
     QVERIFY(!quick.isOpen());
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("vch"));

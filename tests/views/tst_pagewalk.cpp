@@ -102,10 +102,12 @@ struct Walk : Screen
             if (n >= rows.size())
                 break;
             const auto before = shell()->page();
-            QTest::qWait(50);
-            click(rows[n]);
-            QTest::qWait(100);
             const QString at = where + QStringLiteral(" row ") + QString::number(n);
+            if (!KitTest::still(rows[n]))
+                return at + QStringLiteral(": the row went before the click");
+            click(rows[n]);
+            // The click pushed a page, or started work on this one, or did nothing.
+            (void)QTest::qWaitFor([&] { return shell()->page() != before || !before->isBusy(); });
             if (shell()->page() == before) {
                 if (!idle())
                     return at + QStringLiteral(": still busy");
@@ -218,7 +220,7 @@ void TestPageWalk::everyMenuPageDraws()
         QVERIFY2(s.shell()->activeKey() == key, qPrintable(key));
         QVERIFY2(s.pageShown(), qPrintable(key));
         // Whatever the page, its area draws a title and a card, never an empty field.
-        QTest::qWait(50);
+        QVERIFY2(KitTest::still(s.pageView()), qPrintable(key));
         const QImage area = s.grabItem(s.pageView());
         QVERIFY2(area.width() > 600 && area.height() > 400, qPrintable(key));
         QVERIFY2(drawnPixels(area) > 2000, qPrintable(key + QStringLiteral(" draws nothing")));
@@ -251,7 +253,7 @@ void TestPageWalk::everyRowLinkLeadsSomewhere()
                 s.shell()->page()->setProperty("tab", tab);
                 QVERIFY2(s.idle(), qPrintable(key + tab));
             }
-            QTest::qWait(200);
+            QVERIFY2(KitTest::still(s.pageView()), qPrintable(key + tab));
             followed += s.rowLinks().size() > 0;
             const QString fault = s.followRows(key + (tab.isEmpty() ? QString() : QStringLiteral("/") + tab), 2);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -293,7 +295,7 @@ void TestPageWalk::everyClickableTakesTab()
     for (const QString &key : std::as_const(keys)) {
         s.shell()->navigate(key);
         QVERIFY2(s.idle(), qPrintable(key));
-        QTest::qWait(200);
+        QVERIFY2(KitTest::still(s.pageView()), qPrintable(key));
         walkPage(key);
     }
     // The pages pushed over the menu's: a customer's file, a count review and a desk count, a
@@ -301,7 +303,7 @@ void TestPageWalk::everyClickableTakesTab()
     const auto pushed = [&](const QString &where, std::shared_ptr<PageModel> page) {
         s.shell()->push(std::move(page));
         QVERIFY2(s.idle(), qPrintable(where));
-        QTest::qWait(200);
+        QVERIFY2(KitTest::still(s.pageView()), qPrintable(where));
         walkPage(where);
     };
     pushed(QStringLiteral("customer file"), PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0100"), std::nullopt));

@@ -365,7 +365,7 @@ private Q_SLOTS:
         QQuickItem *banner = p.find(QStringLiteral("loginError"));
         QTRY_VERIFY(banner->isVisible());
         QCOMPARE(banner->property("text").toString(), img + bold);
-        QTest::qWait(200);
+        QVERIFY(KitTest::still(banner));
         QStringList styled;
         QCOMPARE(KitTest::shownAsWritten(p.scene.root, QStringLiteral("</b>"), &styled), 2);
         QVERIFY2(styled.isEmpty(), qPrintable(styled.join('\n')));
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!editor->isVisible());
         QVERIFY(!p.model()->showServer());
         QCOMPARE(p.h.savedSettings().serverUrl, p.server.baseUrl());
-        QTest::qWait(50);
+        QVERIFY(!p.model()->isBusy());   // the Return started no sign-in
         QCOMPARE(p.logins(), 0);
 
         // The button toggles the editor shut again.

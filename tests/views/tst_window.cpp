@@ -195,7 +195,7 @@ private Q_SLOTS:
         p.app()->shell()->signOut();
         QTRY_VERIFY(p.find(QStringLiteral("loginView")));
         QTRY_VERIFY(!p.find(QStringLiteral("shellView")));
-        QTest::qWait(TeravoApp::retireMs + 100);
+        fake::pastDelay(TeravoApp::retireMs);   // the models let go have been freed
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("shellView")), fake::patient(10000));
         QTRY_VERIFY(p.find(QStringLiteral("loginError"))->isVisible());
         QCOMPARE(p.app()->login()->errorText(), AppModel::sessionExpiredText());
-        QTest::qWait(TeravoApp::retireMs + 100);
+        fake::pastDelay(TeravoApp::retireMs);   // the models let go have been freed
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 
@@ -324,7 +324,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet->property("visible").toBool());
         p.app()->showUpdate();
         QTRY_VERIFY(sheet->property("opened").toBool());
-        QTest::qWait(TeravoApp::retireMs + 100);
+        fake::pastDelay(TeravoApp::retireMs);   // the models let go have been freed
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 
