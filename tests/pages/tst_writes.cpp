@@ -232,7 +232,8 @@ Case orderDecision(Env &e)
             [&e, id] { return e.get(QStringLiteral("api/orders/") + id)["status"].str() == QLatin1String("Rejected") ? 1 : 0; }};
 }
 
-Case transferReceipt(Env &e)
+// The transfers page with a transfer on its way, nothing of it received yet, open.
+std::pair<std::shared_ptr<TransfersModel>, QString> sentTransfer(Env &e)
 {
     auto m = PageModel::make<TransfersModel>(e.shell());
     settled(m);
@@ -240,9 +241,20 @@ Case transferReceipt(Env &e)
     for (int i = 0; i < m->items().size() && row < 0; ++i)
         if (m->items()[i]["status"].str() == QLatin1String("Sent") && m->items()[i]["receivedUnits"].integer() == 0)
             row = i;
+    prepared = prepared && row >= 0;
+    if (row < 0)
+        return {m, QString()};
     const QString id = m->items()[row].id();
     m->selectRow(row);
     prepare([&] { return !m->isBusy() && m->detail() && m->detail()->id() == id; });
+    return {m, id};
+}
+
+Case transferReceipt(Env &e)
+{
+    const auto open = sentTransfer(e);
+    const auto m = open.first;
+    const QString id = open.second;
     return {"POST", QStringLiteral("api/stock/transfers/") + id + QStringLiteral("/receive"),
             [m] { m->receive(); },
             [m] { return !m->isBusy(); },
@@ -255,15 +267,9 @@ Case transferReceipt(Env &e)
 
 Case transferCancel(Env &e)
 {
-    auto m = PageModel::make<TransfersModel>(e.shell());
-    settled(m);
-    int row = -1;
-    for (int i = 0; i < m->items().size() && row < 0; ++i)
-        if (m->items()[i]["status"].str() == QLatin1String("Sent") && m->items()[i]["receivedUnits"].integer() == 0)
-            row = i;
-    const QString id = m->items()[row].id();
-    m->selectRow(row);
-    prepare([&] { return !m->isBusy() && m->detail() && m->detail()->id() == id; });
+    const auto open = sentTransfer(e);
+    const auto m = open.first;
+    const QString id = open.second;
     return {"POST", QStringLiteral("api/stock/transfers/") + id + QStringLiteral("/cancel"),
             [m] { m->cancelTransfer(); },
             [m] { return !m->isBusy(); },
