@@ -62,6 +62,23 @@ QString code(const QString &path)
     return f.open(QIODevice::ReadOnly) ? strip(QString::fromUtf8(f.readAll())) : QString();
 }
 
+// Every QML file of the program, by path.
+QStringList programQml()
+{
+    QStringList out;
+    for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        out << it.next();
+    return out;
+}
+
+// A path as the source tree names it.
+QString shortName(const QString &path)
+{
+    return path.mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1);
+}
+
 struct Object
 {
     QString type; // empty for a script block or a property group
@@ -258,21 +275,17 @@ void TestQmlRules::oneFileToATypeName()
 void TestQmlRules::textsShowingValuesSetTheirFormat()
 {
     QStringList found;
-    int files = 0;
-    for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString path = it.next();
+    const QStringList files = programQml();
+    for (const QString &path : files) {
         const QString text = code(path);
-        ++files;
-        const QString name = path.mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1);
+        const QString name = shortName(path);
         for (const int line : textsWithoutFormat(text))
             found.append(QStringLiteral("%1:%2: Text without textFormat").arg(name).arg(line));
         static const QRegularExpression root(uR"(^\s*(?:import[^\n]*\n\s*)*(?:\w+\.)?(?:Text|Label)\s*\{)"_qs);
         if (root.match(text).hasMatch() && !text.contains(QStringLiteral("textFormat")))
             found.append(name + QStringLiteral(": a text style without textFormat"));
     }
-    QVERIFY2(files > 20, "the program's QML files were not found");
+    QVERIFY2(files.size() > 20, "the program's QML files were not found");
     found.sort();
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
@@ -321,16 +334,12 @@ ColumnLayout {
 void TestQmlRules::noWalkOverAListProperty()
 {
     QStringList found;
-    int files = 0;
-    for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString path = it.next();
-        ++files;
+    const QStringList files = programQml();
+    for (const QString &path : files) {
         for (const QString &walk : propertyWalks(code(path)))
-            found.append(path.mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1) + u':' + walk);
+            found.append(shortName(path) + u':' + walk);
     }
-    QVERIFY2(files > 20, "the program's QML files were not found");
+    QVERIFY2(files.size() > 20, "the program's QML files were not found");
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
@@ -342,22 +351,18 @@ void TestQmlRules::noDirectionMarksJoinedInQml()
         uR"(("(?:[^"\\\n]|\\.)*(?:\\u(?:200[eEfF]|202[a-eA-E]|206[6-9])|[\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}])(?:[^"\\\n]|\\.)*")\s*\+|\+\s*("(?:[^"\\\n]|\\.)*(?:\\u(?:200[eEfF]|202[a-eA-E]|206[6-9])|[\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}])))"_qs);
     QVERIFY2(joined.isValid(), qPrintable(joined.errorString()));
     QStringList found;
-    int files = 0;
-    for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString path = it.next();
+    const QStringList files = programQml();
+    for (const QString &path : files) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-        ++files;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QString line = lines[i].trimmed();
             if (!line.startsWith(QStringLiteral("//")) && joined.match(line).hasMatch())
-                found.append(QStringLiteral("%1:%2: %3").arg(path.mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1)).arg(i + 1).arg(line));
+                found.append(QStringLiteral("%1:%2: %3").arg(shortName(path)).arg(i + 1).arg(line));
         }
     }
-    QVERIFY2(files > 20, "the program's QML files were not found");
+    QVERIFY2(files.size() > 20, "the program's QML files were not found");
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     // The scanner sees a mark joined on either side, escaped or written, and lets a fixed text be.
     QVERIFY(joined.match(QStringLiteral("text: \"\\u200F\" + root.r.meta")).hasMatch());
@@ -371,20 +376,16 @@ void TestQmlRules::noSharedToolTip()
 {
     static const QRegularExpression shared(uR"(\bToolTip\s*\.\s*(visible|text|delay|timeout|show|hide)\b)"_qs);
     QStringList found;
-    int files = 0;
-    for (QDirIterator it(QStringLiteral(TERAVO_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString path = it.next();
-        ++files;
+    const QStringList files = programQml();
+    for (const QString &path : files) {
         const QString text = code(path);
         for (auto m = shared.globalMatch(text); m.hasNext();) {
             const auto hit = m.next();
-            found.append(QStringLiteral("%1:%2").arg(path.mid(int(qstrlen(TERAVO_SOURCE_DIR)) + 1))
+            found.append(QStringLiteral("%1:%2").arg(shortName(path))
                              .arg(text.left(hit.capturedStart()).count(u'\n') + 1));
         }
     }
-    QVERIFY2(files > 20, "the program's QML files were not found");
+    QVERIFY2(files.size() > 20, "the program's QML files were not found");
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
