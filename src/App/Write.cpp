@@ -76,6 +76,20 @@ QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::
     throw *failure;
 }
 
+QCoro::Task<std::optional<J>> toStatus(std::shared_ptr<API> api, QString path, QString action, QString status,
+                                       Noun noun)
+{
+    auto changing = change([api, path, action]() { return api->post(path + action); },
+                           [api, path, status]() -> QCoro::Task<bool> {
+                               auto fetching = api->get(path);
+                               const J stored = co_await fetching;
+                               co_return stored["status"].str() == status;
+                           },
+                           std::move(noun));
+    std::optional<J> reply = co_await changing;
+    co_return reply;
+}
+
 } // namespace Write
 
 void WriteOnce::reset()

@@ -57,6 +57,11 @@ bool named(const J &reply);
 QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::function<QCoro::Task<bool>()> held,
                                      Noun noun = {});
 
+// The common change: a POST to the record's `path` + `action`, read back from `path`, done when
+// the record's "status" is `status`.
+QCoro::Task<std::optional<J>> toStatus(std::shared_ptr<API> api, QString path, QString action, QString status,
+                                       Noun noun);
+
 } // namespace Write
 
 // One create of one page: the key of its tries. Keep it as long as the page may retry the

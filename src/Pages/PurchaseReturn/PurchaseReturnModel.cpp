@@ -622,14 +622,8 @@ QCoro::Task<> PurchaseReturnModel::cancelStored()
 {
     const std::shared_ptr<API> client = api();
     const QString path = QStringLiteral("api/purchase-returns/") + API::seg(*returnId_);
-    auto cancelling = Write::change(
-        [client, path]() { return client->post(path + QStringLiteral("/cancel")); },
-        [client, path]() -> QCoro::Task<bool> {
-            auto fetching = client->get(path);
-            const J stored = co_await fetching;
-            co_return stored["status"].str() == QLatin1String("Cancelled");
-        },
-        Write::Noun{QStringLiteral("الإلغاء"), false});
+    auto cancelling = Write::toStatus(client, path, QStringLiteral("/cancel"), QStringLiteral("Cancelled"),
+                                      Write::Noun{QStringLiteral("الإلغاء"), false});
     co_await cancelling;
 }
 

@@ -329,14 +329,8 @@ QCoro::Task<> TransfersModel::cancelTask(J transfer)
     try {
         auto client = api();
         const QString path = QStringLiteral("api/stock/transfers/") + API::seg(transfer.id());
-        auto cancelling = Write::change(
-            [client, path]() { return client->post(path + QStringLiteral("/cancel")); },
-            [client, path]() -> QCoro::Task<bool> {
-                auto fetching = client->get(path);
-                const J stored = co_await fetching;
-                co_return stored["status"].str() == QLatin1String("Cancelled");
-            },
-            Write::Noun{QStringLiteral("الإلغاء"), false});
+        auto cancelling = Write::toStatus(client, path, QStringLiteral("/cancel"), QStringLiteral("Cancelled"),
+                                          Write::Noun{QStringLiteral("الإلغاء"), false});
         co_await cancelling;
     } catch (...) {
         cancelling_ = false;
