@@ -89,7 +89,8 @@ struct Fixture
                                                std::optional<J> preset = std::nullopt)
     {
         auto m = PageModel::make<PurchaseInvoiceModel>(shell(), openId, fresh, preset);
-        QTest::qWaitFor([&] { return !m->isBusy(); }, 5000);
+        if (!QTest::qWaitFor([&] { return !m->isBusy(); }, 5000))
+            QTest::qFail("the editor's start did not end", __FILE__, __LINE__);
         QTest::qWait(20);   // the drafts count
         return m;
     }
