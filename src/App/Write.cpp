@@ -76,16 +76,23 @@ QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::
     throw *failure;
 }
 
+std::function<QCoro::Task<bool>()> statusIs(std::shared_ptr<API> api, QString path, QString status, J *stored)
+{
+    return [api, path, status, stored]() -> QCoro::Task<bool> {
+        auto fetching = api->get(path);
+        J record = co_await fetching;
+        const bool held = record["status"].str() == status;
+        if (stored)
+            *stored = std::move(record);
+        co_return held;
+    };
+}
+
 QCoro::Task<std::optional<J>> toStatus(std::shared_ptr<API> api, QString path, QString action, QString status,
                                        Noun noun)
 {
     auto changing = change([api, path, action]() { return api->post(path + action); },
-                           [api, path, status]() -> QCoro::Task<bool> {
-                               auto fetching = api->get(path);
-                               const J stored = co_await fetching;
-                               co_return stored["status"].str() == status;
-                           },
-                           std::move(noun));
+                           statusIs(api, path, status), std::move(noun));
     std::optional<J> reply = co_await changing;
     co_return reply;
 }

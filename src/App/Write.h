@@ -57,6 +57,11 @@ bool named(const J &reply);
 QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::function<QCoro::Task<bool>()> held,
                                      Noun noun = {});
 
+// The usual read-back of a change: reloads the record at `path` and tells whether its "status"
+// is `status`; what it read goes to `*stored` when given (it must outlive the change).
+std::function<QCoro::Task<bool>()> statusIs(std::shared_ptr<API> api, QString path, QString status,
+                                            J *stored = nullptr);
+
 // The common change: a POST to the record's `path` + `action`, read back from `path`, done when
 // the record's "status" is `status`.
 QCoro::Task<std::optional<J>> toStatus(std::shared_ptr<API> api, QString path, QString action, QString status,

@@ -221,11 +221,7 @@ QCoro::Task<> DeskCountModel::approveTask(J body)
             const J reply = co_await posting;
             co_return reply;
         },
-        [client, at, &stored]() -> QCoro::Task<bool> {
-            auto fetching = client->get(at);
-            stored = co_await fetching;
-            co_return stored["status"].str() == QLatin1String("Approved");
-        },
+        Write::statusIs(client, at, QStringLiteral("Approved"), &stored),
         Write::Noun{QStringLiteral("الاعتماد"), false});
     const std::optional<J> answer = co_await approving;
     fill(answer.value_or(stored));

@@ -524,11 +524,7 @@ QCoro::Task<> ReconcileModel::approving(QString m)
     J stored;
     auto approving = Write::change(
         [client, at]() { return client->post(at + QStringLiteral("/approve")); },
-        [client, at, &stored]() -> QCoro::Task<bool> {
-            auto fetching = client->get(at);
-            stored = co_await fetching;
-            co_return stored["status"].str() == QLatin1String("Approved");
-        },
+        Write::statusIs(client, at, QStringLiteral("Approved"), &stored),
         Write::Noun{QStringLiteral("الاعتماد"), false});
     const std::optional<J> answer = co_await approving;
     const J reply = answer.value_or(stored);
