@@ -93,7 +93,14 @@ private Q_SLOTS:
         QCOMPARE(d->version, v + 2);
         QCOMPARE(calls, 2);
         d->setState(QStringLiteral("saved"));
+        // The page reads every binding again at each `changed`: an edit tells it once.
+        QSignalSpy told(d.get(), &PurchaseDraft::changed);
         d->setLines({});
+        QCOMPARE(told.count(), 1);
+        d->loading = true;
+        d->setNote(QStringLiteral("z"));
+        QCOMPARE(told.count(), 2);
+        d->loading = false;
         QCOMPARE(d->state(), QString());
         QCOMPARE(d->savedText(), QStringLiteral("أضف صنفاً لتُحفظ الفاتورة تلقائياً."));
     }

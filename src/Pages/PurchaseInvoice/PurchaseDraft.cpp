@@ -134,13 +134,14 @@ PurchaseDraft::~PurchaseDraft() = default;
 
 void PurchaseDraft::touch()
 {
-    if (loading)
-        return;
-    ++version;
-    if (state_ != QLatin1String("saving"))
-        setState(missingForSave() ? QString() : QStringLiteral("dirty"));
+    // One `changed` per edit: every binding on the draft's page reads again at each one.
+    if (!loading) {
+        ++version;
+        if (state_ != QLatin1String("saving"))
+            state_ = missingForSave() ? QString() : QStringLiteral("dirty");
+    }
     Q_EMIT changed();
-    if (onChange)
+    if (!loading && onChange)
         onChange(this);
 }
 
@@ -157,7 +158,6 @@ void PurchaseDraft::setSupplier(std::optional<J> supplier)
     if (supplier_ == supplier)
         return;
     supplier_ = std::move(supplier);
-    Q_EMIT changed();
     touch();
 }
 
@@ -166,7 +166,6 @@ void PurchaseDraft::setSupplierRef(const QString &text)
     if (supplierRef_ == text)
         return;
     supplierRef_ = text;
-    Q_EMIT changed();
     touch();
 }
 
@@ -175,7 +174,6 @@ void PurchaseDraft::setDate(const QDateTime &date)
     if (date_ == date)
         return;
     date_ = date;
-    Q_EMIT changed();
     touch();
 }
 
@@ -196,7 +194,6 @@ void PurchaseDraft::setWarehouse(const QString &id)
     if (warehouse_ == id)
         return;
     warehouse_ = id;
-    Q_EMIT changed();
     touch();
 }
 
@@ -205,7 +202,6 @@ void PurchaseDraft::setTransport(const QString &text)
     if (transport_ == text)
         return;
     transport_ = text;
-    Q_EMIT changed();
     touch();
 }
 
@@ -214,7 +210,6 @@ void PurchaseDraft::setNote(const QString &text)
     if (note_ == text)
         return;
     note_ = text;
-    Q_EMIT changed();
     touch();
 }
 
@@ -224,7 +219,6 @@ void PurchaseDraft::setLines(QList<PLine> lines)
         return;
     const QList<PLine> before = std::exchange(lines_, std::move(lines));
     linesModel_->follow(before, lines_);
-    Q_EMIT changed();
     touch();
 }
 
