@@ -13,6 +13,7 @@
 #include "UserDefaults.h"
 #include "Write.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -109,7 +110,11 @@ QCoro::Task<> RecorderAgent::tick()
         co_return;
     busy_ = true;
     auto working = work();
-    co_await working;
+    try {
+        co_await working;
+    } catch (...) {
+        // Nothing leaves a tick: the next one starts afresh.
+    }
     busy_ = false;
 }
 
@@ -367,6 +372,16 @@ void start(ShellModel *shell)
         return;
     running() = std::make_shared<RecorderAgent>(shell, shop);
     running()->start(timing.firstMs);
+    // The program's end calls the loop off, so that no wait outlives the event loop.
+    static const bool hooked = [] {
+        if (QCoreApplication::instance())
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+                if (running())
+                    running()->stop();
+            });
+        return true;
+    }();
+    Q_UNUSED(hooked);
 }
 
 QCoro::Task<> testOnce(ShellModel *shell, QString shopId)

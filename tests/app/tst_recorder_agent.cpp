@@ -9,6 +9,8 @@
 #include "PrivateFiles.h"
 #include "Recorder.h"
 #include "RecorderPull.h"
+#include "SampleServer.h"
+#include "SampleVideos.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -92,6 +94,7 @@ private Q_SLOTS:
     void loopTicksOneAtATime();
     void testOncePrintsOneLine();
     void reportsTheSaleMoment();
+    void sampleServerServesTheAgent();
 
 private:
     QTemporaryDir private_;
@@ -435,6 +438,68 @@ void TestRecorderAgent::reportsTheSaleMoment()
     QCOMPARE(report["shopId"].str(), QStringLiteral("my-shop"));
     QCOMPARE(report["invoiceId"].str(), QStringLiteral("inv-1"));
     QVERIFY(!report.has("orderId"));
+}
+
+// The local run's set-up: the admin on a computer that serves the first sample shop; its agent
+// serves the job due at start, a printed order makes another, and the clock page answers Digest.
+void TestRecorderAgent::sampleServerServesTheAgent()
+{
+    SampleServer server;
+    QCOMPARE(server.loadError(), QString());
+    SampleVideos::of(server)->recorderPort = int(recorder_.serverPort());
+    QVERIFY(server.listen());
+    const QString shop = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000001");
+    QTemporaryDir dir;
+    Harness h;
+    h.defaultsPath = dir.filePath("defaults.ini");
+    QFile ini(h.defaultsPath);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\nTeravo.recorderShopId=" + shop.toUtf8() + "\n");
+    ini.close();
+    PlanFfmpeg ff({"ok 4096"});
+    Recorder::findFfmpeg = [&ff] { return std::optional<QString>(ff.path); };
+    Recorder::timing.firstMs = 10;
+    Recorder::timing.periodMs = 100;
+    h.start(server.baseUrl());
+    QVERIFY(h.signIn("admin", "admin123"));
+    QVERIFY(Recorder::main());
+    QCOMPARE(Recorder::main()->shopId, shop);
+
+    const auto uploads = [&server] {
+        int n = 0;
+        for (const fake::Request &r : server.fake().log())
+            n += r.method == "PUT" && r.path.endsWith(QLatin1String("/file"));
+        return n;
+    };
+    QTRY_COMPARE(uploads(), 1);
+    QTRY_COMPARE(Recorder::main()->lastStatus().left(9), QStringLiteral("uploaded "));
+
+    // A printed order of that shop makes a job, which the next tick serves.
+    QString order;
+    for (const J &o : server.data(QStringLiteral("orders"))["orders"].arr()) {
+        if (o["shopId"].str() == shop)
+            order = o.id();
+    }
+    QVERIFY(!order.isEmpty());
+    Recorder::afterPrint(h.shell(), QStringLiteral("order"), order);
+    QTRY_COMPARE(server.fake().count("POST", "api/videos/sale"), 1);
+    QTRY_COMPARE(uploads(), 2);
+
+    // The clock page, behind Digest.
+    RecorderPull::clockPort = server.port();
+    const auto dvr = DvrConfig::from(*await(h.app->api->get("api/videos/dvr?shopId=" + shop)).value);
+    QVERIFY(dvr);
+    const auto clock = await(RecorderPull::readClock(*dvr));
+    QVERIFY(clock.value->has_value());
+    QVERIFY(qAbs(clock.value->value().secsTo(QDateTime::currentDateTimeUtc())) < 120);
+    RecorderPull::clockPort = 80;
+
+    Recorder::start(nullptr);
+    QTRY_VERIFY(server.fake().count("POST", "api/videos/ping") >= 1);
+    const auto state = SampleVideos::of(server);
+    QCOMPARE(state->files.size(), 2);
+    QCOMPARE(state->files.begin()->size(), 4096);
+    QCOMPARE(state->shops.value(shop)["dvrStatus"].str(), QStringLiteral("online"));
 }
 
 QTEST_MAIN(TestRecorderAgent)
