@@ -6,6 +6,7 @@
 #include "ShellModel.h"
 
 #include "UpdateModel.h"
+#include "UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -20,6 +21,7 @@ AppModel::Options AppModel::defaults()
     Options o;
     o.arguments = QCoreApplication::arguments();
     o.settingsPath = AppSettings::filePath();
+    o.defaultsPath = UserDefaults::filePath();
     o.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return o;
 }

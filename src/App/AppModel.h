@@ -41,6 +41,8 @@ public:
     {
         QStringList arguments;
         QString settingsPath;
+        // The per-computer user defaults (the shop whose recorder this computer serves); read only.
+        QString defaultsPath;
         int updateIntervalMs = 10'800'000;
         int firstCheckDelayMs = 3'000;
         // How long closing the window waits for the page's save before it asks instead.
@@ -66,6 +68,7 @@ public:
     QObject *shellObject() const;
     QString serverUrl() const { return settings.serverUrl; }
     const QStringList &arguments() const { return options_.arguments; }
+    const QString &defaultsPath() const { return options_.defaultsPath; }
     QString version() const { return Updater::currentText(); }
 
     // Called by the sign-in page after a successful sign-in.

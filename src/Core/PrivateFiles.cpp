@@ -32,7 +32,10 @@ QString folder()
     return QDir(root.isEmpty() ? QDir::tempPath() : root).filePath(name);
 }
 
-QString write(const QByteArray &data, const QString &extension)
+namespace {
+
+// The folder, made if need be, checked to be this user's own and closed to everyone else.
+QString privateFolder()
 {
     const QString dir = folder();
     const QFileInfo info(dir);
@@ -49,7 +52,19 @@ QString write(const QByteArray &data, const QString &extension)
 #endif
     if (!QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         throw std::runtime_error("cannot protect the documents folder");
+    return dir;
+}
 
+} // namespace
+
+QString place(const QString &fileName)
+{
+    return QDir(privateFolder()).filePath(fileName);
+}
+
+QString write(const QByteArray &data, const QString &extension)
+{
+    const QString dir = privateFolder();
     QString fileName = QUuid::createUuid().toString(QUuid::Id128).toUpper();
     if (!extension.isEmpty())
         fileName += QLatin1Char('.') + extension;

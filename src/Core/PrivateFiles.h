@@ -18,6 +18,10 @@ QString folder();
 // be made private, or the file cannot be written.
 QString write(const QByteArray &data, const QString &extension);
 
+// The path of `fileName` in the folder, made this user's own and private first, for a file that
+// another program (ffmpeg) writes and the caller removes. Throws as write() does.
+QString place(const QString &fileName);
+
 // The files written and not yet removed.
 QStringList written();
 

@@ -22,6 +22,7 @@ struct Harness
     QTemporaryDir dir;
     QList<QUrl> opened;
     bool browser = true; // whether a browser takes the addresses opened
+    QString defaultsPath; // the computer's user defaults (none unless a test writes one)
     std::unique_ptr<AppModel> app;
 
     QString settingsPath() const { return dir.filePath(QStringLiteral("settings.json")); }
@@ -34,6 +35,7 @@ struct Harness
         AppModel::Options o;
         o.arguments = arguments;
         o.settingsPath = settingsPath();
+        o.defaultsPath = defaultsPath;
         o.updateIntervalMs = intervalMs;
         o.firstCheckDelayMs = firstDelayMs;
         o.openUrl = [this](const QUrl &url) {
@@ -87,7 +89,8 @@ struct Signed
 
     bool start(const J &u, QStringList arguments = {}, int reviewCount = 0)
     {
-        if (!server.listen())
+        // A test that needs the address first (for the screenshot mode's TERAVO_SERVER) listens itself.
+        if (!server.port() && !server.listen())
             return false;
         server.on("GET", "api/health", fake::Reply::json(J("ok")));
         server.on("GET", "api/auth/companies", fake::Reply::json(J(J::Array{})));

@@ -1,9 +1,10 @@
-// teravo-sample-server [--port N] [--data DIR] [--access-ttl S]
+// teravo-sample-server [--port N] [--data DIR] [--access-ttl S] [--recorder-port N]
 //
 // The sample server on 127.0.0.1 for running the program locally. It prints one line with its
 // address and serves until it is killed. It prints no request, password or token.
 
 #include "SampleServer.h"
+#include "SampleVideos.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -36,7 +37,9 @@ int main(int argc, char *argv[])
         SampleServer::defaultDataDir());
     const QCommandLineOption ttlOption(QStringLiteral("access-ttl"),
         QStringLiteral("Lifetime of access tokens in seconds (default 900)."), QStringLiteral("S"));
-    parser.addOptions({portOption, dataOption, ttlOption});
+    const QCommandLineOption recorderOption(QStringLiteral("recorder-port"),
+        QStringLiteral("Port of the local RTSP source that stands in for the shops' recorders."), QStringLiteral("N"));
+    parser.addOptions({portOption, dataOption, ttlOption, recorderOption});
     parser.process(app);
 
     bool ok = false;
@@ -53,6 +56,13 @@ int main(int argc, char *argv[])
         if (!ok || seconds <= 0)
             return fail(QStringLiteral("--access-ttl needs a number of seconds above 0"));
         server.setAccessTtl(std::chrono::seconds(seconds));
+    }
+
+    if (parser.isSet(recorderOption)) {
+        const uint recorderPort = parser.value(recorderOption).toUInt(&ok);
+        if (!ok || recorderPort == 0 || recorderPort > 65535)
+            return fail(QStringLiteral("--recorder-port needs a number from 1 to 65535"));
+        SampleVideos::of(server)->recorderPort = int(recorderPort);
     }
 
     if (!server.listen(quint16(port)))

@@ -1,0 +1,273 @@
+#include "RecorderPull.h"
+
+#include "Rtsp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUuid>
+
+#include <cmath>
+#include <coroutine>
+#include <memory>
+
+namespace RecorderPull {
+
+// --- ffmpeg ---
+
+QStringList ffmpegCandidates(const QString &ownFolder, const std::optional<QByteArray> &pathVariable)
+{
+    QStringList list;
+    if (!ownFolder.isEmpty())
+        list << ownFolder + QStringLiteral("/ffmpeg");
+    list << QStringLiteral("/opt/homebrew/bin/ffmpeg") << QStringLiteral("/usr/local/bin/ffmpeg");
+    if (pathVariable) {
+        for (const QString &entry : QString::fromLocal8Bit(*pathVariable).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+            list << entry + QStringLiteral("/ffmpeg");
+    }
+    return list;
+}
+
+std::optional<QString> firstExecutable(const QStringList &candidates)
+{
+    for (const QString &path : candidates) {
+        const QFileInfo info(path);
+        if (info.isFile() && info.isExecutable())
+            return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ffmpegPath()
+{
+    const QString own = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    std::optional<QByteArray> path;
+    if (qEnvironmentVariableIsSet("PATH"))
+        path = qgetenv("PATH");
+    return firstExecutable(ffmpegCandidates(own, path));
+}
+
+QString timeoutText()
+{
+    return QStringLiteral("انتهت مهلة القراءة من جهاز التسجيل");
+}
+
+namespace {
+
+// A text of UTF-8 bytes; none when they are not valid UTF-8.
+std::optional<QString> utf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// One ffmpeg child and what it has said so far.
+struct Child
+{
+    QProcess process;
+    QTimer timeout;
+    QByteArray errors;
+    QString pending;                   // stdout text not yet ended by a line feed
+    bool timedOut = false;
+    bool startFailed = false;
+    bool ended = false;
+    std::coroutine_handle<> waiter;
+
+    void end()
+    {
+        if (ended)
+            return;
+        ended = true;
+        timeout.stop();
+        if (waiter) {
+            // Resumed from the event loop, never inside QProcess's own signal.
+            const auto h = std::exchange(waiter, nullptr);
+            QTimer::singleShot(0, QCoreApplication::instance(), [h] { h.resume(); });
+        }
+    }
+    void stop()
+    {
+        if (process.state() != QProcess::NotRunning)
+            process.terminate();
+    }
+};
+
+struct Ended
+{
+    Child *child;
+    bool await_ready() const noexcept { return child->ended; }
+    void await_suspend(std::coroutine_handle<> h) noexcept { child->waiter = h; }
+    void await_resume() const noexcept {}
+};
+
+void readProgress(Child &c, const std::function<void(qint64)> &progressUs)
+{
+    const QByteArray chunk = c.process.readAllStandardOutput();
+    if (!progressUs || chunk.isEmpty())
+        return;
+    const auto text = utf8(chunk);
+    if (!text)
+        return;
+    c.pending += *text;
+    qsizetype newline;
+    while ((newline = c.pending.indexOf(QLatin1Char('\n'))) >= 0) {
+        const QString line = c.pending.left(newline);
+        c.pending = c.pending.mid(newline + 1);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq);
+        if (key != QLatin1String("out_time_us") && key != QLatin1String("out_time_ms"))
+            continue;
+        bool ok = false;
+        const qint64 value = line.mid(eq + 1).toLongLong(&ok);
+        if (ok && value >= 1)
+            progressUs(value);
+    }
+}
+
+} // namespace
+
+QCoro::Task<RunResult> run(QString ffmpeg, QStringList args, double timeout, std::function<void(qint64)> progressUs,
+                           Cancel cancel)
+{
+    auto child = std::make_unique<Child>();
+    Child *c = child.get();
+    c->process.setProgram(ffmpeg);
+    c->process.setArguments(args);
+    c->process.setProcessChannelMode(QProcess::SeparateChannels);
+    c->timeout.setSingleShot(true);
+
+    QObject::connect(&c->process, &QProcess::readyReadStandardError, &c->process,
+                     [c] { c->errors += c->process.readAllStandardError(); });
+    QObject::connect(&c->process, &QProcess::readyReadStandardOutput, &c->process,
+                     [c, progressUs] { readProgress(*c, progressUs); });
+    QObject::connect(&c->timeout, &QTimer::timeout, &c->process, [c] {
+        if (c->process.state() != QProcess::NotRunning) {
+            c->timedOut = true;
+            c->process.terminate();
+        }
+    });
+    QObject::connect(&c->process, &QProcess::started, &c->process, [c, cancel, timeout] {
+        c->timeout.start(int(std::clamp(timeout * 1000.0, 0.0, 2.0e9)));
+        // A cancel that came before the child existed ends it now rather than at its time-out.
+        if (cancel.isCancelled())
+            c->stop();
+    });
+    QObject::connect(&c->process, &QProcess::errorOccurred, &c->process, [c](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            c->startFailed = true;
+            c->end();
+        }
+    });
+    QObject::connect(&c->process, &QProcess::finished, &c->process, [c] { c->end(); });
+    if (cancel)
+        QObject::connect(cancel.signal(), &CancelSignal::cancelled, &c->process, [c] { c->stop(); });
+
+    c->process.start(QIODevice::ReadOnly);
+    Ended ended{c};
+    co_await ended;
+
+    if (c->startFailed)
+        co_return RunResult{1, QStringLiteral("تعذّر تشغيل ffmpeg: ") + c->process.errorString()};
+    c->errors += c->process.readAllStandardError();
+    if (c->timedOut || c->process.exitStatus() == QProcess::CrashExit)
+        co_return RunResult{-1, timeoutText()};
+    co_return RunResult{c->process.exitCode(), utf8(c->errors).value_or(QString())};
+}
+
+// --- clip pull and still ---
+
+qint64 durationSeconds(const QDateTime &start, const QDateTime &end)
+{
+    const qint64 ms = start.msecsTo(end);
+    const qint64 seconds = ms <= 0 ? 0 : (ms + 999) / 1000;
+    return std::max<qint64>(1, seconds);
+}
+
+QStringList ffmpegArguments(const QString &url, qint64 seconds, bool audio, const QString &quality,
+                            const QString &output, bool progress)
+{
+    const bool high = quality == QLatin1String("720p");
+    QStringList a{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                  QStringLiteral("-y"), QStringLiteral("-rtsp_transport"), QStringLiteral("tcp")};
+    if (progress)
+        a << QStringLiteral("-nostats") << QStringLiteral("-progress") << QStringLiteral("pipe:1");
+    a << QStringLiteral("-i") << url << QStringLiteral("-t") << QString::number(seconds);
+    a << QStringLiteral("-vf") << (high ? QStringLiteral("scale=-2:720") : QStringLiteral("scale=-2:480"))
+      << QStringLiteral("-r") << QStringLiteral("10") << QStringLiteral("-c:v") << QStringLiteral("libx264")
+      << QStringLiteral("-preset") << QStringLiteral("veryfast") << QStringLiteral("-crf")
+      << (high ? QStringLiteral("28") : QStringLiteral("30"));
+    if (audio)
+        a << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a") << QStringLiteral("48k")
+          << QStringLiteral("-ac") << QStringLiteral("1");
+    else
+        a << QStringLiteral("-an");
+    a << QStringLiteral("-movflags") << QStringLiteral("+faststart") << output;
+    return a;
+}
+
+QCoro::Task<Result> pull(QString ffmpeg, DvrConfig cfg, qint64 channel, QDateTime start, QDateTime end, bool audio,
+                         QString quality, QString output, std::optional<qint64> offsetMinutes,
+                         std::function<void(double)> progress, Cancel cancel)
+{
+    const qint64 seconds = durationSeconds(start, end);
+    const qint64 offset = offsetMinutes.value_or(cfg.timeOffsetMinutes);
+    const QString address = Rtsp::url(cfg, channel, start, end, offset);
+    // An older file must never pass for this pull's.
+    QFile::remove(output);
+    const QStringList args = ffmpegArguments(address, seconds, audio, quality, output, bool(progress));
+    std::function<void(qint64)> progressUs;
+    if (progress) {
+        progressUs = [progress, seconds](qint64 us) {
+            progress(std::min(double(us) / 1'000'000.0 / double(seconds), 1.0));
+        };
+    }
+    auto running = run(ffmpeg, args, double(3 * seconds + 120), progressUs, cancel);
+    const RunResult r = co_await running;
+
+    const QFileInfo info(output);
+    const std::optional<qint64> size = info.exists() ? std::optional<qint64>(info.size()) : std::nullopt;
+    if (size && r.status == 0 && *size >= 1024)
+        co_return Result{true, QStringLiteral("ok"), QString(), false, *size};
+
+    Rtsp::Explanation e = Rtsp::explain(Rtsp::mask(r.text, cfg), r.status);
+    if (r.status == 0 && e.kind == QLatin1String("other"))
+        e = Rtsp::explain(QStringLiteral("Output file is empty"), 0);
+    co_return Result{false, e.kind, e.message, e.gone, 0};
+}
+
+QCoro::Task<bool> snapshot(QString ffmpeg, QString mp4, QString jpg, Cancel cancel)
+{
+    const QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                           QStringLiteral("-y"), QStringLiteral("-ss"), QStringLiteral("1"), QStringLiteral("-i"), mp4,
+                           QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-q:v"), QStringLiteral("4"),
+                           jpg};
+    auto running = run(ffmpeg, args, 30.0, {}, cancel);
+    const RunResult r = co_await running;
+    co_return r.status == 0 && QFileInfo::exists(jpg);
+}
+
+QString safeName(const QString &id)
+{
+    bool plain = !id.isEmpty();
+    for (const QChar ch : id) {
+        const bool ok = (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+                        || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('-')
+                        || ch == QLatin1Char('_');
+        if (!ok) {
+            plain = false;
+            break;
+        }
+    }
+    return plain ? id : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace RecorderPull

@@ -1,0 +1,150 @@
+#include "Rtsp.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+#include <QUrl>
+
+namespace Rtsp {
+
+const QTimeZone &recorderZone()
+{
+    static const QTimeZone zone(3600);
+    return zone;
+}
+
+QString local(const QDateTime &date, const QString &pattern, qint64 offsetMinutes)
+{
+    const QDateTime moved = date.addSecs(offsetMinutes * 60).toTimeZone(recorderZone());
+    return QLocale::c().toString(moved, pattern);
+}
+
+QString encode(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString url(const DvrConfig &cfg, qint64 channel, const QDateTime &start, const QDateTime &end,
+            qint64 offsetMinutes)
+{
+    const QString credentials = cfg.user.isEmpty()
+        ? QString()
+        : encode(cfg.user) + QLatin1Char(':') + encode(cfg.password) + QLatin1Char('@');
+    const QString port = QString::number(cfg.effectivePort());
+    const QString ch = QString::number(channel);
+    const QString brand = cfg.brand.toLower();
+    if (brand == QLatin1String("hikvision")) {
+        const QString pattern = QStringLiteral("yyyyMMdd'T'HHmmss");
+        return QStringLiteral("rtsp://") + credentials + cfg.host + QLatin1Char(':') + port
+             + QStringLiteral("/Streaming/tracks/") + ch + QStringLiteral("01?starttime=")
+             + local(start, pattern, offsetMinutes) + QStringLiteral("Z&endtime=")
+             + local(end, pattern, offsetMinutes) + QLatin1Char('Z');
+    }
+    if (brand == QLatin1String("dahua")) {
+        const QString pattern = QStringLiteral("yyyy_MM_dd_HH_mm_ss");
+        return QStringLiteral("rtsp://") + credentials + cfg.host + QLatin1Char(':') + port
+             + QStringLiteral("/cam/playback?channel=") + ch + QStringLiteral("&subtype=0&starttime=")
+             + local(start, pattern, offsetMinutes) + QStringLiteral("&endtime=")
+             + local(end, pattern, offsetMinutes);
+    }
+    const QString pattern = QStringLiteral("yyyyMMdd'T'HHmmss");
+    const qsizetype slash = cfg.host.indexOf(QLatin1Char('/'));
+    const QString hostName = slash < 0 ? cfg.host : cfg.host.left(slash);
+    const QString path = slash < 0 ? QString() : cfg.host.mid(slash);
+    QString address = QStringLiteral("rtsp://") + credentials + hostName + QLatin1Char(':') + port + path;
+    address.replace(QStringLiteral("{ch}"), ch);
+    address.replace(QStringLiteral("{start}"), local(start, pattern, offsetMinutes));
+    address.replace(QStringLiteral("{end}"), local(end, pattern, offsetMinutes));
+    return address;
+}
+
+QString mask(const QString &text, const DvrConfig &cfg)
+{
+    static const QRegularExpression credentials(QStringLiteral("(rtsp://)[^/@\\s]*@"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(credentials, QStringLiteral("\\1****@"));
+    if (!cfg.password.isEmpty()) {
+        out.replace(encode(cfg.password), QStringLiteral("****"));
+        out.replace(cfg.password, QStringLiteral("****"));
+    }
+    return out;
+}
+
+namespace {
+
+struct Rule
+{
+    QStringList needles;
+    const char *kind;
+    bool gone;
+    QString message;
+};
+
+const QList<Rule> &rules()
+{
+    static const QList<Rule> list{
+        {{QStringLiteral("انتهت مهلة")}, "timeout", false,
+         QStringLiteral("جهاز التسجيل لم يرسل التسجيل في الوقت المحدد. تأكد من الشبكة أو جرّب مدة أقصر.")},
+        {{QStringLiteral("401"), QStringLiteral("Unauthorized"), QStringLiteral("authorization failed")}, "auth", false,
+         QStringLiteral("اسم المستخدم أو كلمة مرور جهاز التسجيل خاطئة، أو الحساب لا يملك صلاحية التشغيل عن بُعد.")},
+        {{QStringLiteral("404"), QStringLiteral("not found"), QStringLiteral("454"), QStringLiteral("Session Not Found")},
+         "notfound", true,
+         QStringLiteral("لا يوجد تسجيل لهذه الكاميرا في هذا الوقت (رد الجهاز 404). تأكد من رقم القناة، أو أن الجهاز كان يسجّل ساعتها.")},
+        {{QStringLiteral("Connection refused")}, "refused", false,
+         QStringLiteral("جهاز التسجيل يرفض الاتصال على هذا المنفذ. تأكد أن RTSP مفعّل في الجهاز وأن المنفذ صحيح (غالباً 554).")},
+        {{QStringLiteral("timed out"), QStringLiteral("No route"), QStringLiteral("unreachable"),
+          QStringLiteral("Network is unreachable")},
+         "unreachable", false,
+         QStringLiteral("جهاز التسجيل لا يرد. تأكد أن هذا الكمبيوتر على شبكة المحل وأن العنوان صحيح.")},
+        {{QStringLiteral("Invalid data"), QStringLiteral("does not contain any stream"), QStringLiteral("Output file is empty"),
+          QStringLiteral("could not find codec parameters")},
+         "empty", true,
+         QStringLiteral("الجهاز ردّ لكن بلا فيديو في هذا الوقت. ربما لا يوجد تسجيل، أو أن صيغة الجهاز غير مدعومة.")},
+    };
+    return list;
+}
+
+Explanation answer(const Rule &r)
+{
+    return {QString::fromLatin1(r.kind), r.message, r.gone};
+}
+
+// The last `n` characters as a reader counts them (a letter with its marks is one).
+QString lastCharacters(const QString &text, int n)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    int count = 0;
+    qsizetype at = text.size();
+    while (count < n) {
+        const qsizetype previous = finder.toPreviousBoundary();
+        if (previous < 0)
+            return text;
+        at = previous;
+        ++count;
+    }
+    return text.mid(at);
+}
+
+} // namespace
+
+Explanation explain(const QString &text, int status)
+{
+    if (status == -1)
+        return answer(rules().first());
+    for (const Rule &r : rules()) {
+        for (const QString &needle : r.needles) {
+            if (text.contains(needle, Qt::CaseInsensitive))
+                return answer(r);
+        }
+    }
+    const QString trimmed = text.trimmed();
+    const QString quoted = lastCharacters(trimmed, 200);
+    const QString message = quoted.isEmpty()
+        ? QStringLiteral("تعذّر السحب (رمز ffmpeg ") + QString::number(status) + QStringLiteral(").")
+        : QStringLiteral("تعذّر السحب: ") + quoted;
+    return {QStringLiteral("other"), message, false};
+}
+
+} // namespace Rtsp

@@ -1,0 +1,174 @@
+// Sample area: the shops' video recorders for the camera agent (settings, jobs, ping, upload,
+// failure), the sale-moment report that makes a clip job, and the recorders' clock page.
+#include "SampleVideos.h"
+
+#include "HttpAuth.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <QUuid>
+
+namespace {
+
+using Params = SampleServer::Params;
+
+QString iso(const QDateTime &at)
+{
+    return at.toUTC().toString(Qt::ISODate);
+}
+
+J with(J value, const QString &key, const J &member)
+{
+    J::Object o = value.rawObj();
+    o.insert(key, member);
+    return J(o);
+}
+
+void install(SampleServer &s)
+{
+    const J data = s.data(QStringLiteral("videos"));
+    const auto state = SampleVideos::of(s);
+    const J clip = data["clip"];
+
+    // A job for a printed sale: the stretch around the moment.
+    const auto makeJob = [clip](const QString &shop, const J &about, const QDateTime &at) {
+        J::Object job{{QStringLiteral("id"), J(QUuid::createUuid().toString(QUuid::WithoutBraces))},
+                      {QStringLiteral("shopId"), J(shop)},
+                      {QStringLiteral("customerAccountId"), about["customerAccountId"]},
+                      {QStringLiteral("startAt"), J(iso(at.addSecs(-clip["beforeSeconds"].integer())))},
+                      {QStringLiteral("endAt"), J(iso(at.addSecs(clip["afterSeconds"].integer())))},
+                      {QStringLiteral("channel"), J(1)},
+                      {QStringLiteral("audio"), clip["audio"]},
+                      {QStringLiteral("quality"), clip["quality"]},
+                      {QStringLiteral("printedAt"), J(iso(at))},
+                      {QStringLiteral("status"), J("pending")}};
+        for (const char *key : {"orderId", "invoiceId"}) {
+            if (about.has(QString::fromLatin1(key)))
+                job.insert(QString::fromLatin1(key), about[key]);
+        }
+        return J(job);
+    };
+    const J due = data["dueAtStart"];
+    if (due.kind() == J::Kind::Obj)
+        state->jobs.append(makeJob(due["shopId"].str(), due,
+                                   QDateTime::currentDateTimeUtc().addSecs(-due["secondsAgo"].integer())));
+
+    // The shop's recorder as the agent reads it, at the local source's port when one is set.
+    const auto recorder = [data, state](const QString &shop) -> std::optional<J> {
+        for (const J &r : data["recorders"].arr()) {
+            if (r["shopId"].str() != shop)
+                continue;
+            J out = r;
+            if (state->recorderPort > 0)
+                out = with(out, QStringLiteral("port"), J(state->recorderPort));
+            return out;
+        }
+        return std::nullopt;
+    };
+    const auto shopOf = [](const fake::Request &r) { return r.query.queryItemValue(QStringLiteral("shopId"), QUrl::FullyDecoded); };
+
+    s.route("GET", QStringLiteral("api/videos/dvr"), [&s, recorder, shopOf](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        if (const auto dvr = recorder(shopOf(r)))
+            return fake::Reply::json(*dvr);
+        return SampleServer::error(404, QStringLiteral("لا يوجد جهاز تسجيل لهذا المحل."), QStringLiteral("not_found"));
+    });
+
+    s.route("GET", QStringLiteral("api/videos/jobs"), [&s, state, recorder, shopOf](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString shop = shopOf(r);
+        J::Array pending;
+        for (const J &job : state->jobs) {
+            if (job["shopId"].str() == shop && job["status"].str() == QLatin1String("pending"))
+                pending.append(job);
+        }
+        return fake::Reply::json(J(J::Object{{QStringLiteral("dvr"), recorder(shop).value_or(J())},
+                                             {QStringLiteral("jobs"), J(pending)}}));
+    });
+
+    s.route("POST", QStringLiteral("api/videos/ping"), [&s, state, shopOf](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const J body = r.json();
+        state->shops.insert(shopOf(r),
+                            J(J::Object{{QStringLiteral("dvrStatus"), J(body["ok"].boolean() ? "online" : "offline")},
+                                        {QStringLiteral("dvrError"), body["error"]},
+                                        {QStringLiteral("dvrSeenAt"), J(iso(QDateTime::currentDateTimeUtc()))}}));
+        return fake::Reply::json(J(J::Object{{QStringLiteral("ok"), J(true)}}));
+    });
+
+    // Marks a job; none when there is no such job.
+    const auto mark = [state](const QString &id, const QList<std::pair<QString, J>> &members) -> std::optional<J> {
+        for (J &job : state->jobs) {
+            if (job.id() != id)
+                continue;
+            for (const auto &[key, value] : members)
+                job = with(job, key, value);
+            return job;
+        }
+        return std::nullopt;
+    };
+
+    s.route("PUT", QStringLiteral("api/videos/{id}/file"), [&s, state, mark](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString id = p[QStringLiteral("id")];
+        const auto job = mark(id, {{QStringLiteral("status"), J("ready")},
+                                   {QStringLiteral("bytes"), J(qint64(r.body.size()))}});
+        if (!job)
+            return SampleServer::error(404, QStringLiteral("المقطع غير موجود."), QStringLiteral("not_found"));
+        state->files.insert(id, r.body);
+        return fake::Reply::json(*job);
+    });
+
+    s.route("POST", QStringLiteral("api/videos/{id}/fail"), [&s, mark](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const J body = r.json();
+        const auto job = mark(p[QStringLiteral("id")],
+                              {{QStringLiteral("status"), J(body["unavailable"].boolean() ? "unavailable" : "failed")},
+                               {QStringLiteral("error"), body["error"]}});
+        if (!job)
+            return SampleServer::error(404, QStringLiteral("المقطع غير موجود."), QStringLiteral("not_found"));
+        return fake::Reply::json(*job);
+    });
+
+    s.route("POST", QStringLiteral("api/videos/sale"), [&s, state, makeJob](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const J body = r.json();
+        const QDateTime at = QDateTime::fromString(body["printedAt"].str(), Qt::ISODate);
+        if (body["shopId"].str().isEmpty() || !at.isValid())
+            return SampleServer::error(400, QStringLiteral("طلب غير صالح."), QStringLiteral("bad_request"));
+        const J job = makeJob(body["shopId"].str(), body, at);
+        state->jobs.append(job);
+        return fake::Reply::json(job);
+    });
+
+    // The recorders' clock page (Hikvision's), behind Digest as on the real recorders. Every
+    // sample recorder has the same login.
+    const J first = data["recorders"].arr().value(0);
+    const auto clockPage = [first](const fake::Request &r) {
+        const QDateTime now = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(3600));
+        const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Time><timeMode>NTP</timeMode><localTime>"
+                             + now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1()
+                             + "+01:00</localTime><timeZone>CST-1:00:00</timeZone></Time>\n";
+        return fake::behindLogin(fake::Login::Digest, first["user"].str(), first["password"].str(),
+                                 fake::Reply::raw(xml, 200, "application/xml"))(r);
+    };
+    s.route("GET", QStringLiteral("ISAPI/System/time"), [clockPage](const fake::Request &r, const Params &) {
+        return clockPage(r);
+    });
+}
+
+} // namespace
+
+TERAVO_SAMPLE_AREA(videos, install);
