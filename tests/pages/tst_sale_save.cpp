@@ -155,7 +155,7 @@ void TestSaleSave::autosavePostsThenPuts()
     QVERIFY(QTest::qWaitFor([&] { return m->saving(); }, 2000));
     QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("جارٍ الحفظ…")));
     QCOMPARE(m->saveIcon(), QStringLiteral("refresh-cw"));
-    m->changeQuantity(QStringLiteral("i1"), +1);            // a change while the POST runs
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);            // a change while the POST runs
     QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1; }, 3000));
     QCOMPARE(f.count("POST", "api/orders"), 1);              // never a second POST
     QVERIFY(QTest::qWaitFor([&] { return !m->saving(); }, 2000));
@@ -226,12 +226,12 @@ void TestSaleSave::replyWithoutTheOrderId()
     QCOMPARE(creates.at(1).header("Idempotency-Key"), creates.at(0).header("Idempotency-Key"));
     QCOMPARE(f.count("PUT", "api/orders/o1"), 1);
     f.server().on("PUT", "api/orders/o1", reply);
-    m->changeQuantity(QStringLiteral("i1"), +1);
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
     QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 2 && !m->saving(); }, 3000));
     QCOMPARE(m->orderId(), std::optional<QString>(QStringLiteral("o1")));
     QVERIFY(m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة S-1 ")));
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
-    m->changeQuantity(QStringLiteral("i1"), +1);
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
     QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 3 && !m->saving(); }, 3000));
     QVERIFY(!m->saveFailed());
     QCOMPARE(f.count("POST", "api/orders"), 2);
@@ -345,7 +345,7 @@ void TestSaleSave::statementFilesBeforeSaveable()
     QVERIFY(m->files()->statement().isEmpty());
     for (const fake::Request &r : f.server().log())
         QVERIFY(!r.path.contains("statement"));
-    m->setShop(shopB);                                       // a shop that allows orders without it
+    m->cart()->setShop(shopB);                                       // a shop that allows orders without it
     QVERIFY(!m->files()->statementRequired());
     QCOMPARE(m->files()->statementState(), QStringLiteral("غير مرفق"));
 
@@ -398,21 +398,21 @@ void TestSaleSave::leaveGuard()
     QVERIFY(!m->askOnLeave());                              // nothing chosen
     m->setCustomer(customer("c1"));
     QVERIFY(!m->askOnLeave());                              // a customer without items
-    m->addItem(item("i1", 1000, {{12, 1200}}));
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
     QVERIFY(m->askOnLeave());
     // keep(): an order whose figures are still on their way is priced first, then saved; while
     // the preview fails it is a refusal.
     f.server().on("POST", "api/orders/preview", fake::Reply::json(obj({{"message", J("مشغول")}}), 503));
-    m->schedulePreview();
+    m->cart()->schedulePreview();
     auto early = fake::await(m->keep());
     QCOMPARE(early.value, std::optional<bool>(false));
     QCOMPARE(f.count("POST", "api/orders"), 0);
     f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1)).delayed(400));
     f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
-    m->schedulePreview();
+    m->cart()->schedulePreview();
     auto kept = fake::await(m->keep());
     QCOMPARE(kept.value, std::optional<bool>(true));
-    QVERIFY(m->preview().has_value());
+    QVERIFY(m->cart()->preview().has_value());
     QCOMPARE(f.count("POST", "api/orders"), 1);
     m->setCustomer(std::nullopt);
     QVERIFY(m->askOnLeave());                               // a saved new order always asks
@@ -446,7 +446,7 @@ void TestSaleSave::leavingWhatIsNoDraftReportsNothing()
     if (withCustomer)
         m->setCustomer(customer("c1"));
     if (withLine)
-        m->addItem(item("i1", 1000, {{12, 1200}}));
+        m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
     QVERIFY(!m->askOnLeave());
     auto kept = fake::await(m->keep());
     QCOMPARE(kept.value, std::optional<bool>(true));
@@ -489,10 +489,10 @@ void TestSaleSave::saveLineSaysWhatTheServerLacks()
 
     if (send) {
         // A cash sale, saved; then an edit goes with the send, whose save fails.
-        m->setCash(true);
+        m->cart()->setCash(true);
         QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1 && !m->unsavedEdits(); }, 3000));
         f.server().on("PUT", "api/orders/o1", gone);
-        m->setSerial(QStringLiteral("i1"), QStringLiteral("SN-1"));
+        m->cart()->setSerial(QStringLiteral("i1"), QStringLiteral("SN-1"));
         m->submit();
         QVERIFY(QTest::qWaitFor([&] { return !m->sending(); }, 3000));
         QCOMPARE(m->errorText(), QStringLiteral("الخادم غير متاح"));
@@ -500,12 +500,12 @@ void TestSaleSave::saveLineSaysWhatTheServerLacks()
     } else {
         // The server goes while the seller edits: the preview fails and no save is tried.
         f.server().on("POST", "api/orders/preview", gone);
-        m->changeQuantity(QStringLiteral("i1"), +1);
+        m->cart()->changeQuantity(QStringLiteral("i1"), +1);
         QCOMPARE(m->saveStateText(), QStringLiteral("تعديلات غير محفوظة"));
         QCOMPARE(m->saveIcon(), QStringLiteral("clock"));
         QCOMPARE(m->currentMeta(), QStringLiteral("صنف واحد · تعديلات غير محفوظة"));
         QVERIFY(!m->saveFailed());
-        QVERIFY(QTest::qWaitFor([&] { return !m->preview() && m->saveFailed(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !m->cart()->preview() && m->saveFailed(); }, 3000));
         QCOMPARE(f.count("PUT", "api/orders/o1"), 0);
     }
     QVERIFY(m->hasSaveState());
@@ -548,7 +548,7 @@ void TestSaleSave::storedDraftAsksBeforeLosingEdits()
     f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
     auto m = f.open(std::nullopt, QStringLiteral("o1"));
     f.shell()->show(m, QStringLiteral("sale"));
-    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return m->cart()->preview().has_value(); }, 3000));
     QVERIFY(!m->askOnLeave());                              // as stored: leaving asks nothing
     QVERIFY(!m->hasSaveState());
 
@@ -556,8 +556,8 @@ void TestSaleSave::storedDraftAsksBeforeLosingEdits()
     const fake::Reply gone = fake::Reply::json(obj({{"message", J("الخادم غير متاح")}}), 503);
     f.server().on("POST", "api/orders/preview", gone);
     f.server().on("PUT", "api/orders/o1", gone);
-    m->changeQuantity(QStringLiteral("i1"), +1);
-    QVERIFY(QTest::qWaitFor([&] { return m->saveFailed() && !m->preview(); }, 3000));
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return m->saveFailed() && !m->cart()->preview(); }, 3000));
     QVERIFY(!m->saveStateText().startsWith(QStringLiteral("محفوظ")));
     QVERIFY(m->askOnLeave());
     f.shell()->navigate(QStringLiteral("cust"));
@@ -593,7 +593,7 @@ void TestSaleSave::sessionEndNamesTheUnsavedSale()
     QCOMPARE(m->unsavedNote(), QString());
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(obj({{"message", J("انتهت")}}), 401).delayed(100));
     f.server().on("POST", "api/auth/refresh", fake::Reply::json(obj({{"message", J("مرفوض")}}), 401));
-    m->changeQuantity(QStringLiteral("i1"), +1);
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
     QVERIFY(QTest::qWaitFor([&] { return m->saving(); }, 3000));
     QCOMPARE(m->unsavedNote(), QStringLiteral("لم تُحفظ آخر تعديلات طلب البيع S-1."));
     AppModel *app = f.s.h.app.get();
@@ -617,7 +617,7 @@ void TestSaleSave::closingWaitsForTheSave()
     AppModel *app = f.s.h.app.get();
     QSignalSpy ready(app, &AppModel::closeReady);
 
-    m->changeQuantity(QStringLiteral("i1"), +1);
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
     QVERIFY(!app->mayClose());
     QVERIFY(app->closing());
     QVERIFY(!app->mayClose());                              // a second close waits with the first
@@ -638,7 +638,7 @@ void TestSaleSave::closingWaitsForTheSave()
     AppModel *other = g.s.h.app.get();
     QSignalSpy closed(other, &AppModel::closeReady);
     g.server().on("PUT", "api/orders/o2", fake::Reply::json(obj({{"message", J("الخادم غير متاح")}}), 503));
-    n->changeQuantity(QStringLiteral("i1"), +1);
+    n->cart()->changeQuantity(QStringLiteral("i1"), +1);
     QVERIFY(!other->mayClose());
     QVERIFY(QTest::qWaitFor([&] { return g.shell()->leavePrompt() != nullptr; }, 3000));
     QVERIFY(!other->closing());
@@ -664,13 +664,13 @@ void TestSaleSave::switchAndSaveAndNewTexts()
     m->saveAndNew();
     QCOMPARE(m->errorText(), QStringLiteral("اختر العميل وأضف صنفاً ليُحفظ الطلب كمسودة."));
     f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1)).delayed(500));
-    m->addItem(item("i1", 1000, {{12, 1200}}));
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
     m->saveAndNew();
     QCOMPARE(m->errorText(), QStringLiteral("انتظر حساب الأسعار ثم أعد المحاولة."));
     QCOMPARE(f.shell()->page().get(), m.get());
 
     // Picking the tab of the order itself does nothing; another tab saves, then opens it.
-    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return m->cart()->preview().has_value(); }, 3000));
     f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
     f.server().on("GET", "api/orders/o2", fake::Reply::json(order("o2", "S-2")));
     m->openSale(obj({{"id", J("o2")}}));
@@ -708,7 +708,7 @@ void TestSaleSave::discardDeletesAfterSaveAndReportsFailure()
     // The seller is told that the draft is still there.
     QCOMPARE(f.shell()->errorText(), QStringLiteral("تعذّر حذف مسودة البيعة من الخادم، وما زالت ضمن المسودات المفتوحة."));
     QVERIFY(!m->canAutoSave());
-    m->addItem(item("i2", 1, {{12, 1}}));
+    m->cart()->addItem(item("i2", 1, {{12, 1}}));
     QVERIFY(!m->dirty());
 }
 
@@ -749,9 +749,9 @@ void TestSaleSave::failedDraftSendsNothingUntilReloaded()
 
     // An order complete enough to save and send, typed on the page.
     m->pickCustomer(customer("c1"));
-    m->setCash(true);
-    m->addItem(item("i1", 1000, {{12, 1200}}));
-    QVERIFY(QTest::qWaitFor([&] { return m->customer() && m->preview() && !m->isBusy(); }, 3000));
+    m->cart()->setCash(true);
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(QTest::qWaitFor([&] { return m->customer() && m->cart()->preview() && !m->isBusy(); }, 3000));
     QCOMPARE(m->reloadText(), why);                          // the customer's load cleared the error
     m->files()->addStatementFiles({writeFile(dir, "march.pdf", "pdf")});
     QVERIFY(!m->toast());                                    // no promise of an upload
@@ -799,14 +799,14 @@ void TestSaleSave::failedDraftSendsNothingUntilReloaded()
     QVERIFY(!fresh->isBusy());
     QCOMPARE(fresh->orderId(), std::optional<QString>("o1"));
     QCOMPARE(fresh->title(), QStringLiteral("مسودة طلب بيع S-7"));
-    QCOMPARE(fresh->cart().size(), 1);
-    QCOMPARE(fresh->cart().first().quantity, 2);
+    QCOMPARE(fresh->cart()->lines().size(), 1);
+    QCOMPARE(fresh->cart()->lines().first().quantity, 2);
     QVERIFY(fresh->files()->statement().isEmpty());
     QCOMPARE(saves(), QStringList());
 
     // From here on the page saves as any other: a change replaces the stored draft.
-    QVERIFY(QTest::qWaitFor([&] { return fresh->preview().has_value(); }, 3000));
-    fresh->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return fresh->cart()->preview().has_value(); }, 3000));
+    fresh->cart()->changeQuantity(QStringLiteral("i1"), +1);
     QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1; }, 3000));
     QCOMPARE(saves(), QStringList{QStringLiteral("PUT api/orders/o1")});
     QCOMPARE(f.server().requests("PUT", "api/orders/o1").first().json()["lines"].arr().first()["quantity"].integer(), 3);
@@ -839,23 +839,23 @@ void TestSaleSave::validation()
     if (steps.contains("customer"))
         m->setCustomer(customer("c1"));
     if (steps.contains("item"))
-        m->addItem(item("i1", 1000, {{12, 1200}}));
+        m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
     if (steps.contains("agreement"))
-        m->setKind("Agreement");
+        m->cart()->setKind("Agreement");
     if (steps.contains("general"))
-        m->setKind("General");
+        m->cart()->setKind("General");
     if (steps.contains("months0"))
-        m->setMonths(0);
+        m->cart()->setMonths(0);
     if (steps.contains("intermediary")) {
-        m->setReferral("Intermediary");
-        m->setIntermediaryFirst("a");
-        m->setIntermediaryLast("b");
-        m->setIntermediaryRelation(" \t ");
+        m->cart()->setReferral("Intermediary");
+        m->cart()->setIntermediaryFirst("a");
+        m->cart()->setIntermediaryLast("b");
+        m->cart()->setIntermediaryRelation(" \t ");
     }
     if (steps.contains("direct"))
-        m->setReferral("Direct");
+        m->cart()->setReferral("Direct");
     if (steps.contains("cash"))
-        m->setCash(true);
+        m->cart()->setCash(true);
     QCOMPARE(m->missing().value_or(QString()), message);
     if (!message.isEmpty()) {
         m->submit();
@@ -879,7 +879,7 @@ void TestSaleSave::submitNewOrderInOnePost()
     QVERIFY(f.start());
     f.server().on("POST", "api/orders", fake::Reply::json(obj({{"id", J("o5")}, {"no", J("S-5")}, {"status", J("Pending")}})));
     auto m = f.ready();
-    m->setCash(true);
+    m->cart()->setCash(true);
     m->submit();
     QVERIFY(QTest::qWaitFor([&] { return m->created().has_value(); }, 3000));
     const auto posts = f.server().requests("POST", "api/orders");
@@ -905,7 +905,7 @@ void TestSaleSave::submitStoredDraftSavesThenSubmits()
     f.server().on("POST", "api/orders/o1/statement", fake::Reply::json(order("o1", "S-1", arr({obj({{"id", J("d1")}})}))));
     f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J("Pending")}})));
     auto m = f.ready();
-    m->setReferral("Direct");
+    m->cart()->setReferral("Direct");
     m->files()->addStatementFiles({writeFile(dir, "march.pdf", "pdf")});
     QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value(); }, 3000));
     QVERIFY(QTest::qWaitFor([&] { return !m->lockHeld(); }, 3000));
@@ -929,7 +929,7 @@ void TestSaleSave::doubleClickOnSendSendsOnce()
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
     f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J("Pending")}})));
     auto m = f.ready();
-    m->setCash(true);
+    m->cart()->setCash(true);
     QVERIFY(QTest::qWaitFor([&] { return m->saving(); }, 3000)); // an autosave holds the lock
     m->submit();
     QVERIFY(m->sending());
@@ -986,7 +986,7 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
         m = f.ready();
         QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value() && !m->lockHeld() && !m->saving(); }, 3000));
         f.server().failNext("PUT", "api/orders/o1", fault);
-        m->changeQuantity(QStringLiteral("i1"), +1);
+        m->cart()->changeQuantity(QStringLiteral("i1"), +1);
         // The transport never sends the replace again by itself: the line tells the failure.
         QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
         QVERIFY(!m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة")));
@@ -997,7 +997,7 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
         f.server().failNext("POST", "api/orders", fault);
         m = f.ready();
         const int previews = f.count("POST", "api/orders/preview");
-        m->setCash(true);
+        m->cart()->setCash(true);
         // The new price preview ends first: a run that starts clears the page's error line.
         QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/preview") > previews && !m->isBusy(); }, 3000));
         m->submit();
@@ -1010,7 +1010,7 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
         m = f.ready();
         QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value() && !m->lockHeld(); }, 3000));
         f.server().failNext("POST", "api/orders/o1/submit", fault);
-        m->setCash(true);
+        m->cart()->setCash(true);
         m->submit();
         QVERIFY(QTest::qWaitFor([&] { return !m->sending(); }, 3000));
         // The submission went through although its reply was lost: read back, it shows as sent.
@@ -1022,7 +1022,7 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
     // The server answers again and the seller goes on: one more edit, or send once more after
     // a submission that seemed to fail.
     if (step != "submit")
-        m->changeQuantity(QStringLiteral("i1"), +1);
+        m->cart()->changeQuantity(QStringLiteral("i1"), +1);
     if (step == "later save") {
         QVERIFY(QTest::qWaitFor([&] {
             return store->all().first()["lines"].arr().first()["quantity"].integer() == 3 && !m->saving() && !m->dirty();
@@ -1070,7 +1070,7 @@ void TestSaleSave::submitRefusedAsNoLongerADraft()
                       fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J(sent ? "Pending" : "Draft")}})));
         auto m = f.ready();
         QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value() && !m->lockHeld(); }, 3000));
-        m->setCash(true);
+        m->cart()->setCash(true);
         m->submit();
         QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/o1/submit") == 1 && !m->sending(); }, 3000));
         QCOMPARE(f.count("GET", "api/orders/o1"), 1);
@@ -1093,7 +1093,7 @@ void TestSaleSave::approveNow()
     f.server().on("POST", "api/orders/o5/approve",
                   fake::Reply::json(obj({{"id", J("o5")}, {"no", J("S-5")}, {"status", J("Approved")}, {"invoiceNo", J("F-9")}})).delayed(150));
     auto m = f.ready();
-    m->setCash(true);
+    m->cart()->setCash(true);
     m->submit();
     QVERIFY(QTest::qWaitFor([&] { return m->created().has_value(); }, 3000));
     QVERIFY(m->canApproveNow());
@@ -1119,11 +1119,11 @@ void TestSaleSave::sampleServerRoundTrip()
     auto m = PageModel::make<SaleModel>(h.shell(), std::nullopt, QStringLiteral("d0000000-0000-4000-8000-000000000001"));
     QVERIFY(QTest::qWaitFor([&] { return !m->isBusy(); }, 5000));
     QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
-    QCOMPARE(m->cart().size(), 1);
-    QCOMPARE(m->kind(), QStringLiteral("General"));
+    QCOMPARE(m->cart()->lines().size(), 1);
+    QCOMPARE(m->cart()->kind(), QStringLiteral("General"));
     QCOMPARE(m->openSales().size(), 1);                      // only this seller's drafts
     QCOMPARE(m->title(), QStringLiteral("مسودة طلب بيع S-1001"));
-    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return m->cart()->preview().has_value(); }, 3000));
     m->submit();
     QVERIFY(QTest::qWaitFor([&] { return m->created().has_value(); }, 5000));
     QCOMPARE((*m->created())["status"].str(), QStringLiteral("Pending"));

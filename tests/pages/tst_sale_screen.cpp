@@ -159,7 +159,7 @@ void TestSaleScreen::tabsOfTheStrip()
     f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
     m->pickCustomer(customer("c1"));
     QTRY_VERIFY(m->customer());
-    m->addItem(item("i1", 1000, {{12, 1200}}));
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
     f.server().on("GET", "api/orders", fake::Reply::json(arr({
         obj({{"id", J("d3")}, {"customerName", J("أمين سعدي")}, {"lines", arr({J(1)})}, {"createdBy", J(seller)}}),
     })));
@@ -187,7 +187,7 @@ void TestSaleScreen::alertBadgeAndBreadcrumb()
 
     // The badge: late while required and empty, grey while optional and empty, ok with a file.
     QCOMPARE(m->files()->statementBadge(), QStringLiteral("late"));
-    m->setShop(shopB);
+    m->cart()->setShop(shopB);
     QCOMPARE(m->files()->statementBadge(), QStringLiteral("grey"));
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("s.pdf")));
@@ -229,8 +229,8 @@ void TestSaleScreen::doneViewNoteAndWaysOn()
         f.server().on("PUT", "api/orders/o1", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("BC-1")}})));
         f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(sent));
         auto m = f.ready();
-        m->setCash(true);
-        m->setReferral(QStringLiteral("Direct"));
+        m->cart()->setCash(true);
+        m->cart()->setReferral(QStringLiteral("Direct"));
         QTRY_VERIFY(m->canSave());
         m->submit();
         QTRY_VERIFY2(m->created(), c.name);
@@ -254,7 +254,7 @@ void TestSaleScreen::doneViewNoteAndWaysOn()
     f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(sent));
     auto m = f.ready();
     f.shell()->show(m, QStringLiteral("sale"));
-    m->setCash(true);
+    m->cart()->setCash(true);
     QTRY_VERIFY(m->canSave());
     m->submit();
     QTRY_VERIFY(m->created());
@@ -278,8 +278,8 @@ void TestSaleScreen::hoverSelectsWithinTheResults()
     m->search()->select(-1);
     QCOMPARE(m->search()->selected(), 1);
     m->search()->addSelected();
-    QCOMPARE(m->cart().size(), 1);
-    QCOMPARE(m->cart()[0].id(), QStringLiteral("i2"));
+    QCOMPARE(m->cart()->lines().size(), 1);
+    QCOMPARE(m->cart()->lines()[0].id(), QStringLiteral("i2"));
 }
 
 QTEST_MAIN(TestSaleScreen)

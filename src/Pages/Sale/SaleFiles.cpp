@@ -21,14 +21,14 @@ bool SaleFiles::pending() const
 
 bool SaleFiles::statementShown() const
 {
-    return !page_.cash_ && page_.kind_ == QLatin1String("Ccp");
+    return !page_.cart_->cash() && page_.cart_->kind() == QLatin1String("Ccp");
 }
 
 bool SaleFiles::statementRequired() const
 {
     if (!statementShown())
         return false;
-    const auto s = page_.shopObj();
+    const auto s = page_.cart_->shopObj();
     if (!s)
         return true;
     return !(*s)["allowOrderWithoutStatement"].boolean();

@@ -10,6 +10,7 @@
 #include "Fmt.h"
 #include "ImagePrep.h"
 #include "ShellModel.h"
+#include "SaleQml.h"
 #include "SnapshotHooks.h"
 #include "Write.h"
 
@@ -30,7 +31,6 @@
 
 namespace {
 
-const QString zeroId = QStringLiteral("00000000-0000-0000-0000-000000000000");
 const QString sep = QStringLiteral(" · ");
 
 QString savingText() { return QStringLiteral("جارٍ الحفظ…"); }
@@ -52,68 +52,17 @@ QString discardDeleteFailedText()
     return QStringLiteral("تعذّر حذف مسودة البيعة من الخادم، وما زالت ضمن المسودات المفتوحة.");
 }
 
-// A failure that may pass by itself: the server was not reached, or failed on its side. A
-// refusal (4xx) is not tried again unchanged.
-bool passing(const APIError &e)
-{
-    return e.status == 0 || e.status >= 500;
-}
-
-Body orNull(const QString &text)
-{
-    return text.isEmpty() ? Body(nullptr) : Body(text);
-}
-
-QVariantList variants(const QList<J> &list)
-{
-    QVariantList out;
-    out.reserve(list.size());
-    for (const J &j : list)
-        out.append(j.toVariant());
-    return out;
-}
-
-// Rows the screen picks from, each with its "key": the row identity the model keeps as the
-// choice, which is not the raw "id" when that is not a text.
-QVariantList keyed(const QList<J> &list)
-{
-    QVariantList out;
-    out.reserve(list.size());
-    for (const J &j : list) {
-        QVariantMap row = j.toVariant().toMap();
-        row.insert(QStringLiteral("key"), j.id());
-        out.append(row);
-    }
-    return out;
-}
-
-QVariant variant(const std::optional<J> &j)
-{
-    return j ? j->toVariant() : QVariant();
-}
-
-// A record handed over by the screen. QML passes its objects as QJSValue, which J does not
-// read; the QML engine registers the conversion to a map.
-J fromQml(const QVariant &v)
-{
-    if (v.metaType().name() == QByteArrayView("QJSValue")) {
-        QVariant map = v;
-        if (map.convert(QMetaType::fromType<QVariantMap>()))
-            return J::convert(map);
-    }
-    return J::convert(v);
-}
-
 } // namespace
 
-// --- value types ---
+using SaleQml::fromQml;
+using SaleQml::variant;
+using SaleQml::variants;
 
-QVariantMap SaleCartLine::toVariant() const
+// A failure that may pass by itself: the server was not reached, or failed on its side. A
+// refusal (4xx) is not tried again unchanged.
+bool SaleModel::passing(const APIError &e)
 {
-    return {{QStringLiteral("id"), id()},
-            {QStringLiteral("item"), item.toVariant()},
-            {QStringLiteral("quantity"), quantity},
-            {QStringLiteral("serial"), serial}};
+    return e.status == 0 || e.status >= 500;
 }
 
 QString StatementFile::name() const
@@ -152,7 +101,8 @@ QVariantMap StatementFile::toVariant() const
 
 SaleModel::SaleModel(ShellModel *shell, std::optional<QString> customerId, std::optional<QString> draftId)
     : customerId(std::move(customerId)), draftId(std::move(draftId)), reopened(this->draftId.has_value()),
-      shell_(shell), files_(new SaleFiles(*this)), search_(new SaleSearch(*this))
+      shell_(shell), files_(new SaleFiles(*this)), search_(new SaleSearch(*this)),
+      cart_(new SaleCart(*this))
 {
     // The send and approve controls read the busy flag through `canSave`, the reload offer the
     // error through `reloadText`.
@@ -210,31 +160,7 @@ QCoro::Task<> SaleModel::startUp()
         J setup;
         auto getting = client->get(QStringLiteral("api/setup"));
         setup = co_await getting;
-        shops_ = setup["shops"].arr();
-        allAgreements_ = setup["agreements"].arr();
-        const J sale = setup["sale"];
-        QList<qint64> offered;
-        for (const J &d : sale["durations"].arr()) {
-            if (d.integer() > 0)
-                offered.append(d.integer());
-        }
-        if (!offered.isEmpty())
-            durations_ = offered;
-        if (sale["deductionDay"].integer() > 0)
-            deductionDay_ = sale["deductionDay"].integer();
-        discountPct_ = sale["discountPct"].num();
-        touch();
-        if (!durations_.contains(months_))
-            setMonths(durations_.contains(12) ? 12 : durations_.first());
-        const QString own = user()["shopId"].str();
-        QString choice = shops_.isEmpty() ? QString() : shops_.first().id();
-        for (const J &s : shops_) {
-            if (s.id() == own) {
-                choice = s.id();
-                break;
-            }
-        }
-        setShop(choice);
+        cart_->takeSetup(setup);
 
         if (draftId) {
             J draft;
@@ -284,30 +210,30 @@ QCoro::Task<> SaleModel::loadDraft(J draft)
     setCustomer(record);
 
     const QString draftShop = draft["shopId"].str();
-    for (const J &s : shops_) {
+    for (const J &s : cart_->shops()) {
         if (s.id() == draftShop) {
-            setShop(draftShop);
+            cart_->setShop(draftShop);
             break;
         }
     }
     const QString plan = draft["plan"].str();
     if (plan == QLatin1String("Cash")) {
-        setCash(true);
+        cart_->setCash(true);
     } else {
-        setCash(false);
-        setKindValue(plan == QLatin1String("General") || plan == QLatin1String("Agreement") ? plan
+        cart_->setCash(false);
+        cart_->setKindValue(plan == QLatin1String("General") || plan == QLatin1String("Agreement") ? plan
                                                                                              : QStringLiteral("Ccp"));
     }
     if (!draft["agreementId"].str().isEmpty())
-        setAgreement(draft["agreementId"].str());
-    setReferral(draft["referral"].str());
-    setIntermediaryFirst(draft["intermediaryFirstName"].str());
-    setIntermediaryLast(draft["intermediaryLastName"].str());
-    setIntermediaryRelation(draft["intermediaryRelation"].str());
+        cart_->setAgreement(draft["agreementId"].str());
+    cart_->setReferral(draft["referral"].str());
+    cart_->setIntermediaryFirst(draft["intermediaryFirstName"].str());
+    cart_->setIntermediaryLast(draft["intermediaryLastName"].str());
+    cart_->setIntermediaryRelation(draft["intermediaryRelation"].str());
     const double down = draft["downPayment"].num();
-    setDownPayment(!cash_ && down != 0 ? Fmt::plain(down) : QString());
+    cart_->setDownPayment(!cart_->cash() && down != 0 ? Fmt::plain(down) : QString());
     if (draft["months"].integer() > 0)
-        setMonths(draft["months"].integer());
+        cart_->setMonths(draft["months"].integer());
 
     QList<SaleCartLine> lines;
     const J::Array draftLines = draft["lines"].arr();
@@ -326,9 +252,9 @@ QCoro::Task<> SaleModel::loadDraft(J draft)
             }
         }
     }
-    setCart(lines);
+    cart_->setLines(lines);
     files_->showStatement(draft);
-    schedulePreview();
+    cart_->schedulePreview();
 }
 
 // --- delayed tasks ---
@@ -456,593 +382,6 @@ QString SaleModel::customerMeta() const
     return Bidi::line({Bidi::ltr((*customer_)["accountNo"].str()), (*customer_)["employerName"].str()}, sep);
 }
 
-// --- items and cart ---
-
-void SaleModel::addItem(const QVariant &item)
-{
-    addItem(fromQml(item));
-}
-
-void SaleModel::addItem(const J &item)
-{
-    const QString id = item.id();
-    bool found = false;
-    for (SaleCartLine &line : cart_) {
-        if (line.id() == id) {
-            ++line.quantity;
-            found = true;
-            break;
-        }
-    }
-    if (!found)
-        cart_.append(SaleCartLine{item, 1, QString()});
-    touch();
-    markDirty();
-    schedulePreview();
-}
-
-void SaleModel::remove(const QString &lineId)
-{
-    cart_.removeIf([&](const SaleCartLine &l) { return l.id() == lineId; });
-    touch();
-    markDirty();
-    schedulePreview();
-}
-
-void SaleModel::changeQuantity(const QString &lineId, int step)
-{
-    for (SaleCartLine &line : cart_) {
-        if (line.id() == lineId) {
-            line.quantity = qMax<qint64>(1, line.quantity + step);
-            touch();
-            markDirty();
-            schedulePreview();
-            return;
-        }
-    }
-}
-
-QString SaleModel::serial(const QString &lineId) const
-{
-    for (const SaleCartLine &line : cart_) {
-        if (line.id() == lineId)
-            return line.serial;
-    }
-    return {};
-}
-
-void SaleModel::setSerial(const QString &lineId, const QString &text)
-{
-    for (SaleCartLine &line : cart_) {
-        if (line.id() == lineId) {
-            line.serial = text;
-            touch();
-            markDirty();
-            return;
-        }
-    }
-}
-
-void SaleModel::setCart(QList<SaleCartLine> lines)
-{
-    cart_ = std::move(lines);
-    touch();
-}
-
-void SaleModel::loadStock()
-{
-    if (!can(QStringLiteral("inventory.manage")) || shop_.isEmpty() || shop_ == stockFor_)
-        return;
-    stockFor_ = shop_;
-    stockTask(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), shop_, shopName());
-}
-
-QCoro::Task<> SaleModel::stockTask(std::weak_ptr<SaleModel> page, QString shop, QString name)
-{
-    const auto model = page.lock();
-    if (!model)
-        co_return;
-    try {
-        auto client = model->api();
-        J list;
-        auto listing = client->get(QStringLiteral("api/stock?page=1&pageSize=0"));
-        list = co_await listing;
-        // A warehouse names its shop by id where the server sends one; a name is matched only
-        // when it is not empty, so an unnamed warehouse never stands for an unknown shop.
-        std::optional<J> warehouse;
-        for (const J &w : list["warehouses"].arr()) {
-            const QString shopId = w["shopId"].str();
-            if (!shopId.isEmpty() ? shopId == shop : (!name.isEmpty() && w["shopName"].str() == name)) {
-                warehouse = w;
-                break;
-            }
-        }
-        // A reply for a shop the seller has left must not wipe the figures of the one now shown.
-        if (model->stockFor_ != model->shop_ || model->shop_ != shop)
-            co_return;
-        if (!warehouse || (*warehouse)["units"].integer() <= 0) {
-            model->stock_.reset();
-            model->touch();
-            co_return;
-        }
-        J items;
-        auto loading = client->get(QStringLiteral("api/stock?warehouseId=") + API::q(warehouse->id()));
-        items = co_await loading;
-        if (model->stockFor_ != model->shop_ || model->shop_ != shop)
-            co_return;
-        QHash<QString, qint64> map;
-        for (const J &e : items["items"].arr())
-            map.insert(e["itemId"].str(), e["inStock"].integer());
-        model->stock_ = map;
-        model->touch();
-    } catch (...) {
-        // Stock figures are a convenience: a failure keeps what was shown.
-    }
-}
-
-std::optional<double> SaleModel::unitPrice(const J &item) const
-{
-    if (cash_) {
-        const double p = item["cashPrice"].num();
-        return p > 0 ? std::optional<double>(p) : std::nullopt;
-    }
-    for (const J &entry : item["prices"].arr()) {
-        if (entry["months"].integer() == months_)
-            return entry["price"].num();
-    }
-    return std::nullopt;
-}
-
-QVariant SaleModel::unitPrice(const QVariant &item) const
-{
-    const auto p = unitPrice(fromQml(item));
-    return p ? QVariant(*p) : QVariant();
-}
-
-qint64 SaleModel::pieces() const
-{
-    qint64 n = 0;
-    for (const SaleCartLine &line : cart_)
-        n += line.quantity;
-    return n;
-}
-
-QString SaleModel::piecesText() const
-{
-    const qint64 n = pieces();
-    if (n == 1)
-        return QStringLiteral("قطعة واحدة");
-    if (n == 2)
-        return QStringLiteral("قطعتان");
-    if (n >= 3 && n <= 10)
-        return QString::number(n) + QStringLiteral(" قطع");
-    return QString::number(n) + QStringLiteral(" قطعة");
-}
-
-QString SaleModel::priceHeader() const
-{
-    return cash_ ? QStringLiteral("سعر الوحدة · نقداً") : QStringLiteral("سعر الوحدة · ") + Fmt::months(months_);
-}
-
-QString SaleModel::priceNote() const
-{
-    const QString first = cash_ ? QStringLiteral("أسعار نقداً") : QStringLiteral("أسعار ") + Fmt::months(months_);
-    return first + QStringLiteral(" · تسعيرة محل ") + shopName();
-}
-
-QString SaleModel::cartTotal() const
-{
-    if (preview_)
-        return Fmt::money((*preview_)["total"]);
-    Fmt::MoneySum sum;
-    for (const SaleCartLine &line : cart_)
-        sum.add(unitPrice(line.item).value_or(0) * double(line.quantity));
-    return sum.text();
-}
-
-QString SaleModel::resultsPriceHeader() const
-{
-    return cash_ ? QStringLiteral("السعر نقداً") : QStringLiteral("سعر ") + Fmt::months(months_);
-}
-
-// --- plan, referral, shop, agreement ---
-
-void SaleModel::setCash(bool value)
-{
-    if (value == cash_)
-        return;
-    cash_ = value;
-    touch();
-    schedulePreview();
-    markDirty();
-}
-
-void SaleModel::setKindValue(const QString &value)
-{
-    if (value == kind_)
-        return;
-    kind_ = value;
-    touch();
-    schedulePreview();
-    markDirty();
-}
-
-void SaleModel::setKind(const QString &kind)
-{
-    setKindValue(kind);
-    if (kind == QLatin1String("Agreement") && agreement_.isEmpty() && !agreementOpen_) {
-        agreementOpen_ = true;
-        touch();
-    }
-}
-
-void SaleModel::setDownPayment(const QString &value)
-{
-    if (value == downPayment_)
-        return;
-    downPayment_ = value;
-    touch();
-    schedulePreview();
-    markDirty();
-}
-
-void SaleModel::setMonths(qint64 value)
-{
-    if (value == months_)
-        return;
-    months_ = value;
-    touch();
-    markDirty();
-}
-
-#define SALE_DIRTY_SETTER(Name, field)            \
-    void SaleModel::Name(const QString &value)    \
-    {                                             \
-        if (value == field)                       \
-            return;                               \
-        field = value;                            \
-        touch();                                  \
-        markDirty();                              \
-    }
-SALE_DIRTY_SETTER(setReferral, referral_)
-SALE_DIRTY_SETTER(setIntermediaryFirst, intermediaryFirst_)
-SALE_DIRTY_SETTER(setIntermediaryLast, intermediaryLast_)
-SALE_DIRTY_SETTER(setIntermediaryRelation, intermediaryRelation_)
-#undef SALE_DIRTY_SETTER
-
-void SaleModel::setAgreement(const QString &id)
-{
-    if (id == agreement_)
-        return;
-    agreement_ = id;
-    agreementOpen_ = id.isEmpty();
-    touch();
-    markDirty();
-}
-
-void SaleModel::setAgreementOpen(bool open)
-{
-    if (open == agreementOpen_)
-        return;
-    agreementOpen_ = open;
-    touch();
-}
-
-void SaleModel::pickAgreement(const QVariant &agreement)
-{
-    // A row of the screen's list carries the key it was listed under.
-    const QVariantMap row = agreement.toMap();
-    if (const auto key = row.constFind(QStringLiteral("key")); key != row.constEnd()) {
-        setAgreement(key->toString());
-        setAgreementOpen(false);
-        return;
-    }
-    pickAgreement(fromQml(agreement));
-}
-
-void SaleModel::pickAgreement(const J &agreement)
-{
-    setAgreement(agreement.id());
-    setAgreementOpen(false);
-}
-
-void SaleModel::setShop(const QString &id)
-{
-    if (id == shop_)
-        return;
-    shop_ = id;
-    touch();
-    if (!agreement_.isEmpty()) {
-        bool offered = false;
-        for (const J &a : agreements())
-            offered = offered || a.id() == agreement_;
-        if (!offered)
-            setAgreement(QString());
-    }
-    restart(itemTask_, delays.item, &SaleModel::searchItems);
-    refreshCartPrices();
-    loadStock();
-    schedulePreview();
-    markDirty();
-}
-
-QList<J> SaleModel::agreements() const
-{
-    QList<J> out;
-    for (const J &a : allAgreements_) {
-        const QStringList ids = a["shopIds"].strings();
-        if (ids.isEmpty() || ids.contains(shop_))
-            out.append(a);
-    }
-    return out;
-}
-
-QString SaleModel::agreementShops(const J &agreement) const
-{
-    const QStringList ids = agreement["shopIds"].strings();
-    if (ids.isEmpty())
-        return QStringLiteral("كل المحلات");
-    QStringList names;
-    for (const QString &id : ids) {
-        for (const J &s : shops_) {
-            if (s.id() == id) {
-                names.append(s["name"].str());
-                break;
-            }
-        }
-    }
-    if (names.size() == 1)
-        return QStringLiteral("محل ") + names.first();
-    return QStringLiteral("محلات ") + names.join(QStringLiteral("، "));
-}
-
-QString SaleModel::agreementShops(const QVariant &agreement) const
-{
-    return agreementShops(fromQml(agreement));
-}
-
-bool SaleModel::shopLocked() const
-{
-    if (can(QStringLiteral("scope.all_shops")))
-        return false;
-    return !user()["shopId"].str().isEmpty();
-}
-
-std::optional<J> SaleModel::shopObj() const
-{
-    for (const J &s : shops_) {
-        if (s.id() == shop_)
-            return s;
-    }
-    return std::nullopt;
-}
-
-QString SaleModel::shopName() const
-{
-    const auto s = shopObj();
-    return s ? (*s)["name"].str() : QString();
-}
-
-QStringList SaleModel::relations()
-{
-    return {QStringLiteral("قريب"), QStringLiteral("زميل في العمل"), QStringLiteral("جار"),
-            QStringLiteral("صديق"), QStringLiteral("زبون قديم"), QStringLiteral("صاحب المحل المجاور")};
-}
-
-QString SaleModel::plan() const
-{
-    return cash_ ? QStringLiteral("Cash") : kind_;
-}
-
-// --- preview and body ---
-
-Body SaleModel::request(bool draft) const
-{
-    Body lines = Body::array();
-    for (const SaleCartLine &line : cart_) {
-        lines.append(Body::object({{QStringLiteral("itemId"), Body(line.id())},
-                                   {QStringLiteral("quantity"), Body(line.quantity)},
-                                   {QStringLiteral("serial"), orNull(trimBlanks(line.serial))}}));
-    }
-    const bool viaIntermediary = !cash_ && referral_ == QLatin1String("Intermediary");
-    const auto named = [&](const QString &text) { return viaIntermediary ? orNull(trimBlanks(text)) : Body(nullptr); };
-    const bool agreementPlan = plan() == QLatin1String("Agreement") && !agreement_.isEmpty();
-    return Body::object({
-        {QStringLiteral("draft"), Body(draft)},
-        {QStringLiteral("plan"), Body(plan())},
-        {QStringLiteral("customerAccountId"), Body(customer_ ? customer_->id() : zeroId)},
-        {QStringLiteral("shopId"), Body(shop_.isEmpty() ? zeroId : shop_)},
-        {QStringLiteral("months"), Body(cash_ ? qint64(0) : months_)},
-        {QStringLiteral("downPayment"), Body(cash_ ? 0.0 : Fmt::number(downPayment_).value_or(0.0))},
-        {QStringLiteral("agreementId"), agreementPlan ? Body(agreement_) : Body(nullptr)},
-        {QStringLiteral("referral"), cash_ || referral_.isEmpty() ? Body(nullptr) : Body(referral_)},
-        {QStringLiteral("intermediaryFirstName"), named(intermediaryFirst_)},
-        {QStringLiteral("intermediaryLastName"), named(intermediaryLast_)},
-        {QStringLiteral("intermediaryRelation"), named(intermediaryRelation_)},
-        {QStringLiteral("lines"), lines},
-    });
-}
-
-void SaleModel::schedulePreview()
-{
-    restart(previewTask_, delays.preview, &SaleModel::previewStep);
-}
-
-void SaleModel::setPreview(std::optional<J> value)
-{
-    preview_ = std::move(value);
-    touch();
-}
-
-QCoro::Task<> SaleModel::previewNow(Cancel cancel)
-{
-    for (int round = 0; round < 2; ++round) {
-        if (cart_.isEmpty() || shop_.isEmpty()) {
-            priced_.clear();
-            setPreview(std::nullopt);
-            co_return;
-        }
-        setError(std::nullopt);
-        const Body body = request(false);
-        J reply;
-        std::optional<APIError> failure;
-        try {
-            auto client = api();
-            auto posting = client->post(QStringLiteral("api/orders/preview"), body, cancel);
-            reply = co_await posting;
-        } catch (const APIError &e) {
-            failure = e;
-        } catch (...) {
-            // Superseded (Cancelled) or anything else: the figures stay as they were.
-            co_return;
-        }
-        if (cancel.isCancelled())
-            co_return;
-        if (!failure) {
-            QSet<qint64> months;
-            for (const J &t : reply["totalsByMonths"].arr())
-                months.insert(t["months"].integer());
-            priced_ = months;
-            stalled_ = false;
-            setPreview(reply);
-            if (dirty_)
-                markDirty();
-            co_return;
-        }
-        if (failure->code == QLatin1String("no_price") && round == 0 && !cash_ && months_ != 12 && durations_.contains(12)) {
-            setMonths(12);
-            continue;
-        }
-        setPreview(std::nullopt);
-        setError(failure->message);
-        // Edits waiting for this preview cannot be saved without it: the save line says so,
-        // and the page tries again later.
-        if (unsavedEdits()) {
-            stalled_ = true;
-            touch();
-            if (passing(*failure))
-                armRetry();
-        }
-        co_return;
-    }
-}
-
-void SaleModel::refreshCartPrices()
-{
-    if (cart_.isEmpty() || shop_.isEmpty() || loading_)
-        return;
-    repriceTask(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), cart_, shop_);
-}
-
-QCoro::Task<> SaleModel::repriceTask(std::weak_ptr<SaleModel> page, QList<SaleCartLine> lines, QString shop)
-{
-    const auto model = page.lock();
-    if (!model)
-        co_return;
-    QHash<QString, J> fresh;
-    for (const SaleCartLine &line : lines) {
-        try {
-            auto client = model->api();
-            const QString path = QStringLiteral("api/items?shopId=") + API::q(shop) + QStringLiteral("&q=")
-                                 + API::q(line.item["code"].str());
-            J reply;
-            auto fetching = client->get(path);
-            reply = co_await fetching;
-            const QString id = line.id();
-            for (const J &item : reply.arr()) {
-                if (item.id() == id) {
-                    fresh.insert(id, item);
-                    break;
-                }
-            }
-        } catch (...) {
-            // That line keeps its old record.
-        }
-    }
-    if (model->shop_ != shop)
-        co_return;
-    // The new records go into the cart as it is now, line by line, so that lines added,
-    // removed or changed while the prices were fetched stay as the seller left them.
-    for (SaleCartLine &line : model->cart_) {
-        const auto it = fresh.constFind(line.id());
-        if (it != fresh.constEnd())
-            line.item = *it;
-    }
-    model->touch();
-    model->markDirty();
-}
-
-double SaleModel::discount() const
-{
-    if (!preview_ || cash_)
-        return 0;
-    return (*preview_)["proposedDiscount"].num();
-}
-
-double SaleModel::monthlyValue() const
-{
-    if (!preview_)
-        return 0;
-    return discount() > 0 ? (*preview_)["monthlyAfterDiscount"].num() : (*preview_)["monthly"].num();
-}
-
-QString SaleModel::heroLabel() const
-{
-    return cash_ ? QStringLiteral("المبلغ الإجمالي · نقداً") : QStringLiteral("القسط الشهري · ") + Fmt::months(months_);
-}
-
-QString SaleModel::heroAmount() const
-{
-    if (!preview_)
-        return QStringLiteral("—");
-    return cash_ ? Fmt::amount((*preview_)["total"].num()) : Fmt::amount(monthlyValue());
-}
-
-SaleModel::Tag SaleModel::heroTag() const
-{
-    const QString p = plan();
-    if (p == QLatin1String("Cash"))
-        return {QStringLiteral("banknote"), QStringLiteral("يُدفع كاملاً في المحل")};
-    if (p == QLatin1String("General"))
-        return {QStringLiteral("store"), QStringLiteral("تقسيط عام · يدفع الأقساط في المحل")};
-    if (p == QLatin1String("Agreement")) {
-        for (const J &a : allAgreements_) {
-            if (a.id() == agreement_)
-                return {QStringLiteral("handshake"), QStringLiteral("اتفاقية ") + a["name"].str()};
-        }
-        return {QStringLiteral("handshake"), QStringLiteral("اتفاقية · اختر الاتفاقية")};
-    }
-    return {QStringLiteral("landmark"), QStringLiteral("تقسيط CCP · اقتطاع يوم ") + QString::number(deductionDay_)};
-}
-
-QString SaleModel::total() const
-{
-    return preview_ ? Fmt::money((*preview_)["total"]) : QStringLiteral("—");
-}
-
-QString SaleModel::financed() const
-{
-    if (!preview_)
-        return QStringLiteral("—");
-    const double v = discount() > 0 ? (*preview_)["financedAfterDiscount"].num() : (*preview_)["financed"].num();
-    return Fmt::money(v);
-}
-
-std::pair<QString, QString> SaleModel::ifRejected() const
-{
-    if (!preview_)
-        return {};
-    return {Fmt::money((*preview_)["financed"]), Fmt::money((*preview_)["monthly"])};
-}
-
-QString SaleModel::discountNote() const
-{
-    const double pct = preview_ ? (*preview_)["discountPct"].num() : discountPct_;
-    // The sign inside the isolate: outside it, the right-to-left line puts it before the figure.
-    return QString(QChar(0x2066)) + Fmt::oneOpt(pct) + QLatin1Char('%') + QString(QChar(0x2069))
-           + QStringLiteral(" من الدفعة الأولى · يُحسب تلقائياً ولا يُعدَّل هنا · ");
-}
-
 // --- autosave and the lock ---
 
 void SaleModel::markDirty()
@@ -1066,7 +405,7 @@ QCoro::Task<> SaleModel::autoStep(Cancel)
 
 bool SaleModel::canAutoSave() const
 {
-    return customer_ && !cart_.isEmpty() && preview_ && !created_ && !discarded_ && !loadFailed_;
+    return customer_ && !cart_->lines().isEmpty() && cart_->preview() && !created_ && !discarded_ && !loadFailed_;
 }
 
 QCoro::Task<bool> SaleModel::autoSave()
@@ -1122,7 +461,7 @@ QCoro::Task<bool> SaleModel::autoSave()
 QCoro::Task<J> SaleModel::saveDraftCore()
 {
     const bool had = orderId_.has_value();
-    const Body body = request(true);
+    const Body body = cart_->request(true);
     auto client = api();
     J reply;
     if (had) {
@@ -1328,7 +667,7 @@ QCoro::Task<> SaleModel::retryStep(Cancel)
         co_await saving;
     } else {
         // Without figures there is no save: the preview comes first, and its reply saves.
-        schedulePreview();
+        cart_->schedulePreview();
     }
 }
 
@@ -1375,7 +714,7 @@ QString SaleModel::currentName() const
 
 QString SaleModel::currentMeta() const
 {
-    const QString lines = cart_.isEmpty() ? QStringLiteral("دون أصناف") : linesText(cart_.size());
+    const QString lines = cart_->lines().isEmpty() ? QStringLiteral("دون أصناف") : linesText(cart_->lines().size());
     if (!orderId_)
         return lines + sep + QStringLiteral("لم تُحفظ بعد");
     return lines + sep + (unsavedEdits() ? unsavedText() : QStringLiteral("محفوظة"));
@@ -1434,7 +773,7 @@ void SaleModel::openSale(const J &row)
 
 QString SaleModel::missingDataText() const
 {
-    if (customer_ && !cart_.isEmpty())
+    if (customer_ && !cart_->lines().isEmpty())
         return QStringLiteral("انتظر حساب الأسعار ثم أعد المحاولة.");
     return QStringLiteral("اختر العميل وأضف صنفاً ليُحفظ الطلب كمسودة.");
 }
@@ -1442,7 +781,7 @@ QString SaleModel::missingDataText() const
 void SaleModel::saveAndNew()
 {
     // A page that cannot save its draft has nothing to keep: it goes on as the strip's new sale does.
-    if (loadFailed_ || (!customer_ && cart_.isEmpty()) || canAutoSave()) {
+    if (loadFailed_ || (!customer_ && cart_->lines().isEmpty()) || canAutoSave()) {
         switchTo(std::optional<QString>());
         return;
     }
@@ -1556,13 +895,13 @@ bool SaleModel::askOnLeave() const
         return false;
     if (orderId_)
         return true;
-    return customer_ && !cart_.isEmpty();
+    return customer_ && !cart_->lines().isEmpty();
 }
 
 bool SaleModel::keepsSomething() const
 {
     // A new order with nothing worth a draft yet (no customer or no line) is no loss.
-    return unsavedEdits() && (orderId_.has_value() || (customer_ && !cart_.isEmpty()));
+    return unsavedEdits() && (orderId_.has_value() || (customer_ && !cart_->lines().isEmpty()));
 }
 
 QString SaleModel::unsavedNote() const
@@ -1582,10 +921,10 @@ QCoro::Task<bool> SaleModel::keep()
         co_return true;
     // Edits whose preview failed (or is still on its way) have no figures to save with: the
     // preview is asked for first.
-    if (unsavedEdits() && !preview_ && !cart_.isEmpty() && !loadFailed_) {
+    if (unsavedEdits() && !cart_->preview() && !cart_->lines().isEmpty() && !loadFailed_) {
         previewTask_.cancel();
         previewTask_ = Cancel::make();
-        auto pricing = previewNow(previewTask_);
+        auto pricing = cart_->previewNow(previewTask_);
         co_await pricing;
     }
     bool saved = false;
@@ -1699,37 +1038,18 @@ QCoro::Task<> SaleModel::autoSaveNow(std::shared_ptr<SaleModel> page)
 
 // --- validation, submission, approval ---
 
-bool SaleModel::typeOk() const
-{
-    if (cash_)
-        return true;
-    if (months_ < 1)
-        return false;
-    return kind_ != QLatin1String("Agreement") || !agreement_.isEmpty();
-}
-
 bool SaleModel::itemsOk() const
 {
-    return customer_ && !cart_.isEmpty() && preview_;
-}
-
-bool SaleModel::intermediaryOk() const
-{
-    if (referral_ == QLatin1String("Direct"))
-        return true;
-    if (referral_ != QLatin1String("Intermediary"))
-        return false;
-    return !trimBlanks(intermediaryFirst_).isEmpty() && !trimBlanks(intermediaryLast_).isEmpty()
-           && !trimBlanks(intermediaryRelation_).isEmpty();
+    return customer_ && !cart_->lines().isEmpty() && cart_->preview();
 }
 
 QList<SaleModel::Check> SaleModel::checklist() const
 {
     QList<Check> rows;
-    rows.append({cash_ ? QStringLiteral("نوع البيع") : QStringLiteral("نوع البيع والمدة"), typeOk()});
+    rows.append({cart_->cash() ? QStringLiteral("نوع البيع") : QStringLiteral("نوع البيع والمدة"), cart_->typeOk()});
     rows.append({QStringLiteral("العميل والأصناف"), itemsOk()});
-    if (!cash_)
-        rows.append({QStringLiteral("كيف جاء العميل"), intermediaryOk()});
+    if (!cart_->cash())
+        rows.append({QStringLiteral("كيف جاء العميل"), cart_->intermediaryOk()});
     if (files_->statementRequired())
         rows.append({QStringLiteral("كشف الحساب البريدي"), !files_->statement().isEmpty()});
     return rows;
@@ -1737,20 +1057,20 @@ QList<SaleModel::Check> SaleModel::checklist() const
 
 bool SaleModel::canSave() const
 {
-    return customer_ && preview_ && !isBusy() && !sending_ && !loadFailed_;
+    return customer_ && cart_->preview() && !isBusy() && !sending_ && !loadFailed_;
 }
 
 std::optional<QString> SaleModel::missing() const
 {
     if (!customer_)
         return QStringLiteral("اختر العميل.");
-    if (cart_.isEmpty())
+    if (cart_->lines().isEmpty())
         return QStringLiteral("أضف صنفاً واحداً على الأقل.");
-    if (!typeOk())
-        return kind_ == QLatin1String("Agreement") ? QStringLiteral("اختر الاتفاقية.") : QStringLiteral("اختر مدة التقسيط.");
-    if (!cash_ && referral_.isEmpty())
+    if (!cart_->typeOk())
+        return cart_->kind() == QLatin1String("Agreement") ? QStringLiteral("اختر الاتفاقية.") : QStringLiteral("اختر مدة التقسيط.");
+    if (!cart_->cash() && cart_->referral().isEmpty())
         return QStringLiteral("حدّد كيف جاء العميل: مباشر أو عن طريق وسيط.");
-    if (!cash_ && !intermediaryOk())
+    if (!cart_->cash() && !cart_->intermediaryOk())
         return QStringLiteral("اكتب اسم الوسيط ولقبه وصفته.");
     if (files_->statementRequired() && files_->statement().isEmpty())
         return QStringLiteral("أرفق كشف الحساب البريدي لآخر 3 أشهر قبل الإرسال. الطلب محفوظ كمسودة حتى ذلك.");
@@ -1814,7 +1134,7 @@ QCoro::Task<> SaleModel::submitWork()
     J submitted;
     bool stored = orderId_.has_value() || !files_->statement().isEmpty();
     if (!stored) {
-        auto posting = createOnce(request(false));
+        auto posting = createOnce(cart_->request(false));
         submitted = co_await posting;
         // The retry of a lost create met the draft an earlier save stored: send that one.
         if (submitted["status"].str() == QLatin1String("Draft") && !submitted.id().isEmpty()) {
@@ -1927,17 +1247,17 @@ QCoro::Task<> SaleModel::snapshotPrepare(std::shared_ptr<SaleModel> page)
         }
         if (pool.isEmpty())
             pool = page->search_->itemResults();
-        page->addItem(pool.first());
+        page->cart_->addItem(pool.first());
         limit = QDeadlineTimer(15'000);
-        while (!page->preview_ && !limit.hasExpired()) {
+        while (!page->cart_->preview() && !limit.hasExpired()) {
             auto sleeping = pause(50);
             co_await sleeping;
         }
-        page->addItem(pool.at(qMin<qsizetype>(pool.size(), 11) - 1));
+        page->cart_->addItem(pool.at(qMin<qsizetype>(pool.size(), 11) - 1));
         auto settling = pause(300);
         co_await settling;
         limit = QDeadlineTimer(15'000);
-        while (!page->preview_ && !limit.hasExpired()) {
+        while (!page->cart_->preview() && !limit.hasExpired()) {
             auto sleeping = pause(50);
             co_await sleeping;
         }
@@ -1950,14 +1270,10 @@ QCoro::Task<> SaleModel::snapshotPrepare(std::shared_ptr<SaleModel> page)
 // --- QML views ---
 
 QVariant SaleModel::customerVariant() const { return variant(customer_); }
-QVariant SaleModel::previewVariant() const { return variant(preview_); }
 QVariant SaleModel::createdVariant() const { return variant(created_); }
 QVariant SaleModel::lastSaleVariant() const { return variant(lastSale_); }
 QVariant SaleModel::confirmCloseVariant() const { return variant(confirmClose_); }
 QVariantList SaleModel::openSalesList() const { return variants(openSales_); }
-QVariantList SaleModel::shopsList() const { return keyed(shops_); }
-QVariantList SaleModel::agreementsList() const { return keyed(agreements()); }
-QVariantList SaleModel::allAgreementsList() const { return keyed(allAgreements_); }
 
 void SaleModel::setConfirmClose(std::optional<J> row)
 {
@@ -2000,52 +1316,6 @@ void SaleModel::setRevealSection(const QString &value)
         return;
     revealSection_ = value;
     touch();
-}
-
-QVariant SaleModel::stockVariant() const
-{
-    if (!stock_)
-        return {};
-    QVariantMap map;
-    for (auto it = stock_->cbegin(); it != stock_->cend(); ++it)
-        map.insert(it.key(), it.value());
-    return map;
-}
-
-QVariantList SaleModel::cartList() const
-{
-    QVariantList out;
-    for (const SaleCartLine &line : cart_)
-        out.append(line.toVariant());
-    return out;
-}
-
-QVariantList SaleModel::pricedList() const
-{
-    QVariantList out;
-    for (qint64 m : priced_)
-        out.append(m);
-    return out;
-}
-
-QVariantList SaleModel::durationsList() const
-{
-    QVariantList out;
-    for (qint64 m : durations_)
-        out.append(m);
-    return out;
-}
-
-QVariantMap SaleModel::heroTagMap() const
-{
-    const Tag t = heroTag();
-    return {{QStringLiteral("icon"), t.icon}, {QStringLiteral("text"), t.text}};
-}
-
-QStringList SaleModel::ifRejectedList() const
-{
-    const auto [a, b] = ifRejected();
-    return {a, b};
 }
 
 QVariantList SaleModel::checklistList() const

@@ -9,6 +9,7 @@
 #include "JSON.h"
 #include "LeaveGuard.h"
 #include "PageModel.h"
+#include "SaleCart.h"
 #include "SaleFiles.h"
 #include "SaleLines.h"
 #include "SaleSearch.h"
@@ -31,6 +32,7 @@
 #include <utility>
 
 class API;
+class APIError;
 class ShellModel;
 
 struct SaleDelays
@@ -57,23 +59,12 @@ using SaleFilePick = FilePick;
 //
 // One `changed` signal serves every property: most texts depend on several fields at once.
 // Concerns with state of their own are parts the page owns and shows as constant properties
-// (`files`: the statement files; `search`: the customer and item searches); each part forwards the page's `changed`.
+// (`cart`: the lines, the plan and the price preview; `files`: the statement files; `search`:
+// the customer and item searches); each part forwards the page's `changed`.
 class SaleModel : public PageModel, public LeaveGuard
 {
     Q_OBJECT
     Q_PROPERTY(QVariant customer READ customerVariant NOTIFY changed)
-    Q_PROPERTY(QString shop READ shop WRITE setShop NOTIFY changed)
-    Q_PROPERTY(bool cash READ cash WRITE setCash NOTIFY changed)
-    Q_PROPERTY(QString kind READ kind NOTIFY changed)
-    Q_PROPERTY(QString agreement READ agreement NOTIFY changed)
-    Q_PROPERTY(bool agreementOpen READ agreementOpen WRITE setAgreementOpen NOTIFY changed)
-    Q_PROPERTY(QString referral READ referral WRITE setReferral NOTIFY changed)
-    Q_PROPERTY(QString intermediaryFirst READ intermediaryFirst WRITE setIntermediaryFirst NOTIFY changed)
-    Q_PROPERTY(QString intermediaryLast READ intermediaryLast WRITE setIntermediaryLast NOTIFY changed)
-    Q_PROPERTY(QString intermediaryRelation READ intermediaryRelation WRITE setIntermediaryRelation NOTIFY changed)
-    Q_PROPERTY(QString downPayment READ downPayment WRITE setDownPayment NOTIFY changed)
-    Q_PROPERTY(int months READ monthsInt WRITE setMonthsInt NOTIFY changed)
-    Q_PROPERTY(QVariant preview READ previewVariant NOTIFY changed)
     Q_PROPERTY(QVariant created READ createdVariant NOTIFY changed)
     Q_PROPERTY(QString toast READ toastText WRITE setToastText NOTIFY changed)
     Q_PROPERTY(QString orderId READ orderIdText NOTIFY changed)
@@ -81,13 +72,6 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(QVariant lastSale READ lastSaleVariant NOTIFY changed)
     Q_PROPERTY(QVariantList openSales READ openSalesList NOTIFY changed)
     Q_PROPERTY(QVariant confirmClose READ confirmCloseVariant WRITE setConfirmCloseVariant NOTIFY changed)
-    Q_PROPERTY(QVariant stock READ stockVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList cart READ cartList NOTIFY changed)
-    Q_PROPERTY(QVariantList priced READ pricedList NOTIFY changed)
-    Q_PROPERTY(QVariantList shops READ shopsList NOTIFY changed)
-    Q_PROPERTY(QVariantList durations READ durationsList NOTIFY changed)
-    Q_PROPERTY(int deductionDay READ deductionDay NOTIFY changed)
-    Q_PROPERTY(double discountPct READ discountPct NOTIFY changed)
     Q_PROPERTY(QString saveState READ saveStateText NOTIFY changed)
     Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
@@ -102,22 +86,6 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(QString lastSaleMeta READ lastSaleMeta NOTIFY changed)
     Q_PROPERTY(QString customerInitials READ customerInitials NOTIFY changed)
     Q_PROPERTY(QString customerMeta READ customerMeta NOTIFY changed)
-    Q_PROPERTY(QString piecesText READ piecesText NOTIFY changed)
-    Q_PROPERTY(QString priceHeader READ priceHeader NOTIFY changed)
-    Q_PROPERTY(QString priceNote READ priceNote NOTIFY changed)
-    Q_PROPERTY(QString cartTotal READ cartTotal NOTIFY changed)
-    Q_PROPERTY(QString resultsPriceHeader READ resultsPriceHeader NOTIFY changed)
-    Q_PROPERTY(QVariantList agreements READ agreementsList NOTIFY changed)
-    Q_PROPERTY(bool shopLocked READ shopLocked NOTIFY changed)
-    Q_PROPERTY(QString shopName READ shopName NOTIFY changed)
-    Q_PROPERTY(QStringList relations READ relations CONSTANT)
-    Q_PROPERTY(QString heroLabel READ heroLabel NOTIFY changed)
-    Q_PROPERTY(QString heroAmount READ heroAmount NOTIFY changed)
-    Q_PROPERTY(QVariantMap heroTag READ heroTagMap NOTIFY changed)
-    Q_PROPERTY(QString total READ total NOTIFY changed)
-    Q_PROPERTY(QString financed READ financed NOTIFY changed)
-    Q_PROPERTY(QStringList ifRejected READ ifRejectedList NOTIFY changed)
-    Q_PROPERTY(QString discountNote READ discountNote NOTIFY changed)
     Q_PROPERTY(bool currentUnsaved READ currentUnsaved NOTIFY changed)
     Q_PROPERTY(QString currentName READ currentName NOTIFY changed)
     Q_PROPERTY(QString currentMeta READ currentMeta NOTIFY changed)
@@ -130,15 +98,11 @@ class SaleModel : public PageModel, public LeaveGuard
     Q_PROPERTY(bool reloadOffered READ reloadOffered NOTIFY changed)
     Q_PROPERTY(bool reloading READ reloading NOTIFY changed)
     Q_PROPERTY(QString reloadText READ reloadText NOTIFY changed)
-    Q_PROPERTY(QVariantList allAgreements READ allAgreementsList NOTIFY changed)
     Q_PROPERTY(bool canAutoSave READ canAutoSave NOTIFY changed)
-    Q_PROPERTY(double discount READ discount NOTIFY changed)
-    Q_PROPERTY(double monthlyValue READ monthlyValue NOTIFY changed)
-    Q_PROPERTY(bool typeOk READ typeOk NOTIFY changed)
     Q_PROPERTY(bool itemsOk READ itemsOk NOTIFY changed)
-    Q_PROPERTY(bool intermediaryOk READ intermediaryOk NOTIFY changed)
     Q_PROPERTY(bool reopened READ isReopened CONSTANT)
     // The parts of the page, each with its own properties.
+    Q_PROPERTY(SaleCart *cart READ cart CONSTANT)
     Q_PROPERTY(SaleFiles *files READ files CONSTANT)
     Q_PROPERTY(SaleSearch *search READ search CONSTANT)
     // what the screen shows of the state as a whole
@@ -176,29 +140,6 @@ public:
     // --- state (the fields of the order) ---
     const std::optional<J> &customer() const { return customer_; }
     void setCustomer(std::optional<J> value);
-    QString shop() const { return shop_; }
-    void setShop(const QString &id);
-    bool cash() const { return cash_; }
-    void setCash(bool value);
-    QString kind() const { return kind_; }
-    void setKindValue(const QString &value);
-    QString agreement() const { return agreement_; }
-    void setAgreement(const QString &id);
-    bool agreementOpen() const { return agreementOpen_; }
-    void setAgreementOpen(bool open);
-    QString referral() const { return referral_; }
-    void setReferral(const QString &value);
-    QString intermediaryFirst() const { return intermediaryFirst_; }
-    void setIntermediaryFirst(const QString &value);
-    QString intermediaryLast() const { return intermediaryLast_; }
-    void setIntermediaryLast(const QString &value);
-    QString intermediaryRelation() const { return intermediaryRelation_; }
-    void setIntermediaryRelation(const QString &value);
-    QString downPayment() const { return downPayment_; }
-    void setDownPayment(const QString &value);
-    qint64 months() const { return months_; }
-    void setMonths(qint64 value);
-    const std::optional<J> &preview() const { return preview_; }
     const std::optional<J> &created() const { return created_; }
     const std::optional<QString> &toast() const { return toast_; }
     void setToast(std::optional<QString> text);
@@ -208,14 +149,6 @@ public:
     const QList<J> &openSales() const { return openSales_; }
     const std::optional<J> &confirmClose() const { return confirmClose_; }
     void setConfirmClose(std::optional<J> row);
-    const std::optional<QHash<QString, qint64>> &stock() const { return stock_; }
-    const QList<SaleCartLine> &cart() const { return cart_; }
-    const QSet<qint64> &priced() const { return priced_; }
-    const QList<J> &shops() const { return shops_; }
-    const QList<J> &allAgreements() const { return allAgreements_; }
-    const QList<qint64> &durations() const { return durations_; }
-    int deductionDay() const { return int(deductionDay_); }
-    double discountPct() const { return discountPct_; }
     // The last save's own line; the screen shows `saveStateText`.
     const std::optional<QString> &saveState() const { return saveState_; }
     // The server lacks something the page holds: an edit, a file, or a save still under way.
@@ -239,6 +172,9 @@ public:
     // --- the searches ---
     SaleSearch *search() const { return search_; }
 
+    // --- the lines, the plan and the price preview ---
+    SaleCart *cart() const { return cart_; }
+
     // --- customer ---
     Q_INVOKABLE void pickCustomer(const QVariant &row);
     void pickCustomer(const J &row);
@@ -247,55 +183,6 @@ public:
     QString lastSaleMeta() const;
     QString customerInitials() const;
     QString customerMeta() const;
-
-    // --- items and cart ---
-    Q_INVOKABLE void addItem(const QVariant &item);
-    void addItem(const J &item);
-    Q_INVOKABLE void remove(const QString &lineId);
-    Q_INVOKABLE void changeQuantity(const QString &lineId, int step);
-    Q_INVOKABLE QString serial(const QString &lineId) const;
-    Q_INVOKABLE void setSerial(const QString &lineId, const QString &text);
-    std::optional<double> unitPrice(const J &item) const;
-    Q_INVOKABLE QVariant unitPrice(const QVariant &item) const;
-    qint64 pieces() const;
-    QString piecesText() const;
-    QString priceHeader() const;
-    QString priceNote() const;
-    QString cartTotal() const;
-    QString resultsPriceHeader() const;
-
-    // --- plan, referral, shop, agreement ---
-    Q_INVOKABLE void setKind(const QString &kind);
-    Q_INVOKABLE void pickAgreement(const QVariant &agreement);
-    void pickAgreement(const J &agreement);
-    QList<J> agreements() const;
-    QString agreementShops(const J &agreement) const;
-    Q_INVOKABLE QString agreementShops(const QVariant &agreement) const;
-    bool shopLocked() const;
-    std::optional<J> shopObj() const;
-    QString shopName() const;
-    static QStringList relations();
-    QString plan() const;
-
-    // --- preview and body ---
-    Body request(bool draft) const;
-    Q_INVOKABLE void schedulePreview();
-    QCoro::Task<> previewNow(Cancel cancel = {});
-    void refreshCartPrices();
-    double discount() const;
-    double monthlyValue() const;
-    QString heroLabel() const;
-    QString heroAmount() const;
-    struct Tag
-    {
-        QString icon;
-        QString text;
-    };
-    Tag heroTag() const;
-    QString total() const;
-    QString financed() const;
-    std::pair<QString, QString> ifRejected() const;
-    QString discountNote() const;
 
     // --- autosave and the lock ---
     void markDirty();
@@ -356,9 +243,7 @@ public:
     static QString tempFolder() { return Attachment::tempFolder(); }
 
     // --- validation, submission, approval ---
-    bool typeOk() const;
     bool itemsOk() const;
-    bool intermediaryOk() const;
     struct Check
     {
         QString label;
@@ -396,9 +281,6 @@ public:
 
     // QML views of the state.
     QVariant customerVariant() const;
-    int monthsInt() const { return int(months_); }
-    void setMonthsInt(int value) { setMonths(value); }
-    QVariant previewVariant() const;
     QVariant createdVariant() const;
     QString toastText() const { return toast_.value_or(QString()); }
     void setToastText(const QString &text) { setToast(text.isEmpty() ? std::nullopt : std::optional<QString>(text)); }
@@ -407,16 +289,7 @@ public:
     QVariantList openSalesList() const;
     QVariant confirmCloseVariant() const;
     void setConfirmCloseVariant(const QVariant &row);
-    QVariant stockVariant() const;
-    QVariantList cartList() const;
-    QVariantList pricedList() const;
-    QVariantList shopsList() const;
-    QVariantList durationsList() const;
     QString saveStateText() const;
-    QVariantList agreementsList() const;
-    QVariantList allAgreementsList() const;
-    QVariantMap heroTagMap() const;
-    QStringList ifRejectedList() const;
     QVariantList checklistList() const;
 
 Q_SIGNALS:
@@ -426,6 +299,7 @@ protected:
     void start() override;
 
 private:
+    friend class SaleCart;
     friend class SaleFiles;
     friend class SaleSearch;
     using Step = QCoro::Task<> (SaleModel::*)(Cancel);
@@ -438,20 +312,17 @@ private:
 
     QCoro::Task<> startUp();
     QCoro::Task<> loadDraft(J draft);
-    QCoro::Task<> previewStep(Cancel cancel) { return previewNow(cancel); }
+    QCoro::Task<> previewStep(Cancel cancel) { return cart_->previewNow(cancel); }
     QCoro::Task<> searchCustomers(Cancel cancel) { return search_->searchCustomers(cancel); }
     QCoro::Task<> searchItems(Cancel cancel = {}) { return search_->searchItems(cancel); }
     QCoro::Task<> pickCustomerWork(J row);
     void loadLastSale();
-    void loadStock();
     void restart(Cancel &slot, int ms, Step step);
     static QCoro::Task<> later(std::weak_ptr<SaleModel> page, Cancel cancel, int ms, Step step);
     QCoro::Task<> autoStep(Cancel cancel);
     void armRetry();
     QCoro::Task<> retryStep(Cancel cancel);
     static QCoro::Task<> lastSaleTask(std::weak_ptr<SaleModel> page, QString customerId);
-    static QCoro::Task<> stockTask(std::weak_ptr<SaleModel> page, QString shop, QString shopName);
-    static QCoro::Task<> repriceTask(std::weak_ptr<SaleModel> page, QList<SaleCartLine> lines, QString shop);
     static QCoro::Task<> switching(std::shared_ptr<SaleModel> page, std::optional<QString> draftId);
     static QCoro::Task<> discarding(std::shared_ptr<SaleModel> page);
     static QCoro::Task<> reloadTask(std::shared_ptr<SaleModel> page);
@@ -460,28 +331,16 @@ private:
     QCoro::Task<> submitWork();
     QCoro::Task<> approveWork(QString id);
     QCoro::Task<> closeWork(J row);
+    static bool passing(const APIError &e);
     static QCoro::Task<> prepareHook(std::shared_ptr<PageModel> page);
     void leaveAfterDiscard();
-    void setPreview(std::optional<J> value);
-    void setCart(QList<SaleCartLine> lines);
     QString missingDataText() const;
 
     QPointer<ShellModel> shell_;
     SaleFiles *const files_;    // the parts are children: they go with the page
     SaleSearch *const search_;
+    SaleCart *const cart_;
     std::optional<J> customer_;
-    QString shop_;
-    bool cash_ = false;
-    QString kind_ = QStringLiteral("Ccp");
-    QString agreement_;
-    bool agreementOpen_ = true;
-    QString referral_;
-    QString intermediaryFirst_;
-    QString intermediaryLast_;
-    QString intermediaryRelation_;
-    QString downPayment_;
-    qint64 months_ = 12;
-    std::optional<J> preview_;
     std::optional<J> created_;
     std::optional<QString> toast_;
     std::optional<QString> orderId_;
@@ -492,18 +351,9 @@ private:
     std::optional<J> lastSale_;
     QList<J> openSales_;
     std::optional<J> confirmClose_;
-    std::optional<QHash<QString, qint64>> stock_;
-    QList<SaleCartLine> cart_;
-    QSet<qint64> priced_;
-    QList<J> shops_;
-    QList<J> allAgreements_;
-    QList<qint64> durations_{6, 9, 12, 15, 18, 24};
-    qint64 deductionDay_ = 30;
-    double discountPct_ = 0;
     Cancel customerTask_;
     Cancel itemTask_;
     Cancel previewTask_;
-    QString stockFor_;
     std::optional<QString> saveState_;
     bool saveFailed_ = false;
     bool saving_ = false;
@@ -521,5 +371,4 @@ private:
     SaveLock saveLock_;
     bool sending_ = false;      // from the click on send until the submission ends
     bool approving_ = false;
-    quint64 repriceGen_ = 0;
 };
