@@ -67,7 +67,7 @@ void TestSaleModel::settingsDurations()
     QCOMPARE(m->cart()->deductionDay(), 25);
     QCOMPARE(m->cart()->discountPct(), 10.0);
     QVERIFY(!m->loading());
-    QVERIFY(!m->dirty());
+    QVERIFY(!m->submission()->dirty());
 }
 
 void TestSaleModel::shopChoice_data()
@@ -110,7 +110,7 @@ void TestSaleModel::loadsStoredDraft()
     f.server().on("GET", "api/customers/c2", fake::Reply::json(customer("c2")));
     auto m = f.open(QStringLiteral("ignored"), QStringLiteral("o1"));
     QVERIFY(!m->hasError());
-    QCOMPARE(m->orderId(), std::optional<QString>("o1"));
+    QCOMPARE(m->submission()->orderId(), std::optional<QString>("o1"));
     QCOMPARE(m->title(), QStringLiteral("مسودة طلب بيع S-7"));
     QCOMPARE(m->customer()->id(), QStringLiteral("c2"));
     QCOMPARE(f.count("GET", "api/customers/ignored"), 0);
@@ -133,7 +133,7 @@ void TestSaleModel::loadsStoredDraft()
     QCOMPARE(m->cart()->lines().at(1).quantity, 3);
     QCOMPARE(m->files()->statement().size(), 1);
     QCOMPARE(m->files()->statementState(), QStringLiteral("1 ملف"));
-    QVERIFY(!m->dirty());
+    QVERIFY(!m->submission()->dirty());
     QVERIFY(!m->askOnLeave());           // a stored draft never prompts
 }
 
@@ -157,8 +157,8 @@ void TestSaleModel::failedStartUp()
     QVERIFY(draft->reloadOffered());
     QVERIFY(draft->loading());
     draft->cart()->addItem(item("i1", 1000, {{12, 1200}}));
-    QVERIFY(!draft->dirty());
-    QVERIFY(!draft->canAutoSave());
+    QVERIFY(!draft->submission()->dirty());
+    QVERIFY(!draft->submission()->canAutoSave());
     auto kept = fake::await(draft->keep());
     QVERIFY(kept.ok());
     QCOMPARE(f.count("PUT", "api/orders/o9"), 0);
@@ -259,7 +259,7 @@ void TestSaleModel::lastSaleFollowsCustomer()
     fake::pastDelay(200);                                  // c1's late reply is dropped
     QCOMPARE(m->lastSaleTitle(), QStringLiteral("آخر عملية بيع بتاريخ 05/03/2026 (قبل 1,234 يوماً)"));
     QCOMPARE(m->lastSaleMeta(), QStringLiteral(" · فاتورة F-2 · نقداً"));
-    QVERIFY(m->dirty());
+    QVERIFY(m->submission()->dirty());
     QVERIFY(m->search()->customerQuery().isEmpty());
 
     m->setCustomer(std::nullopt);
@@ -406,7 +406,7 @@ void TestSaleModel::planSettersAndAgreements()
     Fixture f;
     QVERIFY(f.start());
     auto m = f.open();
-    QVERIFY(!m->dirty());
+    QVERIFY(!m->submission()->dirty());
     m->cart()->setKind(QStringLiteral("Agreement"));
     QVERIFY(m->cart()->agreementOpen());
     QCOMPARE(m->cart()->heroTag().text, QStringLiteral("اتفاقية · اختر الاتفاقية"));
@@ -425,7 +425,7 @@ void TestSaleModel::planSettersAndAgreements()
     QCOMPARE(m->cart()->agreement(), QString());
     QVERIFY(m->cart()->agreementOpen());
     QCOMPARE(m->cart()->heroTag().text, QStringLiteral("تقسيط CCP · اقتطاع يوم 25"));
-    QVERIFY(m->dirty());
+    QVERIFY(m->submission()->dirty());
 }
 
 // A server that numbers its shops and agreements: the rows the screen lists carry the key the
@@ -583,22 +583,22 @@ void TestSaleModel::repricingMergesIntoCurrentCart()
 
 void TestSaleModel::texts()
 {
-    QCOMPARE(SaleModel::linesText(1), QStringLiteral("صنف واحد"));
-    QCOMPARE(SaleModel::linesText(2), QStringLiteral("صنفان"));
-    QCOMPARE(SaleModel::linesText(10), QStringLiteral("10 أصناف"));
-    QCOMPARE(SaleModel::linesText(11), QStringLiteral("11 صنفاً"));
-    QCOMPARE(SaleModel::linesText(0), QStringLiteral("0 صنفاً"));
+    QCOMPARE(SaleSubmission::linesText(1), QStringLiteral("صنف واحد"));
+    QCOMPARE(SaleSubmission::linesText(2), QStringLiteral("صنفان"));
+    QCOMPARE(SaleSubmission::linesText(10), QStringLiteral("10 أصناف"));
+    QCOMPARE(SaleSubmission::linesText(11), QStringLiteral("11 صنفاً"));
+    QCOMPARE(SaleSubmission::linesText(0), QStringLiteral("0 صنفاً"));
     const Clock::Pin pin(QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC));
     const auto before = [](int seconds) {
         return std::optional<QString>(QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC).addSecs(-seconds).toString(Qt::ISODate));
     };
-    QCOMPARE(SaleModel::ago(before(30)), QStringLiteral("الآن"));
-    QCOMPARE(SaleModel::ago(before(-600)), QStringLiteral("الآن"));
-    QCOMPARE(SaleModel::ago(before(5 * 60)), QStringLiteral("قبل 5 د"));
-    QCOMPARE(SaleModel::ago(before(61 * 60)), QStringLiteral("قبل 1 س"));
-    QCOMPARE(SaleModel::ago(before(1439 * 60)), QStringLiteral("قبل 23 س"));
-    QCOMPARE(SaleModel::ago(before(5 * 86400)), QStringLiteral("05/03"));
-    QCOMPARE(SaleModel::openMeta(obj({{"lines", arr({J(1), J(2), J(3)})}})), QStringLiteral("3 أصناف · "));
+    QCOMPARE(SaleSubmission::ago(before(30)), QStringLiteral("الآن"));
+    QCOMPARE(SaleSubmission::ago(before(-600)), QStringLiteral("الآن"));
+    QCOMPARE(SaleSubmission::ago(before(5 * 60)), QStringLiteral("قبل 5 د"));
+    QCOMPARE(SaleSubmission::ago(before(61 * 60)), QStringLiteral("قبل 1 س"));
+    QCOMPARE(SaleSubmission::ago(before(1439 * 60)), QStringLiteral("قبل 23 س"));
+    QCOMPARE(SaleSubmission::ago(before(5 * 86400)), QStringLiteral("05/03"));
+    QCOMPARE(SaleSubmission::openMeta(obj({{"lines", arr({J(1), J(2), J(3)})}})), QStringLiteral("3 أصناف · "));
 }
 
 void TestSaleModel::tourPreparesThePage()
@@ -631,7 +631,7 @@ void TestSaleModel::lockWaitersEndWithTheModel()
     Fixture f;
     QVERIFY(f.start());
     auto m = f.open();
-    auto held = m->lock();
+    auto held = m->submission()->lock();
     QVERIFY(held.await_ready());
     bool cancelled = false;
     const auto wait = [](SaveLock::Awaiter awaiter, bool *flag) -> QCoro::Task<> {
@@ -641,8 +641,8 @@ void TestSaleModel::lockWaitersEndWithTheModel()
             *flag = true;
         }
     };
-    auto waiting = wait(m->lock(), &cancelled);
-    QCOMPARE(m->waiting(), 1);
+    auto waiting = wait(m->submission()->lock(), &cancelled);
+    QCOMPARE(m->submission()->waiting(), 1);
     std::weak_ptr<SaleModel> gone = m;
     m.reset();
     QVERIFY(gone.expired());

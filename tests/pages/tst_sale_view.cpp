@@ -297,10 +297,10 @@ void TestSaleView::cashSaleWithTheKeyboard()
     s.save(QStringLiteral("sale-cash-filled"));
 
     s.click(QStringLiteral("sendButton"));
-    QTRY_VERIFY(m->created().has_value());
+    QTRY_VERIFY(m->submission()->created().has_value());
     QTRY_VERIFY(s.shown(QStringLiteral("saleDone")));
     QVERIFY(!s.shown(QStringLiteral("saveAndNew")));
-    QCOMPARE(s.text(QStringLiteral("doneText")), m->doneText());
+    QCOMPARE(s.text(QStringLiteral("doneText")), m->submission()->doneText());
     NO_WARNINGS(w);
 }
 
@@ -399,8 +399,8 @@ void TestSaleView::instalmentSaleWithTheReferral()
     s.save(QStringLiteral("sale-instalment-referral"));
 
     s.click(QStringLiteral("sendButton"));
-    QTRY_VERIFY(m->created().has_value());
-    QCOMPARE((*m->created())["status"].str(), QStringLiteral("Pending"));
+    QTRY_VERIFY(m->submission()->created().has_value());
+    QCOMPARE((*m->submission()->created())["status"].str(), QStringLiteral("Pending"));
     NO_WARNINGS(w);
 }
 
@@ -423,8 +423,8 @@ void TestSaleView::stripSwitchesAndCloses()
     s.key(Qt::Key_Escape);
     s.search(QStringLiteral("غسالة"));
     s.key(Qt::Key_Return);
-    QTRY_VERIFY(!m->orderId().value_or(QString()).isEmpty());
-    const QString draft = *m->orderId();
+    QTRY_VERIFY(!m->submission()->orderId().value_or(QString()).isEmpty());
+    const QString draft = *m->submission()->orderId();
     s.click(QStringLiteral("stripNewSale"));
     QTRY_VERIFY2_WITH_TIMEOUT(s.sale() && s.sale() != m, qPrintable(m->errorText()), fake::patient(10000));
     m = s.sale();
@@ -438,7 +438,7 @@ void TestSaleView::stripSwitchesAndCloses()
     m = s.sale();
     s.settle();
     QTRY_VERIFY(!m->isBusy());
-    QCOMPARE(m->orderId().value_or(QString()), draft);
+    QCOMPARE(m->submission()->orderId().value_or(QString()), draft);
     QTRY_COMPARE(s.text(QStringLiteral("saleBreadcrumb")), QStringLiteral("الطلبات والفواتير ‹ المسودات"));
     QTRY_VERIFY(!s.shown(QStringLiteral("openTab_current")));
     QVERIFY(s.shown(QStringLiteral("shopChip")));      // a saved order keeps its shop
@@ -449,11 +449,11 @@ void TestSaleView::stripSwitchesAndCloses()
     s.click(SalePage::find(tab, QStringLiteral("tabClose")));
     QTRY_VERIFY(s.shown(QStringLiteral("deleteDraftAlert")));
     QCOMPARE(s.text(QStringLiteral("deleteDraftMessage")),
-             QStringLiteral("تُحذف مسودة «") + m->currentName() + QStringLiteral("» من البيعات المفتوحة ولا يمكن استرجاعها."));
+             QStringLiteral("تُحذف مسودة «") + m->submission()->currentName() + QStringLiteral("» من البيعات المفتوحة ولا يمكن استرجاعها."));
     s.click(QStringLiteral("deleteDraftCancel"));
-    QVERIFY(!m->confirmClose());
+    QVERIFY(!m->submission()->confirmClose());
     QTRY_VERIFY(!s.shown(QStringLiteral("deleteDraftAlert")));
-    QCOMPARE(m->openSales().size(), 1);
+    QCOMPARE(m->submission()->openSales().size(), 1);
 
     // Confirmed: the draft goes and a fresh sale takes the page.
     s.click(SalePage::find(s.item(QStringLiteral("openTab_") + draft), QStringLiteral("tabClose")));
@@ -461,7 +461,7 @@ void TestSaleView::stripSwitchesAndCloses()
     s.click(QStringLiteral("deleteDraftConfirm"));
     QTRY_VERIFY(s.sale() && s.sale() != m);
     QTRY_VERIFY(!s.sale()->isBusy());
-    QTRY_VERIFY(s.sale()->openSales().isEmpty());
+    QTRY_VERIFY(s.sale()->submission()->openSales().isEmpty());
     QTRY_VERIFY(!s.shown(QStringLiteral("openTab_") + draft));
     NO_WARNINGS(w);
 }
@@ -485,7 +485,7 @@ void TestSaleView::doneViewLeadsOn()
     QVERIFY(!s.shown(QStringLiteral("doneApprovals")));
     QVERIFY(!s.shown(QStringLiteral("doneNote")));
     s.click(QStringLiteral("doneApprove"));
-    QTRY_COMPARE((*m->created())["status"].str(), QStringLiteral("Approved"));
+    QTRY_COMPARE((*m->submission()->created())["status"].str(), QStringLiteral("Approved"));
     QTRY_VERIFY(!s.shown(QStringLiteral("doneApprove")));
     QVERIFY(s.text(QStringLiteral("doneText")).startsWith(QStringLiteral("تم اعتماد الطلب ")));
     s.save(QStringLiteral("sale-done"));
@@ -512,7 +512,7 @@ void TestSaleView::doneViewLeadsOn()
     QTRY_VERIFY(s.sale() && s.sale() != m);
     QCOMPARE(int(s.shell()->history().size()), history);
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
-    QVERIFY(!s.sale()->created());
+    QVERIFY(!s.sale()->submission()->created());
     NO_WARNINGS(w);
 }
 
@@ -720,20 +720,20 @@ void TestSaleView::discardAsksInPlace()
     s.pickCustomer(QStringLiteral("أمين سع"));
     s.search(QStringLiteral("غسالة"));
     s.key(Qt::Key_Return);
-    QTRY_VERIFY(!m->orderId().value_or(QString()).isEmpty());
-    const QString draft = *m->orderId();
+    QTRY_VERIFY(!m->submission()->orderId().value_or(QString()).isEmpty());
+    const QString draft = *m->submission()->orderId();
     QTRY_VERIFY(s.shown(QStringLiteral("discardLink")));
     QVERIFY(!s.shown(QStringLiteral("discardConfirm")));
 
     s.click(QStringLiteral("discardLink"));
     QTRY_VERIFY(s.shown(QStringLiteral("discardConfirm")));
-    QVERIFY(m->confirmingDiscard());
+    QVERIFY(m->submission()->confirmingDiscard());
     s.save(QStringLiteral("sale-discard-confirm"));
     s.click(QStringLiteral("discardNo"));
     QTRY_VERIFY(!s.shown(QStringLiteral("discardConfirm")));
     QVERIFY(!m->isBusy());
     QCOMPARE(s.sale(), m);
-    QCOMPARE(m->orderId().value_or(QString()), draft);
+    QCOMPARE(m->submission()->orderId().value_or(QString()), draft);
     QCOMPARE(m->cart()->lines().size(), 1);
     QVERIFY(s.shown(QStringLiteral("discardLink")));
     QVERIFY(s.server.fake().requests("POST", QStringLiteral("api/orders/") + draft + QStringLiteral("/delete")).isEmpty());
@@ -749,7 +749,7 @@ void TestSaleView::discardAsksInPlace()
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
     QCOMPARE(s.server.fake().requests("POST", QStringLiteral("api/orders/") + draft + QStringLiteral("/delete")).size(), 1);
     QTRY_VERIFY(!s.sale()->isBusy());
-    QVERIFY(!s.sale()->orderId());
+    QVERIFY(!s.sale()->submission()->orderId());
     QVERIFY(!s.shown(QStringLiteral("openTab_") + draft));
     NO_WARNINGS(w);
 }
@@ -1047,7 +1047,7 @@ void TestSaleView::saveLineShowsEachState()
                + (warns ? QStringLiteral("|late") : QString());
     };
     // A new order before its first save (on a slow machine the save may already be under way).
-    if (f.count("POST", QStringLiteral("api/orders")) == 0 && !m->saving())
+    if (f.count("POST", QStringLiteral("api/orders")) == 0 && !m->submission()->saving())
         QCOMPARE(line(), QString());
     QTRY_COMPARE(line(), QStringLiteral("جارٍ الحفظ…|refresh-cw"));
     QTRY_COMPARE(line(), QStringLiteral("محفوظ كمسودة S-1 · 09:05|circle-check"));

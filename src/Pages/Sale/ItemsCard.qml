@@ -20,7 +20,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         Combo {
             objectName: "shopCombo"
-            visible: !root.m.cart.shopLocked && root.m.orderId.length === 0
+            visible: !root.m.cart.shopLocked && root.m.submission.orderId.length === 0
             minWidth: 180
             selection: root.m.cart.shop
             options: Lists.own(root.m.cart.shops).map((s) => [s.key, "محل " + (typeof s.name === "string" ? s.name : "")])
@@ -28,7 +28,7 @@ ColumnLayout {
         }
         Item {
             objectName: "shopChip"
-            visible: root.m.cart.shopLocked || root.m.orderId.length > 0
+            visible: root.m.cart.shopLocked || root.m.submission.orderId.length > 0
             implicitWidth: chipRow.implicitWidth + 24
             implicitHeight: chipRow.implicitHeight + 16
             Box { anchors.fill: parent; fill: C.surface; radius: 10; stroke: C.line; strokeWidth: 1 }

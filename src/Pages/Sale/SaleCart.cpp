@@ -80,7 +80,7 @@ void SaleCart::addItem(const J &item)
     if (!found)
         lines_.append(SaleCartLine{item, 1, QString()});
     page_.touch();
-    page_.markDirty();
+    page_.submission_->markDirty();
     schedulePreview();
 }
 
@@ -88,7 +88,7 @@ void SaleCart::remove(const QString &lineId)
 {
     lines_.removeIf([&](const SaleCartLine &l) { return l.id() == lineId; });
     page_.touch();
-    page_.markDirty();
+    page_.submission_->markDirty();
     schedulePreview();
 }
 
@@ -98,7 +98,7 @@ void SaleCart::changeQuantity(const QString &lineId, int step)
         if (line.id() == lineId) {
             line.quantity = qMax<qint64>(1, line.quantity + step);
             page_.touch();
-            page_.markDirty();
+            page_.submission_->markDirty();
             schedulePreview();
             return;
         }
@@ -120,7 +120,7 @@ void SaleCart::setSerial(const QString &lineId, const QString &text)
         if (line.id() == lineId) {
             line.serial = text;
             page_.touch();
-            page_.markDirty();
+            page_.submission_->markDirty();
             return;
         }
     }
@@ -258,7 +258,7 @@ void SaleCart::setCash(bool value)
     cash_ = value;
     page_.touch();
     schedulePreview();
-    page_.markDirty();
+    page_.submission_->markDirty();
 }
 
 void SaleCart::setKindValue(const QString &value)
@@ -268,7 +268,7 @@ void SaleCart::setKindValue(const QString &value)
     kind_ = value;
     page_.touch();
     schedulePreview();
-    page_.markDirty();
+    page_.submission_->markDirty();
 }
 
 void SaleCart::setKind(const QString &kind)
@@ -287,7 +287,7 @@ void SaleCart::setDownPayment(const QString &value)
     downPayment_ = value;
     page_.touch();
     schedulePreview();
-    page_.markDirty();
+    page_.submission_->markDirty();
 }
 
 void SaleCart::setMonths(qint64 value)
@@ -296,7 +296,7 @@ void SaleCart::setMonths(qint64 value)
         return;
     months_ = value;
     page_.touch();
-    page_.markDirty();
+    page_.submission_->markDirty();
 }
 
 #define SALE_DIRTY_SETTER(Name, field)           \
@@ -306,7 +306,7 @@ void SaleCart::setMonths(qint64 value)
             return;                              \
         field = value;                           \
         page_.touch();                           \
-        page_.markDirty();                       \
+        page_.submission_->markDirty();              \
     }
 SALE_DIRTY_SETTER(setReferral, referral_)
 SALE_DIRTY_SETTER(setIntermediaryFirst, intermediaryFirst_)
@@ -321,7 +321,7 @@ void SaleCart::setAgreement(const QString &id)
     agreement_ = id;
     agreementOpen_ = id.isEmpty();
     page_.touch();
-    page_.markDirty();
+    page_.submission_->markDirty();
 }
 
 void SaleCart::setAgreementOpen(bool open)
@@ -367,7 +367,7 @@ void SaleCart::setShop(const QString &id)
     refreshCartPrices();
     loadStock();
     schedulePreview();
-    page_.markDirty();
+    page_.submission_->markDirty();
 }
 
 QList<J> SaleCart::agreements() const
@@ -507,10 +507,10 @@ QCoro::Task<> SaleCart::previewNow(Cancel cancel)
             for (const J &t : reply["totalsByMonths"].arr())
                 months.insert(t["months"].integer());
             priced_ = months;
-            page_.stalled_ = false;
+            page_.submission_->stalled_ = false;
             setPreview(reply);
-            if (page_.dirty_)
-                page_.markDirty();
+            if (page_.submission_->dirty_)
+                page_.submission_->markDirty();
             co_return;
         }
         if (failure->code == QLatin1String("no_price") && round == 0 && !cash_ && months_ != 12 && durations_.contains(12)) {
@@ -521,11 +521,11 @@ QCoro::Task<> SaleCart::previewNow(Cancel cancel)
         page_.setError(failure->message);
         // Edits waiting for this preview cannot be saved without it: the save line says so,
         // and the page tries again later.
-        if (page_.unsavedEdits()) {
-            page_.stalled_ = true;
+        if (page_.submission_->unsavedEdits()) {
+            page_.submission_->stalled_ = true;
             page_.touch();
             if (SaleModel::passing(*failure))
-                page_.armRetry();
+                page_.submission_->armRetry();
         }
         co_return;
     }
@@ -574,7 +574,7 @@ QCoro::Task<> SaleCart::repriceTask(std::weak_ptr<SaleModel> page, QList<SaleCar
             line.item = *it;
     }
     model->touch();
-    model->markDirty();
+    model->submission_->markDirty();
 }
 
 double SaleCart::discount() const

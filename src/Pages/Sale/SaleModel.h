@@ -4,7 +4,6 @@
 #include "Body.h"
 #include "Cancel.h"
 #include "FilePick.h"
-#include "SaveLock.h"
 #include "Write.h"
 #include "JSON.h"
 #include "LeaveGuard.h"
@@ -13,6 +12,7 @@
 #include "SaleFiles.h"
 #include "SaleLines.h"
 #include "SaleSearch.h"
+#include "SaleSubmission.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -60,59 +60,34 @@ using SaleFilePick = FilePick;
 // One `changed` signal serves every property: most texts depend on several fields at once.
 // Concerns with state of their own are parts the page owns and shows as constant properties
 // (`cart`: the lines, the plan and the price preview; `files`: the statement files; `search`:
-// the customer and item searches); each part forwards the page's `changed`.
+// the customer and item searches; `submission`: the autosave, the open drafts and the send);
+// each part forwards the page's `changed`. The page keeps the start-up, the customer and the
+// delayed tasks' slots, which the parts restart.
 class SaleModel : public PageModel, public LeaveGuard
 {
     Q_OBJECT
     Q_PROPERTY(QVariant customer READ customerVariant NOTIFY changed)
-    Q_PROPERTY(QVariant created READ createdVariant NOTIFY changed)
     Q_PROPERTY(QString toast READ toastText WRITE setToastText NOTIFY changed)
-    Q_PROPERTY(QString orderId READ orderIdText NOTIFY changed)
-    Q_PROPERTY(QString orderNo READ orderNo NOTIFY changed)
     Q_PROPERTY(QVariant lastSale READ lastSaleVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList openSales READ openSalesList NOTIFY changed)
-    Q_PROPERTY(QVariant confirmClose READ confirmCloseVariant WRITE setConfirmCloseVariant NOTIFY changed)
-    Q_PROPERTY(QString saveState READ saveStateText NOTIFY changed)
-    Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY changed)
-    Q_PROPERTY(bool saving READ saving NOTIFY changed)
-    Q_PROPERTY(bool confirmingDiscard READ confirmingDiscard WRITE setConfirmingDiscard NOTIFY changed)
     Q_PROPERTY(int revealStatement READ revealStatement WRITE setRevealStatement NOTIFY changed)
     Q_PROPERTY(QString revealSection READ revealSection WRITE setRevealSection NOTIFY changed)
     // computed
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(bool hasSaveState READ hasSaveState NOTIFY changed)
-    Q_PROPERTY(QString saveIcon READ saveIcon NOTIFY changed)
     Q_PROPERTY(QString lastSaleTitle READ lastSaleTitle NOTIFY changed)
     Q_PROPERTY(QString lastSaleMeta READ lastSaleMeta NOTIFY changed)
     Q_PROPERTY(QString customerInitials READ customerInitials NOTIFY changed)
     Q_PROPERTY(QString customerMeta READ customerMeta NOTIFY changed)
-    Q_PROPERTY(bool currentUnsaved READ currentUnsaved NOTIFY changed)
-    Q_PROPERTY(QString currentName READ currentName NOTIFY changed)
-    Q_PROPERTY(QString currentMeta READ currentMeta NOTIFY changed)
-    Q_PROPERTY(QVariantList checklist READ checklistList NOTIFY changed)
-    Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
-    Q_PROPERTY(bool sending READ sending NOTIFY changed)
-    Q_PROPERTY(bool canApproveNow READ canApproveNow NOTIFY changed)
-    Q_PROPERTY(bool approving READ approving NOTIFY changed)
-    Q_PROPERTY(QString doneText READ doneText NOTIFY changed)
     Q_PROPERTY(bool reloadOffered READ reloadOffered NOTIFY changed)
     Q_PROPERTY(bool reloading READ reloading NOTIFY changed)
     Q_PROPERTY(QString reloadText READ reloadText NOTIFY changed)
-    Q_PROPERTY(bool canAutoSave READ canAutoSave NOTIFY changed)
-    Q_PROPERTY(bool itemsOk READ itemsOk NOTIFY changed)
     Q_PROPERTY(bool reopened READ isReopened CONSTANT)
     // The parts of the page, each with its own properties.
     Q_PROPERTY(SaleCart *cart READ cart CONSTANT)
     Q_PROPERTY(SaleFiles *files READ files CONSTANT)
     Q_PROPERTY(SaleSearch *search READ search CONSTANT)
+    Q_PROPERTY(SaleSubmission *submission READ submission CONSTANT)
     // what the screen shows of the state as a whole
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
     Q_PROPERTY(QString breadcrumb READ breadcrumb NOTIFY changed)
-    Q_PROPERTY(QString closeMessage READ closeMessage NOTIFY changed)
-    Q_PROPERTY(QString doneNote READ doneNote NOTIFY changed)
-    Q_PROPERTY(bool showApprovals READ showApprovals NOTIFY changed)
-    // The order is being (or has been) discarded: nothing may ask for it again.
-    Q_PROPERTY(bool discarded READ discarded NOTIFY changed)
 
 public:
     SaleModel(ShellModel *shell, std::optional<QString> customerId = std::nullopt,
@@ -140,34 +115,14 @@ public:
     // --- state (the fields of the order) ---
     const std::optional<J> &customer() const { return customer_; }
     void setCustomer(std::optional<J> value);
-    const std::optional<J> &created() const { return created_; }
     const std::optional<QString> &toast() const { return toast_; }
     void setToast(std::optional<QString> text);
-    const std::optional<QString> &orderId() const { return orderId_; }
-    QString orderNo() const { return orderNo_; }
     const std::optional<J> &lastSale() const { return lastSale_; }
-    const QList<J> &openSales() const { return openSales_; }
-    const std::optional<J> &confirmClose() const { return confirmClose_; }
-    void setConfirmClose(std::optional<J> row);
-    // The last save's own line; the screen shows `saveStateText`.
-    const std::optional<QString> &saveState() const { return saveState_; }
-    // The server lacks something the page holds: an edit, a file, or a save still under way.
-    bool unsavedEdits() const;
-    // The page holds edits that a save, the price preview or the send failed to get to the
-    // server; it tries again while it is shown.
-    bool saveFailed() const;
-    bool saving() const { return saving_; }
-    bool confirmingDiscard() const { return confirmingDiscard_; }
-    void setConfirmingDiscard(bool value);
     int revealStatement() const { return revealStatement_; }
     void setRevealStatement(int value);
     QString revealSection() const { return revealSection_; }
     void setRevealSection(const QString &value);
     bool loading() const { return loading_; }
-    bool dirty() const { return dirty_; }
-    bool discarded() const { return discarded_; }
-    bool lockHeld() const { return saveLock_.held(); }
-    int waiting() const { return saveLock_.waiting(); }
 
     // --- the searches ---
     SaleSearch *search() const { return search_; }
@@ -184,47 +139,15 @@ public:
     QString customerInitials() const;
     QString customerMeta() const;
 
-    // --- autosave and the lock ---
-    void markDirty();
-    bool canAutoSave() const;
-    QCoro::Task<bool> autoSave();
-    QCoro::Task<J> saveDraftCore();
-    QCoro::Task<J> createOnce(Body body);
-    QCoro::Task<J> submitStored();
-    QCoro::Task<std::optional<J>> sentOrder();
-    static QCoro::Task<std::optional<J>> storedOrder(std::shared_ptr<API> client, QString id);
-    void adoptSent(const J &order);
+    // --- the order on the server: autosave, open drafts, send ---
+    SaleSubmission *submission() const { return submission_; }
     QString title() const;
-    bool hasSaveState() const;
-    QString saveIcon() const;
 
-    // The save lock, first come first served; `Hold hold(saveLock_)` after taking it.
-    using Hold = SaveLock::Hold;
-    SaveLock::Awaiter lock() const { return saveLock_.lock(); }
-    const SaveLock &saveLock() const { return saveLock_; }
-
-    // --- open drafts and leaving ---
-    QCoro::Task<> loadOpenSales();
-    bool currentUnsaved() const;
-    QString currentName() const;
-    QString currentMeta() const;
-    static QString openMeta(const J &row);
-    Q_INVOKABLE static QString openMeta(const QVariant &row);
-    static QString linesText(qint64 n);
-    static QString ago(const std::optional<QString> &timestamp);
-    Q_INVOKABLE void openSale(const QVariant &row);
-    void openSale(const J &row);
-    Q_INVOKABLE void saveAndNew();
-    Q_INVOKABLE void switchTo(const QString &draftId = {});
-    void switchTo(std::optional<QString> draftId);
-    Q_INVOKABLE void closeSale();
-    Q_INVOKABLE void discardNow();
+    // --- leaving: the order's part answers ---
     bool askOnLeave() const override;
     QCoro::Task<bool> keep() override;
     QCoro::Task<> discard() override;
     QString unsavedNote() const override;
-    // Edits the server lacks on a draft, or on an order that could be one.
-    bool keepsSomething() const;
     // The stored draft could not be read in full: it is never saved over, nothing about it is
     // sent, and the page offers `reload`, which loads it into a fresh editor and shows that one
     // in this one's place once it has loaded.
@@ -242,35 +165,9 @@ public:
     static void openTemp(const QByteArray &data, const QString &name) { Attachment::openTemp(data, name); }
     static QString tempFolder() { return Attachment::tempFolder(); }
 
-    // --- validation, submission, approval ---
-    bool itemsOk() const;
-    struct Check
-    {
-        QString label;
-        bool done = false;
-    };
-    QList<Check> checklist() const;
-    bool canSave() const;
-    std::optional<QString> missing() const;
-    Q_INVOKABLE void submit();
-    bool sending() const { return sending_; }
-    bool canApproveNow() const;
-    Q_INVOKABLE void approveNow();
-    bool approving() const { return approving_; }
-    QString doneText() const;
-
     // --- the screen ---
     QUrl view() const override;
-    // The strip's tabs: the order being edited while it is not among the open sales, then one
-    // per open sale. Each: key, initials, name, meta, on (current), closable, row (the sale).
-    QVariantList tabs() const;
     QString breadcrumb() const;
-    // The text of the delete-draft alert for `confirmClose`.
-    QString closeMessage() const;
-    // The submitted order proposes a discount (its "proposedDiscount" above 0).
-    bool discountProposed() const;
-    QString doneNote() const;
-    bool showApprovals() const;
     // The done view's ways on: the customer's file (pushed, so that back returns here) and
     // the approvals page.
     Q_INVOKABLE void openCustomerFile();
@@ -281,16 +178,9 @@ public:
 
     // QML views of the state.
     QVariant customerVariant() const;
-    QVariant createdVariant() const;
     QString toastText() const { return toast_.value_or(QString()); }
     void setToastText(const QString &text) { setToast(text.isEmpty() ? std::nullopt : std::optional<QString>(text)); }
-    QString orderIdText() const { return orderId_.value_or(QString()); }
     QVariant lastSaleVariant() const;
-    QVariantList openSalesList() const;
-    QVariant confirmCloseVariant() const;
-    void setConfirmCloseVariant(const QVariant &row);
-    QString saveStateText() const;
-    QVariantList checklistList() const;
 
 Q_SIGNALS:
     void changed();
@@ -302,6 +192,7 @@ private:
     friend class SaleCart;
     friend class SaleFiles;
     friend class SaleSearch;
+    friend class SaleSubmission;
     using Step = QCoro::Task<> (SaleModel::*)(Cancel);
 
     std::shared_ptr<SaleModel> self();
@@ -320,55 +211,29 @@ private:
     void restart(Cancel &slot, int ms, Step step);
     static QCoro::Task<> later(std::weak_ptr<SaleModel> page, Cancel cancel, int ms, Step step);
     QCoro::Task<> autoStep(Cancel cancel);
-    void armRetry();
     QCoro::Task<> retryStep(Cancel cancel);
     static QCoro::Task<> lastSaleTask(std::weak_ptr<SaleModel> page, QString customerId);
-    static QCoro::Task<> switching(std::shared_ptr<SaleModel> page, std::optional<QString> draftId);
-    static QCoro::Task<> discarding(std::shared_ptr<SaleModel> page);
     static QCoro::Task<> reloadTask(std::shared_ptr<SaleModel> page);
-    static QCoro::Task<> submitting(std::shared_ptr<SaleModel> page);
     static QCoro::Task<> autoSaveNow(std::shared_ptr<SaleModel> page);
-    QCoro::Task<> submitWork();
-    QCoro::Task<> approveWork(QString id);
-    QCoro::Task<> closeWork(J row);
     static bool passing(const APIError &e);
     static QCoro::Task<> prepareHook(std::shared_ptr<PageModel> page);
-    void leaveAfterDiscard();
-    QString missingDataText() const;
 
     QPointer<ShellModel> shell_;
     SaleFiles *const files_;    // the parts are children: they go with the page
     SaleSearch *const search_;
     SaleCart *const cart_;
+    SaleSubmission *const submission_;
     std::optional<J> customer_;
-    std::optional<J> created_;
     std::optional<QString> toast_;
-    std::optional<QString> orderId_;
-    QString orderNo_;
-    // One key for every create of this page's order (the draft's first save or the send in one
-    // go), so that a create retried after a lost reply gets what the server stored the first time.
-    WriteOnce create_;          // the order's create: one key while its outcome is unknown
     std::optional<J> lastSale_;
-    QList<J> openSales_;
-    std::optional<J> confirmClose_;
     Cancel customerTask_;
     Cancel itemTask_;
     Cancel previewTask_;
-    std::optional<QString> saveState_;
-    bool saveFailed_ = false;
-    bool saving_ = false;
-    bool confirmingDiscard_ = false;
     int revealStatement_ = 0;
     QString revealSection_;
     Cancel autoTask_;
     Cancel retryTask_;
-    bool stalled_ = false;      // the preview or the send failed while edits waited for a save
     bool loading_ = true;
     bool loadFailed_ = false;   // the start-up ended early: a stored draft is not saved over
     bool reloading_ = false;    // from the click on reload until the fresh editor has loaded
-    bool dirty_ = false;
-    bool discarded_ = false;
-    SaveLock saveLock_;
-    bool sending_ = false;      // from the click on send until the submission ends
-    bool approving_ = false;
 };

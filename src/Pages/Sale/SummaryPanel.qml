@@ -11,7 +11,7 @@ ColumnLayout {
 
     required property var m
     readonly property bool allDone: {
-        const list = Lists.own(m.checklist)
+        const list = Lists.own(m.submission.checklist)
         for (let i = 0; i < list.length; ++i) {
             if (!list[i].done)
                 return false
@@ -238,7 +238,7 @@ ColumnLayout {
         spacing: 4
         // The fixed checks of a sale order.
         Repeater {
-            model: root.m.checklist
+            model: root.m.submission.checklist
             RowLayout {
                 required property var modelData
                 required property int index
@@ -269,8 +269,8 @@ ColumnLayout {
         kind: "primary"
         stretch: true
         topPadding: 12; bottomPadding: 12; leadingPadding: 12; trailingPadding: 12
-        enabled: root.m.canSave && root.allDone
-        onClicked: root.m.submit()
+        enabled: root.m.submission.canSave && root.allDone
+        onClicked: root.m.submission.submit()
         Text { text: "إرسال للاعتماد"; color: "white"; font: send.font }
         Icon { anchors.verticalCenter: parent.verticalCenter; kind: "chevron-left"; size: 16; color: "white"; stroke: 1.8 }
     }
@@ -294,15 +294,15 @@ ColumnLayout {
         objectName: "discardLink"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 6
-        visible: root.m.orderId.length > 0
+        visible: root.m.submission.orderId.length > 0
         // Once the discard has started its delete request, a second one would send it again.
-        enabled: !root.m.discarded
+        enabled: !root.m.submission.discarded
         kind: "link"
         topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
         text: "تجاهل هذا الطلب وحذفه"
         textColor: C.late
         textFont: Font.plex(12, Font.Regular)
-        onClicked: root.m.confirmingDiscard = true
+        onClicked: root.m.submission.confirmingDiscard = true
     }
 
     Item {
@@ -311,7 +311,7 @@ ColumnLayout {
         Layout.leftMargin: 20
         Layout.rightMargin: 20
         Layout.topMargin: 8
-        visible: root.m.confirmingDiscard
+        visible: root.m.submission.confirmingDiscard
         implicitHeight: confirmColumn.implicitHeight + 20
         Box { anchors.fill: parent; fill: C.lateBg; radius: 10 }
         ColumnLayout {
@@ -332,18 +332,18 @@ ColumnLayout {
                 spacing: 8
                 TextButton {
                     objectName: "discardYes"
-                    enabled: !root.m.discarded
+                    enabled: !root.m.submission.discarded
                     kind: "danger"
                     small: true
                     text: "حذف الطلب"
-                    onClicked: { root.m.confirmingDiscard = false; root.m.discardNow() }
+                    onClicked: { root.m.submission.confirmingDiscard = false; root.m.submission.discardNow() }
                 }
                 TextButton {
                     objectName: "discardNo"
                     kind: "normal"
                     small: true
                     text: "إلغاء"
-                    onClicked: root.m.confirmingDiscard = false
+                    onClicked: root.m.submission.confirmingDiscard = false
                 }
             }
         }
