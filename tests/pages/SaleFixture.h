@@ -99,8 +99,8 @@ struct Fixture
     {
         server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
         auto m = open(QStringLiteral("c1"));
-        m->addItem(item("i1", 1000, {{12, 1200}}));
-        QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000);
+        m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
+        QTest::qWaitFor([&] { return m->cart()->preview().has_value(); }, 3000);
         return m;
     }
 

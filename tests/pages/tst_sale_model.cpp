@@ -62,12 +62,12 @@ void TestSaleModel::settingsDurations()
     QVERIFY(f.start());
     f.server().on("GET", "api/setup", fake::Reply::json(setup(*J::parse(durations))));
     auto m = f.open();
-    QCOMPARE(m->durations(), expected);
-    QCOMPARE(m->months(), months);
-    QCOMPARE(m->deductionDay(), 25);
-    QCOMPARE(m->discountPct(), 10.0);
+    QCOMPARE(m->cart()->durations(), expected);
+    QCOMPARE(m->cart()->months(), months);
+    QCOMPARE(m->cart()->deductionDay(), 25);
+    QCOMPARE(m->cart()->discountPct(), 10.0);
     QVERIFY(!m->loading());
-    QVERIFY(!m->dirty());
+    QVERIFY(!m->submission()->dirty());
 }
 
 void TestSaleModel::shopChoice_data()
@@ -87,8 +87,8 @@ void TestSaleModel::shopChoice()
     f.shopId = userShop;
     QVERIFY(f.start());
     auto m = f.open();
-    QCOMPARE(m->shop(), chosen);
-    QCOMPARE(m->shopLocked(), !userShop.isEmpty());
+    QCOMPARE(m->cart()->shop(), chosen);
+    QCOMPARE(m->cart()->shopLocked(), !userShop.isEmpty());
     // The start-up always ends with one item search at the chosen shop for an empty text.
     const auto items = f.server().requests("GET", "api/items");
     QVERIFY(!items.isEmpty());
@@ -110,15 +110,15 @@ void TestSaleModel::loadsStoredDraft()
     f.server().on("GET", "api/customers/c2", fake::Reply::json(customer("c2")));
     auto m = f.open(QStringLiteral("ignored"), QStringLiteral("o1"));
     QVERIFY(!m->hasError());
-    QCOMPARE(m->orderId(), std::optional<QString>("o1"));
+    QCOMPARE(m->submission()->orderId(), std::optional<QString>("o1"));
     QCOMPARE(m->title(), QStringLiteral("مسودة طلب بيع S-7"));
     QCOMPARE(m->customer()->id(), QStringLiteral("c2"));
     QCOMPARE(f.count("GET", "api/customers/ignored"), 0);
-    QCOMPARE(m->shop(), shopA);          // the draft's shop is not offered: the start-up's stays
-    QCOMPARE(m->kind(), QStringLiteral("General"));
-    QCOMPARE(m->downPayment(), QStringLiteral("2500.5"));
-    QCOMPARE(m->months(), 18);
-    QCOMPARE(m->intermediaryRelation(), QStringLiteral("جار"));
+    QCOMPARE(m->cart()->shop(), shopA);          // the draft's shop is not offered: the start-up's stays
+    QCOMPARE(m->cart()->kind(), QStringLiteral("General"));
+    QCOMPARE(m->cart()->downPayment(), QStringLiteral("2500.5"));
+    QCOMPARE(m->cart()->months(), 18);
+    QCOMPARE(m->cart()->intermediaryRelation(), QStringLiteral("جار"));
     // The lines are looked up at the draft's own shop; the one no longer found is dropped and a
     // stored quantity below 1 comes in as 1.
     const auto lookups = f.server().requests("GET", "api/items");
@@ -126,14 +126,14 @@ void TestSaleModel::loadsStoredDraft()
                                    [](const fake::Request &r) { return r.query.queryItemValue("q") == QLatin1String("a"); });
     QVERIFY(line != lookups.end());
     QCOMPARE(line->query.queryItemValue("shopId"), QStringLiteral("elsewhere"));
-    QCOMPARE(m->cart().size(), 2);
-    QCOMPARE(m->cart().at(0).id(), QStringLiteral("i1"));
-    QCOMPARE(m->cart().at(0).quantity, 1);
-    QCOMPARE(m->cart().at(0).serial, QStringLiteral("S1"));
-    QCOMPARE(m->cart().at(1).quantity, 3);
+    QCOMPARE(m->cart()->lines().size(), 2);
+    QCOMPARE(m->cart()->lines().at(0).id(), QStringLiteral("i1"));
+    QCOMPARE(m->cart()->lines().at(0).quantity, 1);
+    QCOMPARE(m->cart()->lines().at(0).serial, QStringLiteral("S1"));
+    QCOMPARE(m->cart()->lines().at(1).quantity, 3);
     QCOMPARE(m->files()->statement().size(), 1);
     QCOMPARE(m->files()->statementState(), QStringLiteral("1 ملف"));
-    QVERIFY(!m->dirty());
+    QVERIFY(!m->submission()->dirty());
     QVERIFY(!m->askOnLeave());           // a stored draft never prompts
 }
 
@@ -146,7 +146,7 @@ void TestSaleModel::failedStartUp()
     auto fresh = f.open();
     QCOMPARE(fresh->errorText(), QStringLiteral("عطل"));
     QVERIFY(!fresh->loading());
-    QCOMPARE(fresh->durations(), (QList<qint64>{6, 9, 12, 15, 18, 24}));
+    QCOMPARE(fresh->cart()->durations(), (QList<qint64>{6, 9, 12, 15, 18, 24}));
     QVERIFY(!fresh->reloadOffered());
 
     // A stored draft that did not load in full is never saved over the stored one.
@@ -156,9 +156,9 @@ void TestSaleModel::failedStartUp()
     auto draft = f.open(std::nullopt, QStringLiteral("o9"));
     QVERIFY(draft->reloadOffered());
     QVERIFY(draft->loading());
-    draft->addItem(item("i1", 1000, {{12, 1200}}));
-    QVERIFY(!draft->dirty());
-    QVERIFY(!draft->canAutoSave());
+    draft->cart()->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(!draft->submission()->dirty());
+    QVERIFY(!draft->submission()->canAutoSave());
     auto kept = fake::await(draft->keep());
     QVERIFY(kept.ok());
     QCOMPARE(f.count("PUT", "api/orders/o9"), 0);
@@ -214,21 +214,21 @@ void TestSaleModel::numbersOutOfRange()
     auto m = f.open();
     m->setCustomer(customer("c1"));
     for (const QString &typed : {u"1e400"_qs, u"inf"_qs, u"nan"_qs, u"0x1p3"_qs}) {
-        m->setDownPayment(typed);
-        QVERIFY2(m->request(true).toJson().contains(R"("downPayment":0,)"), qPrintable(typed));
+        m->cart()->setDownPayment(typed);
+        QVERIFY2(m->cart()->request(true).toJson().contains(R"("downPayment":0,)"), qPrintable(typed));
     }
-    m->setDownPayment(u"١٬٥٠٠"_qs);   // the Arabic thousands mark is no grouping mark here
-    QVERIFY(m->request(true).toJson().contains(R"("downPayment":0,)"));
-    m->setDownPayment(u"1,500.5 DA"_qs);
-    QVERIFY(m->request(true).toJson().contains(R"("downPayment":1500.5,)"));
+    m->cart()->setDownPayment(u"١٬٥٠٠"_qs);   // the Arabic thousands mark is no grouping mark here
+    QVERIFY(m->cart()->request(true).toJson().contains(R"("downPayment":0,)"));
+    m->cart()->setDownPayment(u"1,500.5 DA"_qs);
+    QVERIFY(m->cart()->request(true).toJson().contains(R"("downPayment":1500.5,)"));
 
     const QByteArray unexpected = R"({"total":1e400,"financed":1200,"monthly":100,"totalsByMonths":[{"months":12}]})";
     f.server().on("POST", "api/orders/preview", fake::Reply::raw(unexpected, 200, "application/json"));
-    m->addItem(item("i1", 1000, {{12, 1200}}));
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
     QVERIFY(QTest::qWaitFor([&] { return m->hasError(); }, 2000));
     QCOMPARE(m->errorText(), QStringLiteral("استجابة غير متوقعة من الخادم."));
-    QVERIFY(!m->preview());
-    QCOMPARE(m->heroAmount(), QStringLiteral("—"));
+    QVERIFY(!m->cart()->preview());
+    QCOMPARE(m->cart()->heroAmount(), QStringLiteral("—"));
 
     m->setCustomer(std::nullopt);
     f.server().on("GET", "api/customers/c2",
@@ -259,7 +259,7 @@ void TestSaleModel::lastSaleFollowsCustomer()
     fake::pastDelay(200);                                  // c1's late reply is dropped
     QCOMPARE(m->lastSaleTitle(), QStringLiteral("آخر عملية بيع بتاريخ 05/03/2026 (قبل 1,234 يوماً)"));
     QCOMPARE(m->lastSaleMeta(), QStringLiteral(" · فاتورة F-2 · نقداً"));
-    QVERIFY(m->dirty());
+    QVERIFY(m->submission()->dirty());
     QVERIFY(m->search()->customerQuery().isEmpty());
 
     m->setCustomer(std::nullopt);
@@ -298,11 +298,11 @@ void TestSaleModel::itemSearchKeepsFortyAndClampsSelection()
     QCOMPARE(m->search()->resultsCount(), QStringLiteral("3 نتائج"));
 
     m->search()->addSelected();
-    QCOMPARE(m->cart().size(), 1);
-    QCOMPARE(m->cart().first().id(), QStringLiteral("c"));
+    QCOMPARE(m->cart()->lines().size(), 1);
+    QCOMPARE(m->cart()->lines().first().id(), QStringLiteral("c"));
     QCOMPARE(m->search()->itemQuery(), QString());
     m->search()->addSelected();                                      // blank text: nothing is added
-    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->cart()->lines().size(), 1);
 }
 
 void TestSaleModel::typedSearchSupersedesStartUpList()
@@ -333,25 +333,25 @@ void TestSaleModel::cartRules()
     QVERIFY(f.start());
     auto m = f.open();
     const J a = item("a", 1250.5, {{12, 0}});
-    m->addItem(a);
-    m->setSerial(QStringLiteral("a"), QStringLiteral("SN"));
-    m->addItem(a);
-    QCOMPARE(m->cart().size(), 1);
-    QCOMPARE(m->cart().first().quantity, 2);
-    QCOMPARE(m->serial(QStringLiteral("a")), QStringLiteral("SN"));
-    QCOMPARE(m->piecesText(), QStringLiteral("قطعتان"));
-    m->changeQuantity(QStringLiteral("a"), +1);
-    QCOMPARE(m->unitPrice(a), std::optional<double>(0));   // an instalment price of 0 is a price
-    m->setCash(true);
-    QCOMPARE(m->unitPrice(a), std::optional<double>(1250.5));
-    QCOMPARE(m->unitPrice(item("b", 0, {})), std::nullopt);
-    m->changeQuantity(QStringLiteral("a"), -5);
-    QCOMPARE(m->cart().first().quantity, 1);
-    m->changeQuantity(QStringLiteral("a"), +2);
-    QCOMPARE(m->piecesText(), QStringLiteral("3 قطع"));
-    QCOMPARE(m->priceHeader(), QStringLiteral("سعر الوحدة · نقداً"));
-    m->remove(QStringLiteral("a"));
-    QCOMPARE(m->piecesText(), QStringLiteral("0 قطعة"));
+    m->cart()->addItem(a);
+    m->cart()->setSerial(QStringLiteral("a"), QStringLiteral("SN"));
+    m->cart()->addItem(a);
+    QCOMPARE(m->cart()->lines().size(), 1);
+    QCOMPARE(m->cart()->lines().first().quantity, 2);
+    QCOMPARE(m->cart()->serial(QStringLiteral("a")), QStringLiteral("SN"));
+    QCOMPARE(m->cart()->piecesText(), QStringLiteral("قطعتان"));
+    m->cart()->changeQuantity(QStringLiteral("a"), +1);
+    QCOMPARE(m->cart()->unitPrice(a), std::optional<double>(0));   // an instalment price of 0 is a price
+    m->cart()->setCash(true);
+    QCOMPARE(m->cart()->unitPrice(a), std::optional<double>(1250.5));
+    QCOMPARE(m->cart()->unitPrice(item("b", 0, {})), std::nullopt);
+    m->cart()->changeQuantity(QStringLiteral("a"), -5);
+    QCOMPARE(m->cart()->lines().first().quantity, 1);
+    m->cart()->changeQuantity(QStringLiteral("a"), +2);
+    QCOMPARE(m->cart()->piecesText(), QStringLiteral("3 قطع"));
+    QCOMPARE(m->cart()->priceHeader(), QStringLiteral("سعر الوحدة · نقداً"));
+    m->cart()->remove(QStringLiteral("a"));
+    QCOMPARE(m->cart()->piecesText(), QStringLiteral("0 قطعة"));
 }
 
 void TestSaleModel::stockMatchesWarehouseById()
@@ -371,10 +371,10 @@ void TestSaleModel::stockMatchesWarehouseById()
                                                           obj({{"id", J("w-a")}, {"shopId", J(shopA)}, {"shopName", J("")}, {"units", J(5)}})})}}));
     });
     auto m = f.open();
-    QVERIFY(QTest::qWaitFor([&] { return m->stock().has_value(); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return m->cart()->stock().has_value(); }, 2000));
     QCOMPARE(f.server().requests("GET", "api/stock").last().query.queryItemValue("warehouseId"), QStringLiteral("w-a"));
-    QCOMPARE(m->stock()->value("i1"), 4);
-    QCOMPARE(m->stock()->value("i2"), 1);
+    QCOMPARE(m->cart()->stock()->value("i1"), 4);
+    QCOMPARE(m->cart()->stock()->value("i2"), 1);
 }
 
 void TestSaleModel::staleStockReplyKeepsNewShop()
@@ -394,11 +394,11 @@ void TestSaleModel::staleStockReplyKeepsNewShop()
     });
     auto m = PageModel::make<SaleModel>(f.shell(), std::nullopt, std::nullopt);
     QVERIFY(QTest::qWaitFor([&] { return f.count("GET", "api/stock") >= 1; }, 3000));
-    m->setShop(shopB);
-    QVERIFY(QTest::qWaitFor([&] { return m->stock().has_value(); }, 2000));
+    m->cart()->setShop(shopB);
+    QVERIFY(QTest::qWaitFor([&] { return m->cart()->stock().has_value(); }, 2000));
     fake::pastDelay(300);                                  // the first shop's answer is due
-    QVERIFY(m->stock().has_value());
-    QCOMPARE(m->stock()->value("i1"), 7);
+    QVERIFY(m->cart()->stock().has_value());
+    QCOMPARE(m->cart()->stock()->value("i1"), 7);
 }
 
 void TestSaleModel::planSettersAndAgreements()
@@ -406,26 +406,26 @@ void TestSaleModel::planSettersAndAgreements()
     Fixture f;
     QVERIFY(f.start());
     auto m = f.open();
-    QVERIFY(!m->dirty());
-    m->setKind(QStringLiteral("Agreement"));
-    QVERIFY(m->agreementOpen());
-    QCOMPARE(m->heroTag().text, QStringLiteral("اتفاقية · اختر الاتفاقية"));
-    QCOMPARE(m->agreements().size(), 1);                  // shop A: only the one offered everywhere
-    m->setShop(shopB);
-    QCOMPARE(m->agreements().size(), 2);
-    m->pickAgreement(m->agreements().at(1));
-    QCOMPARE(m->agreement(), QStringLiteral("ag-b"));
-    QVERIFY(!m->agreementOpen());
-    QCOMPARE(m->agreementShops(m->agreements().at(1)), QStringLiteral("محل القبة"));
-    QCOMPARE(m->agreementShops(m->agreements().at(0)), QStringLiteral("كل المحلات"));
-    QCOMPARE(m->heroTag().text, QStringLiteral("اتفاقية سونلغاز"));
-    m->setKind(QStringLiteral("Ccp"));
-    QCOMPARE(m->agreement(), QStringLiteral("ag-b"));     // kept while another kind is chosen
-    m->setShop(shopA);                                     // not offered here: dropped, picker opens
-    QCOMPARE(m->agreement(), QString());
-    QVERIFY(m->agreementOpen());
-    QCOMPARE(m->heroTag().text, QStringLiteral("تقسيط CCP · اقتطاع يوم 25"));
-    QVERIFY(m->dirty());
+    QVERIFY(!m->submission()->dirty());
+    m->cart()->setKind(QStringLiteral("Agreement"));
+    QVERIFY(m->cart()->agreementOpen());
+    QCOMPARE(m->cart()->heroTag().text, QStringLiteral("اتفاقية · اختر الاتفاقية"));
+    QCOMPARE(m->cart()->agreements().size(), 1);                  // shop A: only the one offered everywhere
+    m->cart()->setShop(shopB);
+    QCOMPARE(m->cart()->agreements().size(), 2);
+    m->cart()->pickAgreement(m->cart()->agreements().at(1));
+    QCOMPARE(m->cart()->agreement(), QStringLiteral("ag-b"));
+    QVERIFY(!m->cart()->agreementOpen());
+    QCOMPARE(m->cart()->agreementShops(m->cart()->agreements().at(1)), QStringLiteral("محل القبة"));
+    QCOMPARE(m->cart()->agreementShops(m->cart()->agreements().at(0)), QStringLiteral("كل المحلات"));
+    QCOMPARE(m->cart()->heroTag().text, QStringLiteral("اتفاقية سونلغاز"));
+    m->cart()->setKind(QStringLiteral("Ccp"));
+    QCOMPARE(m->cart()->agreement(), QStringLiteral("ag-b"));     // kept while another kind is chosen
+    m->cart()->setShop(shopA);                                     // not offered here: dropped, picker opens
+    QCOMPARE(m->cart()->agreement(), QString());
+    QVERIFY(m->cart()->agreementOpen());
+    QCOMPARE(m->cart()->heroTag().text, QStringLiteral("تقسيط CCP · اقتطاع يوم 25"));
+    QVERIFY(m->submission()->dirty());
 }
 
 // A server that numbers its shops and agreements: the rows the screen lists carry the key the
@@ -440,21 +440,21 @@ void TestSaleModel::numericIdsShowAsChosen()
                                   obj({{"id", J(42)}, {"name", J("سونلغاز")}, {"shopIds", arr({})}})});
     f.server().on("GET", "api/setup", fake::Reply::json(numbered));
     auto m = f.open();
-    QTRY_COMPARE(m->property("shops").toList().size(), 2);
+    QTRY_COMPARE(m->cart()->property("shops").toList().size(), 2);
     auto key = [](const QVariant &row) { return row.toMap().value(QStringLiteral("key")).toString(); };
-    const QVariantList shops = m->property("shops").toList();
-    m->setShop(key(shops.at(1)));
-    QCOMPARE(m->shop(), key(shops.at(1)));
-    QCOMPARE(m->shops().at(1).id(), key(shops.at(1)));
+    const QVariantList shops = m->cart()->property("shops").toList();
+    m->cart()->setShop(key(shops.at(1)));
+    QCOMPARE(m->cart()->shop(), key(shops.at(1)));
+    QCOMPARE(m->cart()->shops().at(1).id(), key(shops.at(1)));
 
-    m->setKind(QStringLiteral("Agreement"));
-    const QVariantList offered = m->property("agreements").toList();
+    m->cart()->setKind(QStringLiteral("Agreement"));
+    const QVariantList offered = m->cart()->property("agreements").toList();
     QCOMPARE(offered.size(), 2);
-    m->pickAgreement(offered.at(1));
-    QCOMPARE(m->agreement(), key(offered.at(1)));
-    QCOMPARE(m->agreement(), key(m->property("allAgreements").toList().at(1)));
-    QVERIFY(m->agreement() != key(offered.at(0)));
-    QCOMPARE(m->heroTag().text, QStringLiteral("اتفاقية سونلغاز"));
+    m->cart()->pickAgreement(offered.at(1));
+    QCOMPARE(m->cart()->agreement(), key(offered.at(1)));
+    QCOMPARE(m->cart()->agreement(), key(m->cart()->property("allAgreements").toList().at(1)));
+    QVERIFY(m->cart()->agreement() != key(offered.at(0)));
+    QCOMPARE(m->cart()->heroTag().text, QStringLiteral("اتفاقية سونلغاز"));
 }
 
 void TestSaleModel::body_data()
@@ -479,33 +479,33 @@ void TestSaleModel::body()
     Fixture f;
     QVERIFY(f.start());
     auto m = f.open();
-    m->addItem(item("i1", 1000, {{12, 1200}}));
-    m->addItem(item("i1", 1000, {{12, 1200}}));
-    m->setIntermediaryFirst(QStringLiteral("  علي\t"));
-    m->setIntermediaryLast(QStringLiteral("   "));
-    m->setIntermediaryRelation(QStringLiteral("جار"));
-    m->setAgreement(QStringLiteral("ag-all"));
-    m->setDownPayment(QStringLiteral("١٥٠٠ دج"));
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
+    m->cart()->setIntermediaryFirst(QStringLiteral("  علي\t"));
+    m->cart()->setIntermediaryLast(QStringLiteral("   "));
+    m->cart()->setIntermediaryRelation(QStringLiteral("جار"));
+    m->cart()->setAgreement(QStringLiteral("ag-all"));
+    m->cart()->setDownPayment(QStringLiteral("١٥٠٠ دج"));
     bool draft = false;
     if (plan == QLatin1String("cash")) {
-        m->setReferral(QStringLiteral("Intermediary"));
-        m->setSerial(QStringLiteral("i1"), QStringLiteral("  "));
-        m->setCash(true);
+        m->cart()->setReferral(QStringLiteral("Intermediary"));
+        m->cart()->setSerial(QStringLiteral("i1"), QStringLiteral("  "));
+        m->cart()->setCash(true);
     } else {
         m->setCustomer(customer("c1"));
-        m->setSerial(QStringLiteral("i1"), QStringLiteral(" A 1 "));
+        m->cart()->setSerial(QStringLiteral("i1"), QStringLiteral(" A 1 "));
         if (plan == QLatin1String("agreement")) {
             draft = true;
-            m->setKind(QStringLiteral("Agreement"));
-            m->setMonths(18);
-            m->setReferral(QStringLiteral("Intermediary"));
+            m->cart()->setKind(QStringLiteral("Agreement"));
+            m->cart()->setMonths(18);
+            m->cart()->setReferral(QStringLiteral("Intermediary"));
         } else {
-            m->setKind(QStringLiteral("General"));
-            m->setDownPayment(QStringLiteral("not a number"));
-            m->setReferral(QStringLiteral("Direct"));
+            m->cart()->setKind(QStringLiteral("General"));
+            m->cart()->setDownPayment(QStringLiteral("not a number"));
+            m->cart()->setReferral(QStringLiteral("Direct"));
         }
     }
-    QCOMPARE(m->request(draft).toJson(), expected);
+    QCOMPARE(m->cart()->request(draft).toJson(), expected);
 }
 
 void TestSaleModel::previewFallsBackToTwelveMonths()
@@ -518,21 +518,21 @@ void TestSaleModel::previewFallsBackToTwelveMonths()
         return fake::Reply::json(preview(900, {6, 12, 24}));
     });
     auto m = f.open();
-    m->setMonths(18);
-    m->addItem(item("i1", 1000, {{12, 1200}}));
-    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 2000));
-    QCOMPARE(m->months(), 12);
+    m->cart()->setMonths(18);
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(QTest::qWaitFor([&] { return m->cart()->preview().has_value(); }, 2000));
+    QCOMPARE(m->cart()->months(), 12);
     QCOMPARE(f.count("POST", "api/orders/preview"), 2);
-    QCOMPARE(m->priced(), (QSet<qint64>{6, 12, 24}));
-    QCOMPARE(m->total(), QString(QChar(0x200E)) + QStringLiteral("900.00 DA"));
+    QCOMPARE(m->cart()->priced(), (QSet<qint64>{6, 12, 24}));
+    QCOMPARE(m->cart()->total(), QString(QChar(0x200E)) + QStringLiteral("900.00 DA"));
 
     // At 12 months already (or for cash) the message shows and the preview goes.
     f.server().on("POST", "api/orders/preview", fake::Reply::json(obj({{"message", J("لا سعر")}, {"code", J("no_price")}}), 422));
-    m->setCash(true);
-    QVERIFY(QTest::qWaitFor([&] { return !m->preview().has_value(); }, 2000));
+    m->cart()->setCash(true);
+    QVERIFY(QTest::qWaitFor([&] { return !m->cart()->preview().has_value(); }, 2000));
     QCOMPARE(m->errorText(), QStringLiteral("لا سعر"));
-    QCOMPARE(m->priced(), (QSet<qint64>{6, 12, 24}));      // a failed preview keeps what was priced
-    QCOMPARE(m->heroAmount(), QStringLiteral("—"));
+    QCOMPARE(m->cart()->priced(), (QSet<qint64>{6, 12, 24}));      // a failed preview keeps what was priced
+    QCOMPARE(m->cart()->heroAmount(), QStringLiteral("—"));
 }
 
 void TestSaleModel::supersededPreviewKeepsFigures()
@@ -540,16 +540,16 @@ void TestSaleModel::supersededPreviewKeepsFigures()
     Fixture f;
     QVERIFY(f.start());
     auto m = f.open();
-    m->addItem(item("i1", 1000, {{12, 1200}}));
-    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 2000));
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(QTest::qWaitFor([&] { return m->cart()->preview().has_value(); }, 2000));
     f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(5000)).delayed(300));
-    m->setDownPayment(QStringLiteral("1"));
+    m->cart()->setDownPayment(QStringLiteral("1"));
     QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/preview") == 2; }, 2000));
     f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(7000)));
-    m->setDownPayment(QStringLiteral("2"));                // aborts the slow request
-    QVERIFY(QTest::qWaitFor([&] { return (*m->preview())["total"].num() == 7000; }, 2000));
+    m->cart()->setDownPayment(QStringLiteral("2"));                // aborts the slow request
+    QVERIFY(QTest::qWaitFor([&] { return (*m->cart()->preview())["total"].num() == 7000; }, 2000));
     fake::pastDelay(300);                                  // the aborted answer would be due
-    QCOMPARE((*m->preview())["total"].num(), 7000.0);
+    QCOMPARE((*m->cart()->preview())["total"].num(), 7000.0);
     QVERIFY(!m->hasError());
 }
 
@@ -558,8 +558,8 @@ void TestSaleModel::repricingMergesIntoCurrentCart()
     Fixture f;
     QVERIFY(f.start());
     auto m = f.open();
-    m->addItem(item("i1", 1000, {{12, 1200}}, "C1"));
-    m->addItem(item("i2", 500, {{12, 600}}, "C2"));
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}, "C1"));
+    m->cart()->addItem(item("i2", 500, {{12, 600}}, "C2"));
     f.server().on("GET", "api/items", [](const fake::Request &r) {
         const QString q = r.query.queryItemValue("q");
         if (q == QLatin1String("C2"))
@@ -567,14 +567,14 @@ void TestSaleModel::repricingMergesIntoCurrentCart()
         return fake::Reply::json(arr({item("i1", 2000, {{12, 2400}}, "C1")})).delayed(150);
     });
     const int fetched = f.count("GET", "api/items");
-    m->setShop(shopB);
+    m->cart()->setShop(shopB);
     QTRY_VERIFY(f.count("GET", "api/items") > fetched);     // the new prices are on their way
-    m->changeQuantity(QStringLiteral("i2"), +4);            // edits made while prices are fetched stay
-    m->addItem(item("i3", 10, {{12, 12}}));
-    QVERIFY(QTest::qWaitFor([&] { return m->cart().first().item["cashPrice"].num() == 2000; }, 3000));
-    QCOMPARE(m->cart().size(), 3);
-    QCOMPARE(m->cart().at(1).quantity, 5);
-    QCOMPARE(m->cart().at(1).item["cashPrice"].num(), 500.0);   // its request failed: old record
+    m->cart()->changeQuantity(QStringLiteral("i2"), +4);            // edits made while prices are fetched stay
+    m->cart()->addItem(item("i3", 10, {{12, 12}}));
+    QVERIFY(QTest::qWaitFor([&] { return m->cart()->lines().first().item["cashPrice"].num() == 2000; }, 3000));
+    QCOMPARE(m->cart()->lines().size(), 3);
+    QCOMPARE(m->cart()->lines().at(1).quantity, 5);
+    QCOMPARE(m->cart()->lines().at(1).item["cashPrice"].num(), 500.0);   // its request failed: old record
     const auto asked = f.server().requests("GET", "api/items");
     QVERIFY(std::any_of(asked.begin(), asked.end(), [](const fake::Request &r) {
         return r.query.queryItemValue("q") == QLatin1String("C1") && r.query.queryItemValue("shopId") == shopB;
@@ -583,22 +583,22 @@ void TestSaleModel::repricingMergesIntoCurrentCart()
 
 void TestSaleModel::texts()
 {
-    QCOMPARE(SaleModel::linesText(1), QStringLiteral("صنف واحد"));
-    QCOMPARE(SaleModel::linesText(2), QStringLiteral("صنفان"));
-    QCOMPARE(SaleModel::linesText(10), QStringLiteral("10 أصناف"));
-    QCOMPARE(SaleModel::linesText(11), QStringLiteral("11 صنفاً"));
-    QCOMPARE(SaleModel::linesText(0), QStringLiteral("0 صنفاً"));
+    QCOMPARE(SaleSubmission::linesText(1), QStringLiteral("صنف واحد"));
+    QCOMPARE(SaleSubmission::linesText(2), QStringLiteral("صنفان"));
+    QCOMPARE(SaleSubmission::linesText(10), QStringLiteral("10 أصناف"));
+    QCOMPARE(SaleSubmission::linesText(11), QStringLiteral("11 صنفاً"));
+    QCOMPARE(SaleSubmission::linesText(0), QStringLiteral("0 صنفاً"));
     const Clock::Pin pin(QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC));
     const auto before = [](int seconds) {
         return std::optional<QString>(QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC).addSecs(-seconds).toString(Qt::ISODate));
     };
-    QCOMPARE(SaleModel::ago(before(30)), QStringLiteral("الآن"));
-    QCOMPARE(SaleModel::ago(before(-600)), QStringLiteral("الآن"));
-    QCOMPARE(SaleModel::ago(before(5 * 60)), QStringLiteral("قبل 5 د"));
-    QCOMPARE(SaleModel::ago(before(61 * 60)), QStringLiteral("قبل 1 س"));
-    QCOMPARE(SaleModel::ago(before(1439 * 60)), QStringLiteral("قبل 23 س"));
-    QCOMPARE(SaleModel::ago(before(5 * 86400)), QStringLiteral("05/03"));
-    QCOMPARE(SaleModel::openMeta(obj({{"lines", arr({J(1), J(2), J(3)})}})), QStringLiteral("3 أصناف · "));
+    QCOMPARE(SaleSubmission::ago(before(30)), QStringLiteral("الآن"));
+    QCOMPARE(SaleSubmission::ago(before(-600)), QStringLiteral("الآن"));
+    QCOMPARE(SaleSubmission::ago(before(5 * 60)), QStringLiteral("قبل 5 د"));
+    QCOMPARE(SaleSubmission::ago(before(61 * 60)), QStringLiteral("قبل 1 س"));
+    QCOMPARE(SaleSubmission::ago(before(1439 * 60)), QStringLiteral("قبل 23 س"));
+    QCOMPARE(SaleSubmission::ago(before(5 * 86400)), QStringLiteral("05/03"));
+    QCOMPARE(SaleSubmission::openMeta(obj({{"lines", arr({J(1), J(2), J(3)})}})), QStringLiteral("3 أصناف · "));
 }
 
 void TestSaleModel::tourPreparesThePage()
@@ -621,9 +621,9 @@ void TestSaleModel::tourPreparesThePage()
     auto prepared = fake::await(SnapshotHooks::saleSetup(m));
     QVERIFY(prepared.ok());
     // Pool: r1, r2, r3, r5, r7, r9, r11, r13 — fewer than eleven, so the second is the last.
-    QCOMPARE(m->cart().size(), 2);
-    QCOMPARE(m->cart().at(0).id(), QStringLiteral("r1"));
-    QCOMPARE(m->cart().at(1).id(), QStringLiteral("r13"));
+    QCOMPARE(m->cart()->lines().size(), 2);
+    QCOMPARE(m->cart()->lines().at(0).id(), QStringLiteral("r1"));
+    QCOMPARE(m->cart()->lines().at(1).id(), QStringLiteral("r13"));
 }
 
 void TestSaleModel::lockWaitersEndWithTheModel()
@@ -631,7 +631,7 @@ void TestSaleModel::lockWaitersEndWithTheModel()
     Fixture f;
     QVERIFY(f.start());
     auto m = f.open();
-    auto held = m->lock();
+    auto held = m->submission()->lock();
     QVERIFY(held.await_ready());
     bool cancelled = false;
     const auto wait = [](SaveLock::Awaiter awaiter, bool *flag) -> QCoro::Task<> {
@@ -641,8 +641,8 @@ void TestSaleModel::lockWaitersEndWithTheModel()
             *flag = true;
         }
     };
-    auto waiting = wait(m->lock(), &cancelled);
-    QCOMPARE(m->waiting(), 1);
+    auto waiting = wait(m->submission()->lock(), &cancelled);
+    QCOMPARE(m->submission()->waiting(), 1);
     std::weak_ptr<SaleModel> gone = m;
     m.reset();
     QVERIFY(gone.expired());

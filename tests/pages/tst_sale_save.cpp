@@ -151,16 +151,16 @@ void TestSaleSave::autosavePostsThenPuts()
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
     const Clock::Pin pin(QDateTime(QDate(2026, 3, 10), QTime(9, 5), Qt::LocalTime));
     auto m = f.ready();
-    QVERIFY(m->dirty());
-    QVERIFY(QTest::qWaitFor([&] { return m->saving(); }, 2000));
-    QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("جارٍ الحفظ…")));
-    QCOMPARE(m->saveIcon(), QStringLiteral("refresh-cw"));
-    m->changeQuantity(QStringLiteral("i1"), +1);            // a change while the POST runs
+    QVERIFY(m->submission()->dirty());
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->saving(); }, 2000));
+    QCOMPARE(m->submission()->saveState(), std::optional<QString>(QStringLiteral("جارٍ الحفظ…")));
+    QCOMPARE(m->submission()->saveIcon(), QStringLiteral("refresh-cw"));
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);            // a change while the POST runs
     QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1; }, 3000));
     QCOMPARE(f.count("POST", "api/orders"), 1);              // never a second POST
-    QVERIFY(QTest::qWaitFor([&] { return !m->saving(); }, 2000));
-    QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("محفوظ كمسودة S-1 · 09:05")));
-    QCOMPARE(m->saveIcon(), QStringLiteral("circle-check"));
+    QVERIFY(QTest::qWaitFor([&] { return !m->submission()->saving(); }, 2000));
+    QCOMPARE(m->submission()->saveState(), std::optional<QString>(QStringLiteral("محفوظ كمسودة S-1 · 09:05")));
+    QCOMPARE(m->submission()->saveIcon(), QStringLiteral("circle-check"));
     QCOMPARE(m->title(), QStringLiteral("طلب بيع جديد"));  // a new order keeps its title
     QCOMPARE(f.server().requests("PUT", "api/orders/o1").first().json()["draft"], J(true));
     QCOMPARE(f.server().requests("PUT", "api/orders/o1").first().json()["lines"].arr().first()["quantity"].integer(), 2);
@@ -172,19 +172,19 @@ void TestSaleSave::saveFailureTexts()
     QVERIFY(f.start());
     f.server().on("POST", "api/orders", fake::Reply::json(obj({{"message", J("مرفوض")}}), 400));
     auto m = f.ready();
-    QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
-    QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: مرفوض")));
-    QCOMPARE(m->saveIcon(), QStringLiteral("triangle-alert"));
-    QVERIFY(m->dirty());
-    QVERIFY(!m->orderId());
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->saveFailed(); }, 3000));
+    QCOMPARE(m->submission()->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: مرفوض")));
+    QCOMPARE(m->submission()->saveIcon(), QStringLiteral("triangle-alert"));
+    QVERIFY(m->submission()->dirty());
+    QVERIFY(!m->submission()->orderId());
     // Nothing is retried on its own.
     fake::pastDelay(SaleModel::delays.autosave);
     QCOMPARE(f.count("POST", "api/orders"), 1);
     // With nothing to save, autoSave answers without a request.
     f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
-    auto saved = fake::await(m->autoSave());
+    auto saved = fake::await(m->submission()->autoSave());
     QCOMPARE(saved.value, std::optional<bool>(true));
-    auto again = fake::await(m->autoSave());
+    auto again = fake::await(m->submission()->autoSave());
     QCOMPARE(again.value, std::optional<bool>(true));
     QCOMPARE(f.count("POST", "api/orders"), 2);
 }
@@ -209,31 +209,31 @@ void TestSaleSave::replyWithoutTheOrderId()
     QVERIFY(f.start());
     f.server().on("POST", "api/orders", reply);
     auto m = f.ready();
-    QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
-    QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: استجابة غير متوقعة من الخادم.")));
-    QVERIFY(!m->orderId());
-    QVERIFY(m->dirty());
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->saveFailed(); }, 3000));
+    QCOMPARE(m->submission()->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: استجابة غير متوقعة من الخادم.")));
+    QVERIFY(!m->submission()->orderId());
+    QVERIFY(m->submission()->dirty());
 
     // The server answers properly again. The first answer may have stored the order, so the next
     // save repeats its key and then saves the page's state over what it gets back; later saves
     // replace it, and a replace answered without the id keeps the one the page has.
     f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
-    QCOMPARE(fake::await(m->autoSave()).value, std::optional<bool>(true));
-    QCOMPARE(m->orderId(), std::optional<QString>(QStringLiteral("o1")));
+    QCOMPARE(fake::await(m->submission()->autoSave()).value, std::optional<bool>(true));
+    QCOMPARE(m->submission()->orderId(), std::optional<QString>(QStringLiteral("o1")));
     const auto creates = f.server().requests("POST", "api/orders");
     QCOMPARE(creates.size(), 2);
     QCOMPARE(creates.at(1).header("Idempotency-Key"), creates.at(0).header("Idempotency-Key"));
     QCOMPARE(f.count("PUT", "api/orders/o1"), 1);
     f.server().on("PUT", "api/orders/o1", reply);
-    m->changeQuantity(QStringLiteral("i1"), +1);
-    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 2 && !m->saving(); }, 3000));
-    QCOMPARE(m->orderId(), std::optional<QString>(QStringLiteral("o1")));
-    QVERIFY(m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة S-1 ")));
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 2 && !m->submission()->saving(); }, 3000));
+    QCOMPARE(m->submission()->orderId(), std::optional<QString>(QStringLiteral("o1")));
+    QVERIFY(m->submission()->saveState()->startsWith(QStringLiteral("محفوظ كمسودة S-1 ")));
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
-    m->changeQuantity(QStringLiteral("i1"), +1);
-    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 3 && !m->saving(); }, 3000));
-    QVERIFY(!m->saveFailed());
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 3 && !m->submission()->saving(); }, 3000));
+    QVERIFY(!m->submission()->saveFailed());
     QCOMPARE(f.count("POST", "api/orders"), 2);
 }
 
@@ -244,21 +244,21 @@ void TestSaleSave::lockIsFirstComeFirstServed()
     auto m = f.open();
     QList<int> order;
     const auto take = [](SaleModel *model, QList<int> *log, int n) -> QCoro::Task<> {
-        auto waiting = model->lock();
+        auto waiting = model->submission()->lock();
         co_await waiting;
         log->append(n);
-        SaleModel::Hold hold(model->saveLock());
+        SaleSubmission::Hold hold(model->submission()->saveLock());
     };
-    auto first = m->lock();
+    auto first = m->submission()->lock();
     QVERIFY(first.await_ready());                           // free: held at once
     auto a = take(m.get(), &order, 1);
     auto b = take(m.get(), &order, 2);
     auto c = take(m.get(), &order, 3);
-    QCOMPARE(m->waiting(), 3);
-    SaleModel::Hold(m->saveLock()).release();   // the first holder lets go
+    QCOMPARE(m->submission()->waiting(), 3);
+    SaleSubmission::Hold(m->submission()->saveLock()).release();   // the first holder lets go
     QVERIFY(QTest::qWaitFor([&] { return order.size() == 3; }, 2000));
     QCOMPARE(order, (QList<int>{1, 2, 3}));
-    QVERIFY(!m->lockHeld());
+    QVERIFY(!m->submission()->lockHeld());
 }
 
 void TestSaleSave::statementUploadsInOrder()
@@ -278,18 +278,18 @@ void TestSaleSave::statementUploadsInOrder()
     });
     auto m = f.ready();
     QObject::connect(m.get(), &SaleModel::changed, m.get(), [&] {
-        const QString s = m->saveStateText();
+        const QString s = m->submission()->saveStateText();
         if (states.isEmpty() || states.last() != s)
             states.append(s);
     });
     m->files()->addStatementFiles({writeFile(dir, "1.pdf", "a"), writeFile(dir, "2.PNG", "bb"), writeFile(dir, "3.jpg", "ccc"),
                           QUrl::fromLocalFile(dir.filePath("missing.pdf"))});
     QCOMPARE(m->files()->statement().size(), 3);                     // the unreadable file is skipped
-    QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->saveFailed(); }, 3000));
     QVERIFY(states.contains(QStringLiteral("جارٍ رفع كشف الحساب (1 من 3)…")));
     QVERIFY(states.contains(QStringLiteral("جارٍ رفع كشف الحساب (2 من 3)…")));
     QVERIFY(!states.contains(QStringLiteral("جارٍ رفع كشف الحساب (3 من 3)…")));
-    QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: كبير")));
+    QCOMPARE(m->submission()->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: كبير")));
     QCOMPARE(m->files()->statement().size(), 3);                     // the second and third stay pending
     QVERIFY(!m->files()->statement().at(0).pending());               // the first is shown as uploaded
     QVERIFY(m->files()->statement().at(1).pending());
@@ -298,7 +298,7 @@ void TestSaleSave::statementUploadsInOrder()
     QVERIFY(f.server().requests("POST", "api/orders/o1/statement").first().body.contains("filename=\"1.pdf\""));
 
     // The next save uploads the two that are left, and the list comes back from the server.
-    auto saved = fake::await(m->autoSave());
+    auto saved = fake::await(m->submission()->autoSave());
     QCOMPARE(saved.value, std::optional<bool>(true));
     QCOMPARE(uploads, 4);
     QCOMPARE(m->files()->statement().size(), 1);
@@ -318,9 +318,9 @@ void TestSaleSave::fileRemovedDuringUploadIsNotSent()
     m->files()->addStatementFiles({writeFile(dir, "1.pdf", "a"), writeFile(dir, "2.pdf", "bb")});
     QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/o1/statement") == 1; }, 3000));
     m->files()->removeStatement(m->files()->statement().at(1).id.toString());
-    QVERIFY(QTest::qWaitFor([&] { return !m->saving(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return !m->submission()->saving(); }, 3000));
     fake::pastDelay(SaleModel::delays.autosave);   // a save the removal set off is under way by now
-    QVERIFY(QTest::qWaitFor([&] { return !m->saving(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return !m->submission()->saving(); }, 3000));
     QCOMPARE(f.count("POST", "api/orders/o1/statement"), 1);
     QCOMPARE(m->files()->statement().size(), 1);
     QVERIFY(!m->files()->statement().first().pending());
@@ -345,7 +345,7 @@ void TestSaleSave::statementFilesBeforeSaveable()
     QVERIFY(m->files()->statement().isEmpty());
     for (const fake::Request &r : f.server().log())
         QVERIFY(!r.path.contains("statement"));
-    m->setShop(shopB);                                       // a shop that allows orders without it
+    m->cart()->setShop(shopB);                                       // a shop that allows orders without it
     QVERIFY(!m->files()->statementRequired());
     QCOMPARE(m->files()->statementState(), QStringLiteral("غير مرفق"));
 
@@ -398,21 +398,21 @@ void TestSaleSave::leaveGuard()
     QVERIFY(!m->askOnLeave());                              // nothing chosen
     m->setCustomer(customer("c1"));
     QVERIFY(!m->askOnLeave());                              // a customer without items
-    m->addItem(item("i1", 1000, {{12, 1200}}));
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
     QVERIFY(m->askOnLeave());
     // keep(): an order whose figures are still on their way is priced first, then saved; while
     // the preview fails it is a refusal.
     f.server().on("POST", "api/orders/preview", fake::Reply::json(obj({{"message", J("مشغول")}}), 503));
-    m->schedulePreview();
+    m->cart()->schedulePreview();
     auto early = fake::await(m->keep());
     QCOMPARE(early.value, std::optional<bool>(false));
     QCOMPARE(f.count("POST", "api/orders"), 0);
     f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1)).delayed(400));
     f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
-    m->schedulePreview();
+    m->cart()->schedulePreview();
     auto kept = fake::await(m->keep());
     QCOMPARE(kept.value, std::optional<bool>(true));
-    QVERIFY(m->preview().has_value());
+    QVERIFY(m->cart()->preview().has_value());
     QCOMPARE(f.count("POST", "api/orders"), 1);
     m->setCustomer(std::nullopt);
     QVERIFY(m->askOnLeave());                               // a saved new order always asks
@@ -446,7 +446,7 @@ void TestSaleSave::leavingWhatIsNoDraftReportsNothing()
     if (withCustomer)
         m->setCustomer(customer("c1"));
     if (withLine)
-        m->addItem(item("i1", 1000, {{12, 1200}}));
+        m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
     QVERIFY(!m->askOnLeave());
     auto kept = fake::await(m->keep());
     QCOMPARE(kept.value, std::optional<bool>(true));
@@ -481,48 +481,48 @@ void TestSaleSave::saveLineSaysWhatTheServerLacks()
     const Clock::Pin pin(QDateTime(QDate(2026, 3, 10), QTime(9, 5), Qt::LocalTime));
     auto m = f.ready();
     f.shell()->show(m, QStringLiteral("sale"));
-    QVERIFY(QTest::qWaitFor([&] { return m->orderId() && !m->saving(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->orderId() && !m->submission()->saving(); }, 3000));
     const QString saved = QStringLiteral("محفوظ كمسودة S-1 · 09:05");
-    QCOMPARE(m->saveStateText(), saved);
-    QCOMPARE(m->saveIcon(), QStringLiteral("circle-check"));
-    QVERIFY(!m->unsavedEdits());
+    QCOMPARE(m->submission()->saveStateText(), saved);
+    QCOMPARE(m->submission()->saveIcon(), QStringLiteral("circle-check"));
+    QVERIFY(!m->submission()->unsavedEdits());
 
     if (send) {
         // A cash sale, saved; then an edit goes with the send, whose save fails.
-        m->setCash(true);
-        QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1 && !m->unsavedEdits(); }, 3000));
+        m->cart()->setCash(true);
+        QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1 && !m->submission()->unsavedEdits(); }, 3000));
         f.server().on("PUT", "api/orders/o1", gone);
-        m->setSerial(QStringLiteral("i1"), QStringLiteral("SN-1"));
-        m->submit();
-        QVERIFY(QTest::qWaitFor([&] { return !m->sending(); }, 3000));
+        m->cart()->setSerial(QStringLiteral("i1"), QStringLiteral("SN-1"));
+        m->submission()->submit();
+        QVERIFY(QTest::qWaitFor([&] { return !m->submission()->sending(); }, 3000));
         QCOMPARE(m->errorText(), QStringLiteral("الخادم غير متاح"));
-        QVERIFY(!m->created());
+        QVERIFY(!m->submission()->created());
     } else {
         // The server goes while the seller edits: the preview fails and no save is tried.
         f.server().on("POST", "api/orders/preview", gone);
-        m->changeQuantity(QStringLiteral("i1"), +1);
-        QCOMPARE(m->saveStateText(), QStringLiteral("تعديلات غير محفوظة"));
-        QCOMPARE(m->saveIcon(), QStringLiteral("clock"));
-        QCOMPARE(m->currentMeta(), QStringLiteral("صنف واحد · تعديلات غير محفوظة"));
-        QVERIFY(!m->saveFailed());
-        QVERIFY(QTest::qWaitFor([&] { return !m->preview() && m->saveFailed(); }, 3000));
+        m->cart()->changeQuantity(QStringLiteral("i1"), +1);
+        QCOMPARE(m->submission()->saveStateText(), QStringLiteral("تعديلات غير محفوظة"));
+        QCOMPARE(m->submission()->saveIcon(), QStringLiteral("clock"));
+        QCOMPARE(m->submission()->currentMeta(), QStringLiteral("صنف واحد · تعديلات غير محفوظة"));
+        QVERIFY(!m->submission()->saveFailed());
+        QVERIFY(QTest::qWaitFor([&] { return !m->cart()->preview() && m->submission()->saveFailed(); }, 3000));
         QCOMPARE(f.count("PUT", "api/orders/o1"), 0);
     }
-    QVERIFY(m->hasSaveState());
-    QCOMPARE(m->saveStateText(), QStringLiteral("تعديلات غير محفوظة"));
-    QCOMPARE(m->saveIcon(), QStringLiteral("triangle-alert"));
+    QVERIFY(m->submission()->hasSaveState());
+    QCOMPARE(m->submission()->saveStateText(), QStringLiteral("تعديلات غير محفوظة"));
+    QCOMPARE(m->submission()->saveIcon(), QStringLiteral("triangle-alert"));
     QVERIFY(m->askOnLeave());
     // Still away at the next try: still unsaved.
     const int puts = f.count("PUT", "api/orders/o1");
     fake::pastDelay(SaleModel::delays.retry);
-    QVERIFY(QTest::qWaitFor([&] { return !m->saving() && m->saveFailed(); }));
+    QVERIFY(QTest::qWaitFor([&] { return !m->submission()->saving() && m->submission()->saveFailed(); }));
 
     // The server is back: the next try saves what the page holds.
     f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1200)));
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
-    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") > puts && !m->saving() && !m->unsavedEdits(); }, 3000));
-    QCOMPARE(m->saveStateText(), saved);
-    QCOMPARE(m->saveIcon(), QStringLiteral("circle-check"));
+    QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") > puts && !m->submission()->saving() && !m->submission()->unsavedEdits(); }, 3000));
+    QCOMPARE(m->submission()->saveStateText(), saved);
+    QCOMPARE(m->submission()->saveIcon(), QStringLiteral("circle-check"));
     const J body = f.server().requests("PUT", "api/orders/o1").last().json();
     if (send)
         QCOMPARE(body["lines"].arr().first()["serial"].str(), QStringLiteral("SN-1"));
@@ -548,17 +548,17 @@ void TestSaleSave::storedDraftAsksBeforeLosingEdits()
     f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
     auto m = f.open(std::nullopt, QStringLiteral("o1"));
     f.shell()->show(m, QStringLiteral("sale"));
-    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return m->cart()->preview().has_value(); }, 3000));
     QVERIFY(!m->askOnLeave());                              // as stored: leaving asks nothing
-    QVERIFY(!m->hasSaveState());
+    QVERIFY(!m->submission()->hasSaveState());
 
     // The server goes: the preview fails, and so would a save.
     const fake::Reply gone = fake::Reply::json(obj({{"message", J("الخادم غير متاح")}}), 503);
     f.server().on("POST", "api/orders/preview", gone);
     f.server().on("PUT", "api/orders/o1", gone);
-    m->changeQuantity(QStringLiteral("i1"), +1);
-    QVERIFY(QTest::qWaitFor([&] { return m->saveFailed() && !m->preview(); }, 3000));
-    QVERIFY(!m->saveStateText().startsWith(QStringLiteral("محفوظ")));
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->saveFailed() && !m->cart()->preview(); }, 3000));
+    QVERIFY(!m->submission()->saveStateText().startsWith(QStringLiteral("محفوظ")));
     QVERIFY(m->askOnLeave());
     f.shell()->navigate(QStringLiteral("cust"));
     const auto prompt = f.shell()->leavePrompt();
@@ -589,12 +589,12 @@ void TestSaleSave::sessionEndNamesTheUnsavedSale()
     f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
     auto m = f.ready();
     f.shell()->show(m, QStringLiteral("sale"));
-    QVERIFY(QTest::qWaitFor([&] { return m->orderId() && !m->saving(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->orderId() && !m->submission()->saving(); }, 3000));
     QCOMPARE(m->unsavedNote(), QString());
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(obj({{"message", J("انتهت")}}), 401).delayed(100));
     f.server().on("POST", "api/auth/refresh", fake::Reply::json(obj({{"message", J("مرفوض")}}), 401));
-    m->changeQuantity(QStringLiteral("i1"), +1);
-    QVERIFY(QTest::qWaitFor([&] { return m->saving(); }, 3000));
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->saving(); }, 3000));
     QCOMPARE(m->unsavedNote(), QStringLiteral("لم تُحفظ آخر تعديلات طلب البيع S-1."));
     AppModel *app = f.s.h.app.get();
     QVERIFY(QTest::qWaitFor([&] { return app->login() != nullptr; }, 3000));
@@ -613,11 +613,11 @@ void TestSaleSave::closingWaitsForTheSave()
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")).delayed(300));
     auto m = f.ready();
     f.shell()->show(m, QStringLiteral("sale"));
-    QVERIFY(QTest::qWaitFor([&] { return m->orderId() && !m->saving(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->orderId() && !m->submission()->saving(); }, 3000));
     AppModel *app = f.s.h.app.get();
     QSignalSpy ready(app, &AppModel::closeReady);
 
-    m->changeQuantity(QStringLiteral("i1"), +1);
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
     QVERIFY(!app->mayClose());
     QVERIFY(app->closing());
     QVERIFY(!app->mayClose());                              // a second close waits with the first
@@ -634,11 +634,11 @@ void TestSaleSave::closingWaitsForTheSave()
     g.server().on("POST", "api/orders", fake::Reply::json(order("o2", "S-2")));
     auto n = g.ready();
     g.shell()->show(n, QStringLiteral("sale"));
-    QVERIFY(QTest::qWaitFor([&] { return n->orderId() && !n->saving(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return n->submission()->orderId() && !n->submission()->saving(); }, 3000));
     AppModel *other = g.s.h.app.get();
     QSignalSpy closed(other, &AppModel::closeReady);
     g.server().on("PUT", "api/orders/o2", fake::Reply::json(obj({{"message", J("الخادم غير متاح")}}), 503));
-    n->changeQuantity(QStringLiteral("i1"), +1);
+    n->cart()->changeQuantity(QStringLiteral("i1"), +1);
     QVERIFY(!other->mayClose());
     QVERIFY(QTest::qWaitFor([&] { return g.shell()->leavePrompt() != nullptr; }, 3000));
     QVERIFY(!other->closing());
@@ -658,22 +658,22 @@ void TestSaleSave::switchAndSaveAndNewTexts()
     f.shell()->show(m, QStringLiteral("sale"));
     m->setCustomer(customer("c1"));
     // A customer and no items: missing data, not a connection problem.
-    m->switchTo(QString());
+    m->submission()->switchTo(QString());
     QVERIFY(QTest::qWaitFor([&] { return m->hasError(); }, 2000));
     QCOMPARE(m->errorText(), QStringLiteral("اختر العميل وأضف صنفاً ليُحفظ الطلب كمسودة."));
-    m->saveAndNew();
+    m->submission()->saveAndNew();
     QCOMPARE(m->errorText(), QStringLiteral("اختر العميل وأضف صنفاً ليُحفظ الطلب كمسودة."));
     f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1)).delayed(500));
-    m->addItem(item("i1", 1000, {{12, 1200}}));
-    m->saveAndNew();
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
+    m->submission()->saveAndNew();
     QCOMPARE(m->errorText(), QStringLiteral("انتظر حساب الأسعار ثم أعد المحاولة."));
     QCOMPARE(f.shell()->page().get(), m.get());
 
     // Picking the tab of the order itself does nothing; another tab saves, then opens it.
-    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return m->cart()->preview().has_value(); }, 3000));
     f.server().on("POST", "api/orders", fake::Reply::json(order("o1", "S-1")));
     f.server().on("GET", "api/orders/o2", fake::Reply::json(order("o2", "S-2")));
-    m->openSale(obj({{"id", J("o2")}}));
+    m->submission()->openSale(obj({{"id", J("o2")}}));
     QVERIFY(QTest::qWaitFor([&] { return f.shell()->page().get() != m.get(); }, 3000));
     QCOMPARE(f.count("POST", "api/orders"), 1);
     auto next = std::dynamic_pointer_cast<SaleModel>(f.shell()->page());
@@ -690,10 +690,10 @@ void TestSaleSave::discardDeletesAfterSaveAndReportsFailure()
     f.server().on("POST", "api/orders/o1/delete", fake::Reply::json(obj({{"message", J("x")}}), 500));
     auto m = f.ready();
     f.shell()->show(m, QStringLiteral("sale"));
-    QVERIFY(QTest::qWaitFor([&] { return m->saving(); }, 3000));
-    m->setConfirmingDiscard(true);
-    m->discardNow();                                        // waits for the save under way
-    QVERIFY(!m->confirmingDiscard());
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->saving(); }, 3000));
+    m->submission()->setConfirmingDiscard(true);
+    m->submission()->discardNow();                                        // waits for the save under way
+    QVERIFY(!m->submission()->confirmingDiscard());
     QVERIFY(QTest::qWaitFor([&] { return f.shell()->page().get() != m.get(); }, 3000));
     const auto log = f.server().log();
     qsizetype posted = -1, deleted = -1;
@@ -707,9 +707,9 @@ void TestSaleSave::discardDeletesAfterSaveAndReportsFailure()
     QCOMPARE(f.shell()->activeKey(), QStringLiteral("sale"));
     // The seller is told that the draft is still there.
     QCOMPARE(f.shell()->errorText(), QStringLiteral("تعذّر حذف مسودة البيعة من الخادم، وما زالت ضمن المسودات المفتوحة."));
-    QVERIFY(!m->canAutoSave());
-    m->addItem(item("i2", 1, {{12, 1}}));
-    QVERIFY(!m->dirty());
+    QVERIFY(!m->submission()->canAutoSave());
+    m->cart()->addItem(item("i2", 1, {{12, 1}}));
+    QVERIFY(!m->submission()->dirty());
 }
 
 // A stored draft whose load failed: a whole order typed on the page sends nothing about it, a
@@ -749,19 +749,19 @@ void TestSaleSave::failedDraftSendsNothingUntilReloaded()
 
     // An order complete enough to save and send, typed on the page.
     m->pickCustomer(customer("c1"));
-    m->setCash(true);
-    m->addItem(item("i1", 1000, {{12, 1200}}));
-    QVERIFY(QTest::qWaitFor([&] { return m->customer() && m->preview() && !m->isBusy(); }, 3000));
+    m->cart()->setCash(true);
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
+    QVERIFY(QTest::qWaitFor([&] { return m->customer() && m->cart()->preview() && !m->isBusy(); }, 3000));
     QCOMPARE(m->reloadText(), why);                          // the customer's load cleared the error
     m->files()->addStatementFiles({writeFile(dir, "march.pdf", "pdf")});
     QVERIFY(!m->toast());                                    // no promise of an upload
-    QVERIFY(!m->canSave());
-    m->submit();
+    QVERIFY(!m->submission()->canSave());
+    m->submission()->submit();
     fake::pastDelay(SaleModel::delays.autosave);               // past the autosave's delay
     auto kept = fake::await(m->keep());
     QCOMPARE(kept.value, std::optional<bool>(true));         // leaving goes on: there is nothing to keep
     QCOMPARE(saves(), QStringList());
-    QVERIFY(!m->sending());
+    QVERIFY(!m->submission()->sending());
 
     // A reload that fails again: the page stays, with the new error and the offer.
     m->reload();
@@ -777,7 +777,7 @@ void TestSaleSave::failedDraftSendsNothingUntilReloaded()
     // The seller goes on to a new sale while the draft loads: save-and-new has nothing to save
     // and goes on, and the loaded editor does not take the new sale's place.
     m->reload();
-    m->saveAndNew();
+    m->submission()->saveAndNew();
     QVERIFY(QTest::qWaitFor([&] { return f.shell()->page().get() != m.get(); }, 3000));
     QVERIFY(!m->hasError());
     QVERIFY(QTest::qWaitFor([&] { return !m->reloading(); }, 3000));
@@ -797,20 +797,20 @@ void TestSaleSave::failedDraftSendsNothingUntilReloaded()
     QCOMPARE(f.shell()->activeKey(), QStringLiteral("sale"));
     QVERIFY(!fresh->reloadOffered());
     QVERIFY(!fresh->isBusy());
-    QCOMPARE(fresh->orderId(), std::optional<QString>("o1"));
+    QCOMPARE(fresh->submission()->orderId(), std::optional<QString>("o1"));
     QCOMPARE(fresh->title(), QStringLiteral("مسودة طلب بيع S-7"));
-    QCOMPARE(fresh->cart().size(), 1);
-    QCOMPARE(fresh->cart().first().quantity, 2);
+    QCOMPARE(fresh->cart()->lines().size(), 1);
+    QCOMPARE(fresh->cart()->lines().first().quantity, 2);
     QVERIFY(fresh->files()->statement().isEmpty());
     QCOMPARE(saves(), QStringList());
 
     // From here on the page saves as any other: a change replaces the stored draft.
-    QVERIFY(QTest::qWaitFor([&] { return fresh->preview().has_value(); }, 3000));
-    fresh->changeQuantity(QStringLiteral("i1"), +1);
+    QVERIFY(QTest::qWaitFor([&] { return fresh->cart()->preview().has_value(); }, 3000));
+    fresh->cart()->changeQuantity(QStringLiteral("i1"), +1);
     QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1; }, 3000));
     QCOMPARE(saves(), QStringList{QStringLiteral("PUT api/orders/o1")});
     QCOMPARE(f.server().requests("PUT", "api/orders/o1").first().json()["lines"].arr().first()["quantity"].integer(), 3);
-    QVERIFY(fresh->canSave());
+    QVERIFY(fresh->submission()->canSave());
 }
 
 void TestSaleSave::validation_data()
@@ -839,37 +839,37 @@ void TestSaleSave::validation()
     if (steps.contains("customer"))
         m->setCustomer(customer("c1"));
     if (steps.contains("item"))
-        m->addItem(item("i1", 1000, {{12, 1200}}));
+        m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
     if (steps.contains("agreement"))
-        m->setKind("Agreement");
+        m->cart()->setKind("Agreement");
     if (steps.contains("general"))
-        m->setKind("General");
+        m->cart()->setKind("General");
     if (steps.contains("months0"))
-        m->setMonths(0);
+        m->cart()->setMonths(0);
     if (steps.contains("intermediary")) {
-        m->setReferral("Intermediary");
-        m->setIntermediaryFirst("a");
-        m->setIntermediaryLast("b");
-        m->setIntermediaryRelation(" \t ");
+        m->cart()->setReferral("Intermediary");
+        m->cart()->setIntermediaryFirst("a");
+        m->cart()->setIntermediaryLast("b");
+        m->cart()->setIntermediaryRelation(" \t ");
     }
     if (steps.contains("direct"))
-        m->setReferral("Direct");
+        m->cart()->setReferral("Direct");
     if (steps.contains("cash"))
-        m->setCash(true);
-    QCOMPARE(m->missing().value_or(QString()), message);
+        m->cart()->setCash(true);
+    QCOMPARE(m->submission()->missing().value_or(QString()), message);
     if (!message.isEmpty()) {
-        m->submit();
+        m->submission()->submit();
         QCOMPARE(m->errorText(), message);
-        QVERIFY(!m->sending());
+        QVERIFY(!m->submission()->sending());
         for (const auto &post : f.server().requests("POST", "api/orders"))
             QCOMPARE(post.json()["draft"], J(true));   // an autosave's draft at most: nothing sent
     }
     if (steps.contains("intermediary"))
-        QVERIFY(!m->checklist().at(2).done);
+        QVERIFY(!m->submission()->checklist().at(2).done);
     if (steps.contains("cash")) {
-        QCOMPARE(m->checklist().size(), 2);
-        QCOMPARE(m->checklist().first().label, QStringLiteral("نوع البيع"));
-        QVERIFY(m->checklist().first().done);
+        QCOMPARE(m->submission()->checklist().size(), 2);
+        QCOMPARE(m->submission()->checklist().first().label, QStringLiteral("نوع البيع"));
+        QVERIFY(m->submission()->checklist().first().done);
     }
 }
 
@@ -879,16 +879,16 @@ void TestSaleSave::submitNewOrderInOnePost()
     QVERIFY(f.start());
     f.server().on("POST", "api/orders", fake::Reply::json(obj({{"id", J("o5")}, {"no", J("S-5")}, {"status", J("Pending")}})));
     auto m = f.ready();
-    m->setCash(true);
-    m->submit();
-    QVERIFY(QTest::qWaitFor([&] { return m->created().has_value(); }, 3000));
+    m->cart()->setCash(true);
+    m->submission()->submit();
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->created().has_value(); }, 3000));
     const auto posts = f.server().requests("POST", "api/orders");
     QCOMPARE(posts.size(), 1);
     QCOMPARE(posts.first().json()["draft"], J(false));
     QCOMPARE(f.count("POST", "api/orders/o5/submit"), 0);
-    QVERIFY(!m->orderId());
-    QCOMPARE(m->doneText(), QStringLiteral("تم حفظ الطلب S-5 وإرساله لمدير المحل للاعتماد"));
-    QVERIFY(!m->hasSaveState());
+    QVERIFY(!m->submission()->orderId());
+    QCOMPARE(m->submission()->doneText(), QStringLiteral("تم حفظ الطلب S-5 وإرساله لمدير المحل للاعتماد"));
+    QVERIFY(!m->submission()->hasSaveState());
     QVERIFY(!m->askOnLeave());
     // The autosave that the change had scheduled was cancelled; nothing else is sent later.
     fake::pastDelay(SaleModel::delays.autosave);
@@ -905,12 +905,12 @@ void TestSaleSave::submitStoredDraftSavesThenSubmits()
     f.server().on("POST", "api/orders/o1/statement", fake::Reply::json(order("o1", "S-1", arr({obj({{"id", J("d1")}})}))));
     f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J("Pending")}})));
     auto m = f.ready();
-    m->setReferral("Direct");
+    m->cart()->setReferral("Direct");
     m->files()->addStatementFiles({writeFile(dir, "march.pdf", "pdf")});
-    QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value(); }, 3000));
-    QVERIFY(QTest::qWaitFor([&] { return !m->lockHeld(); }, 3000));
-    m->submit();
-    QVERIFY(QTest::qWaitFor([&] { return m->created().has_value(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->orderId().has_value(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return !m->submission()->lockHeld(); }, 3000));
+    m->submission()->submit();
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->created().has_value(); }, 3000));
     QCOMPARE(f.count("POST", "api/orders"), 1);
     QVERIFY(f.count("PUT", "api/orders/o1") >= 1);
     QCOMPARE(f.count("POST", "api/orders/o1/submit"), 1);
@@ -929,13 +929,13 @@ void TestSaleSave::doubleClickOnSendSendsOnce()
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(order("o1", "S-1")));
     f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J("Pending")}})));
     auto m = f.ready();
-    m->setCash(true);
-    QVERIFY(QTest::qWaitFor([&] { return m->saving(); }, 3000)); // an autosave holds the lock
-    m->submit();
-    QVERIFY(m->sending());
-    QVERIFY(!m->canSave());                                       // send is off while it waits
-    m->submit();
-    QVERIFY(QTest::qWaitFor([&] { return m->created().has_value() && !m->sending(); }, 3000));
+    m->cart()->setCash(true);
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->saving(); }, 3000)); // an autosave holds the lock
+    m->submission()->submit();
+    QVERIFY(m->submission()->sending());
+    QVERIFY(!m->submission()->canSave());                                       // send is off while it waits
+    m->submission()->submit();
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->created().has_value() && !m->submission()->sending(); }, 3000));
     fake::pastDelay(SaleModel::delays.autosave);
     QCOMPARE(f.count("POST", "api/orders/o1/submit"), 1);
     QCOMPARE(f.count("POST", "api/orders"), 1);                   // the autosave's draft, then submit
@@ -975,73 +975,73 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
     if (step == "first save") {
         f.server().failNext("POST", "api/orders", fault);
         m = f.ready();
-        QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return m->submission()->saveFailed(); }, 3000));
         if (fault == fake::Fault::Empty)
-            QCOMPARE(m->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: استجابة غير متوقعة من الخادم.")));
+            QCOMPARE(m->submission()->saveState(), std::optional<QString>(QStringLiteral("لم يُحفظ: استجابة غير متوقعة من الخادم.")));
         else
             QCOMPARE(m->error(), std::optional(lost));
-        QVERIFY(!m->orderId());
+        QVERIFY(!m->submission()->orderId());
     } else if (step == "later save") {
         // A replace whose reply is lost: never shown as saved, and the next save carries it.
         m = f.ready();
-        QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value() && !m->lockHeld() && !m->saving(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return m->submission()->orderId().has_value() && !m->submission()->lockHeld() && !m->submission()->saving(); }, 3000));
         f.server().failNext("PUT", "api/orders/o1", fault);
-        m->changeQuantity(QStringLiteral("i1"), +1);
+        m->cart()->changeQuantity(QStringLiteral("i1"), +1);
         // The transport never sends the replace again by itself: the line tells the failure.
-        QVERIFY(QTest::qWaitFor([&] { return m->saveFailed(); }, 3000));
-        QVERIFY(!m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة")));
+        QVERIFY(QTest::qWaitFor([&] { return m->submission()->saveFailed(); }, 3000));
+        QVERIFY(!m->submission()->saveState()->startsWith(QStringLiteral("محفوظ كمسودة")));
         QCOMPARE(f.count("PUT", "api/orders/o1"), 1);
-        QCOMPARE(m->orderId(), std::optional<QString>("o1"));
+        QCOMPARE(m->submission()->orderId(), std::optional<QString>("o1"));
     } else if (step == "new order") {
         SaleModel::delays.autosave = 5000; // the send comes before any draft is saved
         f.server().failNext("POST", "api/orders", fault);
         m = f.ready();
         const int previews = f.count("POST", "api/orders/preview");
-        m->setCash(true);
+        m->cart()->setCash(true);
         // The new price preview ends first: a run that starts clears the page's error line.
         QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/preview") > previews && !m->isBusy(); }, 3000));
-        m->submit();
-        QVERIFY(QTest::qWaitFor([&] { return !m->sending(); }, 3000));
+        m->submission()->submit();
+        QVERIFY(QTest::qWaitFor([&] { return !m->submission()->sending(); }, 3000));
         QCOMPARE(m->error(), std::optional(lost));
-        QVERIFY(!m->created());
+        QVERIFY(!m->submission()->created());
         QCOMPARE(f.server().requests("POST", "api/orders").first().json()["draft"], J(false));
         SaleModel::delays.autosave = 120;
     } else {
         m = f.ready();
-        QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value() && !m->lockHeld(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return m->submission()->orderId().has_value() && !m->submission()->lockHeld(); }, 3000));
         f.server().failNext("POST", "api/orders/o1/submit", fault);
-        m->setCash(true);
-        m->submit();
-        QVERIFY(QTest::qWaitFor([&] { return !m->sending(); }, 3000));
+        m->cart()->setCash(true);
+        m->submission()->submit();
+        QVERIFY(QTest::qWaitFor([&] { return !m->submission()->sending(); }, 3000));
         // The submission went through although its reply was lost: read back, it shows as sent.
         QVERIFY2(!m->error().has_value(), qPrintable(m->error().value_or(QString())));
-        QVERIFY(m->created().has_value());
+        QVERIFY(m->submission()->created().has_value());
     }
     QCOMPARE(store->all().size(), 1);
 
     // The server answers again and the seller goes on: one more edit, or send once more after
     // a submission that seemed to fail.
     if (step != "submit")
-        m->changeQuantity(QStringLiteral("i1"), +1);
+        m->cart()->changeQuantity(QStringLiteral("i1"), +1);
     if (step == "later save") {
         QVERIFY(QTest::qWaitFor([&] {
-            return store->all().first()["lines"].arr().first()["quantity"].integer() == 3 && !m->saving() && !m->dirty();
+            return store->all().first()["lines"].arr().first()["quantity"].integer() == 3 && !m->submission()->saving() && !m->submission()->dirty();
         }, 3000));
-        QVERIFY(!m->saveFailed());
-        QVERIFY(m->saveState()->startsWith(QStringLiteral("محفوظ كمسودة S-1")));
+        QVERIFY(!m->submission()->saveFailed());
+        QVERIFY(m->submission()->saveState()->startsWith(QStringLiteral("محفوظ كمسودة S-1")));
         QCOMPARE(store->all().first()["lines"].arr().first()["quantity"].integer(), 3); // both edits stored
     } else if (step == "first save") {
-        QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1 && !m->saving(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/orders/o1") == 1 && !m->submission()->saving(); }, 3000));
         QCOMPARE(m->error(), std::optional(found));
-        QVERIFY(!m->saveFailed());
-        QCOMPARE(m->orderId(), std::optional<QString>("o1"));
+        QVERIFY(!m->submission()->saveFailed());
+        QCOMPARE(m->submission()->orderId(), std::optional<QString>("o1"));
         QCOMPARE(store->all().first()["lines"].arr().first()["quantity"].integer(), 2); // the edit is stored
         QCOMPARE(store->all().first()["status"].str(), QString("Draft"));
-        QVERIFY(m->currentUnsaved() == false);
+        QVERIFY(m->submission()->currentUnsaved() == false);
     } else {
-        QVERIFY(QTest::qWaitFor([&] { return m->created().has_value() && !m->sending(); }, 3000));
-        QCOMPARE(m->created()->id(), QString("o1"));
-        QCOMPARE(m->doneText(), QStringLiteral("تم حفظ الطلب S-1 وإرساله لمدير المحل للاعتماد"));
+        QVERIFY(QTest::qWaitFor([&] { return m->submission()->created().has_value() && !m->submission()->sending(); }, 3000));
+        QCOMPARE(m->submission()->created()->id(), QString("o1"));
+        QCOMPARE(m->submission()->doneText(), QStringLiteral("تم حفظ الطلب S-1 وإرساله لمدير المحل للاعتماد"));
         QCOMPARE(store->all().first()["status"].str(), QString("Pending"));
         QCOMPARE(f.count("POST", "api/orders/o1/submit"), step == "submit" ? 1 : 0);
     }
@@ -1069,16 +1069,16 @@ void TestSaleSave::submitRefusedAsNoLongerADraft()
         f.server().on("GET", "api/orders/o1",
                       fake::Reply::json(obj({{"id", J("o1")}, {"no", J("S-1")}, {"status", J(sent ? "Pending" : "Draft")}})));
         auto m = f.ready();
-        QVERIFY(QTest::qWaitFor([&] { return m->orderId().has_value() && !m->lockHeld(); }, 3000));
-        m->setCash(true);
-        m->submit();
-        QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/o1/submit") == 1 && !m->sending(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return m->submission()->orderId().has_value() && !m->submission()->lockHeld(); }, 3000));
+        m->cart()->setCash(true);
+        m->submission()->submit();
+        QVERIFY(QTest::qWaitFor([&] { return f.count("POST", "api/orders/o1/submit") == 1 && !m->submission()->sending(); }, 3000));
         QCOMPARE(f.count("GET", "api/orders/o1"), 1);
         if (sent) {
-            QVERIFY(m->created().has_value());
-            QCOMPARE(m->doneText(), QStringLiteral("تم حفظ الطلب S-1 وإرساله لمدير المحل للاعتماد"));
+            QVERIFY(m->submission()->created().has_value());
+            QCOMPARE(m->submission()->doneText(), QStringLiteral("تم حفظ الطلب S-1 وإرساله لمدير المحل للاعتماد"));
         } else {
-            QVERIFY(!m->created());
+            QVERIFY(!m->submission()->created());
             QCOMPARE(m->error(), std::optional<QString>(QStringLiteral("لم يعد الطلب مسودة.")));
         }
     }
@@ -1093,18 +1093,18 @@ void TestSaleSave::approveNow()
     f.server().on("POST", "api/orders/o5/approve",
                   fake::Reply::json(obj({{"id", J("o5")}, {"no", J("S-5")}, {"status", J("Approved")}, {"invoiceNo", J("F-9")}})).delayed(150));
     auto m = f.ready();
-    m->setCash(true);
-    m->submit();
-    QVERIFY(QTest::qWaitFor([&] { return m->created().has_value(); }, 3000));
-    QVERIFY(m->canApproveNow());
-    m->approveNow();
-    QVERIFY(!m->canApproveNow());                           // the action is off while it runs
-    m->approveNow();
-    QVERIFY(QTest::qWaitFor([&] { return m->doneText().contains("F-9"); }, 3000));
-    QCOMPARE(m->doneText(), QStringLiteral("تم اعتماد الطلب S-5 وإصدار الفاتورة F-9"));
+    m->cart()->setCash(true);
+    m->submission()->submit();
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->created().has_value(); }, 3000));
+    QVERIFY(m->submission()->canApproveNow());
+    m->submission()->approveNow();
+    QVERIFY(!m->submission()->canApproveNow());                           // the action is off while it runs
+    m->submission()->approveNow();
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->doneText().contains("F-9"); }, 3000));
+    QCOMPARE(m->submission()->doneText(), QStringLiteral("تم اعتماد الطلب S-5 وإصدار الفاتورة F-9"));
     QCOMPARE(f.count("POST", "api/orders/o5/approve"), 1);
     QCOMPARE(f.server().requests("POST", "api/orders/o5/approve").first().body, QByteArray("{}"));
-    QVERIFY(!m->canApproveNow());
+    QVERIFY(!m->submission()->canApproveNow());
 }
 
 void TestSaleSave::sampleServerRoundTrip()
@@ -1119,19 +1119,19 @@ void TestSaleSave::sampleServerRoundTrip()
     auto m = PageModel::make<SaleModel>(h.shell(), std::nullopt, QStringLiteral("d0000000-0000-4000-8000-000000000001"));
     QVERIFY(QTest::qWaitFor([&] { return !m->isBusy(); }, 5000));
     QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
-    QCOMPARE(m->cart().size(), 1);
-    QCOMPARE(m->kind(), QStringLiteral("General"));
-    QCOMPARE(m->openSales().size(), 1);                      // only this seller's drafts
+    QCOMPARE(m->cart()->lines().size(), 1);
+    QCOMPARE(m->cart()->kind(), QStringLiteral("General"));
+    QCOMPARE(m->submission()->openSales().size(), 1);                      // only this seller's drafts
     QCOMPARE(m->title(), QStringLiteral("مسودة طلب بيع S-1001"));
-    QVERIFY(QTest::qWaitFor([&] { return m->preview().has_value(); }, 3000));
-    m->submit();
-    QVERIFY(QTest::qWaitFor([&] { return m->created().has_value(); }, 5000));
-    QCOMPARE((*m->created())["status"].str(), QStringLiteral("Pending"));
-    QVERIFY(m->canApproveNow());
-    m->approveNow();
-    QVERIFY(QTest::qWaitFor([&] { return (*m->created())["status"].str() == QLatin1String("Approved"); }, 5000));
-    QVERIFY(m->doneText().startsWith(QStringLiteral("تم اعتماد الطلب S-1001")));
-    QVERIFY(QTest::qWaitFor([&] { return m->openSales().isEmpty(); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return m->cart()->preview().has_value(); }, 3000));
+    m->submission()->submit();
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->created().has_value(); }, 5000));
+    QCOMPARE((*m->submission()->created())["status"].str(), QStringLiteral("Pending"));
+    QVERIFY(m->submission()->canApproveNow());
+    m->submission()->approveNow();
+    QVERIFY(QTest::qWaitFor([&] { return (*m->submission()->created())["status"].str() == QLatin1String("Approved"); }, 5000));
+    QVERIFY(m->submission()->doneText().startsWith(QStringLiteral("تم اعتماد الطلب S-1001")));
+    QVERIFY(QTest::qWaitFor([&] { return m->submission()->openSales().isEmpty(); }, 3000));
 }
 
 void TestSaleSave::closeOtherDraftAndUploadedFiles()
@@ -1149,17 +1149,17 @@ void TestSaleSave::closeOtherDraftAndUploadedFiles()
     f.server().on("POST", "api/orders/o1/statement/d1/remove", fake::Reply::json(obj({{"id", J("o1")}, {"statement", arr({})}})));
     f.server().on("GET", "api/customers/c1/documents/d1/file", fake::Reply::raw("%PDF"));
     auto m = f.open(std::nullopt, QStringLiteral("o1"));
-    QCOMPARE(m->openSales().size(), 1);                      // another seller's draft is not shown
-    QVERIFY(m->currentUnsaved());
-    QCOMPARE(m->currentMeta(), QStringLiteral("دون أصناف · محفوظة"));
+    QCOMPARE(m->submission()->openSales().size(), 1);                      // another seller's draft is not shown
+    QVERIFY(m->submission()->currentUnsaved());
+    QCOMPARE(m->submission()->currentMeta(), QStringLiteral("دون أصناف · محفوظة"));
     QCOMPARE(m->files()->statement().first().meta(), QStringLiteral("2 ك.ب · —"));
 
-    m->setConfirmClose(mine);
-    m->closeSale();
-    QVERIFY(!m->confirmClose());
+    m->submission()->setConfirmClose(mine);
+    m->submission()->closeSale();
+    QVERIFY(!m->submission()->confirmClose());
     QVERIFY(QTest::qWaitFor([&] { return m->toast().has_value(); }, 3000));
     QCOMPARE(*m->toast(), QStringLiteral("حُذفت مسودة أمينة"));
-    QVERIFY(m->openSales().isEmpty());
+    QVERIFY(m->submission()->openSales().isEmpty());
 
     QTemporaryDir root;
     const PrivateFiles::Pin pin(root.path());

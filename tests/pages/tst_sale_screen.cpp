@@ -134,10 +134,10 @@ void TestSaleScreen::tabsOfTheStrip()
         obj({{"id", J("d2")}, {"lines", arr({})}, {"createdBy", J(seller)}}),
     })));
     auto m = f.open();
-    QTRY_COMPARE(m->openSales().size(), 2);
+    QTRY_COMPARE(m->submission()->openSales().size(), 2);
 
     // The order being edited comes first while it is not among the open sales.
-    QVariantList tabs = m->tabs();
+    QVariantList tabs = m->submission()->tabs();
     QCOMPARE(tabs.size(), 3);
     QVariantMap current = tabs[0].toMap();
     QCOMPARE(current[QStringLiteral("key")].toString(), QStringLiteral("current"));
@@ -159,13 +159,13 @@ void TestSaleScreen::tabsOfTheStrip()
     f.server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
     m->pickCustomer(customer("c1"));
     QTRY_VERIFY(m->customer());
-    m->addItem(item("i1", 1000, {{12, 1200}}));
+    m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
     f.server().on("GET", "api/orders", fake::Reply::json(arr({
         obj({{"id", J("d3")}, {"customerName", J("أمين سعدي")}, {"lines", arr({J(1)})}, {"createdBy", J(seller)}}),
     })));
-    QTRY_COMPARE(m->orderId().value_or(QString()), QStringLiteral("d3"));
-    QTRY_COMPARE(m->tabs().size(), 1);
-    tabs = m->tabs();
+    QTRY_COMPARE(m->submission()->orderId().value_or(QString()), QStringLiteral("d3"));
+    QTRY_COMPARE(m->submission()->tabs().size(), 1);
+    tabs = m->submission()->tabs();
     QCOMPARE(tabs[0].toMap()[QStringLiteral("key")].toString(), QStringLiteral("d3"));
     QVERIFY(tabs[0].toMap()[QStringLiteral("on")].toBool());
 }
@@ -179,15 +179,15 @@ void TestSaleScreen::alertBadgeAndBreadcrumb()
     QCOMPARE(m->breadcrumb(), QStringLiteral("الطلبات والفواتير ‹ طلب بيع جديد"));
     QCOMPARE(f.open(std::nullopt, QStringLiteral("d9"))->breadcrumb(), QStringLiteral("الطلبات والفواتير ‹ المسودات"));
 
-    QCOMPARE(m->closeMessage(), QString());
-    m->setConfirmClose(obj({{"id", J("d1")}, {"customerName", J("سليم")}}));
-    QCOMPARE(m->closeMessage(), QStringLiteral("تُحذف مسودة «سليم» من البيعات المفتوحة ولا يمكن استرجاعها."));
-    m->setConfirmClose(obj({{"id", J("d1")}, {"customerName", J(5)}}));
-    QCOMPARE(m->closeMessage(), QStringLiteral("تُحذف مسودة «» من البيعات المفتوحة ولا يمكن استرجاعها."));
+    QCOMPARE(m->submission()->closeMessage(), QString());
+    m->submission()->setConfirmClose(obj({{"id", J("d1")}, {"customerName", J("سليم")}}));
+    QCOMPARE(m->submission()->closeMessage(), QStringLiteral("تُحذف مسودة «سليم» من البيعات المفتوحة ولا يمكن استرجاعها."));
+    m->submission()->setConfirmClose(obj({{"id", J("d1")}, {"customerName", J(5)}}));
+    QCOMPARE(m->submission()->closeMessage(), QStringLiteral("تُحذف مسودة «» من البيعات المفتوحة ولا يمكن استرجاعها."));
 
     // The badge: late while required and empty, grey while optional and empty, ok with a file.
     QCOMPARE(m->files()->statementBadge(), QStringLiteral("late"));
-    m->setShop(shopB);
+    m->cart()->setShop(shopB);
     QCOMPARE(m->files()->statementBadge(), QStringLiteral("grey"));
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("s.pdf")));
@@ -229,15 +229,15 @@ void TestSaleScreen::doneViewNoteAndWaysOn()
         f.server().on("PUT", "api/orders/o1", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("BC-1")}})));
         f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(sent));
         auto m = f.ready();
-        m->setCash(true);
-        m->setReferral(QStringLiteral("Direct"));
-        QTRY_VERIFY(m->canSave());
-        m->submit();
-        QTRY_VERIFY2(m->created(), c.name);
-        QCOMPARE(!m->doneNote().isEmpty(), c.note);
-        QCOMPARE(m->showApprovals(), c.approvals);
+        m->cart()->setCash(true);
+        m->cart()->setReferral(QStringLiteral("Direct"));
+        QTRY_VERIFY(m->submission()->canSave());
+        m->submission()->submit();
+        QTRY_VERIFY2(m->submission()->created(), c.name);
+        QCOMPARE(!m->submission()->doneNote().isEmpty(), c.note);
+        QCOMPARE(m->submission()->showApprovals(), c.approvals);
         if (c.note && c.discount.kind() == J::Kind::Num)
-            QCOMPARE(m->doneNote(), QStringLiteral("في الطلب تخفيض مقترح \u200E1,500.00 DA بانتظار قبول الإدارة أو رفضه في «الطلبات والاعتماد»."));
+            QCOMPARE(m->submission()->doneNote(), QStringLiteral("في الطلب تخفيض مقترح \u200E1,500.00 DA بانتظار قبول الإدارة أو رفضه في «الطلبات والاعتماد»."));
     }
 
     // The customer's file is pushed over the done view; without a customer nothing happens.
@@ -254,10 +254,10 @@ void TestSaleScreen::doneViewNoteAndWaysOn()
     f.server().on("POST", "api/orders/o1/submit", fake::Reply::json(sent));
     auto m = f.ready();
     f.shell()->show(m, QStringLiteral("sale"));
-    m->setCash(true);
-    QTRY_VERIFY(m->canSave());
-    m->submit();
-    QTRY_VERIFY(m->created());
+    m->cart()->setCash(true);
+    QTRY_VERIFY(m->submission()->canSave());
+    m->submission()->submit();
+    QTRY_VERIFY(m->submission()->created());
     m->openCustomerFile();
     QTRY_VERIFY(dynamic_cast<CustomerFileModel *>(f.shell()->page().get()));
     QCOMPARE(dynamic_cast<CustomerFileModel *>(f.shell()->page().get())->customerId, QStringLiteral("c1"));
@@ -278,8 +278,8 @@ void TestSaleScreen::hoverSelectsWithinTheResults()
     m->search()->select(-1);
     QCOMPARE(m->search()->selected(), 1);
     m->search()->addSelected();
-    QCOMPARE(m->cart().size(), 1);
-    QCOMPARE(m->cart()[0].id(), QStringLiteral("i2"));
+    QCOMPARE(m->cart()->lines().size(), 1);
+    QCOMPARE(m->cart()->lines()[0].id(), QStringLiteral("i2"));
 }
 
 QTEST_MAIN(TestSaleScreen)

@@ -231,7 +231,7 @@ void TestSaleView::cashSaleWithTheKeyboard()
     s.save(QStringLiteral("sale-empty"));
 
     s.click(QStringLiteral("planCash"));
-    QVERIFY(m->cash());
+    QVERIFY(m->cart()->cash());
     QTRY_VERIFY(!s.shown(QStringLiteral("referralSection")));
     QVERIFY(s.shown(QStringLiteral("cashNote")));
     QVERIFY(!s.shown(QStringLiteral("downPaymentRow")));
@@ -250,7 +250,7 @@ void TestSaleView::cashSaleWithTheKeyboard()
     QCOMPARE(m->search()->itemResults().size(), 1);
     QVERIFY(!s.shown(QStringLiteral("resultStock")));   // no stock column without the stock right
     s.key(Qt::Key_Return);
-    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->cart()->lines().size(), 1);
     QCOMPARE(m->search()->itemQuery(), QString());
     QCOMPARE(s.text(QStringLiteral("itemSearchField")), QString());
     QTRY_VERIFY(!s.shown(QStringLiteral("itemResults")));
@@ -275,8 +275,8 @@ void TestSaleView::cashSaleWithTheKeyboard()
     QCOMPARE(s.text(QStringLiteral("itemSearchField")), QStringLiteral("ة"));   // the arrows never moved the caret's text
     const QString second = m->search()->itemResults()[1].id();
     QTest::keyClick(s.window(), Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(m->pieces(), 2);
-    QVERIFY(std::any_of(m->cart().cbegin(), m->cart().cend(), [&](const SaleCartLine &l) { return l.id() == second; }));
+    QCOMPARE(m->cart()->pieces(), 2);
+    QVERIFY(std::any_of(m->cart()->lines().cbegin(), m->cart()->lines().cend(), [&](const SaleCartLine &l) { return l.id() == second; }));
 
     // Escape closes the list and leaves the cart.
     s.type(QStringLiteral("غسالة"));
@@ -284,23 +284,23 @@ void TestSaleView::cashSaleWithTheKeyboard()
     s.key(Qt::Key_Escape);
     QCOMPARE(m->search()->itemQuery(), QString());
     QVERIFY(!s.monitoring());
-    QCOMPARE(m->pieces(), 2);
+    QCOMPARE(m->cart()->pieces(), 2);
 
     // The stepper and the delete button of a line.
     s.click(SalePage::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("plus")));
-    QCOMPARE(m->pieces(), 3);
-    QTRY_VERIFY2(m->preview().has_value(), qPrintable(m->errorText()));
+    QCOMPARE(m->cart()->pieces(), 3);
+    QTRY_VERIFY2(m->cart()->preview().has_value(), qPrintable(m->errorText()));
     QTRY_COMPARE(s.text(QStringLiteral("cartPieces")), QStringLiteral("المجموع · 3 قطع"));
     QVERIFY(s.shown(QStringLiteral("heroDA")));
-    QCOMPARE(s.text(QStringLiteral("heroAmount")), m->heroAmount());
+    QCOMPARE(s.text(QStringLiteral("heroAmount")), m->cart()->heroAmount());
     QTRY_VERIFY(s.item(QStringLiteral("sendButton"))->isEnabled());
     s.save(QStringLiteral("sale-cash-filled"));
 
     s.click(QStringLiteral("sendButton"));
-    QTRY_VERIFY(m->created().has_value());
+    QTRY_VERIFY(m->submission()->created().has_value());
     QTRY_VERIFY(s.shown(QStringLiteral("saleDone")));
     QVERIFY(!s.shown(QStringLiteral("saveAndNew")));
-    QCOMPARE(s.text(QStringLiteral("doneText")), m->doneText());
+    QCOMPARE(s.text(QStringLiteral("doneText")), m->submission()->doneText());
     NO_WARNINGS(w);
 }
 
@@ -316,14 +316,14 @@ void TestSaleView::instalmentSaleWithTheReferral()
     s.click(QStringLiteral("kindAgreement"));
     QTRY_VERIFY(s.shown(QStringLiteral("agreement_0")));
     QCOMPARE(s.text(QStringLiteral("agreementChosen")), QStringLiteral("اختر الاتفاقية"));
-    const J offered = m->agreements().value(0);
+    const J offered = m->cart()->agreements().value(0);
     s.click(QStringLiteral("agreement_0"));
-    QCOMPARE(m->agreement(), offered.id());
+    QCOMPARE(m->cart()->agreement(), offered.id());
     QTRY_VERIFY(!s.shown(QStringLiteral("agreement_0")));
     QCOMPARE(s.text(QStringLiteral("agreementChosen")), offered["name"].str());
     QCOMPARE(s.text(QStringLiteral("heroTag")), QStringLiteral("اتفاقية ") + offered["name"].str());
     s.click(QStringLiteral("kindGeneral"));
-    QCOMPARE(m->kind(), QStringLiteral("General"));
+    QCOMPARE(m->cart()->kind(), QStringLiteral("General"));
     QTRY_VERIFY(!s.shown(QStringLiteral("agreementToggle")));
     s.pickCustomer(QStringLiteral("أمينة بو"));
     // A customer with an earlier sale: the warning, which blocks nothing.
@@ -341,26 +341,26 @@ void TestSaleView::instalmentSaleWithTheReferral()
                                                          resultName->property("markLength").toInt()),
              QStringLiteral("تلفاز"));
     s.click(QStringLiteral("result_0"));
-    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->cart()->lines().size(), 1);
     QCOMPARE(m->search()->itemQuery(), QString());
     // The television tracks serial numbers: the field writes the line's serial as typed.
     QQuickItem *serial = SalePage::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("serialField"));
     QVERIFY(serial && serial->isVisible());
     s.click(serial);
     s.type(QStringLiteral("SN-12"));
-    QCOMPARE(m->cart()[0].serial, QStringLiteral("SN-12"));
+    QCOMPARE(m->cart()->lines()[0].serial, QStringLiteral("SN-12"));
     QVERIFY(serial->hasActiveFocus());
 
     // A duration the cart cannot be priced for is dimmed and still chosen on a click.
-    QTRY_VERIFY(m->preview().has_value());
+    QTRY_VERIFY(m->cart()->preview().has_value());
     QQuickItem *nine = s.item(QStringLiteral("duration_9"));
     QCOMPARE(nine->opacity(), 0.45);
     QCOMPARE(s.item(QStringLiteral("duration_12"))->opacity(), 1.0);
     s.click(nine);
-    QCOMPARE(m->months(), 9);
+    QCOMPARE(m->cart()->months(), 9);
     // The server cannot price it: the model goes back to 12 months.
-    QTRY_COMPARE(m->months(), 12);
-    QTRY_VERIFY(m->preview().has_value());
+    QTRY_COMPARE(m->cart()->months(), 12);
+    QTRY_VERIFY(m->cart()->preview().has_value());
 
     // Not sendable before the referral; "عن طريق وسيط" asks for the three fields.
     QVERIFY(!s.item(QStringLiteral("sendButton"))->isEnabled());
@@ -372,19 +372,19 @@ void TestSaleView::instalmentSaleWithTheReferral()
     s.type(QStringLiteral("كريم"));
     QCOMPARE(KitTest::tab(s.window()), QStringLiteral("intermediaryLast"));
     s.type(QStringLiteral("بلعيد"));
-    QVERIFY(!m->intermediaryOk());
+    QVERIFY(!m->cart()->intermediaryOk());
     QCOMPARE(KitTest::tab(s.window()), QStringLiteral("intermediaryRelation"));
     s.type(QStringLiteral("جار"));
     QCOMPARE(KitTest::tab(s.window(), true), QStringLiteral("intermediaryLast"));
     QCOMPARE(KitTest::tab(s.window(), true), QStringLiteral("intermediaryFirst"));
     QCOMPARE(KitTest::tab(s.window(), true), QStringLiteral("referralIntermediary"));
     QCOMPARE(KitTest::tab(s.window(), true), QStringLiteral("referralDirect"));
-    QCOMPARE(m->intermediaryFirst(), QStringLiteral("كريم"));
-    QCOMPARE(m->intermediaryLast(), QStringLiteral("بلعيد"));
-    QCOMPARE(m->intermediaryRelation(), QStringLiteral("جار"));
-    QVERIFY(m->intermediaryOk());
+    QCOMPARE(m->cart()->intermediaryFirst(), QStringLiteral("كريم"));
+    QCOMPARE(m->cart()->intermediaryLast(), QStringLiteral("بلعيد"));
+    QCOMPARE(m->cart()->intermediaryRelation(), QStringLiteral("جار"));
+    QVERIFY(m->cart()->intermediaryOk());
     QTRY_VERIFY(s.item(QStringLiteral("sendButton"))->isEnabled());
-    QCOMPARE(s.text(QStringLiteral("financed")), m->financed());
+    QCOMPARE(s.text(QStringLiteral("financed")), m->cart()->financed());
 
     // The page scrolls to a named section when asked.
     QQuickItem *scroll = s.item(QStringLiteral("saleScroll"));
@@ -399,8 +399,8 @@ void TestSaleView::instalmentSaleWithTheReferral()
     s.save(QStringLiteral("sale-instalment-referral"));
 
     s.click(QStringLiteral("sendButton"));
-    QTRY_VERIFY(m->created().has_value());
-    QCOMPARE((*m->created())["status"].str(), QStringLiteral("Pending"));
+    QTRY_VERIFY(m->submission()->created().has_value());
+    QCOMPARE((*m->submission()->created())["status"].str(), QStringLiteral("Pending"));
     NO_WARNINGS(w);
 }
 
@@ -423,8 +423,8 @@ void TestSaleView::stripSwitchesAndCloses()
     s.key(Qt::Key_Escape);
     s.search(QStringLiteral("غسالة"));
     s.key(Qt::Key_Return);
-    QTRY_VERIFY(!m->orderId().value_or(QString()).isEmpty());
-    const QString draft = *m->orderId();
+    QTRY_VERIFY(!m->submission()->orderId().value_or(QString()).isEmpty());
+    const QString draft = *m->submission()->orderId();
     s.click(QStringLiteral("stripNewSale"));
     QTRY_VERIFY2_WITH_TIMEOUT(s.sale() && s.sale() != m, qPrintable(m->errorText()), fake::patient(10000));
     m = s.sale();
@@ -438,7 +438,7 @@ void TestSaleView::stripSwitchesAndCloses()
     m = s.sale();
     s.settle();
     QTRY_VERIFY(!m->isBusy());
-    QCOMPARE(m->orderId().value_or(QString()), draft);
+    QCOMPARE(m->submission()->orderId().value_or(QString()), draft);
     QTRY_COMPARE(s.text(QStringLiteral("saleBreadcrumb")), QStringLiteral("الطلبات والفواتير ‹ المسودات"));
     QTRY_VERIFY(!s.shown(QStringLiteral("openTab_current")));
     QVERIFY(s.shown(QStringLiteral("shopChip")));      // a saved order keeps its shop
@@ -449,11 +449,11 @@ void TestSaleView::stripSwitchesAndCloses()
     s.click(SalePage::find(tab, QStringLiteral("tabClose")));
     QTRY_VERIFY(s.shown(QStringLiteral("deleteDraftAlert")));
     QCOMPARE(s.text(QStringLiteral("deleteDraftMessage")),
-             QStringLiteral("تُحذف مسودة «") + m->currentName() + QStringLiteral("» من البيعات المفتوحة ولا يمكن استرجاعها."));
+             QStringLiteral("تُحذف مسودة «") + m->submission()->currentName() + QStringLiteral("» من البيعات المفتوحة ولا يمكن استرجاعها."));
     s.click(QStringLiteral("deleteDraftCancel"));
-    QVERIFY(!m->confirmClose());
+    QVERIFY(!m->submission()->confirmClose());
     QTRY_VERIFY(!s.shown(QStringLiteral("deleteDraftAlert")));
-    QCOMPARE(m->openSales().size(), 1);
+    QCOMPARE(m->submission()->openSales().size(), 1);
 
     // Confirmed: the draft goes and a fresh sale takes the page.
     s.click(SalePage::find(s.item(QStringLiteral("openTab_") + draft), QStringLiteral("tabClose")));
@@ -461,7 +461,7 @@ void TestSaleView::stripSwitchesAndCloses()
     s.click(QStringLiteral("deleteDraftConfirm"));
     QTRY_VERIFY(s.sale() && s.sale() != m);
     QTRY_VERIFY(!s.sale()->isBusy());
-    QTRY_VERIFY(s.sale()->openSales().isEmpty());
+    QTRY_VERIFY(s.sale()->submission()->openSales().isEmpty());
     QTRY_VERIFY(!s.shown(QStringLiteral("openTab_") + draft));
     NO_WARNINGS(w);
 }
@@ -485,7 +485,7 @@ void TestSaleView::doneViewLeadsOn()
     QVERIFY(!s.shown(QStringLiteral("doneApprovals")));
     QVERIFY(!s.shown(QStringLiteral("doneNote")));
     s.click(QStringLiteral("doneApprove"));
-    QTRY_COMPARE((*m->created())["status"].str(), QStringLiteral("Approved"));
+    QTRY_COMPARE((*m->submission()->created())["status"].str(), QStringLiteral("Approved"));
     QTRY_VERIFY(!s.shown(QStringLiteral("doneApprove")));
     QVERIFY(s.text(QStringLiteral("doneText")).startsWith(QStringLiteral("تم اعتماد الطلب ")));
     s.save(QStringLiteral("sale-done"));
@@ -512,7 +512,7 @@ void TestSaleView::doneViewLeadsOn()
     QTRY_VERIFY(s.sale() && s.sale() != m);
     QCOMPARE(int(s.shell()->history().size()), history);
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
-    QVERIFY(!s.sale()->created());
+    QVERIFY(!s.sale()->submission()->created());
     NO_WARNINGS(w);
 }
 
@@ -522,7 +522,7 @@ void TestSaleView::statementTakesAllowedFiles()
     SalePage s;
     OPEN_SALE(s, w, QStringLiteral("seller"), QStringLiteral("seller123"), QSize(1440, 900));
     SaleModel *m = s.sale();
-    QCOMPARE(m->kind(), QStringLiteral("Ccp"));
+    QCOMPARE(m->cart()->kind(), QStringLiteral("Ccp"));
     s.pickCustomer(QStringLiteral("أمين سع"));
     QTRY_VERIFY(s.shown(QStringLiteral("statementSection")));
     QCOMPARE(s.item(QStringLiteral("statementBadge"))->property("text").toString(), m->files()->statementState());
@@ -610,7 +610,7 @@ void TestSaleView::keysLeaveWithThePage()
     QTRY_VERIFY(!s.monitoring());
     QVERIFY(s.shown(QStringLiteral("itemResults")));
     s.key(Qt::Key_Return);
-    QVERIFY(m->cart().isEmpty());
+    QVERIFY(m->cart()->lines().isEmpty());
     s.click(QStringLiteral("itemSearchField"));
     QTRY_VERIFY(s.monitoring());
 
@@ -618,7 +618,7 @@ void TestSaleView::keysLeaveWithThePage()
     QTRY_VERIFY(!s.item(QStringLiteral("saleKeys")));
     s.key(Qt::Key_Return);
     s.key(Qt::Key_Escape);
-    QVERIFY(m->cart().isEmpty());
+    QVERIFY(m->cart()->lines().isEmpty());
     QCOMPARE(m->search()->itemQuery(), QStringLiteral("ثلاجة"));
     NO_WARNINGS(w);
 }
@@ -645,18 +645,18 @@ void TestSaleView::shopChoiceForAllShops()
     SalePage s;
     OPEN_SALE(s, w, QStringLiteral("admin"), QStringLiteral("admin123"));
     SaleModel *m = s.sale();
-    QVERIFY(!m->shopLocked());
+    QVERIFY(!m->cart()->shopLocked());
     QVERIFY(s.shown(QStringLiteral("shopCombo")));
     QVERIFY(!s.shown(QStringLiteral("shopChip")));
 
     // The drop-down's list lies in the window's overlay.
-    const QString other = m->shops().value(1).id();
-    const QString label = QStringLiteral("محل ") + m->shops().value(1)["name"].str();
+    const QString other = m->cart()->shops().value(1).id();
+    const QString label = QStringLiteral("محل ") + m->cart()->shops().value(1)["name"].str();
     s.click(QStringLiteral("shopCombo"));
     QQuickItem *row = nullptr;
     QTRY_VERIFY((row = findRow(s.window()->contentItem(), label)));
     s.click(row);
-    QTRY_COMPARE(m->shop(), other);
+    QTRY_COMPARE(m->cart()->shop(), other);
     QCOMPARE(s.item(QStringLiteral("shopCombo"))->property("selection").toString(), other);
     NO_WARNINGS(w);
 }
@@ -676,8 +676,8 @@ void TestSaleView::proposedDiscount()
     f.server().on("POST", "api/orders", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("BC-1")}})));
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(obj({{"id", J("o1")}, {"no", J("BC-1")}})));
     auto m = f.ready();
-    m->setReferral(QStringLiteral("Direct"));
-    QTRY_VERIFY(m->discount() > 0);
+    m->cart()->setReferral(QStringLiteral("Direct"));
+    QTRY_VERIFY(m->cart()->discount() > 0);
 
     KitTest::Scene scene;
     QVERIFY(showPage(scene, m.get()));
@@ -720,21 +720,21 @@ void TestSaleView::discardAsksInPlace()
     s.pickCustomer(QStringLiteral("أمين سع"));
     s.search(QStringLiteral("غسالة"));
     s.key(Qt::Key_Return);
-    QTRY_VERIFY(!m->orderId().value_or(QString()).isEmpty());
-    const QString draft = *m->orderId();
+    QTRY_VERIFY(!m->submission()->orderId().value_or(QString()).isEmpty());
+    const QString draft = *m->submission()->orderId();
     QTRY_VERIFY(s.shown(QStringLiteral("discardLink")));
     QVERIFY(!s.shown(QStringLiteral("discardConfirm")));
 
     s.click(QStringLiteral("discardLink"));
     QTRY_VERIFY(s.shown(QStringLiteral("discardConfirm")));
-    QVERIFY(m->confirmingDiscard());
+    QVERIFY(m->submission()->confirmingDiscard());
     s.save(QStringLiteral("sale-discard-confirm"));
     s.click(QStringLiteral("discardNo"));
     QTRY_VERIFY(!s.shown(QStringLiteral("discardConfirm")));
     QVERIFY(!m->isBusy());
     QCOMPARE(s.sale(), m);
-    QCOMPARE(m->orderId().value_or(QString()), draft);
-    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->submission()->orderId().value_or(QString()), draft);
+    QCOMPARE(m->cart()->lines().size(), 1);
     QVERIFY(s.shown(QStringLiteral("discardLink")));
     QVERIFY(s.server.fake().requests("POST", QStringLiteral("api/orders/") + draft + QStringLiteral("/delete")).isEmpty());
 
@@ -749,7 +749,7 @@ void TestSaleView::discardAsksInPlace()
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
     QCOMPARE(s.server.fake().requests("POST", QStringLiteral("api/orders/") + draft + QStringLiteral("/delete")).size(), 1);
     QTRY_VERIFY(!s.sale()->isBusy());
-    QVERIFY(!s.sale()->orderId());
+    QVERIFY(!s.sale()->submission()->orderId());
     QVERIFY(!s.shown(QStringLiteral("openTab_") + draft));
     NO_WARNINGS(w);
 }
@@ -782,7 +782,7 @@ void TestSaleView::outOfStockRowIsDimmed()
     QCOMPARE(s.item(QStringLiteral("result_0"))->opacity(), 1.0);   // the highlight stays opaque
     s.save(QStringLiteral("sale-out-of-stock"));
     s.key(Qt::Key_Return);
-    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->cart()->lines().size(), 1);
     NO_WARNINGS(w);
 }
 
@@ -836,7 +836,7 @@ void TestSaleView::resultsComeBackAfterAnAdd()
     for (int round = 0; round < 4; ++round) {
         s.search(names[round % 2]);
         s.key(Qt::Key_Return);
-        QCOMPARE(m->pieces(), round + 1);
+        QCOMPARE(m->cart()->pieces(), round + 1);
     }
     s.search(names[0]);
     QQuickItem *name = s.item(QStringLiteral("resultName"));
@@ -861,7 +861,7 @@ void TestSaleView::serverTextsStayPlain()
     f.server().on("GET", "api/items", fake::Reply::json(arr({thing})));
     auto m = f.open(QStringLiteral("c1"));
     QTRY_VERIFY(m->customer().has_value());
-    m->addItem(thing);
+    m->cart()->addItem(thing);
     m->search()->setItemQuery(QStringLiteral("ثلاجة"));
     QTRY_VERIFY(!m->search()->itemResults().isEmpty());
     KitTest::Scene scene;
@@ -975,7 +975,7 @@ void TestSaleView::failedDraftOffersReload()
     // moves on, and none of them reloads.
     s.search(QStringLiteral("غسالة"));
     s.key(Qt::Key_Return);
-    QCOMPARE(m->cart().size(), 1);
+    QCOMPARE(m->cart()->lines().size(), 1);
     s.type(QStringLiteral("فرن"));
     QTRY_VERIFY(s.monitoring());
     s.key(Qt::Key_Escape);
@@ -1002,12 +1002,12 @@ void TestSaleView::failedDraftOffersReload()
     QCOMPARE(s.text(QStringLiteral("customerName")), QStringLiteral("أمين سعدي"));
     QTRY_VERIFY(s.shown(QStringLiteral("cartRow_0")));
     QVERIFY(!s.item(QStringLiteral("cartRow_1")));             // the stored line only
-    QCOMPARE(fresh->cart().first().serial, QStringLiteral("PL-77"));
+    QCOMPARE(fresh->cart()->lines().first().serial, QStringLiteral("PL-77"));
     QVERIFY(s.shown(QStringLiteral("autosaveNote")));
     s.save(QStringLiteral("sale-reloaded"));
 
     // The page saves again: a change replaces the stored draft.
-    QTRY_VERIFY(fresh->preview().has_value());
+    QTRY_VERIFY(fresh->cart()->preview().has_value());
     s.click(SalePage::find(s.item(QStringLiteral("cartRow_0")), QStringLiteral("plus")));
     QTRY_COMPARE(s.server.fake().count("PUT", path), 1);
     QCOMPARE(s.server.fake().requests("PUT", path).first().json()["lines"].arr().first()["quantity"].integer(), 2);
@@ -1047,13 +1047,13 @@ void TestSaleView::saveLineShowsEachState()
                + (warns ? QStringLiteral("|late") : QString());
     };
     // A new order before its first save (on a slow machine the save may already be under way).
-    if (f.count("POST", QStringLiteral("api/orders")) == 0 && !m->saving())
+    if (f.count("POST", QStringLiteral("api/orders")) == 0 && !m->submission()->saving())
         QCOMPARE(line(), QString());
     QTRY_COMPARE(line(), QStringLiteral("جارٍ الحفظ…|refresh-cw"));
     QTRY_COMPARE(line(), QStringLiteral("محفوظ كمسودة S-1 · 09:05|circle-check"));
 
     f.server().on("POST", "api/orders/preview", gone);
-    m->changeQuantity(QStringLiteral("i1"), +1);
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
     QCOMPARE(line(), QStringLiteral("تعديلات غير محفوظة|clock"));
     QTRY_COMPARE(line(), QStringLiteral("تعديلات غير محفوظة|triangle-alert|late"));
     QCOMPARE(f.count("PUT", "api/orders/o1"), 0);
@@ -1062,11 +1062,11 @@ void TestSaleView::saveLineShowsEachState()
 
     f.server().on("POST", "api/orders/preview", fake::Reply::json(preview(1200)));
     f.server().on("PUT", "api/orders/o1", gone);
-    m->changeQuantity(QStringLiteral("i1"), +1);
+    m->cart()->changeQuantity(QStringLiteral("i1"), +1);
     QTRY_COMPARE(line(), QStringLiteral("لم يُحفظ: الخادم غير متاح|triangle-alert|late"));
 
     f.server().on("PUT", "api/orders/o1", fake::Reply::json(saved));
-    m->changeQuantity(QStringLiteral("i1"), -1);
+    m->cart()->changeQuantity(QStringLiteral("i1"), -1);
     QTRY_COMPARE(line(), QStringLiteral("محفوظ كمسودة S-1 · 09:05|circle-check"));
     QCOMPARE(f.server().requests("PUT", "api/orders/o1").last().json()["lines"].arr().first()["quantity"].integer(), 2);
     NO_WARNINGS(w);

@@ -152,14 +152,14 @@ void TestFit::pagesHold()
     QVERIFY(sale);
     sale->search()->setItemQuery(QStringLiteral("ثلاجة"));
     QTRY_VERIFY(!sale->search()->property("itemResults").toList().isEmpty());
-    sale->addItem(sale->search()->property("itemResults").toList().first());
+    sale->cart()->addItem(sale->search()->property("itemResults").toList().first());
     sale->search()->setItemQuery(QString());
-    sale->setCash(true);
+    sale->cart()->setCash(true);
     look(QStringLiteral("sale-cash"));
-    sale->setCash(false);
-    sale->setKind(QStringLiteral("General"));
+    sale->cart()->setCash(false);
+    sale->cart()->setKind(QStringLiteral("General"));
     look(QStringLiteral("sale-instalments"));
-    sale->setKind(QStringLiteral("Agreement"));
+    sale->cart()->setKind(QStringLiteral("Agreement"));
     look(QStringLiteral("sale-agreement"));
 
     s.shell()->navigate(QStringLiteral("jrnl"));

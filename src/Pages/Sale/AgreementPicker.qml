@@ -10,9 +10,9 @@ ColumnLayout {
 
     required property var m
     readonly property var chosen: {
-        const all = Lists.own(m.allAgreements)
+        const all = Lists.own(m.cart.allAgreements)
         for (let i = 0; i < all.length; ++i) {
-            if (all[i].key === m.agreement)
+            if (all[i].key === m.cart.agreement)
                 return all[i]
         }
         return null
@@ -27,7 +27,7 @@ ColumnLayout {
         Text {
             textFormat: Text.PlainText
             objectName: "agreementNote"
-            text: "· المتاحة في محل " + root.m.shopName + " فقط"
+            text: "· المتاحة في محل " + root.m.cart.shopName + " فقط"
             color: C.muted
             font: Font.plex(12, Font.Regular)
         }
@@ -42,7 +42,7 @@ ColumnLayout {
             z: 1
             radius: 12
             fill: "transparent"
-            stroke: root.m.agreementOpen ? C.blue500 : C.line
+            stroke: root.m.cart.agreementOpen ? C.blue500 : C.line
             strokeWidth: 1.5
         }
         Rectangle {
@@ -73,19 +73,19 @@ ColumnLayout {
                         font: Font.plex(14, Font.DemiBold)
                     }
                     Item { Layout.fillWidth: true }
-                    Icon { kind: root.m.agreementOpen ? "chevron-down" : "chevron-left"; size: 15; color: C.muted; stroke: 1.8 }
+                    Icon { kind: root.m.cart.agreementOpen ? "chevron-down" : "chevron-left"; size: 15; color: C.muted; stroke: 1.8 }
                 }
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: root.m.agreementOpen = !root.m.agreementOpen
+                    onClicked: root.m.cart.agreementOpen = !root.m.cart.agreementOpen
                 }
             }
 
             Item {
                 objectName: "agreementNone"
                 Layout.fillWidth: true
-                visible: root.m.agreementOpen && root.m.agreements.length === 0
+                visible: root.m.cart.agreementOpen && root.m.cart.agreements.length === 0
                 implicitHeight: noneText.implicitHeight + 20
                 Rectangle { width: parent.width; height: 1; color: C.line2 }
                 Text {
@@ -107,12 +107,12 @@ ColumnLayout {
                 // The company's agreements: a short list, built only while the picker is open.
                 Repeater {
                     id: agreementRowsRep
-                    model: root.m.agreementOpen ? root.m.agreements : []
+                    model: root.m.cart.agreementOpen ? root.m.cart.agreements : []
                     Item {
                         id: agreementRow
                         required property var modelData
                         required property int index
-                        readonly property bool on: modelData.key === root.m.agreement
+                        readonly property bool on: modelData.key === root.m.cart.agreement
                         objectName: "agreement_" + index
                         implicitHeight: 44
                         Rectangle { anchors.fill: parent; color: agreementRow.on ? C.blue50 : "transparent" }
@@ -131,7 +131,7 @@ ColumnLayout {
                             Item { Layout.fillWidth: true }
                             Text {
                                 textFormat: Text.PlainText
-                                text: root.m.agreementShops(agreementRow.modelData)
+                                text: root.m.cart.agreementShops(agreementRow.modelData)
                                 color: C.muted
                                 font: Font.plex(11.5, Font.Regular)
                                 maximumLineCount: 1
@@ -140,7 +140,7 @@ ColumnLayout {
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
-                            onClicked: root.m.pickAgreement(agreementRow.modelData)
+                            onClicked: root.m.cart.pickAgreement(agreementRow.modelData)
                         }
                     }
                 }

@@ -14,7 +14,7 @@ Item {
     required property var line
     required property string spec
     readonly property var item: line.item
-    readonly property var price: m.unitPrice(item)
+    readonly property var price: m.cart.unitPrice(item)
     readonly property bool hasPrice: price !== undefined && price !== null
 
     implicitHeight: cells.implicitHeight + 22
@@ -63,7 +63,7 @@ Item {
                     fill: C.surface
                     ltr: true
                     text: root.line.serial
-                    onEdited: (t) => root.m.setSerial(root.line.id, t)
+                    onEdited: (t) => root.m.cart.setSerial(root.line.id, t)
                 }
             }
         }
@@ -95,7 +95,7 @@ Item {
                     StepButton {
                         objectName: "minus"
                         label: "\u2212"
-                        onClicked: root.m.changeQuantity(root.line.id, -1)
+                        onClicked: root.m.cart.changeQuantity(root.line.id, -1)
                     }
                     Text {
                         textFormat: Text.PlainText
@@ -111,7 +111,7 @@ Item {
                     StepButton {
                         objectName: "plus"
                         label: "+"
-                        onClicked: root.m.changeQuantity(root.line.id, 1)
+                        onClicked: root.m.cart.changeQuantity(root.line.id, 1)
                     }
                 }
             }
@@ -131,7 +131,7 @@ Item {
                 anchors.centerIn: parent
                 kind: "link"
                 topPadding: 4; bottomPadding: 4; leadingPadding: 4; trailingPadding: 4
-                onClicked: root.m.remove(root.line.id)
+                onClicked: root.m.cart.remove(root.line.id)
                 Icon { kind: "x"; size: 16; color: C.muted; stroke: 1.8 }
                 Tip {
                     shown: removeButton.hovered

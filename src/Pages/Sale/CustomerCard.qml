@@ -148,12 +148,12 @@ ColumnLayout {
             }
             TextButton {
                 objectName: "changeCustomer"
-                visible: root.m.orderId.length === 0
+                visible: root.m.submission.orderId.length === 0
                 kind: "link"
                 topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
                 text: "تغيير"
                 textFont: Font.plex(13, Font.Bold)
-                onClicked: if (root.m.orderId.length === 0) root.m.clearCustomer()
+                onClicked: if (root.m.submission.orderId.length === 0) root.m.clearCustomer()
             }
         }
     }

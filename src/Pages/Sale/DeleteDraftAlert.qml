@@ -9,13 +9,13 @@ Item {
     id: root
 
     required property var m
-    readonly property bool up: !!m.confirmClose
+    readonly property bool up: !!m.submission.confirmClose
 
     objectName: "deleteDraftAlert"
     visible: up
     z: 20
 
-    function cancel() { root.m.confirmClose = null }
+    function cancel() { root.m.submission.confirmClose = null }
 
     Rectangle {
         anchors.fill: parent
@@ -40,7 +40,7 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "deleteDraftMessage"
                 Layout.fillWidth: true
-                text: root.m.closeMessage
+                text: root.m.submission.closeMessage
                 color: C.ink2
                 font: Font.plex(13, Font.Regular)
                 wrapMode: Text.Wrap
@@ -53,7 +53,7 @@ Item {
                     objectName: "deleteDraftConfirm"
                     kind: "danger"
                     text: "حذف المسودة"
-                    onClicked: root.m.closeSale()
+                    onClicked: root.m.submission.closeSale()
                 }
                 TextButton {
                     objectName: "deleteDraftCancel"

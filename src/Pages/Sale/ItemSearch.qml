@@ -12,7 +12,7 @@ ColumnLayout {
 
     required property var m
     required property Item owner
-    readonly property bool withStock: m.stock !== undefined && m.stock !== null
+    readonly property bool withStock: m.cart.stock !== undefined && m.cart.stock !== null
     readonly property int rowHeight: 58
 
     spacing: 8
@@ -94,8 +94,8 @@ ColumnLayout {
             TableHead {
                 Layout.fillWidth: true
                 spec: SaleScreen.resultsSpec(root.withStock)
-                titles: root.withStock ? ["الصنف", "في المحل", "العلامة", root.m.resultsPriceHeader]
-                                       : ["الصنف", "العلامة", root.m.resultsPriceHeader]
+                titles: root.withStock ? ["الصنف", "في المحل", "العلامة", root.m.cart.resultsPriceHeader]
+                                       : ["الصنف", "العلامة", root.m.cart.resultsPriceHeader]
             }
             Text {
                 objectName: "noResults"

@@ -20,15 +20,15 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         Combo {
             objectName: "shopCombo"
-            visible: !root.m.shopLocked && root.m.orderId.length === 0
+            visible: !root.m.cart.shopLocked && root.m.submission.orderId.length === 0
             minWidth: 180
-            selection: root.m.shop
-            options: Lists.own(root.m.shops).map((s) => [s.key, "محل " + (typeof s.name === "string" ? s.name : "")])
-            onEdited: (v) => root.m.shop = v
+            selection: root.m.cart.shop
+            options: Lists.own(root.m.cart.shops).map((s) => [s.key, "محل " + (typeof s.name === "string" ? s.name : "")])
+            onEdited: (v) => root.m.cart.shop = v
         }
         Item {
             objectName: "shopChip"
-            visible: root.m.shopLocked || root.m.orderId.length > 0
+            visible: root.m.cart.shopLocked || root.m.submission.orderId.length > 0
             implicitWidth: chipRow.implicitWidth + 24
             implicitHeight: chipRow.implicitHeight + 16
             Box { anchors.fill: parent; fill: C.surface; radius: 10; stroke: C.line; strokeWidth: 1 }
@@ -40,7 +40,7 @@ ColumnLayout {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "shopChipText"
-                    text: "محل " + root.m.shopName
+                    text: "محل " + root.m.cart.shopName
                     color: C.ink2
                     font: Font.plex(13, Font.DemiBold)
                 }
@@ -53,7 +53,7 @@ ColumnLayout {
         objectName: "cartTable"
         Layout.fillWidth: true
         Layout.topMargin: 12
-        visible: root.m.cart.length > 0
+        visible: root.m.cart.lines.length > 0
         implicitHeight: table.implicitHeight
         clip: true
 
@@ -65,7 +65,7 @@ ColumnLayout {
             TableHead {
                 Layout.fillWidth: true
                 spec: root.spec
-                titles: ["الصنف", root.m.priceHeader, "الكمية", "المجموع", ""]
+                titles: ["الصنف", root.m.cart.priceHeader, "الكمية", "المجموع", ""]
             }
             // Keyed by the lines' identities, so that a row (and a serial being typed in it)
             // stays while only its values change. A cart holds the few goods of one sale.
@@ -75,12 +75,12 @@ ColumnLayout {
                 visible: cartRowsRep.count > 0
                 Repeater {
                     id: cartRowsRep
-                    model: Lists.own(root.m.cart).map((l) => l.id)
+                    model: Lists.own(root.m.cart.lines).map((l) => l.id)
                     CartRow {
                         required property int index
                         objectName: "cartRow_" + index
                         m: root.m
-                        line: root.m.cart[index] || ({ id: "", item: {}, quantity: 1, serial: "" })
+                        line: root.m.cart.lines[index] || ({ id: "", item: {}, quantity: 1, serial: "" })
                         spec: root.spec
                     }
                 }
@@ -97,9 +97,9 @@ ColumnLayout {
                     id: totals
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
                     spec: "*,294,160,34"
-                    TD { objectName: "cartPieces"; text: "المجموع · " + root.m.piecesText; size: 13.5; weight: Font.Bold }
-                    TD { objectName: "cartPriceNote"; text: root.m.priceNote; size: 12; color: C.muted }
-                    TD { objectName: "cartTotal"; text: root.m.cartTotal; size: 15; weight: Font.Bold }
+                    TD { objectName: "cartPieces"; text: "المجموع · " + root.m.cart.piecesText; size: 13.5; weight: Font.Bold }
+                    TD { objectName: "cartPriceNote"; text: root.m.cart.priceNote; size: 12; color: C.muted }
+                    TD { objectName: "cartTotal"; text: root.m.cart.cartTotal; size: 15; weight: Font.Bold }
                     Item { implicitHeight: 1 }
                 }
             }

@@ -42,7 +42,7 @@ RowLayout {
             spacing: 6
             // One tab per sale this seller has open at once: a few.
             Repeater {
-                model: root.m.tabs
+                model: root.m.submission.tabs
                 OpenTab {
                     required property var modelData
                     objectName: "openTab_" + modelData.key
@@ -52,8 +52,8 @@ RowLayout {
                     meta: modelData.meta
                     on: modelData.on
                     closable: modelData.closable
-                    onOpen: if (modelData.row) root.m.openSale(modelData.row)
-                    onClose: root.m.confirmClose = modelData.row
+                    onOpen: if (modelData.row) root.m.submission.openSale(modelData.row)
+                    onClose: root.m.submission.confirmClose = modelData.row
                 }
             }
         }
@@ -79,7 +79,7 @@ RowLayout {
         }
         KeyTap {
             anchors.fill: parent
-            onActivated: root.m.switchTo("")
+            onActivated: root.m.submission.switchTo("")
         }
     }
 

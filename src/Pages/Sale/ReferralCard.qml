@@ -22,16 +22,16 @@ ColumnLayout {
             Layout.preferredWidth: 1
             big: true
             icon: "user"; title: "مباشر"; subtitle: "جاء بنفسه، دون وسيط"
-            on: root.m.referral === "Direct"
-            onClicked: root.m.referral = "Direct"
+            on: root.m.cart.referral === "Direct"
+            onClicked: root.m.cart.referral = "Direct"
         }
         OptionCard {
             objectName: "referralIntermediary"
             Layout.preferredWidth: 1
             big: true
             icon: "users"; title: "عن طريق وسيط"; subtitle: "بعثه شخص يعرفه"
-            on: root.m.referral === "Intermediary"
-            onClicked: root.m.referral = "Intermediary"
+            on: root.m.cart.referral === "Intermediary"
+            onClicked: root.m.cart.referral = "Intermediary"
         }
     }
 
@@ -39,7 +39,7 @@ ColumnLayout {
         objectName: "intermediaryFields"
         Layout.fillWidth: true
         Layout.topMargin: 14
-        visible: root.m.referral === "Intermediary"
+        visible: root.m.cart.referral === "Intermediary"
         spec: "*,*,*"
         alignment: Qt.AlignTop
 
@@ -50,8 +50,8 @@ ColumnLayout {
                 objectName: "intermediaryFirst"
                 Layout.fillWidth: true
                 minHeight: 38; size: 13; fill: C.surface
-                text: root.m.intermediaryFirst
-                onEdited: (t) => root.m.intermediaryFirst = t
+                text: root.m.cart.intermediaryFirst
+                onEdited: (t) => root.m.cart.intermediaryFirst = t
             }
         }
         Labeled {
@@ -61,8 +61,8 @@ ColumnLayout {
                 objectName: "intermediaryLast"
                 Layout.fillWidth: true
                 minHeight: 38; size: 13; fill: C.surface
-                text: root.m.intermediaryLast
-                onEdited: (t) => root.m.intermediaryLast = t
+                text: root.m.cart.intermediaryLast
+                onEdited: (t) => root.m.cart.intermediaryLast = t
             }
         }
         Labeled {
@@ -70,17 +70,17 @@ ColumnLayout {
             SuggestField {
                 objectName: "intermediaryRelation"
                 Layout.fillWidth: true
-                options: root.m.relations
+                options: root.m.cart.relations
                 placeholder: "مثلاً: قريب"
-                text: root.m.intermediaryRelation
-                onEdited: (t) => root.m.intermediaryRelation = t
+                text: root.m.cart.intermediaryRelation
+                onEdited: (t) => root.m.cart.intermediaryRelation = t
             }
         }
     }
 
     Text {
         Layout.topMargin: 8
-        visible: root.m.referral === "Intermediary"
+        visible: root.m.cart.referral === "Intermediary"
         text: "الوسيط ضمان للثقة فقط، دون أي عمولة."
         color: C.muted
         font: Font.plex(12, Font.Regular)

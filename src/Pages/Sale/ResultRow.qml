@@ -15,8 +15,8 @@ Item {
     required property string spec
     required property bool withStock
     readonly property bool on: rowIndex === m.search.selected
-    readonly property var stock: SaleScreen.stockCell(m.stock, item)
-    readonly property var price: m.unitPrice(item)
+    readonly property var stock: SaleScreen.stockCell(m.cart.stock, item)
+    readonly property var price: m.cart.unitPrice(item)
 
     function text(v) { return typeof v === "string" ? v : "" }
 
@@ -124,7 +124,7 @@ Item {
         // list is still being laid out.
         onEntered: hoverLater.restart()
         onClicked: {
-            root.m.addItem(root.item)
+            root.m.cart.addItem(root.item)
             root.m.search.itemQuery = ""
         }
     }

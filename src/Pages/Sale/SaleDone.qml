@@ -9,7 +9,7 @@ Card {
     id: root
 
     required property var m
-    readonly property var created: m.created || ({})
+    readonly property var created: m.submission.created || ({})
 
     radius: 14
     padding: 28
@@ -29,7 +29,7 @@ Card {
         H2 {
             objectName: "doneText"
             Layout.fillWidth: true
-            text: root.m.doneText
+            text: root.m.submission.doneText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }
@@ -42,8 +42,8 @@ Card {
             textFormat: Text.PlainText
             objectName: "doneNote"
             Layout.fillWidth: true
-            visible: root.m.doneNote.length > 0
-            text: root.m.doneNote
+            visible: root.m.submission.doneNote.length > 0
+            text: root.m.submission.doneNote
             color: C.ok
             font: Font.plex(12.5, Font.Regular)
             wrapMode: Text.Wrap
@@ -55,15 +55,15 @@ Card {
             spacing: 10
             TextButton {
                 objectName: "doneApprove"
-                visible: root.m.canApproveNow
+                visible: root.m.submission.canApproveNow
                 enabled: !root.m.isBusy
                 kind: "primary"
                 text: "اعتماد الآن وإصدار الفاتورة"
-                onClicked: root.m.approveNow()
+                onClicked: root.m.submission.approveNow()
             }
             TextButton {
                 objectName: "doneApprovals"
-                visible: root.m.showApprovals
+                visible: root.m.submission.showApprovals
                 kind: "primary"
                 text: "الطلبات والاعتماد"
                 onClicked: root.m.openApprovals()

@@ -41,7 +41,7 @@ Cols {
             SaleSection {
                 id: referral
                 objectName: "referralSection"
-                visible: !root.m.cash
+                visible: !root.m.cart.cash
                 ReferralCard { Layout.fillWidth: true; m: root.m }
             }
             StatementCard {

@@ -21,14 +21,14 @@ bool SaleFiles::pending() const
 
 bool SaleFiles::statementShown() const
 {
-    return !page_.cash_ && page_.kind_ == QLatin1String("Ccp");
+    return !page_.cart_->cash() && page_.cart_->kind() == QLatin1String("Ccp");
 }
 
 bool SaleFiles::statementRequired() const
 {
     if (!statementShown())
         return false;
-    const auto s = page_.shopObj();
+    const auto s = page_.cart_->shopObj();
     if (!s)
         return true;
     return !(*s)["allowOrderWithoutStatement"].boolean();
@@ -89,7 +89,7 @@ QCoro::Task<J> SaleFiles::upload(std::shared_ptr<API> client, J reply)
                                       [&](const StatementFile &s) { return s.id == f.id; });
         if (!kept)
             continue;
-        page_.saveState_ = n >= 2 ? QStringLiteral("جارٍ رفع كشف الحساب (%1 من %2)…").arg(i + 1).arg(n)
+        page_.submission_->saveState_ = n >= 2 ? QStringLiteral("جارٍ رفع كشف الحساب (%1 من %2)…").arg(i + 1).arg(n)
                                   : QStringLiteral("جارٍ رفع كشف الحساب…");
         page_.touch();
         const auto [name, bytes] = ImagePrep::fit(f.pendingName, *f.pendingData);
@@ -99,7 +99,7 @@ QCoro::Task<J> SaleFiles::upload(std::shared_ptr<API> client, J reply)
         if (!slot)
             slot = std::make_shared<WriteOnce>(Write::Noun{QStringLiteral("كشف الحساب"), false});
         const std::shared_ptr<WriteOnce> write = slot;
-        auto uploading = write->createForm(client, QStringLiteral("api/orders/") + API::seg(*page_.orderId_) + QStringLiteral("/statement"),
+        auto uploading = write->createForm(client, QStringLiteral("api/orders/") + API::seg(*page_.submission_->orderId_) + QStringLiteral("/statement"),
                                            {}, file, {}, WriteOnce::anyReply);
         reply = co_await uploading;
         statementWrites_.remove(f.id);
@@ -148,8 +148,8 @@ void SaleFiles::addStatementFiles(const QList<QUrl> &urls)
     if (!added)
         return;
     page_.touch();
-    if (page_.canAutoSave()) {
-        page_.dirty_ = true;
+    if (page_.submission_->canAutoSave()) {
+        page_.submission_->dirty_ = true;
         if (const auto page = page_.self())
             SaleModel::autoSaveNow(page);
     } else if (!page_.loadFailed_) {
@@ -186,14 +186,14 @@ void SaleFiles::removeStatement(const QString &fileId)
 QCoro::Task<> SaleFiles::removeWork(StatementFile file)
 {
     auto client = page_.api();
-    const QString path = QStringLiteral("api/orders/") + API::seg(page_.orderId_.value_or(QString())) + QStringLiteral("/statement/")
+    const QString path = QStringLiteral("api/orders/") + API::seg(page_.submission_->orderId_.value_or(QString())) + QStringLiteral("/statement/")
                          + API::seg(file.doc->id()) + QStringLiteral("/remove");
-    const QString orderId = page_.orderId_.value_or(QString());
+    const QString orderId = page_.submission_->orderId_.value_or(QString());
     auto reread = std::make_shared<J>();
     auto removing = Write::change(
         [client, path]() { return client->post(path); },
         [client, orderId, reread, doc = file.doc->id()]() -> QCoro::Task<bool> {
-            auto reading = SaleModel::storedOrder(client, orderId);
+            auto reading = SaleSubmission::storedOrder(client, orderId);
             const std::optional<J> order = co_await reading;
             if (!order)
                 co_return false;

@@ -10,6 +10,7 @@
 #include "Fmt.h"
 #include "ImagePrep.h"
 #include "ShellModel.h"
+#include "SaleQml.h"
 #include "SnapshotHooks.h"
 #include "Write.h"
 
@@ -30,90 +31,18 @@
 
 namespace {
 
-const QString zeroId = QStringLiteral("00000000-0000-0000-0000-000000000000");
 const QString sep = QStringLiteral(" · ");
-
-QString savingText() { return QStringLiteral("جارٍ الحفظ…"); }
-QString saveLostText() { return QStringLiteral("لم يُحفظ بعد: تحقق من الاتصال، ويُعاد الحفظ مع التعديل التالي."); }
-QString lostCreateText() { return Write::unknownText(Write::Noun{}); }
-QString foundOnServerText() { return QStringLiteral("وُجد الطلب محفوظاً على الخادم، فلم يُنشأ مرة ثانية."); }
-
-// The order a create answered with is no longer a draft: it was sent on an earlier try.
-bool isSent(const J &order)
-{
-    const QString status = order["status"].str();
-    return !status.isEmpty() && status != QLatin1String("Draft");
-}
-
-QString unsavedText() { return QStringLiteral("تعديلات غير محفوظة"); }
-QString switchFailedText() { return QStringLiteral("تعذّر حفظ البيعة الحالية. تحقق من الاتصال ثم أعد المحاولة."); }
-QString discardDeleteFailedText()
-{
-    return QStringLiteral("تعذّر حذف مسودة البيعة من الخادم، وما زالت ضمن المسودات المفتوحة.");
-}
-
-// A failure that may pass by itself: the server was not reached, or failed on its side. A
-// refusal (4xx) is not tried again unchanged.
-bool passing(const APIError &e)
-{
-    return e.status == 0 || e.status >= 500;
-}
-
-Body orNull(const QString &text)
-{
-    return text.isEmpty() ? Body(nullptr) : Body(text);
-}
-
-QVariantList variants(const QList<J> &list)
-{
-    QVariantList out;
-    out.reserve(list.size());
-    for (const J &j : list)
-        out.append(j.toVariant());
-    return out;
-}
-
-// Rows the screen picks from, each with its "key": the row identity the model keeps as the
-// choice, which is not the raw "id" when that is not a text.
-QVariantList keyed(const QList<J> &list)
-{
-    QVariantList out;
-    out.reserve(list.size());
-    for (const J &j : list) {
-        QVariantMap row = j.toVariant().toMap();
-        row.insert(QStringLiteral("key"), j.id());
-        out.append(row);
-    }
-    return out;
-}
-
-QVariant variant(const std::optional<J> &j)
-{
-    return j ? j->toVariant() : QVariant();
-}
-
-// A record handed over by the screen. QML passes its objects as QJSValue, which J does not
-// read; the QML engine registers the conversion to a map.
-J fromQml(const QVariant &v)
-{
-    if (v.metaType().name() == QByteArrayView("QJSValue")) {
-        QVariant map = v;
-        if (map.convert(QMetaType::fromType<QVariantMap>()))
-            return J::convert(map);
-    }
-    return J::convert(v);
-}
 
 } // namespace
 
-// --- value types ---
+using SaleQml::fromQml;
+using SaleQml::variant;
 
-QVariantMap SaleCartLine::toVariant() const
+// A failure that may pass by itself: the server was not reached, or failed on its side. A
+// refusal (4xx) is not tried again unchanged.
+bool SaleModel::passing(const APIError &e)
 {
-    return {{QStringLiteral("id"), id()},
-            {QStringLiteral("item"), item.toVariant()},
-            {QStringLiteral("quantity"), quantity},
-            {QStringLiteral("serial"), serial}};
+    return e.status == 0 || e.status >= 500;
 }
 
 QString StatementFile::name() const
@@ -152,7 +81,8 @@ QVariantMap StatementFile::toVariant() const
 
 SaleModel::SaleModel(ShellModel *shell, std::optional<QString> customerId, std::optional<QString> draftId)
     : customerId(std::move(customerId)), draftId(std::move(draftId)), reopened(this->draftId.has_value()),
-      shell_(shell), files_(new SaleFiles(*this)), search_(new SaleSearch(*this))
+      shell_(shell), files_(new SaleFiles(*this)), search_(new SaleSearch(*this)),
+      cart_(new SaleCart(*this)), submission_(new SaleSubmission(*this))
 {
     // The send and approve controls read the busy flag through `canSave`, the reload offer the
     // error through `reloadText`.
@@ -164,7 +94,7 @@ SaleModel::~SaleModel()
 {
     // Nothing may stay suspended on a lock that no longer exists: each waiter ends with
     // Cancelled, touching nothing of this model.
-    saveLock_.close();
+    submission_->saveLock_.close();
     // The delayed tasks hold the page weakly: woken now, each finds it gone and ends.
     for (const Cancel *slot : {&customerTask_, &itemTask_, &previewTask_, &autoTask_, &retryTask_})
         slot->cancel();
@@ -210,31 +140,7 @@ QCoro::Task<> SaleModel::startUp()
         J setup;
         auto getting = client->get(QStringLiteral("api/setup"));
         setup = co_await getting;
-        shops_ = setup["shops"].arr();
-        allAgreements_ = setup["agreements"].arr();
-        const J sale = setup["sale"];
-        QList<qint64> offered;
-        for (const J &d : sale["durations"].arr()) {
-            if (d.integer() > 0)
-                offered.append(d.integer());
-        }
-        if (!offered.isEmpty())
-            durations_ = offered;
-        if (sale["deductionDay"].integer() > 0)
-            deductionDay_ = sale["deductionDay"].integer();
-        discountPct_ = sale["discountPct"].num();
-        touch();
-        if (!durations_.contains(months_))
-            setMonths(durations_.contains(12) ? 12 : durations_.first());
-        const QString own = user()["shopId"].str();
-        QString choice = shops_.isEmpty() ? QString() : shops_.first().id();
-        for (const J &s : shops_) {
-            if (s.id() == own) {
-                choice = s.id();
-                break;
-            }
-        }
-        setShop(choice);
+        cart_->takeSetup(setup);
 
         if (draftId) {
             J draft;
@@ -268,14 +174,14 @@ QCoro::Task<> SaleModel::startUp()
         std::rethrow_exception(failure);
     }
     loading_ = false;
-    auto listing = loadOpenSales();
+    auto listing = submission_->loadOpenSales();
     co_await listing;
 }
 
 QCoro::Task<> SaleModel::loadDraft(J draft)
 {
-    orderId_ = draft.id();
-    orderNo_ = draft["no"].str();
+    submission_->orderId_ = draft.id();
+    submission_->orderNo_ = draft["no"].str();
     touch();
     auto client = api();
     J record;
@@ -284,30 +190,30 @@ QCoro::Task<> SaleModel::loadDraft(J draft)
     setCustomer(record);
 
     const QString draftShop = draft["shopId"].str();
-    for (const J &s : shops_) {
+    for (const J &s : cart_->shops()) {
         if (s.id() == draftShop) {
-            setShop(draftShop);
+            cart_->setShop(draftShop);
             break;
         }
     }
     const QString plan = draft["plan"].str();
     if (plan == QLatin1String("Cash")) {
-        setCash(true);
+        cart_->setCash(true);
     } else {
-        setCash(false);
-        setKindValue(plan == QLatin1String("General") || plan == QLatin1String("Agreement") ? plan
+        cart_->setCash(false);
+        cart_->setKindValue(plan == QLatin1String("General") || plan == QLatin1String("Agreement") ? plan
                                                                                              : QStringLiteral("Ccp"));
     }
     if (!draft["agreementId"].str().isEmpty())
-        setAgreement(draft["agreementId"].str());
-    setReferral(draft["referral"].str());
-    setIntermediaryFirst(draft["intermediaryFirstName"].str());
-    setIntermediaryLast(draft["intermediaryLastName"].str());
-    setIntermediaryRelation(draft["intermediaryRelation"].str());
+        cart_->setAgreement(draft["agreementId"].str());
+    cart_->setReferral(draft["referral"].str());
+    cart_->setIntermediaryFirst(draft["intermediaryFirstName"].str());
+    cart_->setIntermediaryLast(draft["intermediaryLastName"].str());
+    cart_->setIntermediaryRelation(draft["intermediaryRelation"].str());
     const double down = draft["downPayment"].num();
-    setDownPayment(!cash_ && down != 0 ? Fmt::plain(down) : QString());
+    cart_->setDownPayment(!cart_->cash() && down != 0 ? Fmt::plain(down) : QString());
     if (draft["months"].integer() > 0)
-        setMonths(draft["months"].integer());
+        cart_->setMonths(draft["months"].integer());
 
     QList<SaleCartLine> lines;
     const J::Array draftLines = draft["lines"].arr();
@@ -326,9 +232,9 @@ QCoro::Task<> SaleModel::loadDraft(J draft)
             }
         }
     }
-    setCart(lines);
+    cart_->setLines(lines);
     files_->showStatement(draft);
-    schedulePreview();
+    cart_->schedulePreview();
 }
 
 // --- delayed tasks ---
@@ -388,7 +294,7 @@ void SaleModel::setCustomer(std::optional<J> value)
     touch();
     if (before == after)
         return;
-    markDirty();
+    submission_->markDirty();
     loadLastSale();
 }
 
@@ -456,1172 +362,26 @@ QString SaleModel::customerMeta() const
     return Bidi::line({Bidi::ltr((*customer_)["accountNo"].str()), (*customer_)["employerName"].str()}, sep);
 }
 
-// --- items and cart ---
-
-void SaleModel::addItem(const QVariant &item)
-{
-    addItem(fromQml(item));
-}
-
-void SaleModel::addItem(const J &item)
-{
-    const QString id = item.id();
-    bool found = false;
-    for (SaleCartLine &line : cart_) {
-        if (line.id() == id) {
-            ++line.quantity;
-            found = true;
-            break;
-        }
-    }
-    if (!found)
-        cart_.append(SaleCartLine{item, 1, QString()});
-    touch();
-    markDirty();
-    schedulePreview();
-}
-
-void SaleModel::remove(const QString &lineId)
-{
-    cart_.removeIf([&](const SaleCartLine &l) { return l.id() == lineId; });
-    touch();
-    markDirty();
-    schedulePreview();
-}
-
-void SaleModel::changeQuantity(const QString &lineId, int step)
-{
-    for (SaleCartLine &line : cart_) {
-        if (line.id() == lineId) {
-            line.quantity = qMax<qint64>(1, line.quantity + step);
-            touch();
-            markDirty();
-            schedulePreview();
-            return;
-        }
-    }
-}
-
-QString SaleModel::serial(const QString &lineId) const
-{
-    for (const SaleCartLine &line : cart_) {
-        if (line.id() == lineId)
-            return line.serial;
-    }
-    return {};
-}
-
-void SaleModel::setSerial(const QString &lineId, const QString &text)
-{
-    for (SaleCartLine &line : cart_) {
-        if (line.id() == lineId) {
-            line.serial = text;
-            touch();
-            markDirty();
-            return;
-        }
-    }
-}
-
-void SaleModel::setCart(QList<SaleCartLine> lines)
-{
-    cart_ = std::move(lines);
-    touch();
-}
-
-void SaleModel::loadStock()
-{
-    if (!can(QStringLiteral("inventory.manage")) || shop_.isEmpty() || shop_ == stockFor_)
-        return;
-    stockFor_ = shop_;
-    stockTask(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), shop_, shopName());
-}
-
-QCoro::Task<> SaleModel::stockTask(std::weak_ptr<SaleModel> page, QString shop, QString name)
-{
-    const auto model = page.lock();
-    if (!model)
-        co_return;
-    try {
-        auto client = model->api();
-        J list;
-        auto listing = client->get(QStringLiteral("api/stock?page=1&pageSize=0"));
-        list = co_await listing;
-        // A warehouse names its shop by id where the server sends one; a name is matched only
-        // when it is not empty, so an unnamed warehouse never stands for an unknown shop.
-        std::optional<J> warehouse;
-        for (const J &w : list["warehouses"].arr()) {
-            const QString shopId = w["shopId"].str();
-            if (!shopId.isEmpty() ? shopId == shop : (!name.isEmpty() && w["shopName"].str() == name)) {
-                warehouse = w;
-                break;
-            }
-        }
-        // A reply for a shop the seller has left must not wipe the figures of the one now shown.
-        if (model->stockFor_ != model->shop_ || model->shop_ != shop)
-            co_return;
-        if (!warehouse || (*warehouse)["units"].integer() <= 0) {
-            model->stock_.reset();
-            model->touch();
-            co_return;
-        }
-        J items;
-        auto loading = client->get(QStringLiteral("api/stock?warehouseId=") + API::q(warehouse->id()));
-        items = co_await loading;
-        if (model->stockFor_ != model->shop_ || model->shop_ != shop)
-            co_return;
-        QHash<QString, qint64> map;
-        for (const J &e : items["items"].arr())
-            map.insert(e["itemId"].str(), e["inStock"].integer());
-        model->stock_ = map;
-        model->touch();
-    } catch (...) {
-        // Stock figures are a convenience: a failure keeps what was shown.
-    }
-}
-
-std::optional<double> SaleModel::unitPrice(const J &item) const
-{
-    if (cash_) {
-        const double p = item["cashPrice"].num();
-        return p > 0 ? std::optional<double>(p) : std::nullopt;
-    }
-    for (const J &entry : item["prices"].arr()) {
-        if (entry["months"].integer() == months_)
-            return entry["price"].num();
-    }
-    return std::nullopt;
-}
-
-QVariant SaleModel::unitPrice(const QVariant &item) const
-{
-    const auto p = unitPrice(fromQml(item));
-    return p ? QVariant(*p) : QVariant();
-}
-
-qint64 SaleModel::pieces() const
-{
-    qint64 n = 0;
-    for (const SaleCartLine &line : cart_)
-        n += line.quantity;
-    return n;
-}
-
-QString SaleModel::piecesText() const
-{
-    const qint64 n = pieces();
-    if (n == 1)
-        return QStringLiteral("قطعة واحدة");
-    if (n == 2)
-        return QStringLiteral("قطعتان");
-    if (n >= 3 && n <= 10)
-        return QString::number(n) + QStringLiteral(" قطع");
-    return QString::number(n) + QStringLiteral(" قطعة");
-}
-
-QString SaleModel::priceHeader() const
-{
-    return cash_ ? QStringLiteral("سعر الوحدة · نقداً") : QStringLiteral("سعر الوحدة · ") + Fmt::months(months_);
-}
-
-QString SaleModel::priceNote() const
-{
-    const QString first = cash_ ? QStringLiteral("أسعار نقداً") : QStringLiteral("أسعار ") + Fmt::months(months_);
-    return first + QStringLiteral(" · تسعيرة محل ") + shopName();
-}
-
-QString SaleModel::cartTotal() const
-{
-    if (preview_)
-        return Fmt::money((*preview_)["total"]);
-    Fmt::MoneySum sum;
-    for (const SaleCartLine &line : cart_)
-        sum.add(unitPrice(line.item).value_or(0) * double(line.quantity));
-    return sum.text();
-}
-
-QString SaleModel::resultsPriceHeader() const
-{
-    return cash_ ? QStringLiteral("السعر نقداً") : QStringLiteral("سعر ") + Fmt::months(months_);
-}
-
-// --- plan, referral, shop, agreement ---
-
-void SaleModel::setCash(bool value)
-{
-    if (value == cash_)
-        return;
-    cash_ = value;
-    touch();
-    schedulePreview();
-    markDirty();
-}
-
-void SaleModel::setKindValue(const QString &value)
-{
-    if (value == kind_)
-        return;
-    kind_ = value;
-    touch();
-    schedulePreview();
-    markDirty();
-}
-
-void SaleModel::setKind(const QString &kind)
-{
-    setKindValue(kind);
-    if (kind == QLatin1String("Agreement") && agreement_.isEmpty() && !agreementOpen_) {
-        agreementOpen_ = true;
-        touch();
-    }
-}
-
-void SaleModel::setDownPayment(const QString &value)
-{
-    if (value == downPayment_)
-        return;
-    downPayment_ = value;
-    touch();
-    schedulePreview();
-    markDirty();
-}
-
-void SaleModel::setMonths(qint64 value)
-{
-    if (value == months_)
-        return;
-    months_ = value;
-    touch();
-    markDirty();
-}
-
-#define SALE_DIRTY_SETTER(Name, field)            \
-    void SaleModel::Name(const QString &value)    \
-    {                                             \
-        if (value == field)                       \
-            return;                               \
-        field = value;                            \
-        touch();                                  \
-        markDirty();                              \
-    }
-SALE_DIRTY_SETTER(setReferral, referral_)
-SALE_DIRTY_SETTER(setIntermediaryFirst, intermediaryFirst_)
-SALE_DIRTY_SETTER(setIntermediaryLast, intermediaryLast_)
-SALE_DIRTY_SETTER(setIntermediaryRelation, intermediaryRelation_)
-#undef SALE_DIRTY_SETTER
-
-void SaleModel::setAgreement(const QString &id)
-{
-    if (id == agreement_)
-        return;
-    agreement_ = id;
-    agreementOpen_ = id.isEmpty();
-    touch();
-    markDirty();
-}
-
-void SaleModel::setAgreementOpen(bool open)
-{
-    if (open == agreementOpen_)
-        return;
-    agreementOpen_ = open;
-    touch();
-}
-
-void SaleModel::pickAgreement(const QVariant &agreement)
-{
-    // A row of the screen's list carries the key it was listed under.
-    const QVariantMap row = agreement.toMap();
-    if (const auto key = row.constFind(QStringLiteral("key")); key != row.constEnd()) {
-        setAgreement(key->toString());
-        setAgreementOpen(false);
-        return;
-    }
-    pickAgreement(fromQml(agreement));
-}
-
-void SaleModel::pickAgreement(const J &agreement)
-{
-    setAgreement(agreement.id());
-    setAgreementOpen(false);
-}
-
-void SaleModel::setShop(const QString &id)
-{
-    if (id == shop_)
-        return;
-    shop_ = id;
-    touch();
-    if (!agreement_.isEmpty()) {
-        bool offered = false;
-        for (const J &a : agreements())
-            offered = offered || a.id() == agreement_;
-        if (!offered)
-            setAgreement(QString());
-    }
-    restart(itemTask_, delays.item, &SaleModel::searchItems);
-    refreshCartPrices();
-    loadStock();
-    schedulePreview();
-    markDirty();
-}
-
-QList<J> SaleModel::agreements() const
-{
-    QList<J> out;
-    for (const J &a : allAgreements_) {
-        const QStringList ids = a["shopIds"].strings();
-        if (ids.isEmpty() || ids.contains(shop_))
-            out.append(a);
-    }
-    return out;
-}
-
-QString SaleModel::agreementShops(const J &agreement) const
-{
-    const QStringList ids = agreement["shopIds"].strings();
-    if (ids.isEmpty())
-        return QStringLiteral("كل المحلات");
-    QStringList names;
-    for (const QString &id : ids) {
-        for (const J &s : shops_) {
-            if (s.id() == id) {
-                names.append(s["name"].str());
-                break;
-            }
-        }
-    }
-    if (names.size() == 1)
-        return QStringLiteral("محل ") + names.first();
-    return QStringLiteral("محلات ") + names.join(QStringLiteral("، "));
-}
-
-QString SaleModel::agreementShops(const QVariant &agreement) const
-{
-    return agreementShops(fromQml(agreement));
-}
-
-bool SaleModel::shopLocked() const
-{
-    if (can(QStringLiteral("scope.all_shops")))
-        return false;
-    return !user()["shopId"].str().isEmpty();
-}
-
-std::optional<J> SaleModel::shopObj() const
-{
-    for (const J &s : shops_) {
-        if (s.id() == shop_)
-            return s;
-    }
-    return std::nullopt;
-}
-
-QString SaleModel::shopName() const
-{
-    const auto s = shopObj();
-    return s ? (*s)["name"].str() : QString();
-}
-
-QStringList SaleModel::relations()
-{
-    return {QStringLiteral("قريب"), QStringLiteral("زميل في العمل"), QStringLiteral("جار"),
-            QStringLiteral("صديق"), QStringLiteral("زبون قديم"), QStringLiteral("صاحب المحل المجاور")};
-}
-
-QString SaleModel::plan() const
-{
-    return cash_ ? QStringLiteral("Cash") : kind_;
-}
-
-// --- preview and body ---
-
-Body SaleModel::request(bool draft) const
-{
-    Body lines = Body::array();
-    for (const SaleCartLine &line : cart_) {
-        lines.append(Body::object({{QStringLiteral("itemId"), Body(line.id())},
-                                   {QStringLiteral("quantity"), Body(line.quantity)},
-                                   {QStringLiteral("serial"), orNull(trimBlanks(line.serial))}}));
-    }
-    const bool viaIntermediary = !cash_ && referral_ == QLatin1String("Intermediary");
-    const auto named = [&](const QString &text) { return viaIntermediary ? orNull(trimBlanks(text)) : Body(nullptr); };
-    const bool agreementPlan = plan() == QLatin1String("Agreement") && !agreement_.isEmpty();
-    return Body::object({
-        {QStringLiteral("draft"), Body(draft)},
-        {QStringLiteral("plan"), Body(plan())},
-        {QStringLiteral("customerAccountId"), Body(customer_ ? customer_->id() : zeroId)},
-        {QStringLiteral("shopId"), Body(shop_.isEmpty() ? zeroId : shop_)},
-        {QStringLiteral("months"), Body(cash_ ? qint64(0) : months_)},
-        {QStringLiteral("downPayment"), Body(cash_ ? 0.0 : Fmt::number(downPayment_).value_or(0.0))},
-        {QStringLiteral("agreementId"), agreementPlan ? Body(agreement_) : Body(nullptr)},
-        {QStringLiteral("referral"), cash_ || referral_.isEmpty() ? Body(nullptr) : Body(referral_)},
-        {QStringLiteral("intermediaryFirstName"), named(intermediaryFirst_)},
-        {QStringLiteral("intermediaryLastName"), named(intermediaryLast_)},
-        {QStringLiteral("intermediaryRelation"), named(intermediaryRelation_)},
-        {QStringLiteral("lines"), lines},
-    });
-}
-
-void SaleModel::schedulePreview()
-{
-    restart(previewTask_, delays.preview, &SaleModel::previewStep);
-}
-
-void SaleModel::setPreview(std::optional<J> value)
-{
-    preview_ = std::move(value);
-    touch();
-}
-
-QCoro::Task<> SaleModel::previewNow(Cancel cancel)
-{
-    for (int round = 0; round < 2; ++round) {
-        if (cart_.isEmpty() || shop_.isEmpty()) {
-            priced_.clear();
-            setPreview(std::nullopt);
-            co_return;
-        }
-        setError(std::nullopt);
-        const Body body = request(false);
-        J reply;
-        std::optional<APIError> failure;
-        try {
-            auto client = api();
-            auto posting = client->post(QStringLiteral("api/orders/preview"), body, cancel);
-            reply = co_await posting;
-        } catch (const APIError &e) {
-            failure = e;
-        } catch (...) {
-            // Superseded (Cancelled) or anything else: the figures stay as they were.
-            co_return;
-        }
-        if (cancel.isCancelled())
-            co_return;
-        if (!failure) {
-            QSet<qint64> months;
-            for (const J &t : reply["totalsByMonths"].arr())
-                months.insert(t["months"].integer());
-            priced_ = months;
-            stalled_ = false;
-            setPreview(reply);
-            if (dirty_)
-                markDirty();
-            co_return;
-        }
-        if (failure->code == QLatin1String("no_price") && round == 0 && !cash_ && months_ != 12 && durations_.contains(12)) {
-            setMonths(12);
-            continue;
-        }
-        setPreview(std::nullopt);
-        setError(failure->message);
-        // Edits waiting for this preview cannot be saved without it: the save line says so,
-        // and the page tries again later.
-        if (unsavedEdits()) {
-            stalled_ = true;
-            touch();
-            if (passing(*failure))
-                armRetry();
-        }
-        co_return;
-    }
-}
-
-void SaleModel::refreshCartPrices()
-{
-    if (cart_.isEmpty() || shop_.isEmpty() || loading_)
-        return;
-    repriceTask(std::static_pointer_cast<SaleModel>(weak_from_this().lock()), cart_, shop_);
-}
-
-QCoro::Task<> SaleModel::repriceTask(std::weak_ptr<SaleModel> page, QList<SaleCartLine> lines, QString shop)
-{
-    const auto model = page.lock();
-    if (!model)
-        co_return;
-    QHash<QString, J> fresh;
-    for (const SaleCartLine &line : lines) {
-        try {
-            auto client = model->api();
-            const QString path = QStringLiteral("api/items?shopId=") + API::q(shop) + QStringLiteral("&q=")
-                                 + API::q(line.item["code"].str());
-            J reply;
-            auto fetching = client->get(path);
-            reply = co_await fetching;
-            const QString id = line.id();
-            for (const J &item : reply.arr()) {
-                if (item.id() == id) {
-                    fresh.insert(id, item);
-                    break;
-                }
-            }
-        } catch (...) {
-            // That line keeps its old record.
-        }
-    }
-    if (model->shop_ != shop)
-        co_return;
-    // The new records go into the cart as it is now, line by line, so that lines added,
-    // removed or changed while the prices were fetched stay as the seller left them.
-    for (SaleCartLine &line : model->cart_) {
-        const auto it = fresh.constFind(line.id());
-        if (it != fresh.constEnd())
-            line.item = *it;
-    }
-    model->touch();
-    model->markDirty();
-}
-
-double SaleModel::discount() const
-{
-    if (!preview_ || cash_)
-        return 0;
-    return (*preview_)["proposedDiscount"].num();
-}
-
-double SaleModel::monthlyValue() const
-{
-    if (!preview_)
-        return 0;
-    return discount() > 0 ? (*preview_)["monthlyAfterDiscount"].num() : (*preview_)["monthly"].num();
-}
-
-QString SaleModel::heroLabel() const
-{
-    return cash_ ? QStringLiteral("المبلغ الإجمالي · نقداً") : QStringLiteral("القسط الشهري · ") + Fmt::months(months_);
-}
-
-QString SaleModel::heroAmount() const
-{
-    if (!preview_)
-        return QStringLiteral("—");
-    return cash_ ? Fmt::amount((*preview_)["total"].num()) : Fmt::amount(monthlyValue());
-}
-
-SaleModel::Tag SaleModel::heroTag() const
-{
-    const QString p = plan();
-    if (p == QLatin1String("Cash"))
-        return {QStringLiteral("banknote"), QStringLiteral("يُدفع كاملاً في المحل")};
-    if (p == QLatin1String("General"))
-        return {QStringLiteral("store"), QStringLiteral("تقسيط عام · يدفع الأقساط في المحل")};
-    if (p == QLatin1String("Agreement")) {
-        for (const J &a : allAgreements_) {
-            if (a.id() == agreement_)
-                return {QStringLiteral("handshake"), QStringLiteral("اتفاقية ") + a["name"].str()};
-        }
-        return {QStringLiteral("handshake"), QStringLiteral("اتفاقية · اختر الاتفاقية")};
-    }
-    return {QStringLiteral("landmark"), QStringLiteral("تقسيط CCP · اقتطاع يوم ") + QString::number(deductionDay_)};
-}
-
-QString SaleModel::total() const
-{
-    return preview_ ? Fmt::money((*preview_)["total"]) : QStringLiteral("—");
-}
-
-QString SaleModel::financed() const
-{
-    if (!preview_)
-        return QStringLiteral("—");
-    const double v = discount() > 0 ? (*preview_)["financedAfterDiscount"].num() : (*preview_)["financed"].num();
-    return Fmt::money(v);
-}
-
-std::pair<QString, QString> SaleModel::ifRejected() const
-{
-    if (!preview_)
-        return {};
-    return {Fmt::money((*preview_)["financed"]), Fmt::money((*preview_)["monthly"])};
-}
-
-QString SaleModel::discountNote() const
-{
-    const double pct = preview_ ? (*preview_)["discountPct"].num() : discountPct_;
-    // The sign inside the isolate: outside it, the right-to-left line puts it before the figure.
-    return QString(QChar(0x2066)) + Fmt::oneOpt(pct) + QLatin1Char('%') + QString(QChar(0x2069))
-           + QStringLiteral(" من الدفعة الأولى · يُحسب تلقائياً ولا يُعدَّل هنا · ");
-}
-
-// --- autosave and the lock ---
-
-void SaleModel::markDirty()
-{
-    if (loading_ || created_ || discarded_)
-        return;
-    // The save line turns to "unsaved" with the first edit after a save.
-    if (!std::exchange(dirty_, true))
-        touch();
-    restart(autoTask_, delays.autosave, &SaleModel::autoStep);
-}
-
-// Only the wait before it is cancelled; a save that has begun always runs to its end, since an
-// aborted POST could leave a draft on the server that the page does not know.
-QCoro::Task<> SaleModel::autoStep(Cancel)
-{
-    autoTask_ = Cancel();
-    auto saving = autoSave();
-    co_await saving;
-}
-
-bool SaleModel::canAutoSave() const
-{
-    return customer_ && !cart_.isEmpty() && preview_ && !created_ && !discarded_ && !loadFailed_;
-}
-
-QCoro::Task<bool> SaleModel::autoSave()
-{
-    autoTask_.cancel();
-    autoTask_ = Cancel();
-    auto waiting = lock();
-    co_await waiting;
-    Hold hold(saveLock_);
-    const bool pendingFiles = files_->pending();
-    // What is typed on a draft that did not load in full is not the stored order: it asks for no
-    // save, so leaving the page goes on and the stored draft stays as it is.
-    const bool needs = !loadFailed_ && (dirty_ || pendingFiles);
-    if (!needs || !canAutoSave()) {
-        const bool answer = needs ? false : (canAutoSave() ? orderId_.has_value() : true);
-        hold.release();
-        setToast(std::nullopt);
-        co_return answer;
-    }
-    dirty_ = false;
-    saveFailed_ = false;
-    stalled_ = false;
-    saving_ = true;
-    saveState_ = savingText();
-    touch();
-    std::optional<QString> failure;
-    bool again = true;
-    try {
-        auto work = saveDraftCore();
-        co_await work;
-    } catch (const APIError &e) {
-        failure = Write::failureText(e);
-        again = passing(e);
-    } catch (...) {
-        failure = saveLostText();
-    }
-    if (failure) {
-        dirty_ = true;
-        saveFailed_ = true;
-        saveState_ = failure;
-        if (again)
-            armRetry();
-    } else {
-        saveState_ = QStringLiteral("محفوظ كمسودة ") + orderNo_ + sep + Fmt::out(Clock::now(), QStringLiteral("HH:mm"));
-    }
-    saving_ = false;
-    touch();
-    hold.release();
-    setToast(std::nullopt);
-    co_return !failure;
-}
-
-QCoro::Task<J> SaleModel::saveDraftCore()
-{
-    const bool had = orderId_.has_value();
-    const Body body = request(true);
-    auto client = api();
-    J reply;
-    if (had) {
-        std::optional<APIError> refused;
-        try {
-            auto putting = client->put(QStringLiteral("api/orders/") + API::seg(*orderId_), body);
-            reply = co_await putting;
-        } catch (const APIError &e) {
-            if (e.code != QLatin1String("not_draft"))
-                throw;
-            refused = e;
-        }
-        // A submission whose reply was lost went through: the order is sent, not a draft.
-        if (refused) {
-            auto checking = sentOrder();
-            const std::optional<J> sent = co_await checking;
-            if (!sent)
-                throw *refused;
-            adoptSent(*sent);
-            co_return *sent;
-        }
-    } else {
-        auto creating = createOnce(body);
-        reply = co_await creating;
-        if (isSent(reply)) {
-            adoptSent(reply);
-            co_return reply;
-        }
-        // The draft a lost first try stored holds the order as it was then: bring it up to date.
-        if (create_.repeated()) {
-            orderId_ = reply.id();
-            orderNo_ = reply["no"].str();
-            auto putting = client->put(QStringLiteral("api/orders/") + API::seg(*orderId_), body);
-            const J updated = co_await putting;
-            if (updated["id"].str() == *orderId_)
-                reply = updated;
-        }
-    }
-    // The order's identity is the server's "id" text. A reply without one (a bare 200, a 204)
-    // leaves a replaced draft as it was (a create that names no order failed already).
-    if (Write::named(reply)) {
-        orderId_ = reply.id();
-        orderNo_ = reply["no"].str();
-    }
-    touch();
-
-    auto uploading = files_->upload(client, reply);
-    reply = co_await uploading;
-    files_->showStatement(reply);
-    if (!had) {
-        auto listing = loadOpenSales();
-        co_await listing;
-    }
-    co_return reply;
-}
-
-QCoro::Task<J> SaleModel::createOnce(Body body)
-{
-    // After a lost reply, the seller's open drafts are reloaded first, so that the page can tell
-    // whether the retry found the draft the first try stored.
-    const bool retry = create_.unsure();
-    QSet<QString> held;
-    if (retry) {
-        auto listing = loadOpenSales();
-        co_await listing;
-        for (const J &row : std::as_const(openSales_))
-            held.insert(row.id());
-    }
-    auto client = api();
-    J reply;
-    try {
-        auto posting = create_.create(client, QStringLiteral("api/orders"), body);
-        reply = co_await posting;
-    } catch (const APIError &e) {
-        if (e.code == QLatin1String("unknown"))
-            setError(lostCreateText());
-        throw;
-    }
-    if (retry) {
-        setError(held.contains(reply.id()) || isSent(reply) ? std::optional(foundOnServerText()) : std::nullopt);
-    }
-    co_return reply;
-}
-
-void SaleModel::adoptSent(const J &order)
-{
-    created_ = order;
-    orderId_ = order.id();
-    orderNo_ = order["no"].str();
-    toast_.reset();
-    saveState_.reset();
-    dirty_ = false;
-    touch();
-}
-
-// The stored order when it is no longer a draft (an earlier submission went through although its
-// reply was lost).
-QCoro::Task<std::optional<J>> SaleModel::sentOrder()
-{
-    auto client = api();
-    auto fetching = client->get(QStringLiteral("api/orders/") + API::seg(orderId_.value_or(QString())));
-    const J order = co_await fetching;
-    if (isSent(order))
-        co_return order;
-    co_return std::nullopt;
-}
-
-QCoro::Task<J> SaleModel::submitStored()
-{
-    auto client = api();
-    const QString path = QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/submit");
-    auto sent = std::make_shared<std::optional<J>>();
-    auto sending = Write::change([client, path]() { return client->post(path); },
-                                 [this, sent]() -> QCoro::Task<bool> {
-                                     auto checking = sentOrder();
-                                     *sent = co_await checking;
-                                     co_return sent->has_value();
-                                 });
-    const std::optional<J> submitted = co_await sending;
-    co_return submitted ? *submitted : **sent;
-}
-
-// Whether the server still holds the order: a removal whose reply was lost is read back.
-QCoro::Task<std::optional<J>> SaleModel::storedOrder(std::shared_ptr<API> client, QString id)
-{
-    try {
-        auto fetching = client->get(QStringLiteral("api/orders/") + API::seg(id));
-        J order = co_await fetching;
-        co_return order;
-    } catch (const APIError &e) {
-        if (e.status == 404)
-            co_return std::nullopt;
-        throw;
-    }
-}
+// --- the title ---
 
 QString SaleModel::title() const
 {
-    if (reopened && !orderNo_.isEmpty())
-        return QStringLiteral("مسودة طلب بيع ") + orderNo_;
+    if (reopened && !submission_->orderNo().isEmpty())
+        return QStringLiteral("مسودة طلب بيع ") + submission_->orderNo();
     return QStringLiteral("طلب بيع جديد");
 }
 
-bool SaleModel::unsavedEdits() const
-{
-    if (created_ || discarded_ || loadFailed_)
-        return false;
-    if (saving_ || dirty_)
-        return true;
-    return files_->pending();
-}
+// --- leaving ---
 
-bool SaleModel::saveFailed() const
-{
-    return !saving_ && (saveFailed_ || stalled_) && unsavedEdits();
-}
+bool SaleModel::askOnLeave() const { return submission_->askOnLeave(); }
+QCoro::Task<bool> SaleModel::keep() { return submission_->keep(); }
+QCoro::Task<> SaleModel::discard() { return submission_->discard(); }
+QString SaleModel::unsavedNote() const { return submission_->unsavedNote(); }
 
-// The line never shows a draft as saved while the server lacks an edit: the last save's text
-// stands only while nothing has changed since (or while a save runs).
-QString SaleModel::saveStateText() const
-{
-    if (saving_ || !unsavedEdits())
-        return saveState_.value_or(QString());
-    if (saveFailed_ && saveState_)
-        return *saveState_;
-    return unsavedText();
-}
+QCoro::Task<> SaleModel::autoStep(Cancel) { return submission_->autoStep(); }
+QCoro::Task<> SaleModel::retryStep(Cancel) { return submission_->retryStep(); }
 
-bool SaleModel::hasSaveState() const
-{
-    if (created_)
-        return false;
-    // A new order shows nothing before its first save, unless what it holds could not be saved.
-    return saveState_.has_value() || (unsavedEdits() && (orderId_.has_value() || stalled_));
-}
-
-QString SaleModel::saveIcon() const
-{
-    if (saving_)
-        return QStringLiteral("refresh-cw");
-    if (saveFailed())
-        return QStringLiteral("triangle-alert");
-    return unsavedEdits() ? QStringLiteral("clock") : QStringLiteral("circle-check");
-}
-
-void SaleModel::armRetry()
-{
-    restart(retryTask_, delays.retry, &SaleModel::retryStep);
-}
-
-QCoro::Task<> SaleModel::retryStep(Cancel)
-{
-    // Saved meanwhile, or a save runs that arms the next try should it fail.
-    if (!saveFailed())
-        co_return;
-    const bool shown = shell_ && shell_->page().get() == this;
-    if (!shown || sending_) {
-        armRetry();
-        co_return;
-    }
-    if (canAutoSave()) {
-        auto saving = autoSave();
-        co_await saving;
-    } else {
-        // Without figures there is no save: the preview comes first, and its reply saves.
-        schedulePreview();
-    }
-}
-
-// --- open drafts and leaving ---
-
-QCoro::Task<> SaleModel::loadOpenSales()
-{
-    const QString name = user()["fullName"].str();
-    const qint64 token = latest->next();
-    J reply;
-    try {
-        auto client = api();
-        auto fetching = client->get(QStringLiteral("api/orders?status=Draft"));
-        reply = co_await fetching;
-    } catch (...) {
-        co_return;
-    }
-    if (!latest->isCurrent(token))
-        co_return;
-    QList<J> mine;
-    for (const J &row : reply.arr()) {
-        if (row["createdBy"].str() == name)
-            mine.append(row);
-    }
-    openSales_ = mine;
-    touch();
-}
-
-bool SaleModel::currentUnsaved() const
-{
-    if (!orderId_)
-        return true;
-    for (const J &row : openSales_) {
-        if (row.id() == *orderId_)
-            return false;
-    }
-    return true;
-}
-
-QString SaleModel::currentName() const
-{
-    return customer_ ? (*customer_)["fullName"].str() : QStringLiteral("بيعة دون عميل");
-}
-
-QString SaleModel::currentMeta() const
-{
-    const QString lines = cart_.isEmpty() ? QStringLiteral("دون أصناف") : linesText(cart_.size());
-    if (!orderId_)
-        return lines + sep + QStringLiteral("لم تُحفظ بعد");
-    return lines + sep + (unsavedEdits() ? unsavedText() : QStringLiteral("محفوظة"));
-}
-
-QString SaleModel::openMeta(const J &row)
-{
-    const QString at = row["createdAt"].str();
-    return linesText(row["lines"].arr().size()) + sep + ago(at.isEmpty() ? std::nullopt : std::optional<QString>(at));
-}
-
-QString SaleModel::openMeta(const QVariant &row)
-{
-    return openMeta(fromQml(row));
-}
-
-QString SaleModel::linesText(qint64 n)
-{
-    if (n == 1)
-        return QStringLiteral("صنف واحد");
-    if (n == 2)
-        return QStringLiteral("صنفان");
-    if (n >= 3 && n <= 10)
-        return QString::number(n) + QStringLiteral(" أصناف");
-    return QString::number(n) + QStringLiteral(" صنفاً");
-}
-
-QString SaleModel::ago(const std::optional<QString> &timestamp)
-{
-    if (!timestamp)
-        return {};
-    const auto at = Fmt::isoDate(*timestamp);
-    if (!at)
-        return {};
-    const qint64 m = at->secsTo(Clock::now()) / 60;
-    if (m < 1)
-        return QStringLiteral("الآن");
-    if (m < 60)
-        return QStringLiteral("قبل ") + QString::number(m) + QStringLiteral(" د");
-    if (m < 1440)
-        return QStringLiteral("قبل ") + QString::number(m / 60) + QStringLiteral(" س");
-    return Fmt::out(at->toLocalTime(), QStringLiteral("dd/MM"));
-}
-
-void SaleModel::openSale(const QVariant &row)
-{
-    openSale(fromQml(row));
-}
-
-void SaleModel::openSale(const J &row)
-{
-    if (orderId_ && *orderId_ == row.id())
-        return;
-    switchTo(std::optional<QString>(row.id()));
-}
-
-QString SaleModel::missingDataText() const
-{
-    if (customer_ && !cart_.isEmpty())
-        return QStringLiteral("انتظر حساب الأسعار ثم أعد المحاولة.");
-    return QStringLiteral("اختر العميل وأضف صنفاً ليُحفظ الطلب كمسودة.");
-}
-
-void SaleModel::saveAndNew()
-{
-    // A page that cannot save its draft has nothing to keep: it goes on as the strip's new sale does.
-    if (loadFailed_ || (!customer_ && cart_.isEmpty()) || canAutoSave()) {
-        switchTo(std::optional<QString>());
-        return;
-    }
-    setError(missingDataText());
-}
-
-void SaleModel::switchTo(const QString &draftId)
-{
-    switchTo(draftId.isEmpty() ? std::nullopt : std::optional<QString>(draftId));
-}
-
-void SaleModel::switchTo(std::optional<QString> draftId)
-{
-    if (const auto page = self())
-        switching(page, std::move(draftId));
-}
-
-QCoro::Task<> SaleModel::switching(std::shared_ptr<SaleModel> page, std::optional<QString> draftId)
-{
-    try {
-        if (!page->created_ && !page->discarded_) {
-            bool saved = false;
-            auto saving = page->autoSave();
-            saved = co_await saving;
-            if (!saved) {
-                // An order that cannot be saved yet is missing data, not a connection.
-                const bool unsaveable = !page->loadFailed_ && !page->canAutoSave() && !page->saveFailed_;
-                page->setError(unsaveable ? page->missingDataText() : switchFailedText());
-                co_return;
-            }
-        }
-        ShellModel *shell = page->shell_;
-        if (!shell)
-            co_return;
-        shell->show(PageModel::make<SaleModel>(shell, std::nullopt, draftId), QStringLiteral("sale"));
-    } catch (...) {
-    }
-}
-
-void SaleModel::closeSale()
-{
-    if (!confirmClose_)
-        return;
-    const J row = *confirmClose_;
-    confirmClose_.reset();
-    touch();
-    if (orderId_ && *orderId_ == row.id()) {
-        discardNow();
-        return;
-    }
-    run([this, row] { return closeWork(row); });
-}
-
-QCoro::Task<> SaleModel::closeWork(J row)
-{
-    auto client = api();
-    const QString id = row.id();
-    auto deleting = Write::change(
-        [client, id]() { return client->post(QStringLiteral("api/orders/") + API::seg(id) + QStringLiteral("/delete")); },
-        [client, id]() -> QCoro::Task<bool> {
-            auto reading = storedOrder(client, id);
-            const std::optional<J> order = co_await reading;
-            co_return !order;
-        },
-        Write::Noun{QStringLiteral("الحذف"), false});
-    co_await deleting;
-    auto listing = loadOpenSales();
-    co_await listing;
-    setToast(QStringLiteral("حُذفت مسودة ") + row["customerName"].str());
-}
-
-void SaleModel::discardNow()
-{
-    setConfirmingDiscard(false);
-    if (const auto page = self())
-        discarding(page);
-}
-
-QCoro::Task<> SaleModel::discarding(std::shared_ptr<SaleModel> page)
-{
-    try {
-        auto dropping = page->discard();
-        co_await dropping;
-        page->leaveAfterDiscard();
-    } catch (...) {
-    }
-}
-
-void SaleModel::leaveAfterDiscard()
-{
-    ShellModel *shell = shell_;
-    if (!shell)
-        return;
-    if (!reopened)
-        shell->navigate(QStringLiteral("sale"));
-    else if (shell->history().isEmpty())
-        shell->show(PageModel::make<SaleModel>(shell, std::nullopt, std::nullopt), QStringLiteral("sale"));
-    else
-        shell->navigate(QStringLiteral("orders"));
-}
-
-bool SaleModel::askOnLeave() const
-{
-    if (created_ || discarded_)
-        return false;
-    // Edits the server lacks are never dropped unasked, also on a stored draft: the prompt's
-    // keep saves them before the page goes, and says so when it cannot.
-    if (keepsSomething())
-        return true;
-    if (reopened)
-        return false;
-    if (orderId_)
-        return true;
-    return customer_ && !cart_.isEmpty();
-}
-
-bool SaleModel::keepsSomething() const
-{
-    // A new order with nothing worth a draft yet (no customer or no line) is no loss.
-    return unsavedEdits() && (orderId_.has_value() || (customer_ && !cart_.isEmpty()));
-}
-
-QString SaleModel::unsavedNote() const
-{
-    if (!keepsSomething())
-        return {};
-    if (orderNo_.isEmpty())
-        return QStringLiteral("لم يُحفظ طلب البيع الجديد.");
-    return QStringLiteral("لم تُحفظ آخر تعديلات طلب البيع ") + orderNo_ + QLatin1Char('.');
-}
-
-QCoro::Task<bool> SaleModel::keep()
-{
-    // Nothing worth a draft (a sent or dropped order, no customer or no line on a new one, or
-    // edits the server holds already) is nothing lost: leaving reports no failed save for it.
-    if (!keepsSomething())
-        co_return true;
-    // Edits whose preview failed (or is still on its way) have no figures to save with: the
-    // preview is asked for first.
-    if (unsavedEdits() && !preview_ && !cart_.isEmpty() && !loadFailed_) {
-        previewTask_.cancel();
-        previewTask_ = Cancel::make();
-        auto pricing = previewNow(previewTask_);
-        co_await pricing;
-    }
-    bool saved = false;
-    auto saving = autoSave();
-    saved = co_await saving;
-    co_return saved;
-}
-
-QCoro::Task<> SaleModel::discard()
-{
-    discarded_ = true;
-    autoTask_.cancel();
-    autoTask_ = Cancel();
-    touch();
-    try {
-        auto waiting = lock();
-        co_await waiting;
-    } catch (...) {
-        co_return;
-    }
-    Hold hold(saveLock_);
-    if (!orderId_)
-        co_return;
-    bool failed = false;
-    try {
-        auto client = api();
-        auto deleting = client->post(QStringLiteral("api/orders/") + API::seg(*orderId_) + QStringLiteral("/delete"));
-        co_await deleting;
-    } catch (...) {
-        failed = true;
-    }
-    // The seller believes the draft is gone: when it is not, the shell says so over whatever
-    // page follows.
-    if (failed && shell_)
-        shell_->setError(discardDeleteFailedText());
-}
+// --- reload ---
 
 void SaleModel::reload()
 {
@@ -1691,208 +451,10 @@ SaleModel::FilePick SaleModel::statementPick()
 QCoro::Task<> SaleModel::autoSaveNow(std::shared_ptr<SaleModel> page)
 {
     try {
-        auto saving = page->autoSave();
+        auto saving = page->submission_->autoSave();
         co_await saving;
     } catch (...) {
     }
-}
-
-// --- validation, submission, approval ---
-
-bool SaleModel::typeOk() const
-{
-    if (cash_)
-        return true;
-    if (months_ < 1)
-        return false;
-    return kind_ != QLatin1String("Agreement") || !agreement_.isEmpty();
-}
-
-bool SaleModel::itemsOk() const
-{
-    return customer_ && !cart_.isEmpty() && preview_;
-}
-
-bool SaleModel::intermediaryOk() const
-{
-    if (referral_ == QLatin1String("Direct"))
-        return true;
-    if (referral_ != QLatin1String("Intermediary"))
-        return false;
-    return !trimBlanks(intermediaryFirst_).isEmpty() && !trimBlanks(intermediaryLast_).isEmpty()
-           && !trimBlanks(intermediaryRelation_).isEmpty();
-}
-
-QList<SaleModel::Check> SaleModel::checklist() const
-{
-    QList<Check> rows;
-    rows.append({cash_ ? QStringLiteral("نوع البيع") : QStringLiteral("نوع البيع والمدة"), typeOk()});
-    rows.append({QStringLiteral("العميل والأصناف"), itemsOk()});
-    if (!cash_)
-        rows.append({QStringLiteral("كيف جاء العميل"), intermediaryOk()});
-    if (files_->statementRequired())
-        rows.append({QStringLiteral("كشف الحساب البريدي"), !files_->statement().isEmpty()});
-    return rows;
-}
-
-bool SaleModel::canSave() const
-{
-    return customer_ && preview_ && !isBusy() && !sending_ && !loadFailed_;
-}
-
-std::optional<QString> SaleModel::missing() const
-{
-    if (!customer_)
-        return QStringLiteral("اختر العميل.");
-    if (cart_.isEmpty())
-        return QStringLiteral("أضف صنفاً واحداً على الأقل.");
-    if (!typeOk())
-        return kind_ == QLatin1String("Agreement") ? QStringLiteral("اختر الاتفاقية.") : QStringLiteral("اختر مدة التقسيط.");
-    if (!cash_ && referral_.isEmpty())
-        return QStringLiteral("حدّد كيف جاء العميل: مباشر أو عن طريق وسيط.");
-    if (!cash_ && !intermediaryOk())
-        return QStringLiteral("اكتب اسم الوسيط ولقبه وصفته.");
-    if (files_->statementRequired() && files_->statement().isEmpty())
-        return QStringLiteral("أرفق كشف الحساب البريدي لآخر 3 أشهر قبل الإرسال. الطلب محفوظ كمسودة حتى ذلك.");
-    return std::nullopt;
-}
-
-void SaleModel::submit()
-{
-    // Send is held from the click to the end, also while the lock is awaited. A draft that did
-    // not load in full is never sent: the page shows its reload offer instead.
-    if (sending_ || created_ || loadFailed_)
-        return;
-    if (const auto message = missing()) {
-        setError(message);
-        return;
-    }
-    autoTask_.cancel();
-    autoTask_ = Cancel();
-    const auto page = self();
-    if (!page)
-        return;
-    sending_ = true;
-    touch();
-    submitting(page);
-}
-
-QCoro::Task<> SaleModel::submitting(std::shared_ptr<SaleModel> page)
-{
-    try {
-        auto waiting = page->lock();
-        co_await waiting;
-    } catch (...) {
-        co_return;
-    }
-    {
-        Hold hold(page->saveLock_);
-        SaleModel *model = page.get();
-        auto work = page->runAsync([model] { return model->submitWork(); });
-        co_await work;
-    }
-    // A send that failed may have left edits the server lacks: the line says so until a save.
-    if (page->unsavedEdits()) {
-        page->stalled_ = true;
-        page->armRetry();
-    }
-    try {
-        auto listing = page->loadOpenSales();
-        co_await listing;
-    } catch (...) {
-        // A detached task lets nothing escape, and send must come back in any case.
-    }
-    page->sending_ = false;
-    page->touch();
-}
-
-QCoro::Task<> SaleModel::submitWork()
-{
-    // A submission that waited for the lock behind another one finds the order sent already.
-    if (created_ || discarded_)
-        co_return;
-    J submitted;
-    bool stored = orderId_.has_value() || !files_->statement().isEmpty();
-    if (!stored) {
-        auto posting = createOnce(request(false));
-        submitted = co_await posting;
-        // The retry of a lost create met the draft an earlier save stored: send that one.
-        if (submitted["status"].str() == QLatin1String("Draft") && !submitted.id().isEmpty()) {
-            orderId_ = submitted.id();
-            orderNo_ = submitted["no"].str();
-            stored = true;
-        }
-    }
-    if (stored) {
-        auto saving = saveDraftCore();
-        co_await saving;
-        if (created_)
-            co_return; // found sent already
-        auto sending = submitStored();
-        submitted = co_await sending;
-    }
-    created_ = submitted;
-    toast_.reset();
-    saveState_.reset();
-    dirty_ = false;
-    touch();
-}
-
-bool SaleModel::canApproveNow() const
-{
-    return created_ && (*created_)["status"].str() == QLatin1String("Pending") && can(QStringLiteral("orders.approve"))
-           && (*created_)["proposedDiscount"].num() == 0 && !approving_;
-}
-
-void SaleModel::approveNow()
-{
-    // One approval at a time: a second click while the first runs sends nothing.
-    if (!created_ || approving_)
-        return;
-    approving_ = true;
-    touch();
-    const QString id = created_->id();
-    run([this, id] { return approveWork(id); });
-}
-
-QCoro::Task<> SaleModel::approveWork(QString id)
-{
-    J approved;
-    try {
-        auto client = api();
-        auto reread = std::make_shared<J>();
-        // An approval refused or lost is read back: an approved order means it went through.
-        auto posting = Write::change(
-            [client, id]() {
-                return client->post(QStringLiteral("api/orders/") + API::seg(id) + QStringLiteral("/approve"), Body::object());
-            },
-            [client, id, reread]() -> QCoro::Task<bool> {
-                auto reading = storedOrder(client, id);
-                const std::optional<J> order = co_await reading;
-                *reread = order.value_or(J());
-                co_return order && (*order)["status"].str() == QLatin1String("Approved");
-            },
-            Write::Noun{QStringLiteral("الاعتماد"), false});
-        const std::optional<J> reply = co_await posting;
-        approved = reply.value_or(*reread);
-    } catch (...) {
-        approving_ = false;
-        touch();
-        throw;
-    }
-    created_ = approved;
-    approving_ = false;
-    touch();
-}
-
-QString SaleModel::doneText() const
-{
-    if (!created_)
-        return {};
-    const J &c = *created_;
-    if (c["status"].str() == QLatin1String("Approved"))
-        return QStringLiteral("تم اعتماد الطلب ") + c["no"].str() + QStringLiteral(" وإصدار الفاتورة ") + c["invoiceNo"].str();
-    return QStringLiteral("تم حفظ الطلب ") + c["no"].str() + QStringLiteral(" وإرساله لمدير المحل للاعتماد");
 }
 
 // --- the tour ---
@@ -1927,17 +489,17 @@ QCoro::Task<> SaleModel::snapshotPrepare(std::shared_ptr<SaleModel> page)
         }
         if (pool.isEmpty())
             pool = page->search_->itemResults();
-        page->addItem(pool.first());
+        page->cart_->addItem(pool.first());
         limit = QDeadlineTimer(15'000);
-        while (!page->preview_ && !limit.hasExpired()) {
+        while (!page->cart_->preview() && !limit.hasExpired()) {
             auto sleeping = pause(50);
             co_await sleeping;
         }
-        page->addItem(pool.at(qMin<qsizetype>(pool.size(), 11) - 1));
+        page->cart_->addItem(pool.at(qMin<qsizetype>(pool.size(), 11) - 1));
         auto settling = pause(300);
         co_await settling;
         limit = QDeadlineTimer(15'000);
-        while (!page->preview_ && !limit.hasExpired()) {
+        while (!page->cart_->preview() && !limit.hasExpired()) {
             auto sleeping = pause(50);
             co_await sleeping;
         }
@@ -1950,39 +512,13 @@ QCoro::Task<> SaleModel::snapshotPrepare(std::shared_ptr<SaleModel> page)
 // --- QML views ---
 
 QVariant SaleModel::customerVariant() const { return variant(customer_); }
-QVariant SaleModel::previewVariant() const { return variant(preview_); }
-QVariant SaleModel::createdVariant() const { return variant(created_); }
 QVariant SaleModel::lastSaleVariant() const { return variant(lastSale_); }
-QVariant SaleModel::confirmCloseVariant() const { return variant(confirmClose_); }
-QVariantList SaleModel::openSalesList() const { return variants(openSales_); }
-QVariantList SaleModel::shopsList() const { return keyed(shops_); }
-QVariantList SaleModel::agreementsList() const { return keyed(agreements()); }
-QVariantList SaleModel::allAgreementsList() const { return keyed(allAgreements_); }
-
-void SaleModel::setConfirmClose(std::optional<J> row)
-{
-    confirmClose_ = std::move(row);
-    touch();
-}
-
-void SaleModel::setConfirmCloseVariant(const QVariant &row)
-{
-    setConfirmClose(row.isValid() && !row.isNull() ? std::optional<J>(fromQml(row)) : std::nullopt);
-}
 
 void SaleModel::setToast(std::optional<QString> text)
 {
     if (toast_ == text)
         return;
     toast_ = std::move(text);
-    touch();
-}
-
-void SaleModel::setConfirmingDiscard(bool value)
-{
-    if (confirmingDiscard_ == value)
-        return;
-    confirmingDiscard_ = value;
     touch();
 }
 
@@ -2002,60 +538,6 @@ void SaleModel::setRevealSection(const QString &value)
     touch();
 }
 
-QVariant SaleModel::stockVariant() const
-{
-    if (!stock_)
-        return {};
-    QVariantMap map;
-    for (auto it = stock_->cbegin(); it != stock_->cend(); ++it)
-        map.insert(it.key(), it.value());
-    return map;
-}
-
-QVariantList SaleModel::cartList() const
-{
-    QVariantList out;
-    for (const SaleCartLine &line : cart_)
-        out.append(line.toVariant());
-    return out;
-}
-
-QVariantList SaleModel::pricedList() const
-{
-    QVariantList out;
-    for (qint64 m : priced_)
-        out.append(m);
-    return out;
-}
-
-QVariantList SaleModel::durationsList() const
-{
-    QVariantList out;
-    for (qint64 m : durations_)
-        out.append(m);
-    return out;
-}
-
-QVariantMap SaleModel::heroTagMap() const
-{
-    const Tag t = heroTag();
-    return {{QStringLiteral("icon"), t.icon}, {QStringLiteral("text"), t.text}};
-}
-
-QStringList SaleModel::ifRejectedList() const
-{
-    const auto [a, b] = ifRejected();
-    return {a, b};
-}
-
-QVariantList SaleModel::checklistList() const
-{
-    QVariantList out;
-    for (const Check &c : checklist())
-        out.append(QVariantMap{{QStringLiteral("label"), c.label}, {QStringLiteral("done"), c.done}});
-    return out;
-}
-
 // --- the screen ---
 
 QUrl SaleModel::view() const
@@ -2063,62 +545,9 @@ QUrl SaleModel::view() const
     return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/Sale/SaleView.qml"));
 }
 
-QVariantList SaleModel::tabs() const
-{
-    QVariantList out;
-    if (currentUnsaved() && !created_) {
-        out.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("current")},
-                               {QStringLiteral("initials"), customer_ ? customerInitials() : QStringLiteral("؟")},
-                               {QStringLiteral("name"), currentName()},
-                               {QStringLiteral("meta"), currentMeta()},
-                               {QStringLiteral("on"), true},
-                               {QStringLiteral("closable"), false},
-                               {QStringLiteral("row"), QVariant()}});
-    }
-    for (const J &row : openSales_) {
-        const QString id = row.id();
-        const QString name = row["customerName"].str();
-        out.append(QVariantMap{{QStringLiteral("key"), id},
-                               {QStringLiteral("initials"), Fmt::initials(name)},
-                               {QStringLiteral("name"), name},
-                               {QStringLiteral("meta"), openMeta(row)},
-                               {QStringLiteral("on"), orderId_ && *orderId_ == id && !created_},
-                               {QStringLiteral("closable"), true},
-                               {QStringLiteral("row"), row.toVariant()}});
-    }
-    return out;
-}
-
 QString SaleModel::breadcrumb() const
 {
     return reopened ? QStringLiteral("الطلبات والفواتير ‹ المسودات") : QStringLiteral("الطلبات والفواتير ‹ طلب بيع جديد");
-}
-
-QString SaleModel::closeMessage() const
-{
-    if (!confirmClose_)
-        return {};
-    const J name = (*confirmClose_)["customerName"];
-    return QStringLiteral("تُحذف مسودة «") + (name.kind() == J::Kind::Str ? name.str() : QString())
-           + QStringLiteral("» من البيعات المفتوحة ولا يمكن استرجاعها.");
-}
-
-bool SaleModel::discountProposed() const
-{
-    return created_ && (*created_)["proposedDiscount"].num() > 0;
-}
-
-QString SaleModel::doneNote() const
-{
-    if (!discountProposed() || (*created_)["status"].str() != QLatin1String("Pending"))
-        return {};
-    return QStringLiteral("في الطلب تخفيض مقترح ") + Fmt::money((*created_)["proposedDiscount"])
-           + QStringLiteral(" بانتظار قبول الإدارة أو رفضه في «الطلبات والاعتماد».");
-}
-
-bool SaleModel::showApprovals() const
-{
-    return discountProposed() && can(QStringLiteral("orders.approve"));
 }
 
 void SaleModel::openCustomerFile()

@@ -4,14 +4,15 @@
 #include "Body.h"
 #include "Cancel.h"
 #include "FilePick.h"
-#include "SaveLock.h"
 #include "Write.h"
 #include "JSON.h"
 #include "LeaveGuard.h"
 #include "PageModel.h"
+#include "SaleCart.h"
 #include "SaleFiles.h"
 #include "SaleLines.h"
 #include "SaleSearch.h"
+#include "SaleSubmission.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -31,6 +32,7 @@
 #include <utility>
 
 class API;
+class APIError;
 class ShellModel;
 
 struct SaleDelays
@@ -57,98 +59,35 @@ using SaleFilePick = FilePick;
 //
 // One `changed` signal serves every property: most texts depend on several fields at once.
 // Concerns with state of their own are parts the page owns and shows as constant properties
-// (`files`: the statement files; `search`: the customer and item searches); each part forwards the page's `changed`.
+// (`cart`: the lines, the plan and the price preview; `files`: the statement files; `search`:
+// the customer and item searches; `submission`: the autosave, the open drafts and the send);
+// each part forwards the page's `changed`. The page keeps the start-up, the customer and the
+// delayed tasks' slots, which the parts restart.
 class SaleModel : public PageModel, public LeaveGuard
 {
     Q_OBJECT
     Q_PROPERTY(QVariant customer READ customerVariant NOTIFY changed)
-    Q_PROPERTY(QString shop READ shop WRITE setShop NOTIFY changed)
-    Q_PROPERTY(bool cash READ cash WRITE setCash NOTIFY changed)
-    Q_PROPERTY(QString kind READ kind NOTIFY changed)
-    Q_PROPERTY(QString agreement READ agreement NOTIFY changed)
-    Q_PROPERTY(bool agreementOpen READ agreementOpen WRITE setAgreementOpen NOTIFY changed)
-    Q_PROPERTY(QString referral READ referral WRITE setReferral NOTIFY changed)
-    Q_PROPERTY(QString intermediaryFirst READ intermediaryFirst WRITE setIntermediaryFirst NOTIFY changed)
-    Q_PROPERTY(QString intermediaryLast READ intermediaryLast WRITE setIntermediaryLast NOTIFY changed)
-    Q_PROPERTY(QString intermediaryRelation READ intermediaryRelation WRITE setIntermediaryRelation NOTIFY changed)
-    Q_PROPERTY(QString downPayment READ downPayment WRITE setDownPayment NOTIFY changed)
-    Q_PROPERTY(int months READ monthsInt WRITE setMonthsInt NOTIFY changed)
-    Q_PROPERTY(QVariant preview READ previewVariant NOTIFY changed)
-    Q_PROPERTY(QVariant created READ createdVariant NOTIFY changed)
     Q_PROPERTY(QString toast READ toastText WRITE setToastText NOTIFY changed)
-    Q_PROPERTY(QString orderId READ orderIdText NOTIFY changed)
-    Q_PROPERTY(QString orderNo READ orderNo NOTIFY changed)
     Q_PROPERTY(QVariant lastSale READ lastSaleVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList openSales READ openSalesList NOTIFY changed)
-    Q_PROPERTY(QVariant confirmClose READ confirmCloseVariant WRITE setConfirmCloseVariant NOTIFY changed)
-    Q_PROPERTY(QVariant stock READ stockVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList cart READ cartList NOTIFY changed)
-    Q_PROPERTY(QVariantList priced READ pricedList NOTIFY changed)
-    Q_PROPERTY(QVariantList shops READ shopsList NOTIFY changed)
-    Q_PROPERTY(QVariantList durations READ durationsList NOTIFY changed)
-    Q_PROPERTY(int deductionDay READ deductionDay NOTIFY changed)
-    Q_PROPERTY(double discountPct READ discountPct NOTIFY changed)
-    Q_PROPERTY(QString saveState READ saveStateText NOTIFY changed)
-    Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY changed)
-    Q_PROPERTY(bool saving READ saving NOTIFY changed)
-    Q_PROPERTY(bool confirmingDiscard READ confirmingDiscard WRITE setConfirmingDiscard NOTIFY changed)
     Q_PROPERTY(int revealStatement READ revealStatement WRITE setRevealStatement NOTIFY changed)
     Q_PROPERTY(QString revealSection READ revealSection WRITE setRevealSection NOTIFY changed)
     // computed
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(bool hasSaveState READ hasSaveState NOTIFY changed)
-    Q_PROPERTY(QString saveIcon READ saveIcon NOTIFY changed)
     Q_PROPERTY(QString lastSaleTitle READ lastSaleTitle NOTIFY changed)
     Q_PROPERTY(QString lastSaleMeta READ lastSaleMeta NOTIFY changed)
     Q_PROPERTY(QString customerInitials READ customerInitials NOTIFY changed)
     Q_PROPERTY(QString customerMeta READ customerMeta NOTIFY changed)
-    Q_PROPERTY(QString piecesText READ piecesText NOTIFY changed)
-    Q_PROPERTY(QString priceHeader READ priceHeader NOTIFY changed)
-    Q_PROPERTY(QString priceNote READ priceNote NOTIFY changed)
-    Q_PROPERTY(QString cartTotal READ cartTotal NOTIFY changed)
-    Q_PROPERTY(QString resultsPriceHeader READ resultsPriceHeader NOTIFY changed)
-    Q_PROPERTY(QVariantList agreements READ agreementsList NOTIFY changed)
-    Q_PROPERTY(bool shopLocked READ shopLocked NOTIFY changed)
-    Q_PROPERTY(QString shopName READ shopName NOTIFY changed)
-    Q_PROPERTY(QStringList relations READ relations CONSTANT)
-    Q_PROPERTY(QString heroLabel READ heroLabel NOTIFY changed)
-    Q_PROPERTY(QString heroAmount READ heroAmount NOTIFY changed)
-    Q_PROPERTY(QVariantMap heroTag READ heroTagMap NOTIFY changed)
-    Q_PROPERTY(QString total READ total NOTIFY changed)
-    Q_PROPERTY(QString financed READ financed NOTIFY changed)
-    Q_PROPERTY(QStringList ifRejected READ ifRejectedList NOTIFY changed)
-    Q_PROPERTY(QString discountNote READ discountNote NOTIFY changed)
-    Q_PROPERTY(bool currentUnsaved READ currentUnsaved NOTIFY changed)
-    Q_PROPERTY(QString currentName READ currentName NOTIFY changed)
-    Q_PROPERTY(QString currentMeta READ currentMeta NOTIFY changed)
-    Q_PROPERTY(QVariantList checklist READ checklistList NOTIFY changed)
-    Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
-    Q_PROPERTY(bool sending READ sending NOTIFY changed)
-    Q_PROPERTY(bool canApproveNow READ canApproveNow NOTIFY changed)
-    Q_PROPERTY(bool approving READ approving NOTIFY changed)
-    Q_PROPERTY(QString doneText READ doneText NOTIFY changed)
     Q_PROPERTY(bool reloadOffered READ reloadOffered NOTIFY changed)
     Q_PROPERTY(bool reloading READ reloading NOTIFY changed)
     Q_PROPERTY(QString reloadText READ reloadText NOTIFY changed)
-    Q_PROPERTY(QVariantList allAgreements READ allAgreementsList NOTIFY changed)
-    Q_PROPERTY(bool canAutoSave READ canAutoSave NOTIFY changed)
-    Q_PROPERTY(double discount READ discount NOTIFY changed)
-    Q_PROPERTY(double monthlyValue READ monthlyValue NOTIFY changed)
-    Q_PROPERTY(bool typeOk READ typeOk NOTIFY changed)
-    Q_PROPERTY(bool itemsOk READ itemsOk NOTIFY changed)
-    Q_PROPERTY(bool intermediaryOk READ intermediaryOk NOTIFY changed)
     Q_PROPERTY(bool reopened READ isReopened CONSTANT)
     // The parts of the page, each with its own properties.
+    Q_PROPERTY(SaleCart *cart READ cart CONSTANT)
     Q_PROPERTY(SaleFiles *files READ files CONSTANT)
     Q_PROPERTY(SaleSearch *search READ search CONSTANT)
+    Q_PROPERTY(SaleSubmission *submission READ submission CONSTANT)
     // what the screen shows of the state as a whole
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
     Q_PROPERTY(QString breadcrumb READ breadcrumb NOTIFY changed)
-    Q_PROPERTY(QString closeMessage READ closeMessage NOTIFY changed)
-    Q_PROPERTY(QString doneNote READ doneNote NOTIFY changed)
-    Q_PROPERTY(bool showApprovals READ showApprovals NOTIFY changed)
-    // The order is being (or has been) discarded: nothing may ask for it again.
-    Q_PROPERTY(bool discarded READ discarded NOTIFY changed)
 
 public:
     SaleModel(ShellModel *shell, std::optional<QString> customerId = std::nullopt,
@@ -176,68 +115,20 @@ public:
     // --- state (the fields of the order) ---
     const std::optional<J> &customer() const { return customer_; }
     void setCustomer(std::optional<J> value);
-    QString shop() const { return shop_; }
-    void setShop(const QString &id);
-    bool cash() const { return cash_; }
-    void setCash(bool value);
-    QString kind() const { return kind_; }
-    void setKindValue(const QString &value);
-    QString agreement() const { return agreement_; }
-    void setAgreement(const QString &id);
-    bool agreementOpen() const { return agreementOpen_; }
-    void setAgreementOpen(bool open);
-    QString referral() const { return referral_; }
-    void setReferral(const QString &value);
-    QString intermediaryFirst() const { return intermediaryFirst_; }
-    void setIntermediaryFirst(const QString &value);
-    QString intermediaryLast() const { return intermediaryLast_; }
-    void setIntermediaryLast(const QString &value);
-    QString intermediaryRelation() const { return intermediaryRelation_; }
-    void setIntermediaryRelation(const QString &value);
-    QString downPayment() const { return downPayment_; }
-    void setDownPayment(const QString &value);
-    qint64 months() const { return months_; }
-    void setMonths(qint64 value);
-    const std::optional<J> &preview() const { return preview_; }
-    const std::optional<J> &created() const { return created_; }
     const std::optional<QString> &toast() const { return toast_; }
     void setToast(std::optional<QString> text);
-    const std::optional<QString> &orderId() const { return orderId_; }
-    QString orderNo() const { return orderNo_; }
     const std::optional<J> &lastSale() const { return lastSale_; }
-    const QList<J> &openSales() const { return openSales_; }
-    const std::optional<J> &confirmClose() const { return confirmClose_; }
-    void setConfirmClose(std::optional<J> row);
-    const std::optional<QHash<QString, qint64>> &stock() const { return stock_; }
-    const QList<SaleCartLine> &cart() const { return cart_; }
-    const QSet<qint64> &priced() const { return priced_; }
-    const QList<J> &shops() const { return shops_; }
-    const QList<J> &allAgreements() const { return allAgreements_; }
-    const QList<qint64> &durations() const { return durations_; }
-    int deductionDay() const { return int(deductionDay_); }
-    double discountPct() const { return discountPct_; }
-    // The last save's own line; the screen shows `saveStateText`.
-    const std::optional<QString> &saveState() const { return saveState_; }
-    // The server lacks something the page holds: an edit, a file, or a save still under way.
-    bool unsavedEdits() const;
-    // The page holds edits that a save, the price preview or the send failed to get to the
-    // server; it tries again while it is shown.
-    bool saveFailed() const;
-    bool saving() const { return saving_; }
-    bool confirmingDiscard() const { return confirmingDiscard_; }
-    void setConfirmingDiscard(bool value);
     int revealStatement() const { return revealStatement_; }
     void setRevealStatement(int value);
     QString revealSection() const { return revealSection_; }
     void setRevealSection(const QString &value);
     bool loading() const { return loading_; }
-    bool dirty() const { return dirty_; }
-    bool discarded() const { return discarded_; }
-    bool lockHeld() const { return saveLock_.held(); }
-    int waiting() const { return saveLock_.waiting(); }
 
     // --- the searches ---
     SaleSearch *search() const { return search_; }
+
+    // --- the lines, the plan and the price preview ---
+    SaleCart *cart() const { return cart_; }
 
     // --- customer ---
     Q_INVOKABLE void pickCustomer(const QVariant &row);
@@ -248,96 +139,15 @@ public:
     QString customerInitials() const;
     QString customerMeta() const;
 
-    // --- items and cart ---
-    Q_INVOKABLE void addItem(const QVariant &item);
-    void addItem(const J &item);
-    Q_INVOKABLE void remove(const QString &lineId);
-    Q_INVOKABLE void changeQuantity(const QString &lineId, int step);
-    Q_INVOKABLE QString serial(const QString &lineId) const;
-    Q_INVOKABLE void setSerial(const QString &lineId, const QString &text);
-    std::optional<double> unitPrice(const J &item) const;
-    Q_INVOKABLE QVariant unitPrice(const QVariant &item) const;
-    qint64 pieces() const;
-    QString piecesText() const;
-    QString priceHeader() const;
-    QString priceNote() const;
-    QString cartTotal() const;
-    QString resultsPriceHeader() const;
-
-    // --- plan, referral, shop, agreement ---
-    Q_INVOKABLE void setKind(const QString &kind);
-    Q_INVOKABLE void pickAgreement(const QVariant &agreement);
-    void pickAgreement(const J &agreement);
-    QList<J> agreements() const;
-    QString agreementShops(const J &agreement) const;
-    Q_INVOKABLE QString agreementShops(const QVariant &agreement) const;
-    bool shopLocked() const;
-    std::optional<J> shopObj() const;
-    QString shopName() const;
-    static QStringList relations();
-    QString plan() const;
-
-    // --- preview and body ---
-    Body request(bool draft) const;
-    Q_INVOKABLE void schedulePreview();
-    QCoro::Task<> previewNow(Cancel cancel = {});
-    void refreshCartPrices();
-    double discount() const;
-    double monthlyValue() const;
-    QString heroLabel() const;
-    QString heroAmount() const;
-    struct Tag
-    {
-        QString icon;
-        QString text;
-    };
-    Tag heroTag() const;
-    QString total() const;
-    QString financed() const;
-    std::pair<QString, QString> ifRejected() const;
-    QString discountNote() const;
-
-    // --- autosave and the lock ---
-    void markDirty();
-    bool canAutoSave() const;
-    QCoro::Task<bool> autoSave();
-    QCoro::Task<J> saveDraftCore();
-    QCoro::Task<J> createOnce(Body body);
-    QCoro::Task<J> submitStored();
-    QCoro::Task<std::optional<J>> sentOrder();
-    static QCoro::Task<std::optional<J>> storedOrder(std::shared_ptr<API> client, QString id);
-    void adoptSent(const J &order);
+    // --- the order on the server: autosave, open drafts, send ---
+    SaleSubmission *submission() const { return submission_; }
     QString title() const;
-    bool hasSaveState() const;
-    QString saveIcon() const;
 
-    // The save lock, first come first served; `Hold hold(saveLock_)` after taking it.
-    using Hold = SaveLock::Hold;
-    SaveLock::Awaiter lock() const { return saveLock_.lock(); }
-    const SaveLock &saveLock() const { return saveLock_; }
-
-    // --- open drafts and leaving ---
-    QCoro::Task<> loadOpenSales();
-    bool currentUnsaved() const;
-    QString currentName() const;
-    QString currentMeta() const;
-    static QString openMeta(const J &row);
-    Q_INVOKABLE static QString openMeta(const QVariant &row);
-    static QString linesText(qint64 n);
-    static QString ago(const std::optional<QString> &timestamp);
-    Q_INVOKABLE void openSale(const QVariant &row);
-    void openSale(const J &row);
-    Q_INVOKABLE void saveAndNew();
-    Q_INVOKABLE void switchTo(const QString &draftId = {});
-    void switchTo(std::optional<QString> draftId);
-    Q_INVOKABLE void closeSale();
-    Q_INVOKABLE void discardNow();
+    // --- leaving: the order's part answers ---
     bool askOnLeave() const override;
     QCoro::Task<bool> keep() override;
     QCoro::Task<> discard() override;
     QString unsavedNote() const override;
-    // Edits the server lacks on a draft, or on an order that could be one.
-    bool keepsSomething() const;
     // The stored draft could not be read in full: it is never saved over, nothing about it is
     // sent, and the page offers `reload`, which loads it into a fresh editor and shows that one
     // in this one's place once it has loaded.
@@ -355,37 +165,9 @@ public:
     static void openTemp(const QByteArray &data, const QString &name) { Attachment::openTemp(data, name); }
     static QString tempFolder() { return Attachment::tempFolder(); }
 
-    // --- validation, submission, approval ---
-    bool typeOk() const;
-    bool itemsOk() const;
-    bool intermediaryOk() const;
-    struct Check
-    {
-        QString label;
-        bool done = false;
-    };
-    QList<Check> checklist() const;
-    bool canSave() const;
-    std::optional<QString> missing() const;
-    Q_INVOKABLE void submit();
-    bool sending() const { return sending_; }
-    bool canApproveNow() const;
-    Q_INVOKABLE void approveNow();
-    bool approving() const { return approving_; }
-    QString doneText() const;
-
     // --- the screen ---
     QUrl view() const override;
-    // The strip's tabs: the order being edited while it is not among the open sales, then one
-    // per open sale. Each: key, initials, name, meta, on (current), closable, row (the sale).
-    QVariantList tabs() const;
     QString breadcrumb() const;
-    // The text of the delete-draft alert for `confirmClose`.
-    QString closeMessage() const;
-    // The submitted order proposes a discount (its "proposedDiscount" above 0).
-    bool discountProposed() const;
-    QString doneNote() const;
-    bool showApprovals() const;
     // The done view's ways on: the customer's file (pushed, so that back returns here) and
     // the approvals page.
     Q_INVOKABLE void openCustomerFile();
@@ -396,28 +178,9 @@ public:
 
     // QML views of the state.
     QVariant customerVariant() const;
-    int monthsInt() const { return int(months_); }
-    void setMonthsInt(int value) { setMonths(value); }
-    QVariant previewVariant() const;
-    QVariant createdVariant() const;
     QString toastText() const { return toast_.value_or(QString()); }
     void setToastText(const QString &text) { setToast(text.isEmpty() ? std::nullopt : std::optional<QString>(text)); }
-    QString orderIdText() const { return orderId_.value_or(QString()); }
     QVariant lastSaleVariant() const;
-    QVariantList openSalesList() const;
-    QVariant confirmCloseVariant() const;
-    void setConfirmCloseVariant(const QVariant &row);
-    QVariant stockVariant() const;
-    QVariantList cartList() const;
-    QVariantList pricedList() const;
-    QVariantList shopsList() const;
-    QVariantList durationsList() const;
-    QString saveStateText() const;
-    QVariantList agreementsList() const;
-    QVariantList allAgreementsList() const;
-    QVariantMap heroTagMap() const;
-    QStringList ifRejectedList() const;
-    QVariantList checklistList() const;
 
 Q_SIGNALS:
     void changed();
@@ -426,8 +189,10 @@ protected:
     void start() override;
 
 private:
+    friend class SaleCart;
     friend class SaleFiles;
     friend class SaleSearch;
+    friend class SaleSubmission;
     using Step = QCoro::Task<> (SaleModel::*)(Cancel);
 
     std::shared_ptr<SaleModel> self();
@@ -438,88 +203,37 @@ private:
 
     QCoro::Task<> startUp();
     QCoro::Task<> loadDraft(J draft);
-    QCoro::Task<> previewStep(Cancel cancel) { return previewNow(cancel); }
+    QCoro::Task<> previewStep(Cancel cancel) { return cart_->previewNow(cancel); }
     QCoro::Task<> searchCustomers(Cancel cancel) { return search_->searchCustomers(cancel); }
     QCoro::Task<> searchItems(Cancel cancel = {}) { return search_->searchItems(cancel); }
     QCoro::Task<> pickCustomerWork(J row);
     void loadLastSale();
-    void loadStock();
     void restart(Cancel &slot, int ms, Step step);
     static QCoro::Task<> later(std::weak_ptr<SaleModel> page, Cancel cancel, int ms, Step step);
     QCoro::Task<> autoStep(Cancel cancel);
-    void armRetry();
     QCoro::Task<> retryStep(Cancel cancel);
     static QCoro::Task<> lastSaleTask(std::weak_ptr<SaleModel> page, QString customerId);
-    static QCoro::Task<> stockTask(std::weak_ptr<SaleModel> page, QString shop, QString shopName);
-    static QCoro::Task<> repriceTask(std::weak_ptr<SaleModel> page, QList<SaleCartLine> lines, QString shop);
-    static QCoro::Task<> switching(std::shared_ptr<SaleModel> page, std::optional<QString> draftId);
-    static QCoro::Task<> discarding(std::shared_ptr<SaleModel> page);
     static QCoro::Task<> reloadTask(std::shared_ptr<SaleModel> page);
-    static QCoro::Task<> submitting(std::shared_ptr<SaleModel> page);
     static QCoro::Task<> autoSaveNow(std::shared_ptr<SaleModel> page);
-    QCoro::Task<> submitWork();
-    QCoro::Task<> approveWork(QString id);
-    QCoro::Task<> closeWork(J row);
+    static bool passing(const APIError &e);
     static QCoro::Task<> prepareHook(std::shared_ptr<PageModel> page);
-    void leaveAfterDiscard();
-    void setPreview(std::optional<J> value);
-    void setCart(QList<SaleCartLine> lines);
-    QString missingDataText() const;
 
     QPointer<ShellModel> shell_;
     SaleFiles *const files_;    // the parts are children: they go with the page
     SaleSearch *const search_;
+    SaleCart *const cart_;
+    SaleSubmission *const submission_;
     std::optional<J> customer_;
-    QString shop_;
-    bool cash_ = false;
-    QString kind_ = QStringLiteral("Ccp");
-    QString agreement_;
-    bool agreementOpen_ = true;
-    QString referral_;
-    QString intermediaryFirst_;
-    QString intermediaryLast_;
-    QString intermediaryRelation_;
-    QString downPayment_;
-    qint64 months_ = 12;
-    std::optional<J> preview_;
-    std::optional<J> created_;
     std::optional<QString> toast_;
-    std::optional<QString> orderId_;
-    QString orderNo_;
-    // One key for every create of this page's order (the draft's first save or the send in one
-    // go), so that a create retried after a lost reply gets what the server stored the first time.
-    WriteOnce create_;          // the order's create: one key while its outcome is unknown
     std::optional<J> lastSale_;
-    QList<J> openSales_;
-    std::optional<J> confirmClose_;
-    std::optional<QHash<QString, qint64>> stock_;
-    QList<SaleCartLine> cart_;
-    QSet<qint64> priced_;
-    QList<J> shops_;
-    QList<J> allAgreements_;
-    QList<qint64> durations_{6, 9, 12, 15, 18, 24};
-    qint64 deductionDay_ = 30;
-    double discountPct_ = 0;
     Cancel customerTask_;
     Cancel itemTask_;
     Cancel previewTask_;
-    QString stockFor_;
-    std::optional<QString> saveState_;
-    bool saveFailed_ = false;
-    bool saving_ = false;
-    bool confirmingDiscard_ = false;
     int revealStatement_ = 0;
     QString revealSection_;
     Cancel autoTask_;
     Cancel retryTask_;
-    bool stalled_ = false;      // the preview or the send failed while edits waited for a save
     bool loading_ = true;
     bool loadFailed_ = false;   // the start-up ended early: a stored draft is not saved over
     bool reloading_ = false;    // from the click on reload until the fresh editor has loaded
-    bool dirty_ = false;
-    bool discarded_ = false;
-    SaveLock saveLock_;
-    bool sending_ = false;      // from the click on send until the submission ends
-    bool approving_ = false;
-    quint64 repriceGen_ = 0;
 };

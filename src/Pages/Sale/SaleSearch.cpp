@@ -4,23 +4,31 @@
 #include "APIError.h"
 #include "Bidi.h"
 #include "SaleModel.h"
-
-namespace {
-
-QVariantList variants(const QList<J> &list)
-{
-    QVariantList out;
-    out.reserve(list.size());
-    for (const J &j : list)
-        out.append(j.toVariant());
-    return out;
-}
-
-} // namespace
+#include "SaleQml.h"
 
 SaleSearch::SaleSearch(SaleModel &page) : QObject(&page), page_(page)
 {
     connect(&page, &SaleModel::changed, this, &SaleSearch::changed);
+}
+
+// A search's request: none when it failed (its error shown) or was superseded (nothing said).
+QCoro::Task<std::optional<J>> SaleSearch::fetch(QString path, Cancel cancel)
+{
+    J reply;
+    try {
+        auto client = page_.api();
+        auto fetching = client->get(path, cancel);
+        reply = co_await fetching;
+    } catch (const APIError &e) {
+        if (!cancel.isCancelled())
+            page_.setError(e.message);
+        co_return std::nullopt;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    if (cancel.isCancelled())
+        co_return std::nullopt;
+    co_return reply;
 }
 
 // --- customers ---
@@ -44,21 +52,11 @@ QCoro::Task<> SaleSearch::searchCustomers(Cancel cancel)
     }
     // The rows asked for, and the most kept whatever the server sends.
     constexpr int rows = 6;
-    J reply;
-    try {
-        auto client = page_.api();
-        auto fetching = client->get(QStringLiteral("api/customers?pageSize=%1&q=").arg(rows) + API::q(text), cancel);
-        reply = co_await fetching;
-    } catch (const APIError &e) {
-        if (!cancel.isCancelled())
-            page_.setError(e.message);
+    auto fetching = fetch(QStringLiteral("api/customers?pageSize=%1&q=").arg(rows) + API::q(text), cancel);
+    const std::optional<J> reply = co_await fetching;
+    if (!reply)
         co_return;
-    } catch (...) {
-        co_return;
-    }
-    if (cancel.isCancelled())
-        co_return;
-    customerResults_ = reply["items"].arr().mid(0, rows);
+    customerResults_ = (*reply)["items"].arr().mid(0, rows);
     page_.touch();
 }
 
@@ -82,22 +80,12 @@ void SaleSearch::setItemQuery(const QString &text)
 
 QCoro::Task<> SaleSearch::searchItems(Cancel cancel)
 {
-    J reply;
-    try {
-        auto client = page_.api();
-        const QString path = QStringLiteral("api/items?shopId=") + API::q(page_.shop_) + QStringLiteral("&q=") + API::q(itemQuery_);
-        auto fetching = client->get(path, cancel);
-        reply = co_await fetching;
-    } catch (const APIError &e) {
-        if (!cancel.isCancelled())
-            page_.setError(e.message);
+    const QString path = QStringLiteral("api/items?shopId=") + API::q(page_.cart_->shop()) + QStringLiteral("&q=") + API::q(itemQuery_);
+    auto fetching = fetch(path, cancel);
+    const std::optional<J> reply = co_await fetching;
+    if (!reply)
         co_return;
-    } catch (...) {
-        co_return;
-    }
-    if (cancel.isCancelled())
-        co_return;
-    itemResults_ = reply.arr().mid(0, 40);
+    itemResults_ = reply->arr().mid(0, 40);
     selected_ = itemResults_.isEmpty() ? 0 : qMin(selected_, int(itemResults_.size()) - 1);
     page_.touch();
 }
@@ -122,7 +110,7 @@ void SaleSearch::addSelected()
 {
     if (!showResults() || selected_ < 0 || selected_ >= itemResults_.size())
         return;
-    page_.addItem(itemResults_.at(selected_));
+    page_.cart_->addItem(itemResults_.at(selected_));
     setItemQuery(QString());
 }
 
@@ -158,4 +146,4 @@ QVariantList SaleSearch::customerResultsList() const
     }
     return out;
 }
-QVariantList SaleSearch::itemResultsList() const { return variants(itemResults_); }
+QVariantList SaleSearch::itemResultsList() const { return SaleQml::variants(itemResults_); }

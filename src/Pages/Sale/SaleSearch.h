@@ -10,6 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 class SaleModel;
 
 // The sale page's two searches: customers by name or number, and the items of the order's shop
@@ -54,6 +56,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    QCoro::Task<std::optional<J>> fetch(QString path, Cancel cancel);
+
     SaleModel &page_;
     QString customerQuery_;
     QString itemQuery_;

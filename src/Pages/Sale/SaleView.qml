@@ -143,19 +143,19 @@ Item {
                     RowLayout {
                         objectName: "saveState"
                         Layout.topMargin: 4
-                        visible: view.m.hasSaveState && view.m.saveState.length > 0
+                        visible: view.m.submission.hasSaveState && view.m.submission.saveState.length > 0
                         spacing: 6
                         Icon {
                             objectName: "saveIcon"
-                            kind: view.m.saveIcon; size: 14; stroke: 1.8
-                            color: view.m.saveFailed ? C.late : C.muted
+                            kind: view.m.submission.saveIcon; size: 14; stroke: 1.8
+                            color: view.m.submission.saveFailed ? C.late : C.muted
                         }
                         Text {
                             textFormat: Text.PlainText
                             objectName: "saveStateText"
-                            text: view.m.saveState
+                            text: view.m.submission.saveState
                             font: Font.plex(12, Font.Regular)
-                            color: view.m.saveFailed ? C.late : C.muted
+                            color: view.m.submission.saveFailed ? C.late : C.muted
                         }
                     }
                 }
@@ -163,12 +163,12 @@ Item {
                 IconButton {
                     objectName: "saveAndNew"
                     Layout.alignment: Qt.AlignBottom
-                    visible: !view.m.created
+                    visible: !view.m.submission.created
                     enabled: !view.m.isBusy
                     title: "حفظ كمسودة وبيع جديد"
                     icon: "save"
                     iconSize: 16
-                    onClicked: view.m.saveAndNew()
+                    onClicked: view.m.submission.saveAndNew()
                 }
             }
 
@@ -229,7 +229,7 @@ Item {
             Item {
                 objectName: "saleToast"
                 Layout.fillWidth: true
-                visible: view.m.toast.length > 0 && !view.m.created
+                visible: view.m.toast.length > 0 && !view.m.submission.created
                 implicitHeight: toastRow.implicitHeight + 18
                 Box { anchors.fill: parent; fill: C.okBg; radius: 10 }
                 RowLayout {
@@ -254,14 +254,14 @@ Item {
             SaleDone {
                 objectName: "saleDone"
                 Layout.fillWidth: true
-                visible: !!view.m.created
+                visible: !!view.m.submission.created
                 m: view.m
             }
 
             SaleEditor {
                 id: editor
                 Layout.fillWidth: true
-                visible: !view.m.created
+                visible: !view.m.submission.created
                 m: view.m
                 owner: view
             }

@@ -11,7 +11,7 @@ ColumnLayout {
 
     required property var m
     readonly property bool allDone: {
-        const list = Lists.own(m.checklist)
+        const list = Lists.own(m.submission.checklist)
         for (let i = 0; i < list.length; ++i) {
             if (!list[i].done)
                 return false
@@ -40,7 +40,7 @@ ColumnLayout {
             Text {
                 textFormat: Text.PlainText
                 objectName: "heroLabel"
-                text: root.m.heroLabel
+                text: root.m.cart.heroLabel
                 color: "#B9C6DE"
                 font: Font.plex(12.5, Font.Regular)
             }
@@ -55,13 +55,13 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     id: heroAmount
                     objectName: "heroAmount"
-                    text: root.m.heroAmount
+                    text: root.m.cart.heroAmount
                     color: "white"
                     font: Font.plex(34, Font.Bold)
                 }
                 Text {
                     objectName: "heroDA"
-                    visible: !!root.m.preview
+                    visible: !!root.m.cart.preview
                     y: heroAmount.baselineOffset - baselineOffset
                     text: "DA"
                     color: "#B9C6DE"
@@ -77,11 +77,11 @@ ColumnLayout {
                     id: tagRow
                     anchors.centerIn: parent
                     spacing: 6
-                    Icon { anchors.verticalCenter: parent.verticalCenter; kind: root.m.heroTag.icon; size: 13; color: "#DCE4F3"; stroke: 1.8 }
+                    Icon { anchors.verticalCenter: parent.verticalCenter; kind: root.m.cart.heroTag.icon; size: 13; color: "#DCE4F3"; stroke: 1.8 }
                     Text {
                         textFormat: Text.PlainText
                         objectName: "heroTag"
-                        text: root.m.heroTag.text
+                        text: root.m.cart.heroTag.text
                         color: "#DCE4F3"
                         font: Font.plex(11.5, Font.Regular)
                     }
@@ -90,12 +90,12 @@ ColumnLayout {
         }
     }
 
-    SumRow { label: "سعر الأصناف"; value: root.m.total; valueObjectName: "sumTotal" }
+    SumRow { label: "سعر الأصناف"; value: root.m.cart.total; valueObjectName: "sumTotal" }
 
     Item {
         objectName: "cashNote"
         Layout.fillWidth: true
-        visible: root.m.cash
+        visible: root.m.cart.cash
         implicitHeight: cashRow.implicitHeight + 22
         RowLayout {
             id: cashRow
@@ -118,7 +118,7 @@ ColumnLayout {
     Item {
         objectName: "downPaymentRow"
         Layout.fillWidth: true
-        visible: !root.m.cash
+        visible: !root.m.cart.cash
         implicitHeight: downRow.implicitHeight + 20
         RowLayout {
             id: downRow
@@ -133,8 +133,8 @@ ColumnLayout {
             MoneyField {
                 objectName: "downPayment"
                 implicitWidth: 150
-                text: root.m.downPayment
-                onEdited: (t) => root.m.downPayment = t
+                text: root.m.cart.downPayment
+                onEdited: (t) => root.m.cart.downPayment = t
             }
         }
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: C.line2 }
@@ -143,7 +143,7 @@ ColumnLayout {
     Item {
         objectName: "discountBox"
         Layout.fillWidth: true
-        visible: !root.m.cash && root.m.discount > 0
+        visible: !root.m.cart.cash && root.m.cart.discount > 0
         implicitHeight: discountColumn.implicitHeight + 20 + 12
         Box {
             anchors { fill: parent; leftMargin: 14; rightMargin: 14; topMargin: 6; bottomMargin: 6 }
@@ -178,7 +178,7 @@ ColumnLayout {
                     Text {
                         textFormat: Text.PlainText
                         objectName: "discountAmount"
-                        text: SaleScreen.money(root.m.discount)
+                        text: SaleScreen.money(root.m.cart.discount)
                         color: C.ok
                         font: Font.plex(15, Font.Bold)
                     }
@@ -188,7 +188,7 @@ ColumnLayout {
                 objectName: "discountNote"
                 Layout.fillWidth: true
                 textFormat: Text.StyledText
-                text: SaleScreen.plainThenBold(root.m.discountNote, "بانتظار موافقة الإدارة")
+                text: SaleScreen.plainThenBold(root.m.cart.discountNote, "بانتظار موافقة الإدارة")
                 color: "#2F6B43"
                 font: Font.plex(11.5, Font.Regular)
                 wrapMode: Text.Wrap
@@ -200,7 +200,7 @@ ColumnLayout {
     Item {
         objectName: "financedRow"
         Layout.fillWidth: true
-        visible: !root.m.cash
+        visible: !root.m.cart.cash
         implicitHeight: financedLine.implicitHeight + 22
         RowLayout {
             id: financedLine
@@ -208,7 +208,7 @@ ColumnLayout {
                       leftMargin: 20; rightMargin: 20 }
             Text { text: "المبلغ المقسّط"; color: C.ink; font: Font.plex(14, Font.Bold) }
             Item { Layout.fillWidth: true }
-            Text { objectName: "financed"; textFormat: Text.PlainText; text: root.m.financed; color: C.ink; font: Font.plex(16, Font.Bold) }
+            Text { objectName: "financed"; textFormat: Text.PlainText; text: root.m.cart.financed; color: C.ink; font: Font.plex(16, Font.Bold) }
         }
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: C.line2 }
     }
@@ -221,8 +221,8 @@ ColumnLayout {
         Layout.rightMargin: 20
         Layout.topMargin: 9
         Layout.bottomMargin: 9
-        visible: !root.m.cash && root.m.discount > 0
-        text: "إن رفضت الإدارة التخفيض: " + root.m.ifRejected[0] + " · قسط " + root.m.ifRejected[1]
+        visible: !root.m.cart.cash && root.m.cart.discount > 0
+        text: "إن رفضت الإدارة التخفيض: " + root.m.cart.ifRejected[0] + " · قسط " + root.m.cart.ifRejected[1]
         color: C.muted
         font: Font.plex(12, Font.Regular)
         wrapMode: Text.Wrap
@@ -238,7 +238,7 @@ ColumnLayout {
         spacing: 4
         // The fixed checks of a sale order.
         Repeater {
-            model: root.m.checklist
+            model: root.m.submission.checklist
             RowLayout {
                 required property var modelData
                 required property int index
@@ -269,8 +269,8 @@ ColumnLayout {
         kind: "primary"
         stretch: true
         topPadding: 12; bottomPadding: 12; leadingPadding: 12; trailingPadding: 12
-        enabled: root.m.canSave && root.allDone
-        onClicked: root.m.submit()
+        enabled: root.m.submission.canSave && root.allDone
+        onClicked: root.m.submission.submit()
         Text { text: "إرسال للاعتماد"; color: "white"; font: send.font }
         Icon { anchors.verticalCenter: parent.verticalCenter; kind: "chevron-left"; size: 16; color: "white"; stroke: 1.8 }
     }
@@ -294,15 +294,15 @@ ColumnLayout {
         objectName: "discardLink"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 6
-        visible: root.m.orderId.length > 0
+        visible: root.m.submission.orderId.length > 0
         // Once the discard has started its delete request, a second one would send it again.
-        enabled: !root.m.discarded
+        enabled: !root.m.submission.discarded
         kind: "link"
         topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
         text: "تجاهل هذا الطلب وحذفه"
         textColor: C.late
         textFont: Font.plex(12, Font.Regular)
-        onClicked: root.m.confirmingDiscard = true
+        onClicked: root.m.submission.confirmingDiscard = true
     }
 
     Item {
@@ -311,7 +311,7 @@ ColumnLayout {
         Layout.leftMargin: 20
         Layout.rightMargin: 20
         Layout.topMargin: 8
-        visible: root.m.confirmingDiscard
+        visible: root.m.submission.confirmingDiscard
         implicitHeight: confirmColumn.implicitHeight + 20
         Box { anchors.fill: parent; fill: C.lateBg; radius: 10 }
         ColumnLayout {
@@ -332,18 +332,18 @@ ColumnLayout {
                 spacing: 8
                 TextButton {
                     objectName: "discardYes"
-                    enabled: !root.m.discarded
+                    enabled: !root.m.submission.discarded
                     kind: "danger"
                     small: true
                     text: "حذف الطلب"
-                    onClicked: { root.m.confirmingDiscard = false; root.m.discardNow() }
+                    onClicked: { root.m.submission.confirmingDiscard = false; root.m.submission.discardNow() }
                 }
                 TextButton {
                     objectName: "discardNo"
                     kind: "normal"
                     small: true
                     text: "إلغاء"
-                    onClicked: root.m.confirmingDiscard = false
+                    onClicked: root.m.submission.confirmingDiscard = false
                 }
             }
         }

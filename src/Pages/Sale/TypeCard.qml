@@ -22,23 +22,23 @@ ColumnLayout {
             Layout.preferredWidth: 1
             big: true
             icon: "banknote"; title: "نقداً"; subtitle: "يُدفع كاملاً في المحل"
-            on: root.m.cash
-            onClicked: root.m.cash = true
+            on: root.m.cart.cash
+            onClicked: root.m.cart.cash = true
         }
         OptionCard {
             objectName: "planInstalments"
             Layout.preferredWidth: 1
             big: true
             icon: "calendar-days"; title: "بالتقسيط"; subtitle: "أقساط شهرية"
-            on: !root.m.cash
-            onClicked: root.m.cash = false
+            on: !root.m.cart.cash
+            onClicked: root.m.cart.cash = false
         }
     }
 
     ColumnLayout {
         objectName: "instalmentBlock"
         Layout.fillWidth: true
-        visible: !root.m.cash
+        visible: !root.m.cart.cash
         spacing: 10
 
         FieldLabel { text: "نوع التقسيط" }
@@ -61,15 +61,15 @@ ColumnLayout {
                     objectName: "kind" + modelData.kind
                     width: (kinds.width - kinds.spacing * (kindCards.count - 1)) / kindCards.count
                     icon: modelData.icon; title: modelData.title; subtitle: modelData.subtitle
-                    on: root.m.kind === modelData.kind
-                    onClicked: root.m.setKind(modelData.kind)
+                    on: root.m.cart.kind === modelData.kind
+                    onClicked: root.m.cart.setKind(modelData.kind)
                 }
             }
         }
 
         AgreementPicker {
             Layout.fillWidth: true
-            visible: root.m.kind === "Agreement"
+            visible: root.m.cart.kind === "Agreement"
             m: root.m
         }
 
@@ -91,15 +91,15 @@ ColumnLayout {
             // The instalment durations the settings offer: a handful.
             Repeater {
                 id: durationChips
-                model: root.m.durations
+                model: root.m.cart.durations
                 DurationChip {
                     required property var modelData
                     objectName: "duration_" + modelData
                     width: (durations.width - durations.spacing * (durationChips.count - 1)) / durationChips.count
                     months: modelData
-                    selected: root.m.months === modelData
-                    unpriced: SaleScreen.unpriced(modelData, root.m.cart.length, root.m.priced)
-                    onClicked: { root.m.months = modelData; root.m.schedulePreview() }
+                    selected: root.m.cart.months === modelData
+                    unpriced: SaleScreen.unpriced(modelData, root.m.cart.lines.length, root.m.cart.priced)
+                    onClicked: { root.m.cart.months = modelData; root.m.cart.schedulePreview() }
                 }
             }
         }
