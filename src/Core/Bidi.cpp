@@ -1,5 +1,6 @@
 #include "Bidi.h"
 
+
 namespace Bidi {
 
 namespace {
@@ -51,6 +52,58 @@ QString bare(const QString &text)
 QString rtl(const QString &text)
 {
     return text.startsWith(RLM) ? text : RLM + text;
+}
+
+QString words(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    const auto strong = [](QChar c) { return c.isDigit() || (c.isLetter() && c.script() == QChar::Script_Latin); };
+    const auto inner = [](QChar c) { return c.isLetterOrNumber(); };
+    QString out;
+    qsizetype done = 0;
+    qsizetype runFrom = -1;
+    qsizetype runTo = -1;
+    const auto flush = [&] {
+        if (runFrom < 0)
+            return;
+        out += text.mid(done, runFrom - done) + ltr(text.mid(runFrom, runTo - runFrom));
+        done = runTo;
+        runFrom = -1;
+    };
+    // Word by word: a word with a Latin letter or a digit joins the run before it when only
+    // spaces lie between them; punctuation before or after a word ends the run there.
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        bool latin = false;
+        for (; i < text.size() && !text[i].isSpace(); ++i)
+            latin = latin || strong(text[i]);
+        if (!latin) {
+            flush();
+            continue;
+        }
+        qsizetype from = start;
+        while (from < i && !inner(text[from]))
+            ++from;
+        qsizetype to = i;
+        while (to > from && !inner(text[to - 1]))
+            --to;
+        if (runFrom >= 0 && from == start) {
+            runTo = to;
+        } else {
+            flush();
+            runFrom = from;
+            runTo = to;
+        }
+        if (to != i)
+            flush();
+    }
+    flush();
+    return rtl(out + text.mid(done));
 }
 
 } // namespace Bidi

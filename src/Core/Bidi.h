@@ -23,6 +23,9 @@ QString ltr(const QString &text);
 QString line(const QStringList &parts, const QString &separator = QStringLiteral(" · "));
 // Arabic text with parts already isolated in it, read right to left whatever comes first.
 QString rtl(const QString &text);
+// A right-to-left line written whole by the server ("فاتورة شراء ACH-2026-0125 · 4 أصناف"): each
+// run of words holding Latin letters or digits is isolated left to right, its punctuation outside.
+QString words(const QString &text);
 // The text without its direction marks and isolates: the words a reader reads.
 QString bare(const QString &text);
 

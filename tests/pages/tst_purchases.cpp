@@ -368,7 +368,7 @@ private Q_SLOTS:
         QTest::newRow("migrated") << "rows" << obj({{"status", J("Approved")}, {"no", J("QL-1")}, {"legacy", J(true)}})
                                   << "" << QVariantMap{{"badgeCode", "blue"}, {"dot", false}, {"ref", "قيلاتو"}, {"date", "—"}};
         QTest::newRow("return, note for reason") << "returns" << obj({{"reason", J("")}, {"note", J("علب مكسورة")}, {"purchaseNo", J("ACH-3")}})
-                                                 << "" << QVariantMap{{"reason", "علب مكسورة"}, {"from", "\u200Fمن الفاتورة ACH-3\u200F"}};
+                                                 << "" << QVariantMap{{"reason", "علب مكسورة"}, {"from", "\u200Fمن الفاتورة \u2066ACH-3\u2069"}};
         QTest::newRow("return, neither") << "returns" << obj({{"legacy", J(true)}, {"status", J("Approved")}})
                                          << "" << QVariantMap{{"reason", ""}, {"dot", false}, {"badgeLabel", "أرشيف"}};
         QTest::newRow("supplier owes a little") << "suppliers" << obj({{"name", J("مؤسسة الفجر")}, {"balance", J(0.01)}, {"phone", J("0550123456")}})

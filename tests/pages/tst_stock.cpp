@@ -327,9 +327,6 @@ void TestStock::rowsAsShown()
     QCOMPARE(row["itemId"].toString(), QStringLiteral("5"));
     QCOMPARE(row["sub"].toString(), QStringLiteral("FR-1  ·  ثلاجات"));
     QCOMPARE(row["subShown"].toString(), Bidi::line({Bidi::ltr(QStringLiteral("FR-1")), QStringLiteral("ثلاجات")}, QStringLiteral("  ·  ")));
-    // A number after a Latin code keeps its place; Arabic and digits alone only get the lead mark.
-    QCOMPARE(Stock::rtl(QStringLiteral("أُرسل TR-9: 3 قطعة")), QStringLiteral("\u200Fأُرسل TR-9:\u200F 3 قطعة"));
-    QCOMPARE(Stock::rtl(QStringLiteral("12 قطعة")), QStringLiteral("\u200F12 قطعة"));
     QCOMPARE(row["cash"].toString(), QStringLiteral("\u200E87,000.00 DA"));
     QCOMPARE(row["price12"].toString(), QStringLiteral("\u200E0.00 DA"));
     QCOMPARE(row["inStock"].toString(), QStringLiteral("12"));

@@ -222,7 +222,7 @@ void TestStockView::receiveByScanning()
     QTRY_VERIFY(s.shown(QStringLiteral("transfersToast")));
     QVERIFY(s.idle());
     QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
-    QVERIFY(m->toastText().startsWith(QStringLiteral("استُلمت 1 من ")));
+    QVERIFY(Bidi::bare(m->toastText()).startsWith(QStringLiteral("استُلمت 1 من ")));
     QTRY_VERIFY(s.shown(QStringLiteral("scanBox")));
     QVERIFY(!s.shown(QStringLiteral("cancelTransfer")));   // partly received: no more cancelling
     NO_WARNINGS(w);
@@ -267,10 +267,10 @@ void TestStockView::createAndSend()
 
     s.click(QStringLiteral("sendTransfer"));
     QTRY_VERIFY(s.shown(QStringLiteral("transfersToast")));
-    QCOMPARE(s.text(QStringLiteral("transfersToast")), m->toastShown());
+    QCOMPARE(s.text(QStringLiteral("transfersToast")), m->toastText());
     QVERIFY(s.idle());
     QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
-    QVERIFY(m->toastText().startsWith(QStringLiteral("أُرسل التحويل TR-")));
+    QVERIFY(Bidi::bare(m->toastText()).startsWith(QStringLiteral("أُرسل التحويل TR-")));
     QTRY_VERIFY(s.shown(QStringLiteral("detailPanel")));
     QVERIFY(!s.shown(QStringLiteral("createPanel")));
     QCOMPARE(m->lineRows()->count(), 2);

@@ -5,6 +5,7 @@
 
 #include "PurchaseFixture.h"
 
+#include "Bidi.h"
 #include "Fmt.h"
 #include "PurchaseInvoiceModel.h"
 #include "PurchaseReturnModel.h"
@@ -347,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(body["chequeNo"], cheque);
         QCOMPARE(body["supplierId"].str(), sid);
         QCOMPARE(body["description"].str(), QStringLiteral("تسديد للمورد مؤسسة الأمل"));
-        QCOMPARE(m->toast().value_or(QString()), QStringLiteral("أُرسل سند الصرف SP-2026-0061 (\u200E") + Fmt::amount(amount)
+        QCOMPARE(Bidi::bare(m->toast().value_or(QString())), QStringLiteral("أُرسل سند الصرف SP-2026-0061 (") + Fmt::amount(amount)
                                                        + QStringLiteral(" DA) للمدير المالي. يُنقص من المستحق عند اعتماده."));
         QVERIFY(!m->paying());
         QVERIFY(m->changedHere());

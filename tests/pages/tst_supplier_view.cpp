@@ -3,6 +3,7 @@
 // return opened from its move, and the way back. Any QML warning fails the test; screenshots go
 // to the build folder.
 
+#include "Bidi.h"
 #include "ShellScene.h"
 
 #include "PurchaseReturnModel.h"
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!s.shown(QStringLiteral("payCheque")));
         s.click(QStringLiteral("paySend"));
         QTRY_VERIFY(m->toast().has_value());
-        QVERIFY2(m->toast()->startsWith(QStringLiteral("أُرسل سند الصرف SP-2026-0061")), qPrintable(*m->toast() + m->errorText()));
+        QVERIFY2(Bidi::bare(*m->toast()).startsWith(QStringLiteral("أُرسل سند الصرف SP-2026-0061")), qPrintable(*m->toast() + m->errorText()));
         QTRY_VERIFY(!s.shown(QStringLiteral("payBox")));
         QCOMPARE(s.server.fake().count("POST", "api/finance/vouchers"), 1);
         s.save(QStringLiteral("supplier-paid"));

@@ -260,7 +260,7 @@ void TestTransfers::receive()
     QVERIFY(p.idle());
     QVERIFY2(!p.m->hasError(), qPrintable(p.m->errorText()));
     QTEST(p.s.server.requests("POST", "api/stock/transfers/t1/receive").value(0).body, "body");
-    QTEST(p.m->toastText(), "toast");
+    QTEST(Bidi::bare(p.m->toastText()), "toast");
     QCOMPARE(p.lists(), 2);
     QCOMPARE(p.openId(), QStringLiteral("t1"));
     QVERIFY(p.m->scanned().isEmpty());
@@ -322,7 +322,7 @@ void TestTransfers::cancel()
     p.m->cancelTransfer();
     QVERIFY(p.idle());
     QCOMPARE(p.s.server.requests("POST", "api/stock/transfers/t1/cancel").value(0).body, QByteArray());
-    QCOMPARE(p.m->toastText(), QStringLiteral("أُلغي التحويل TR-t1 وعادت القطع إلى باب الزوار."));
+    QCOMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("أُلغي التحويل TR-t1 وعادت القطع إلى باب الزوار."));
     QCOMPARE(p.lists(), 2);
     QCOMPARE(p.openId(), QStringLiteral("t2"));
 }
@@ -502,7 +502,7 @@ void TestTransfers::sendsInListOrderAndLoadsOnce()
     QCOMPARE(body["toWarehouseId"].str(), QStringLiteral("w2"));
     QCOMPARE(body["note"].str(), QStringLiteral("  عاجل "));
     QCOMPARE(body["unitIds"].strings(), (QStringList{"a", "b", "c"}));
-    QCOMPARE(p.m->toastText(), QStringLiteral("أُرسل التحويل TR-9: 3 قطعة من باب الزوار إلى القبة. القطع الآن «في الطريق»."));
+    QCOMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("أُرسل التحويل TR-9: 3 قطعة من باب الزوار إلى القبة. القطع الآن «في الطريق»."));
     QCOMPARE(p.m->filter(), QStringLiteral("Sent"));
     QCOMPARE(p.lists(), before + 1);
     QCOMPARE(p.s.server.requests("GET", "api/stock/transfers").last().rawTarget, QByteArray("/api/stock/transfers?status=Sent"));

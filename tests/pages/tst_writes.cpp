@@ -5,6 +5,7 @@
 
 #include "../app/Harness.h"
 #include "AfterSaleModel.h"
+#include "Bidi.h"
 #include "AgreementsModel.h"
 #include "ChequeModel.h"
 #include "CountOrderForm.h"
@@ -484,7 +485,7 @@ Case transferSend(Env &e)
             [m] { m->send(); },
             [m] { return !m->isBusy() && !m->sending(); },
             [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
-            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("أُرسل التحويل")); },
+            [m] { return Bidi::bare(m->toast().value_or(QString())).startsWith(QStringLiteral("أُرسل التحويل")); },
             [&e] {
                 return count(e.get(QStringLiteral("api/stock/transfers")),
                              [](const J &t) { return t["note"].str() == QStringLiteral("شاهد-تحويل"); });

@@ -273,9 +273,12 @@ inline QRectF inkRect(const QQuickItem *text)
 }
 
 // What is wrong with the texts under `item` as drawn: figures (money, counts, dates) elided or
-// cut, texts past the card they sit in. Names may give way; figures never do. Start with no card
-// and an empty view.
-inline void layoutFaults(const QQuickItem *item, const QQuickItem *card, QRectF view, QStringList *out)
+// cut, texts past the card they sit in, and any text cut at its side by a clipping item that
+// does not scroll (a text that must shorten ends in an ellipsis; a table that scrolls sideways
+// may hide a column). Names may give way; figures never do. Start with no card, an empty view
+// and no clip.
+inline void layoutFaults(const QQuickItem *item, const QQuickItem *card, QRectF view, QStringList *out,
+                         QRectF fixedClip = QRectF())
 {
     if (!item->isVisible() || item->opacity() <= 0)
         return;
@@ -299,6 +302,12 @@ inline void layoutFaults(const QQuickItem *item, const QQuickItem *card, QRectF 
         const qreal over = item->property("contentWidth").toReal() - item->width();
         if (figure && !editable && over > 1 && item->clip())
             out->append(QStringLiteral("cut by %1 px: \"%2\"%3").arg(over).arg(text, name));
+        if (!editable && !fixedClip.isNull()) {
+            const QRectF ink = inkRect(item);
+            const qreal cut = std::max(fixedClip.left() - ink.left(), ink.right() - fixedClip.right());
+            if (cut > 1 && ink.intersects(fixedClip))
+                out->append(QStringLiteral("cut without an ellipsis by %1 px: \"%2\"%3").arg(cut).arg(text, name));
+        }
         if (card && !editable) {
             const QRectF ink = inkRect(item).intersected(view);
             const QRectF frame = sceneRect(card).adjusted(-1, -1, 1, 1);
@@ -312,8 +321,15 @@ inline void layoutFaults(const QQuickItem *item, const QQuickItem *card, QRectF 
     // Inside a card, what a clipping item hides is not drawn (rows scrolled out of a list).
     if (card && item != card && item->clip())
         view = view.intersected(sceneRect(item));
+    // A clip that scrolls (a list, a sideways table) shows the rest of what it hides, and what
+    // scrolls inside it is measured against it alone; a text clipping itself is the figure
+    // check's.
+    if (item->inherits("QQuickFlickable"))
+        fixedClip = QRectF();
+    else if (item->clip() && !isText)
+        fixedClip = fixedClip.isNull() ? sceneRect(item) : fixedClip.intersected(sceneRect(item));
     for (const QQuickItem *child : item->childItems())
-        layoutFaults(child, card, view, out);
+        layoutFaults(child, card, view, out, fixedClip);
 }
 
 inline QString shot(const QString &name)

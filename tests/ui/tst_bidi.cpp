@@ -108,6 +108,12 @@ private Q_SLOTS:
         QTest::newRow("a phone")
             << line({ltr(QStringLiteral("0550 12 34 56"))})
             << QStringList{"0550 12 34 56"};
+        QTest::newRow("a server's line with a code and a count")
+            << Bidi::words(QStringLiteral("فاتورة شراء ACH-2026-0125 · 4 أصناف"))
+            << QStringList{"فاتورة شراء", "ACH-2026-0125", "·", "4", "أصناف"};
+        QTest::newRow("a server's line with a Latin name and a code in brackets")
+            << Bidi::words(QStringLiteral("مردود Samsung TV 55 (RET-2026-0007)."))
+            << QStringList{"مردود", "Samsung TV 55", "RET-2026-0007"};
         QTest::newRow("a reference and a count")
             << line({QStringLiteral("TR-7"), QStringLiteral("3 قطعة")})
             << QStringList{"TR-7", "3", "قطعة"};
@@ -142,6 +148,8 @@ private Q_SLOTS:
         QCOMPARE(Bidi::part(Bidi::ltr(QStringLiteral("12"))), Bidi::ltr(QStringLiteral("12")));   // isolated once
         QCOMPARE(Bidi::ltr(QString()), QString());
         QCOMPARE(Bidi::rtl(Bidi::rtl(QStringLiteral("x"))), Bidi::rtl(QStringLiteral("x")));
+        QCOMPARE(Bidi::words(QStringLiteral("من (ACH-3).")), Bidi::rtl(QStringLiteral("من (") + Bidi::ltr(QStringLiteral("ACH-3")) + QStringLiteral(").")));
+        QCOMPARE(Bidi::words(QString()), QString());
     }
 };
 

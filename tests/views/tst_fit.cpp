@@ -5,11 +5,13 @@
 #include "ShellScene.h"
 
 #include "CountReviewModel.h"
+#include "CountsModel.h"
 #include "ChequeModel.h"
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
 #include "DeskCountModel.h"
 #include "PurchaseDetailModel.h"
+#include "PurchaseInvoiceModel.h"
 #include "PurchasesModel.h"
 #include "LateModel.h"
 #include "PurchaseReturnModel.h"
@@ -169,6 +171,23 @@ void TestFit::pagesHold()
     look(QStringLiteral("journal-editor"));
     s.shell()->navigate(QStringLiteral("inv"));
     look(QStringLiteral("counts"));
+    // The order sheet: its deadline shows the day, the hour and the minute whole.
+    {
+        auto *counts = dynamic_cast<CountsModel *>(s.shell()->page().get());
+        QVERIFY(counts);
+        counts->newOrder();
+        QTRY_VERIFY(s.shown(QStringLiteral("orderSheet")) && KitTest::still(s.item(QStringLiteral("orderSheet"))));
+        look(QStringLiteral("counts-order"));
+        QQuickItem *deadline = s.shown(QStringLiteral("deadlinePicker"));
+        QVERIFY(deadline);
+        const QRectF shown = KitTest::sceneRect(deadline);
+        const QRectF box = KitTest::sceneRect(deadline->parentItem()->parentItem()).adjusted(-1, -1, 1, 1);
+        if (deadline->width() + 0.5 < deadline->implicitWidth() || !box.contains(shown))
+            found << QStringLiteral("counts-order: the deadline runs out of its box (%1 to %2 in %3 to %4)")
+                         .arg(shown.left()).arg(shown.right()).arg(box.left()).arg(box.right());
+        counts->closeOrder();
+        QTRY_VERIFY(!s.shown(QStringLiteral("orderSheet")));
+    }
     // A supplier's file with its payment box open (the boxes come from the finance area).
     s.shell()->navigate(QStringLiteral("purch"));
     QVERIFY(s.settled());
@@ -222,6 +241,21 @@ void TestFit::pagesHold()
     for (int i = 0; i < 5; ++i)
         ret->inc(QStringLiteral("7e000000-0000-4000-8000-000000000012"));
     look(QStringLiteral("return-draft"));
+    // The reason list, opened the first time near the window's foot, opens above its field.
+    {
+        QQuickItem *reason = s.shown(QStringLiteral("reasonField"));
+        QVERIFY(reason);
+        s.click(Screen::findItem(reason, QStringLiteral("suggestChevron")));
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY((list = Screen::findItem(s.window()->contentItem(), QStringLiteral("suggestList"))) && list->isVisible()
+                    && list->height() > 0 && KitTest::still(list));
+        const QRectF r = KitTest::sceneRect(list);
+        if (!QRectF(QPointF(), s.window()->size()).contains(r))
+            found << QStringLiteral("return-reasons: the list runs out of the window (%1 to %2 of %3)")
+                         .arg(r.top()).arg(r.bottom()).arg(s.window()->height());
+        s.click(Screen::findItem(reason, QStringLiteral("suggestChevron")));
+        QTRY_VERIFY(!list->isVisible());
+    }
     s.shell()->push(PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, QStringLiteral("9f000000-0000-4000-8000-000000000001"), std::nullopt));
     look(QStringLiteral("return-done"));
     s.shell()->navigate(QStringLiteral("vch"));
@@ -233,16 +267,74 @@ void TestFit::pagesHold()
         vouchers->setCreating(true);
         look(QStringLiteral("vouchers-") + QString::fromLatin1(kind).toLower());
     }
+    // A supplier owed the most: the picker gives way in the name, never in the balance, in its
+    // field and in its open list.
+    vouchers->form->setKind(QStringLiteral("Payment"));
+    QTRY_VERIFY(!vouchers->form->supplierOptions().isEmpty());
+    {
+        QString most;
+        double largest = -1;
+        for (const J &sup : vouchers->form->suppliers()) {
+            if (sup["balance"].num() > largest) {
+                largest = sup["balance"].num();
+                most = sup.id();
+            }
+        }
+        vouchers->form->setProperty("supplierId", most);
+    }
+    look(QStringLiteral("vouchers-supplier"));
+    // A pop-over lies in the window's overlay, outside the scene's root.
+    const auto popped = [&](const QString &name) {
+        QQuickItem *i = Screen::findItem(s.window()->contentItem(), name);
+        return i && i->isVisible() ? i : nullptr;
+    };
+    QQuickItem *picker = s.shown(QStringLiteral("supplierPicker"));
+    QVERIFY(picker);
+    picker->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Space);
+    QTRY_VERIFY(popped(QStringLiteral("pickList")));
+    {
+        QStringList out;
+        KitTest::layoutFaults(popped(QStringLiteral("pickList")), nullptr, QRectF(), &out);
+        if (!out.isEmpty())
+            found << QStringLiteral("vouchers-supplier-list:\n  ") + out.join(QStringLiteral("\n  "));
+    }
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY(!popped(QStringLiteral("pickList")));
     s.shell()->navigate(QStringLiteral("cash"));
     look(QStringLiteral("cashboxes"));
     s.shell()->navigate(QStringLiteral("agr"));
     look(QStringLiteral("agreements"));
+    // Beside its editor the list keeps its names' room, its titles, figures and badges, and
+    // scrolls sideways where the window is too small.
+    QVERIFY(QMetaObject::invokeMethod(s.shell()->page().get(), "rowClicked", Q_ARG(int, 0)));
+    QTRY_VERIFY(s.shell()->page()->property("showPanel").toBool());
+    look(QStringLiteral("agreements-editor"));
     s.shell()->push(PageModel::make<ChequeModel>(s.shell(), std::nullopt));
     QVERIFY(QTest::qWaitFor([&] {
         auto *c = dynamic_cast<ChequeModel *>(s.shell()->page().get());
         return c && c->hasPreview() && !c->proposalPending();
     }, 8000));
     look(QStringLiteral("cheque"));
+
+    // A new invoice with a serial-numbered line: the serial entry stays inside the item's column.
+    s.shell()->push(PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
+    QVERIFY(s.settled());
+    {
+        auto *editor = dynamic_cast<PurchaseInvoiceModel *>(s.shell()->page().get());
+        QVERIFY(editor);
+        editor->setItemQuery(QStringLiteral("TV-55"));
+        QTRY_VERIFY(!editor->itemHits().isEmpty() && !editor->isBusy());
+        editor->addHitAt(0);
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = s.shown(QStringLiteral("serialEntry"))) && KitTest::still(entry));
+        look(QStringLiteral("purchase-editor"));
+        const QRectF r = KitTest::sceneRect(entry);
+        const QRectF column = KitTest::sceneRect(s.item(QStringLiteral("serialChips"))).adjusted(-1, -1, 1, 1);
+        if (!column.contains(r))
+            found << QStringLiteral("purchase-editor: the serial entry runs out of the item's column (%1 to %2 in %3 to %4)")
+                         .arg(r.left()).arg(r.right()).arg(column.left()).arg(column.right());
+    }
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);

@@ -6,6 +6,7 @@
 #include "ShellScene.h"
 
 #include "CountReviewModel.h"
+#include "CountsModel.h"
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
 #include "DeskCountModel.h"
@@ -201,6 +202,7 @@ private Q_SLOTS:
     void everyFileOnEveryTabTwice();
     void everyRowLinkLeadsSomewhere();
     void everyClickableTakesTab();
+    void sheetsAndPopupsByKeyboard();
     void fileListAndSaleBackAndForth();
 };
 
@@ -319,6 +321,118 @@ void TestPageWalk::everyClickableTakesTab()
     // A new purchase invoice: its supplier, warehouse and date controls take the keyboard too.
     pushed(QStringLiteral("purchase editor"), PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+// Whether `i` lies inside `outer`.
+static bool inside(const QQuickItem *i, const QQuickItem *outer)
+{
+    for (; i; i = i->parentItem()) {
+        if (i == outer)
+            return true;
+    }
+    return false;
+}
+
+// A sheet keeps the keyboard: its first Tab lands on its first control, not on "إلغاء", and Tab
+// and Shift+Tab go round its controls and never leave it. The purchase editor's warehouse list
+// and its calendar answer the arrows and Return, and a pop-over closed gives the keyboard back
+// to the control that opened it.
+void TestPageWalk::sheetsAndPopupsByKeyboard()
+{
+    KitTest::Warnings w;
+    Walk s;
+    s.size = QSize(1180, 760);
+    // A pop-over lies in the window's overlay, outside the scene's root.
+    const auto popped = [&](const QString &name) {
+        QQuickItem *i = Screen::findItem(s.window()->contentItem(), name);
+        return i && i->isVisible() ? i : nullptr;
+    };
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    s.shell()->navigate(QStringLiteral("inv"));
+    QVERIFY(s.idle());
+    auto *counts = dynamic_cast<CountsModel *>(s.shell()->page().get());
+    QVERIFY(counts);
+
+    const auto round = [&](const char *sheetName, const char *cancelName) {
+        QQuickItem *sheet = nullptr;
+        QTRY_VERIFY((sheet = s.shown(QString::fromLatin1(sheetName))) && KitTest::still(sheet));
+        QTRY_VERIFY(s.window()->activeFocusItem() && inside(s.window()->activeFocusItem(), sheet));
+        s.key(Qt::Key_Tab);
+        QQuickItem *first = s.window()->activeFocusItem();
+        QVERIFY(first && inside(first, sheet));
+        QVERIFY2(!inside(first, s.item(QString::fromLatin1(cancelName))), "the first Tab lands on the cancel button");
+        for (const bool back : {false, true}) {
+            QList<QQuickItem *> seen{s.window()->activeFocusItem()};
+            for (int n = 0; n < 80; ++n) {
+                s.key(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+                QQuickItem *at = s.window()->activeFocusItem();
+                QVERIFY2(at && inside(at, sheet), qPrintable(QStringLiteral("Tab left the sheet for ") + KitTest::focusedName(s.window())));
+                if (at == seen.first())
+                    break;
+                QVERIFY2(!seen.contains(at), qPrintable(QStringLiteral("Tab goes round without coming back: ") + KitTest::focusedName(s.window())));
+                seen << at;
+            }
+            QVERIFY2(s.window()->activeFocusItem() == seen.first(), "Tab never came back to where it started");
+            QVERIFY(seen.size() > 3);
+        }
+    };
+    counts->newOrder();
+    round("orderSheet", "cancelOrder");
+    // The deadline's calendar opens from the keyboard and gives it back when it closes.
+    QQuickItem *day = s.shown(QStringLiteral("deadlineDay"));
+    QVERIFY(day);
+    day->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(popped(QStringLiteral("calendar")));
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY(!popped(QStringLiteral("calendar")));
+    QTRY_VERIFY(s.shown(QStringLiteral("orderSheet")));
+    QTRY_COMPARE(KitTest::focusedName(s.window()), QStringLiteral("deadlineDay"));
+    counts->closeOrder();
+    QTRY_VERIFY(!s.shown(QStringLiteral("orderSheet")));
+    counts->editSchedule();
+    round("scheduleSheet", "cancelSchedule");
+    counts->closeSchedule();
+    QTRY_VERIFY(!s.shown(QStringLiteral("scheduleSheet")));
+
+    s.shell()->push(PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
+    QVERIFY(s.idle());
+    QQuickItem *choice = nullptr;
+    QTRY_VERIFY((choice = s.shown(QStringLiteral("warehouseChoice"))) && KitTest::still(choice));
+    QTRY_VERIFY(choice->property("options").toList().size() >= 2);
+    const QVariantList options = choice->property("options").toList();
+    choice->forceActiveFocus(Qt::TabFocusReason);
+    const QString was = choice->property("selection").toString();
+    s.key(Qt::Key_Down);
+    QTRY_VERIFY(popped(QStringLiteral("choiceList")));
+    int at = 0;
+    while (at < options.size() && options[at].toMap().value(QStringLiteral("key")).toString() != was)
+        ++at;
+    s.key(at + 1 < options.size() ? Qt::Key_Down : Qt::Key_Up);
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(!popped(QStringLiteral("choiceList")));
+    QTRY_VERIFY(choice->property("selection").toString() != was);
+    QTRY_COMPARE(KitTest::focusedName(s.window()), QStringLiteral("warehouseChoice"));
+
+    QQuickItem *date = s.shown(QStringLiteral("draftDate"));
+    QVERIFY(date);
+    const QDate shown = date->property("date").toDateTime().date();
+    date->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(popped(QStringLiteral("calendar")));
+    // Right to left: the left arrow is the next day, up a week before.
+    s.key(Qt::Key_Left);
+    s.key(Qt::Key_Up);
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(!popped(QStringLiteral("calendar")));
+    QTRY_COMPARE(date->property("date").toDateTime().date(), shown.addDays(-6));
+    QTRY_COMPARE(KitTest::focusedName(s.window()), QStringLiteral("draftDate"));
+    s.key(Qt::Key_Space);
+    QTRY_VERIFY(popped(QStringLiteral("calendar")));
+    s.key(Qt::Key_PageDown);
+    s.key(Qt::Key_Enter);
+    QTRY_COMPARE(date->property("date").toDateTime().date(), shown.addDays(-6).addMonths(1));
     NO_WARNINGS(w);
 }
 

@@ -12,8 +12,10 @@ Item {
 
     required property var page
     readonly property var m: page
-    // The list's columns, shared by its head and its rows.
-    readonly property string spec: "1.45*,0.95*,0.8*,1.3*,1.2*,0.8*"
+    // The list's columns, shared by its head and its rows: each keeps room for its title, its
+    // figures and its badge; beside the editor, in a small window, the list scrolls sideways.
+    readonly property string spec: "1.45*>190,0.95*>130,0.8*>110,1.3*>150,1.2*>130,0.8*>110"
+    readonly property real least: 190 + 130 + 110 + 150 + 130 + 110
 
     Flickable {
         id: scroller
@@ -106,32 +108,43 @@ Item {
                             ColumnLayout {
                                 width: parent.width
                                 spacing: 0
-                                TableHead {
+                                SideScroll {
+                                    objectName: "agrListScroll"
                                     Layout.fillWidth: true
-                                    spec: root.spec
-                                    titles: ["الاتفاقية", "متاحة في", "عملاء نشطون", "المستحق هذا الشهر", "آخر شيك", "الحالة"]
-                                }
-                                EmptyNote {
-                                    objectName: "agrEmpty"
-                                    Layout.fillWidth: true
-                                    visible: root.m.showEmpty
-                                    icon: "handshake"
-                                    text: "لا توجد اتفاقيات بعد. أضف أول اتفاقية من «اتفاقية جديدة»."
-                                }
-                                PageList {
-                                    objectName: "agrList"
-                                    Layout.fillWidth: true
-                                    rowHeight: 70
-                                    model: root.m.rows
-                                    delegate: AgrRow {
-                                        required property var modelData
-                                        required property int index
-                                        objectName: "agrRow" + index
-                                        width: ListView.view.width
-                                        spec: root.spec
-                                        row: modelData
-                                        selected: root.m.editing && root.m.hasEditingId && root.m.editingId === modelData.id
-                                        onClicked: root.m.rowClicked(index)
+                                    Layout.preferredHeight: table.implicitHeight + (contentWidth > width ? 12 : 0)
+                                    least: root.least
+                                    ColumnLayout {
+                                        id: table
+                                        width: parent.width
+                                        spacing: 0
+                                        TableHead {
+                                            Layout.fillWidth: true
+                                            spec: root.spec
+                                            titles: ["الاتفاقية", "متاحة في", "عملاء نشطون", "المستحق هذا الشهر", "آخر شيك", "الحالة"]
+                                        }
+                                        EmptyNote {
+                                            objectName: "agrEmpty"
+                                            Layout.fillWidth: true
+                                            visible: root.m.showEmpty
+                                            icon: "handshake"
+                                            text: "لا توجد اتفاقيات بعد. أضف أول اتفاقية من «اتفاقية جديدة»."
+                                        }
+                                        PageList {
+                                            objectName: "agrList"
+                                            Layout.fillWidth: true
+                                            rowHeight: 70
+                                            model: root.m.rows
+                                            delegate: AgrRow {
+                                                required property var modelData
+                                                required property int index
+                                                objectName: "agrRow" + index
+                                                width: ListView.view.width
+                                                spec: root.spec
+                                                row: modelData
+                                                selected: root.m.editing && root.m.hasEditingId && root.m.editingId === modelData.id
+                                                onClicked: root.m.rowClicked(index)
+                                            }
+                                        }
                                     }
                                 }
                                 // The rows' backgrounds end at the card's rounded corners.

@@ -123,9 +123,10 @@ CountSheet {
             }
         }
 
+        // The deadline keeps room for its day, hour and minute whole; the note takes the rest.
         Cols {
             width: parent.width
-            spec: "*,14,1.4*"
+            spec: "1.4*>300,14,*"
             alignment: Qt.AlignTop
 
             Column {

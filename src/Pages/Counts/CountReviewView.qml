@@ -14,9 +14,10 @@ Item {
 
     required property var page
     readonly property var m: page
-    readonly property string spec: "1.7*,0.75*,1.05*,1.25*,1.25*,0.85*,0.85*,1.3*"
-    // Below this the table scrolls sideways rather than cut a count.
-    readonly property real tableMinWidth: 1040
+    // Each column keeps room for its title and its figures, the note for the disagreement chip
+    // beside "إعادة عدّ"; below their sum the table scrolls sideways rather than cut one.
+    readonly property string spec: "1.7*>180,0.75*>130,1.05*>100,1.25*>170,1.25*>170,0.85*>96,0.85*>76,1.3*>200"
+    readonly property real tableMinWidth: 180 + 130 + 100 + 170 + 170 + 96 + 76 + 200
 
     FileChooser { picker: PagePicker { } }
 
@@ -183,7 +184,7 @@ Item {
                             boundsBehavior: Flickable.StopAtBounds
                             highlightFollowsCurrentItem: false
                             model: view.m.rows
-                            QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
+                            QC.ScrollBar.vertical: linesBar
 
                             delegate: ReviewLine {
                                 m: view.m
@@ -198,6 +199,18 @@ Item {
                     Layout.fillWidth: true
                     m: view.m
                 }
+            }
+            // The lines' scroll bar stands at the card's edge, outside the sideways scroll, so
+            // that it stays in sight however far the table is scrolled.
+            QC.ScrollBar {
+                id: linesBar
+                objectName: "reviewLinesBar"
+                orientation: Qt.Vertical
+                policy: QC.ScrollBar.AlwaysOn
+                visible: size < 1
+                x: view.LayoutMirroring.enabled ? 0 : parent.width - width
+                y: sideways.y + list.y
+                height: list.height
             }
         }
 

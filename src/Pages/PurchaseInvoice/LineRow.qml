@@ -125,7 +125,8 @@ Item {
                         Item {
                             objectName: "serialEntry"
                             visible: row.showEntry
-                            implicitWidth: 140
+                            // Never wider than the item's column: a narrow one takes it whole.
+                            implicitWidth: Math.min(140, chips.width)
                             implicitHeight: 22
                             Tip {
                                 shown: entryHover.hovered
@@ -134,8 +135,10 @@ Item {
                             HoverHandler { id: entryHover }
                             Box { anchors.fill: parent; radius: 6; stroke: C.part; strokeWidth: 1; dash: [3, 2] }
                             Text {
-                                anchors { left: parent.left; leftMargin: 7; verticalCenter: parent.verticalCenter }
+                                anchors { left: parent.left; right: parent.right; leftMargin: 7; rightMargin: 7; verticalCenter: parent.verticalCenter }
                                 visible: serialInput.text.length === 0
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
                                 textFormat: Text.PlainText
                                 text: row.entryHint
                                 color: C.part

@@ -1,5 +1,6 @@
 #include "PWords.h"
 
+#include "Bidi.h"
 #include "Fmt.h"
 
 namespace PWordsRules {
@@ -97,7 +98,7 @@ QString returnFrom(const J &purchaseReturn)
     if (purchaseReturn["legacy"].boolean())
         return QStringLiteral("منقول من قيلاتو");
     const QString no = purchaseReturn["purchaseNo"].str();
-    return QStringLiteral("من الفاتورة ") + (no.isEmpty() ? QStringLiteral("—") : no);
+    return Bidi::rtl(QStringLiteral("من الفاتورة ") + (no.isEmpty() ? QStringLiteral("—") : Bidi::ltr(no)));
 }
 
 QString returnPieces(const J &purchaseReturn)

@@ -2,6 +2,7 @@
 
 #include "API.h"
 #include "AppModel.h"
+#include "Bidi.h"
 #include "Clock.h"
 #include "Fmt.h"
 #include "PWords.h"
@@ -9,7 +10,6 @@
 #include "PurchaseInvoiceModel.h"
 #include "PurchaseReturnModel.h"
 #include "ShellModel.h"
-#include "StockRecords.h"
 #include "SupplierFormModel.h"
 #include "SupplierPageModel.h"
 
@@ -455,8 +455,8 @@ void PurchasesModel::onSupplierSaved(const J &saved)
         setTab(QStringLiteral("suppliers"));
     run([this] { return loadSummary(); });
     const J s = saved["supplier"];
-    openSupplierFile(s.id(), QStringLiteral("أُضيف المورد ") + s["name"].str() + QStringLiteral(" برمز ") + s["code"].str()
-                                  + QStringLiteral("."));
+    openSupplierFile(s.id(), Bidi::rtl(QStringLiteral("أُضيف المورد ") + Bidi::part(s["name"].str()) + QStringLiteral(" برمز ")
+                                       + Bidi::ltr(s["code"].str()) + QStringLiteral(".")));
 }
 
 QObject *PurchasesModel::supplierFormObject() const
@@ -510,7 +510,7 @@ QVariantMap PurchasesModel::returnTexts(const J &row)
     return {
         {QStringLiteral("no"), row["no"].str()},
         {QStringLiteral("supplier"), row["supplierName"].str()},
-        {QStringLiteral("from"), Stock::rtl(PWordsRules::returnFrom(row))},
+        {QStringLiteral("from"), PWordsRules::returnFrom(row)},
         {QStringLiteral("date"), Fmt::date(row["date"])},
         {QStringLiteral("reason"), reason.isEmpty() ? row["note"].str() : reason},
         {QStringLiteral("pieces"), PWordsRules::returnPieces(row)},

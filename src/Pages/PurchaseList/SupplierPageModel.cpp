@@ -10,7 +10,6 @@
 #include "PurchaseReturnModel.h"
 #include "PurchasesModel.h"
 #include "ShellModel.h"
-#include "StockRecords.h"
 #include "SupplierFormModel.h"
 
 #include <cmath>
@@ -301,8 +300,8 @@ QVariantList SupplierPageModel::moveRows() const
             {QStringLiteral("index"), move.id},
             {QStringLiteral("date"), Fmt::date(m["date"])},
             // Codes and numbers in the server's texts keep their written order.
-            {QStringLiteral("text"), Stock::rtl(m["text"].str())},
-            {QStringLiteral("ref"), Stock::rtl(m["ref"].str())},
+            {QStringLiteral("text"), Bidi::words(m["text"].str())},
+            {QStringLiteral("ref"), Bidi::words(m["ref"].str())},
             {QStringLiteral("badgeCode"), code},
             {QStringLiteral("badgeLabel"), label},
             {QStringLiteral("amount"), sum},
@@ -407,7 +406,7 @@ void SupplierPageModel::printSupplier()
 
 QVariant SupplierPageModel::toastVar() const
 {
-    return toast_ ? QVariant(Stock::rtl(*toast_)) : QVariant();
+    return toast_ ? QVariant(*toast_) : QVariant();
 }
 
 void SupplierPageModel::setToast(std::optional<QString> text)
@@ -497,8 +496,9 @@ QCoro::Task<> SupplierPageModel::sendVoucher()
     auto client = api();
     auto posting = create_.create(client, QStringLiteral("api/finance/vouchers"), voucher(sum));
     const J reply = co_await posting;
-    toast_ = QStringLiteral("أُرسل سند الصرف ") + reply["no"].str() + QStringLiteral(" (") + lrm + Fmt::amount(sum)
-             + QStringLiteral(" DA) للمدير المالي. يُنقص من المستحق عند اعتماده.");
+    toast_ = Bidi::rtl(QStringLiteral("أُرسل سند الصرف ") + Bidi::ltr(reply["no"].str()) + QStringLiteral(" (")
+                       + Bidi::ltr(Fmt::amount(sum) + QStringLiteral(" DA"))
+                       + QStringLiteral(") للمدير المالي. يُنقص من المستحق عند اعتماده."));
     paying_ = false;
     changed_ = true;
     Q_EMIT changed();

@@ -11,8 +11,9 @@ Card {
     id: root
     objectName: "returnLines"
     required property var m
-    // At the smallest windows the figures keep their room and the names give way.
-    readonly property string spec: width >= 760 ? "2.9*,0.75*,0.75*,1.3*,140,1.1*" : "*,62,46,1.05*,110,1*"
+    // At the smallest windows the figures and the titles (on two lines) keep their room and the
+    // names give way.
+    readonly property string spec: width >= 760 ? "2.9*,0.75*,0.75*,1.3*,140,1.1*" : "*,62,64,1.05*>124,110,1*>104"
 
     ColumnLayout {
         anchors.fill: parent

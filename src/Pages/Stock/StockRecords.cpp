@@ -33,24 +33,6 @@ QString unitsPath(const QString &itemId, const std::optional<QString> &warehouse
     return QStringLiteral("api/stock/units?itemId=") + API::q(itemId) + QLatin1Char('&') + warehouseArg(warehouse);
 }
 
-QString rtl(const QString &text)
-{
-    const QChar mark(0x200F);
-    QString out(mark);
-    bool latin = false;
-    for (const QChar c : text) {
-        if (c.isSpace() && latin) {
-            out += mark;
-            latin = false;
-        }
-        latin = latin || (c.isLetter() && c.script() == QChar::Script_Latin);
-        out += c;
-    }
-    if (latin)
-        out += mark;
-    return out;
-}
-
 Warehouse Warehouse::read(const J &record)
 {
     return {record.id(), record["name"].str(), record["shopName"].str(), record["units"].integer()};

@@ -24,11 +24,6 @@ QString listPath(const std::optional<QString> &warehouse, const QString &query, 
 // The units of one item, in one warehouse or in all; the path always ends in "&".
 QString unitsPath(const QString &itemId, const std::optional<QString> &warehouse);
 
-// A line that mixes Latin codes and numbers into Arabic, marked to read right to left as
-// written: a right-to-left mark first, and one after every word that holds a Latin letter,
-// so that a number after a code ("TR-7: 3 قطعة") stays in its place.
-QString rtl(const QString &text);
-
 // A warehouse record of the reply's "warehouses".
 struct Warehouse
 {

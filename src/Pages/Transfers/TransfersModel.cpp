@@ -302,11 +302,11 @@ QCoro::Task<> TransfersModel::receiveTask(J transfer, QStringList serials)
     }
     receiving_ = false;
     if (text(r, "status") == QLatin1String("Received"))
-        toast_ = QStringLiteral("استُلم التحويل ") + text(r, "no") + QStringLiteral(" كاملاً (") + number(r, "units")
-                 + QStringLiteral(" قطعة).");
+        toast_ = Bidi::rtl(QStringLiteral("استُلم التحويل ") + Bidi::ltr(text(r, "no")) + QStringLiteral(" كاملاً (")
+                           + Bidi::ltr(number(r, "units")) + QStringLiteral(" قطعة)."));
     else
-        toast_ = QStringLiteral("استُلمت ") + number(r, "receivedUnits") + QStringLiteral(" من ") + number(r, "units")
-                 + QStringLiteral(" قطعة. الباقي ما زال في الطريق.");
+        toast_ = Bidi::rtl(QStringLiteral("استُلمت ") + Bidi::ltr(number(r, "receivedUnits")) + QStringLiteral(" من ")
+                           + Bidi::ltr(number(r, "units")) + QStringLiteral(" قطعة. الباقي ما زال في الطريق."));
     scanned_.clear();
     setDetail(std::nullopt);
     auto listing = fetch();
@@ -338,8 +338,8 @@ QCoro::Task<> TransfersModel::cancelTask(J transfer)
         throw;
     }
     cancelling_ = false;
-    toast_ = QStringLiteral("أُلغي التحويل ") + text(transfer, "no") + QStringLiteral(" وعادت القطع إلى ")
-             + text(transfer, "from") + QStringLiteral(".");
+    toast_ = Bidi::rtl(QStringLiteral("أُلغي التحويل ") + Bidi::ltr(text(transfer, "no")) + QStringLiteral(" وعادت القطع إلى ")
+                       + Bidi::part(text(transfer, "from")) + QStringLiteral("."));
     setDetail(std::nullopt);
     auto listing = fetch();
     co_await listing;
@@ -543,9 +543,9 @@ QCoro::Task<> TransfersModel::sendTask()
         throw;
     }
     sending_ = false;
-    toast_ = QStringLiteral("أُرسل التحويل ") + text(r, "no") + QStringLiteral(": ") + number(r, "units")
-             + QStringLiteral(" قطعة من ") + text(r, "from") + QStringLiteral(" إلى ") + text(r, "to")
-             + QStringLiteral(". القطع الآن «في الطريق».");
+    toast_ = Bidi::rtl(QStringLiteral("أُرسل التحويل ") + Bidi::ltr(text(r, "no")) + QStringLiteral(": ")
+                       + Bidi::ltr(number(r, "units")) + QStringLiteral(" قطعة من ") + Bidi::part(text(r, "from"))
+                       + QStringLiteral(" إلى ") + Bidi::part(text(r, "to")) + QStringLiteral(". القطع الآن «في الطريق»."));
     creating_ = false;
     note_.clear();
     available_.clear();

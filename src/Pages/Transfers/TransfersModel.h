@@ -30,7 +30,6 @@ class TransfersModel : public PageModel
     Q_PROPERTY(QObject *rows READ listRows CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QString toast READ toastText NOTIFY changed)
-    Q_PROPERTY(QString toastShown READ toastShown NOTIFY changed)
     // The open transfer.
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY changed)
     Q_PROPERTY(QString detailTitle READ detailTitle NOTIFY changed)
@@ -70,8 +69,6 @@ public:
     bool isEmpty() const { return !isBusy() && items_.isEmpty(); }
     const std::optional<QString> &toast() const { return toast_; }
     QString toastText() const { return toast_.value_or(QString()); }
-    // The toast as shown: a transfer number in it keeps the numbers after it in their place.
-    QString toastShown() const { return toast_ ? Stock::rtl(*toast_) : QString(); }
 
     Q_INVOKABLE void load();
     void select(const J &transfer);

@@ -49,7 +49,7 @@ Item {
             objectName: "transfersToast"
             Layout.fillWidth: true
             Layout.bottomMargin: visible ? 12 : 0
-            text: view.m.toastShown
+            text: view.m.toast
         }
 
         ErrorBanner {

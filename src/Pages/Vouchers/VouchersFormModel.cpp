@@ -319,8 +319,9 @@ QVariantList VouchersFormModel::supplierOptions() const
     QVariantList out;
     for (const J &s : suppliers_) {
         out.append(QVariantMap{{QStringLiteral("id"), s.id()},
-                               {QStringLiteral("text"), s["name"].str() + QStringLiteral("  ·  مستحق ") + Fmt::money(s["balance"])},
-                               {QStringLiteral("muted"), QString()}});
+                               {QStringLiteral("text"), s["name"].str()},
+                               // The balance is a figure: the name gives way before it does.
+                               {QStringLiteral("muted"), Bidi::rtl(QStringLiteral("  ·  مستحق ") + Bidi::ltr(Fmt::money(s["balance"])))}});
     }
     return out;
 }

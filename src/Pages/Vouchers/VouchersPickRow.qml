@@ -2,8 +2,8 @@ import Teravo.UI
 import QtQuick
 import Teravo.UI
 
-// One line of a voucher picker's list: the label (its muted part after it), and a check mark
-// on the current choice.
+// One line of a voucher picker's list: the label (its muted part after it, a figure kept whole
+// while the label gives way with an ellipsis), and a check mark on the current choice.
 Item {
     id: root
     property string text
@@ -17,9 +17,13 @@ Item {
 
     Box { anchors.fill: parent; radius: 7; fill: root.hover ? C.blue50 : "transparent" }
     Row {
+        id: line
         anchors { left: parent.left; right: check.left; leftMargin: 10; rightMargin: 12; verticalCenter: parent.verticalCenter }
         Text {
             id: main
+            width: Math.max(0, Math.min(implicitWidth, line.width - rest.width))
+            maximumLineCount: 1
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             text: root.text
             color: C.ink
@@ -27,6 +31,7 @@ Item {
         }
         Text {
             id: rest
+            width: Math.min(implicitWidth, line.width)
             textFormat: Text.PlainText
             text: root.muted
             color: C.muted

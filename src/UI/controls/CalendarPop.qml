@@ -8,7 +8,9 @@ import Teravo.UI
 // month of `date` with that day marked; the arrows move a month at a time. With `minimum`
 // set, the days before its day are drawn faded and take no click. Arabic by default, read right
 // to left; a Latin `localeName` ("fr_DZ") names the months and days in that language and lays
-// the month out left to right.
+// the month out left to right. By keyboard: the arrows move a day marked with a ring (left and
+// right as the month is laid out, up and down a week), Page Up and Page Down a month, Return or
+// Space picks the marked day and Escape closes.
 PopOver {
     id: pop
 
@@ -23,11 +25,32 @@ PopOver {
                                        "جويلية", "أوت", "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"]
     property int shownYear: date.getFullYear()
     property int shownMonth: date.getMonth()
+    // The day the keyboard is on, and whether a key has moved it yet (its ring shows from then).
+    property date cursor: date
+    property bool keyed: false
 
     padding: 10
     onAboutToShow: {
         shownYear = date.getFullYear()
         shownMonth = date.getMonth()
+        cursor = new Date(date.getFullYear(), date.getMonth(), date.getDate())
+        keyed = false
+    }
+
+    function allowedDay(d) {
+        return minimumDay === null || d >= minimumDay
+    }
+    // Moves the keyboard's day by `days` and `months`, the shown month following it.
+    function moveCursor(days, months) {
+        const d = new Date(cursor.getFullYear(), cursor.getMonth() + months, 1)
+        const last = new Date(d.getFullYear(), d.getMonth() + 1, 0).getDate()
+        const moved = new Date(d.getFullYear(), d.getMonth(), Math.min(cursor.getDate(), last) + days)
+        if (!allowedDay(moved))
+            return
+        cursor = moved
+        keyed = true
+        shownYear = moved.getFullYear()
+        shownMonth = moved.getMonth()
     }
 
     function step(by) {
@@ -43,6 +66,26 @@ PopOver {
         objectName: "calendar"
         spacing: 6
         width: 7 * 34
+        focus: true
+        Keys.onPressed: (event) => {
+            const back = pop.ltr ? Qt.Key_Left : Qt.Key_Right
+            const on = pop.ltr ? Qt.Key_Right : Qt.Key_Left
+            if (event.key === back) pop.moveCursor(-1, 0)
+            else if (event.key === on) pop.moveCursor(1, 0)
+            else if (event.key === Qt.Key_Up) pop.moveCursor(-7, 0)
+            else if (event.key === Qt.Key_Down) pop.moveCursor(7, 0)
+            else if (event.key === Qt.Key_PageUp) pop.moveCursor(0, -1)
+            else if (event.key === Qt.Key_PageDown) pop.moveCursor(0, 1)
+            else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                if (pop.allowedDay(pop.cursor)) {
+                    pop.picked(pop.cursor.getFullYear(), pop.cursor.getMonth() + 1, pop.cursor.getDate())
+                    pop.close()
+                }
+            } else {
+                return
+            }
+            event.accepted = true
+        }
 
         Item {
             width: 7 * 34
@@ -121,6 +164,9 @@ PopOver {
                         readonly property bool chosen: model.year === pop.date.getFullYear()
                                                        && model.month === pop.date.getMonth()
                                                        && model.day === pop.date.getDate()
+                        readonly property bool marked: pop.keyed && model.year === pop.cursor.getFullYear()
+                                                       && model.month === pop.cursor.getMonth()
+                                                       && model.day === pop.cursor.getDate()
                         objectName: "day-" + model.year + "-" + (model.month + 1) + "-" + model.day
                         width: 34
                         height: 30
@@ -129,7 +175,8 @@ PopOver {
                             width: 28; height: 26
                             radius: 7
                             fill: cell.chosen ? C.primary : (dayMouse.containsMouse ? C.blue50 : "transparent")
-                            stroke: cell.model.today && !cell.chosen ? C.blue200 : "transparent"
+                            stroke: cell.marked ? C.ink : (cell.model.today && !cell.chosen ? C.blue200 : "transparent")
+                            strokeWidth: cell.marked ? 2 : 1
                         }
                         Text {
                             anchors.centerIn: parent

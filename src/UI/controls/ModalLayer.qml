@@ -1,6 +1,5 @@
 import Teravo.UI
 import QtQuick
-import QtQuick.Controls as QC
 import Teravo.UI
 
 // The kit's modal layer: laid over the area it fills (normally a whole page), a dimmed backdrop
@@ -55,6 +54,13 @@ FocusScope {
             next = next.nextItemInFocusChain(forward)
         return next && root.within(next, holder) ? next : null
     }
+    // The view at the top of the window's tree that holds the layer (beside the overlay).
+    function topView() {
+        let p = root
+        while (p.parent && p.parent !== root.Window.contentItem)
+            p = p.parent
+        return p
+    }
     // The last control inside that held the keyboard: Tab from it leads forward.
     property Item lastInside: null
     Connections {
@@ -67,9 +73,10 @@ FocusScope {
                     root.lastInside = now
                 return
             }
-            // A pop-over (a drop-down, the calendar) holds the keyboard while it is open.
-            // So does another layer shown over this one.
-            if (root.within(now, QC.Overlay.overlay) || now === root.Window.contentItem || root.inOtherLayer(now))
+            // A pop-over (a drop-down, the calendar) holds the keyboard while it is open: it hangs
+            // in the window's overlay, outside the tree of the view that holds the layer. So does
+            // another layer shown over this one.
+            if (!root.within(now, root.topView()) || root.inOtherLayer(now))
                 return
             const forward = !root.lastInside || root.lastInside.nextItemInFocusChain(true) === now
             const back = root.edge(forward)
@@ -98,5 +105,33 @@ FocusScope {
     Keys.onEscapePressed: (event) => {
         event.accepted = true
         root.dismissed()
+    }
+    // Tab and Shift+Tab are taken before the control with the keyboard sees them: the window's
+    // own chain runs on out of the layer (from the layer itself, just shown, it starts at the
+    // window's top), so the layer moves the keyboard on among its own controls.
+    function inner(item) {
+        for (let p = item; p && p !== root; p = p.parent) {
+            if (p.modalLayer === true && p.visible)
+                return true
+        }
+        return false
+    }
+    KeyMonitor {
+        active: root.visible
+        handle: (key, modifiers) => {
+            if ((key !== Qt.Key_Tab && key !== Qt.Key_Backtab) || (modifiers & (Qt.ControlModifier | Qt.AltModifier)))
+                return false
+            const at = root.Window.activeFocusItem
+            if (!at || !(at === root || root.within(at, holder)) || root.inner(at))
+                return false
+            const forward = key === Qt.Key_Tab && !(modifiers & Qt.ShiftModifier)
+            let next = at === root ? null : at.nextItemInFocusChain(forward)
+            if (!next || !root.within(next, holder))
+                next = root.edge(forward)
+            if (!next)
+                return false
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            return true
+        }
     }
 }

@@ -7,12 +7,15 @@ import Teravo.UI
 // declared in (`owner`), its arrow on the control's bottom edge; it closes on Escape and on a
 // press outside the control (a press on the control toggles through the control's own click).
 // Put the content in `contentItem`. Combo, the date field's calendar and the purchase chooser
-// open through it.
+// open through it. It takes the keyboard while open and hands it back, when it closes, to the
+// item that held it before (a click elsewhere then moves it on as usual).
 T.Popup {
     id: popup
 
     property Item owner: parent
-    // Opens above the control when the window has no room for it below.
+    // Opens above the control when the window has no room for it below. Decided as it opens
+    // and again when its height changes: the content of a pop-over opened the first time is
+    // laid out only once it shows.
     property bool above: false
 
     function place() {
@@ -22,7 +25,19 @@ T.Popup {
         above = bottom + 9 + implicitHeight > owner.Window.height
                 && bottom - owner.height - 9 - implicitHeight >= 0
     }
-    onAboutToShow: place()
+    onImplicitHeightChanged: if (visible) place()
+    // The item that held the keyboard when the pop-over opened.
+    property Item returnTo: null
+    onAboutToShow: {
+        place()
+        returnTo = owner && owner.Window.window ? owner.Window.activeFocusItem : null
+    }
+    onClosed: {
+        const back = returnTo
+        returnTo = null
+        if (back && back.visible && back.enabled && back.Window.window)
+            back.forceActiveFocus(Qt.PopupFocusReason)
+    }
 
     y: owner ? (above ? -height - 9 : owner.height + 9) : 0
     x: owner && owner.LayoutMirroring.enabled ? owner.width - width : 0

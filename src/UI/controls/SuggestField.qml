@@ -79,8 +79,19 @@ FocusScope {
         id: popup
 
         property int cursor: -1
-        // Opens above the field when the window has no room for the list below it.
+        // Opens above the field when the window has no room for the list below it. Decided as
+        // it opens and again when its height changes: the list opened the first time is laid
+        // out only once it shows.
         property bool above: false
+
+        function place() {
+            const bottom = chevron.mapToItem(null, 0, chevron.height).y
+            above = bottom + 2 + implicitHeight > root.Window.height
+                    && bottom - chevron.height - 2 - implicitHeight >= 0
+            // Set, not bound: a binding on the height would run again as the list is laid out.
+            y = above ? -implicitHeight - 2 : chevron.height + 2
+        }
+        onImplicitHeightChanged: if (visible) place()
 
         function pick(i) {
             if (i < 0 || i >= root.options.length)
@@ -91,13 +102,10 @@ FocusScope {
 
         onAboutToShow: {
             cursor = -1
-            const bottom = chevron.mapToItem(null, 0, chevron.height).y
-            above = bottom + 2 + implicitHeight > root.Window.height
-                    && bottom - chevron.height - 2 - implicitHeight >= 0
+            place()
         }
 
         parent: chevron
-        y: above ? -height - 2 : chevron.height + 2
         x: root.LayoutMirroring.enabled ? 0 : chevron.width - width
         width: Math.max(implicitWidth, 180)
         padding: 6
@@ -123,6 +131,7 @@ FocusScope {
             }
         }
         contentItem: Stack {
+            objectName: "suggestList"
             LayoutMirroring.enabled: true
             LayoutMirroring.childrenInherit: true
             spacing: 2

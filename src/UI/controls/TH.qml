@@ -2,7 +2,8 @@ import Teravo.UI
 import QtQuick
 import Teravo.UI
 
-// A header cell.
+// A header cell. A title wider than its column takes a second line rather than be cut; only
+// past two lines does it end in an ellipsis.
 Item {
     id: root
 
@@ -19,7 +20,8 @@ Item {
         text: root.text
         color: C.muted
         font: Font.plex(11.5, Font.SemiBold)
-        maximumLineCount: 1
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: root.trailing ? Text.AlignRight : Text.AlignLeft
