@@ -10,6 +10,7 @@
 #include "AfterSaleModel.h"
 #include "CashBoxesModel.h"
 #include "CustomersModel.h"
+#include "DashboardModel.h"
 #include "JournalModel.h"
 #include "LateModel.h"
 #include "AgreementsModel.h"
@@ -255,6 +256,8 @@ QString ShellModel::title(const QString &key) const
 
 std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *shell)
 {
+    if (key == QLatin1String("dash"))
+        return PageModel::make<DashboardModel>(shell);
     if (key == QLatin1String("cust"))
         return PageModel::make<CustomersModel>(shell, std::nullopt);
     if (key == QLatin1String("sale"))
