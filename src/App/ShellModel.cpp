@@ -12,6 +12,7 @@
 #include "CustomersModel.h"
 #include "DashboardModel.h"
 #include "JournalModel.h"
+#include "MobileAppsModel.h"
 #include "LateModel.h"
 #include "AgreementsModel.h"
 #include "OrdersModel.h"
@@ -258,6 +259,10 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
 {
     if (key == QLatin1String("dash"))
         return PageModel::make<DashboardModel>(shell);
+    if (key == QLatin1String("apps"))
+        return PageModel::make<MobileAppsModel>([app = shell ? shell->app : QPointer<AppModel>()](const QUrl &url) {
+            return app && app->openUrl(url);
+        });
     if (key == QLatin1String("cust"))
         return PageModel::make<CustomersModel>(shell, std::nullopt);
     if (key == QLatin1String("sale"))
