@@ -33,7 +33,10 @@ struct Dash : Screen
 
     bool settled() const
     {
-        return QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && pageView(); }, 8000)
+        return QTest::qWaitFor([&] {
+                   return page() && page()->hasData() && !page()->isBusy() && pageView()
+                          && pageView()->property("page").value<QObject *>() == shell()->pageObject() && rules()->fadingCount() == 0;
+               }, 8000)
                && QTest::qWaitFor([&] { return shown(QStringLiteral("dashShop0")) != nullptr; }, 3000) && still(pageView());
     }
     QString text(const QString &name) const { return shown(name) ? shown(name)->property("text").toString() : QStringLiteral("<none>"); }
@@ -84,7 +87,8 @@ void TestDashboardView::beforeTheReply()
     Dash s;
     s.server.fake().on("GET", "api/dashboard", fake::Reply::hang());
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QTRY_VERIFY(s.page() && s.pageView() && s.shown("dashTiles"));
+    QTRY_VERIFY(s.page() && s.pageView() && s.pageView()->property("page").value<QObject *>() == s.shell()->pageObject()
+                && s.rules()->fadingCount() == 0 && s.shown("dashTiles"));
     QVERIFY(s.still(s.pageView()));
     QVERIFY(!s.page()->hasData());
     QVERIFY(Bidi::bare(s.text("dashGreeting")).endsWith(QStringLiteral("كريم")));

@@ -33,7 +33,11 @@ struct Apps : Screen
     bool open()
     {
         shell()->navigate(QStringLiteral("apps"));
-        return QTest::qWaitFor([&] { return page() && pageView() && shown(QStringLiteral("appCard1")); }, 8000)
+        // The page area has faded in on this page: a grab shows its colours as they are.
+        return QTest::qWaitFor([&] {
+                   return page() && pageView() && pageView()->property("page").value<QObject *>() == shell()->pageObject()
+                          && rules()->fadingCount() == 0 && shown(QStringLiteral("appCard1"));
+               }, 8000)
                && still(pageView());
     }
     QQuickItem *in(const QString &card, const QString &name) const { return findItem(shown(card), name); }
