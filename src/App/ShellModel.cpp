@@ -10,7 +10,9 @@
 #include "AfterSaleModel.h"
 #include "CashBoxesModel.h"
 #include "CustomersModel.h"
+#include "DashboardModel.h"
 #include "JournalModel.h"
+#include "MobileAppsModel.h"
 #include "LateModel.h"
 #include "AgreementsModel.h"
 #include "OrdersModel.h"
@@ -255,6 +257,12 @@ QString ShellModel::title(const QString &key) const
 
 std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *shell)
 {
+    if (key == QLatin1String("dash"))
+        return PageModel::make<DashboardModel>(shell);
+    if (key == QLatin1String("apps"))
+        return PageModel::make<MobileAppsModel>([app = shell ? shell->app : QPointer<AppModel>()](const QUrl &url) {
+            return app && app->openUrl(url);
+        });
     if (key == QLatin1String("cust"))
         return PageModel::make<CustomersModel>(shell, std::nullopt);
     if (key == QLatin1String("sale"))

@@ -13,6 +13,7 @@
 
 #include "AfterSaleModel.h"
 #include "CustomersModel.h"
+#include "DashboardModel.h"
 #include "PurchasesModel.h"
 #include "SaleModel.h"
 
@@ -146,12 +147,14 @@ void TestShell::buildsTheMenu()
     QCOMPARE(describe(s.shell()->groups()), menu);
     QCOMPARE(s.shell()->activeKey(), firstPage);
     QVERIFY(s.shell()->history().isEmpty());
-    // The dashboard is not built yet, and a soon key shows the placeholder.
+    // A soon key shows the placeholder.
     const bool soonFirst = soon.contains(firstPage) && !arguments.contains("--reveal-all");
-    if (firstPage == QLatin1String("cust") && !soonFirst)
+    if (soonFirst)
+        QVERIFY(pageAs<PlaceholderModel>(s.shell()));
+    else if (firstPage == QLatin1String("cust"))
         QVERIFY(pageAs<CustomersModel>(s.shell()));
     else
-        QVERIFY(pageAs<PlaceholderModel>(s.shell()));
+        QVERIFY(pageAs<DashboardModel>(s.shell()));
     QCOMPARE(s.server.count("GET", "api/customers/review/count"), 0);
 }
 

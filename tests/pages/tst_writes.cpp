@@ -11,6 +11,7 @@
 #include "CountOrderForm.h"
 #include "CountsModel.h"
 #include "CustomerDocsModel.h"
+#include "DashboardModel.h"
 #include "Await.h"
 #include "CountReviewModel.h"
 #include "CustomerFileModel.h"
@@ -231,6 +232,22 @@ Case orderDecision(Env &e)
             [m] { return m->errorText(); },
             [m, id] { return !m->hasError() && count(J(m->orders()), [&](const J &o) { return o.id() == id; }) == 0; },
             [&e, id] { return e.get(QStringLiteral("api/orders/") + id)["status"].str() == QLatin1String("Rejected") ? 1 : 0; }};
+}
+
+// The home page's first pending approval, approved from the page.
+Case dashboardDecision(Env &e)
+{
+    auto m = PageModel::make<DashboardModel>(e.shell());
+    settled(m);
+    const J row = m->approvals().value(0);
+    const QString id = row.id();
+    const auto pending = [id](const J &list) { return count(list, [&](const J &r) { return r.id() == id; }); };
+    return {"POST", QStringLiteral("api/approvals/") + row["kind"].str() + u'/' + id + QStringLiteral("/approve"),
+            [m] { m->decideAt(0, true); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->errorText(); },
+            [m, pending] { return !m->hasError() && pending(J(m->approvals())) == 0; },
+            [&e, pending] { return pending(e.get(QStringLiteral("api/approvals"))) == 0 ? 1 : 0; }};
 }
 
 // The transfers page with a transfer on its way, nothing of it received yet, open.
@@ -789,6 +806,7 @@ const QList<std::pair<const char *, Make>> writes{
     {"customer payment", customerPayment},
     {"journal entry", journalEntry},
     {"order decision", orderDecision},
+    {"dashboard decision", dashboardDecision},
     {"transfer receipt", transferReceipt},
     {"new customer", newCustomer},
     {"purchase draft", purchaseDraft},

@@ -173,6 +173,8 @@ struct SampleServer::Impl
         for (const J &c : companies) {
             if (u.companies.contains(c["id"].str()))
                 rows.append(c);
+            if (c["id"].str() == companyId)
+                o.insert(QStringLiteral("companyName"), c["name"]);
         }
         o.insert(QStringLiteral("companies"), J(rows));
         return J(o);

@@ -1,0 +1,290 @@
+// The home page in the shell against the sample server, on a real display at 1180 x 760: the
+// screen before the first reply and with it (tiles, charts, shop bars, approvals, the
+// reconciliation card, no figure cut), the period and refresh, decisions by mouse and by
+// keyboard with the buttons waiting while the page works, and the way to the reconciliation
+// page. Any QML warning fails the test; screenshots go to the build folder.
+
+#include "ShellScene.h"
+
+#include "Bidi.h"
+#include "DashboardModel.h"
+#include "ReconcileModel.h"
+
+#include <QQuickItem>
+#include <QQuickStyle>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+int count(QQuickItem *root, const QString &prefix)
+{
+    int n = 0;
+    Screen::collect(root, prefix, &n);
+    return n;
+}
+
+struct Dash : Screen
+{
+    Dash() { size = QSize(1180, 760); }
+
+    DashboardModel *page() const { return qobject_cast<DashboardModel *>(shell()->page().get()); }
+
+    bool settled() const
+    {
+        return QTest::qWaitFor([&] {
+                   return page() && page()->hasData() && !page()->isBusy() && pageView()
+                          && pageView()->property("page").value<QObject *>() == shell()->pageObject() && rules()->fadingCount() == 0;
+               }, 8000)
+               && QTest::qWaitFor([&] { return shown(QStringLiteral("dashShop0")) != nullptr; }, 3000) && still(pageView());
+    }
+    QString text(const QString &name) const { return shown(name) ? shown(name)->property("text").toString() : QStringLiteral("<none>"); }
+    QStringList faults() const
+    {
+        QStringList out;
+        KitTest::layoutFaults(pageView(), nullptr, QRectF(), &out);
+        return out;
+    }
+    // The first item under `from` of that name (the rows of a list share their children's names).
+    static QList<QQuickItem *> all(QQuickItem *from, const QString &name)
+    {
+        QList<QQuickItem *> out;
+        if (from->objectName() == name && from->isVisible())
+            out << from;
+        for (QQuickItem *c : from->childItems())
+            out << all(c, name);
+        return out;
+    }
+    // Moves the keyboard along the Tab chain until the named control holds it.
+    bool tabTo(const QString &name) const
+    {
+        for (int n = 0; n < 40; ++n) {
+            if (KitTest::tab(window()) == name)
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestDashboardView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void beforeTheReply();
+    void withTheReply();
+    void decisionsByMouseAndKeyboard();
+    void toTheReconciliation();
+};
+
+// The figures have not come: placeholders, an empty ring and chart, no awaiting box, empty cards.
+void TestDashboardView::beforeTheReply()
+{
+    KitTest::Warnings w;
+    Dash s;
+    s.server.fake().on("GET", "api/dashboard", fake::Reply::hang());
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QTRY_VERIFY(s.page() && s.pageView() && s.pageView()->property("page").value<QObject *>() == s.shell()->pageObject()
+                && s.rules()->fadingCount() == 0 && s.shown("dashTiles"));
+    QVERIFY(s.still(s.pageView()));
+    QVERIFY(!s.page()->hasData());
+    QVERIFY(Bidi::bare(s.text("dashGreeting")).endsWith(QStringLiteral("كريم")));
+    QVERIFY(Bidi::bare(s.text("dashSubtitle")).endsWith(QStringLiteral(" · تيرافو للتقسيط")));
+    for (const char *figure : {"dashSales", "dashRate", "dashOverdue", "dashNewCustomers"})
+        QCOMPARE(s.text(figure), QStringLiteral("—"));
+    QCOMPARE(Bidi::bare(s.text("dashSalesTitle")), QStringLiteral("مبيعات "));
+    QCOMPARE(Bidi::bare(s.text("dashOverdueCaption")), QStringLiteral("— مليون DA"));
+    QCOMPARE(s.text("dashDonutFigure"), QStringLiteral("—M"));
+    QVERIFY(!s.shown("dashAwaiting"));
+    QVERIFY(s.shown("dashDonut"));
+    QCOMPARE(s.shown("dashDonut")->property("slices").toList().size(), 0);
+    QCOMPARE(s.shown("dashCollectionChart")->property("points").toList().size(), 0);
+    QCOMPARE(count(s.pageView(), "dashBucketPct"), 0);
+    QCOMPARE(count(s.pageView(), "dashShopBar"), 0);
+    QVERIFY(s.shown("dashNoApprovals"));
+    QCOMPARE(s.shown("dashPending")->property("text").toString(), QStringLiteral("0"));
+    QVERIFY(!s.shown("dashRecTitle"));
+    QVERIFY(!s.shown("dashOpenRec"));
+    // The sizes hold without data: tiles at least 140 high (as tall as their texts need), charts
+    // 290, the bottom row 250.
+    QVERIFY(s.shown("dashTiles")->height() >= 140.0);
+    QCOMPARE(s.shown("dashCharts")->height(), 290.0);
+    QCOMPARE(s.shown("dashBottom")->height(), 250.0);
+    QVERIFY(s.shown("dashRec")->height() == 250.0);
+    s.save("dashboard-before-data");
+    // The ring is drawn as its empty track.
+    const QImage ring = s.scene.grab().copy(s.shown("dashDonut")->mapRectToScene(QRectF(0, 0, 150, 150)).toAlignedRect());
+    const QColor top = ring.pixelColor(ring.width() / 2, 10);
+    QVERIFY2(qAbs(top.red() - 0xEE) < 8 && qAbs(top.blue() - 0xF6) < 8, qPrintable(top.name()));
+    NO_WARNINGS(w);
+}
+
+void TestDashboardView::withTheReply()
+{
+    KitTest::Warnings w;
+    Dash s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QCOMPARE(s.shell()->activeKey(), QStringLiteral("dash"));
+    QVERIFY(s.settled());
+    s.save("dashboard");
+    const QStringList faults = s.faults();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+    // Tiles: the figures and their notes.
+    QCOMPARE(Bidi::bare(s.text("dashSalesTitle")), QStringLiteral("مبيعات ديسمبر 2026"));
+    QCOMPARE(Bidi::bare(s.text("dashSales")), QStringLiteral("48.6"));
+    QCOMPARE(Bidi::bare(s.text("dashSalesNote")), QStringLiteral("زيادة 12.5% عن الشهر الماضي · 148 فاتورة"));
+    QCOMPARE(Bidi::bare(s.text("dashRate")), QStringLiteral("87.5"));
+    QCOMPARE(Bidi::bare(s.text("dashOverdue")), QStringLiteral("6.2"));
+    QCOMPARE(Bidi::bare(s.text("dashNewCustomers")), QStringLiteral("64"));
+    QVERIFY(s.shown("dashAwaiting"));
+    QCOMPARE(s.text("dashAwaitingAmount"), QStringLiteral("\u200E1,865,400.50 DA"));
+    QVERIFY(s.shown("dashTiles")->height() >= 140);
+    // The bar fills the rate's share of its width.
+    QQuickItem *bar = s.shown("dashRateBar");
+    QCOMPARE(bar->height(), 7.0);
+
+    // The awaiting box explains itself on hover.
+    QQuickItem *awaiting = s.shown("dashAwaiting");
+    QTest::mouseMove(s.window(), awaiting->mapToScene(QPointF(awaiting->width() / 2, awaiting->height() / 2)).toPoint());
+    QObject *tip = awaiting->findChild<QObject *>(QStringLiteral("dashAwaitingTip"));
+    QVERIFY(tip);
+    QTRY_VERIFY(tip->property("visible").toBool());
+    QCOMPARE(tip->property("text").toString(),
+             QStringLiteral("أقساط CCP قُدِّمت للبريد ولم تصل نتيجتها بعد: ليست متأخرة"));
+    QTest::mouseMove(s.window(), QPoint(5, 5));
+
+    // Charts: six months, six ages, the sixth in the first colour; the legend's percentages.
+    QCOMPARE(s.shown("dashCharts")->height(), 290.0);
+    QCOMPARE(s.shown("dashCollectionChart")->property("points").toList().size(), 6);
+    const QVariantList slices = s.shown("dashDonut")->property("slices").toList();
+    QCOMPARE(slices.size(), 6);
+    QCOMPARE(slices[5].toMap().value("color").value<QColor>(), QColor(QStringLiteral("#E3B341")));
+    QCOMPARE(count(s.pageView(), "dashBucketPct"), 6);
+    const QList<QQuickItem *> pcts = Dash::all(s.pageView(), QStringLiteral("dashBucketPct"));
+    QCOMPARE(Bidi::bare(pcts[0]->property("text").toString()), QStringLiteral("34%"));   // 34.5: half to even
+    QCOMPARE(Bidi::bare(pcts[4]->property("text").toString()), QStringLiteral("9%"));
+    QCOMPARE(s.text("dashDonutFigure"), s.page()->overdue() + QStringLiteral("M"));
+
+    // Shops: six of eight; the best the longest, every bar in its column, none under 6 points.
+    QCOMPARE(count(s.pageView(), "dashShopBar"), 6);
+    const QList<QQuickItem *> bars = Dash::all(s.pageView(), QStringLiteral("dashShopBar"));
+    for (int i = 1; i < bars.size(); ++i) {
+        QVERIFY(bars[i]->width() <= bars[0]->width());
+        QVERIFY(bars[i]->width() >= 6);
+        QVERIFY(bars[i]->width() <= bars[i]->parentItem()->width() - 16 + 0.5);
+    }
+    // The proportions hold: 4,950,000 against 9,850,000.
+    QVERIFY(qAbs(bars[5]->width() / bars[0]->width() - 4950000.0 / 9850000.0) < 0.01);
+    QVERIFY(s.shown("dashBottom")->height() >= 250);
+
+    // Approvals: three of five, their kinds' icons, the count of all.
+    QCOMPARE(s.shown("dashPending")->property("text").toString(), QStringLiteral("5"));
+    QVERIFY(!s.shown("dashNoApprovals"));
+    const QList<QQuickItem *> icons = Dash::all(s.pageView(), QStringLiteral("dashApprovalIcon"));
+    QCOMPARE(icons.size(), 3);
+    QCOMPARE(icons[0]->property("kind").toString(), QStringLiteral("file-text"));
+    QCOMPARE(icons[1]->property("kind").toString(), QStringLiteral("monitor"));
+    QCOMPARE(icons[2]->property("kind").toString(), QStringLiteral("fingerprint"));
+    const QList<QQuickItem *> titles = Dash::all(s.pageView(), QStringLiteral("dashApprovalTitle"));
+    QCOMPARE(Bidi::bare(titles[0]->property("text").toString()), QStringLiteral("بيع بالتقسيط: ثلاجة 400 لتر · 185,000.00 DA"));
+    QCOMPARE(Bidi::bare(titles[1]->property("text").toString()), QStringLiteral("ربط هاتف جديد بالحساب"));
+    QCOMPARE(Bidi::bare(titles[2]->property("text").toString()), QStringLiteral("تصحيح بصمة الحضور · 0.00 DA"));
+    const QList<QQuickItem *> subs = Dash::all(s.pageView(), QStringLiteral("dashApprovalSub"));
+    QCOMPARE(Bidi::bare(subs[2]->property("text").toString()), QStringLiteral("أمينة · خارج نطاق المحل"));
+
+    // The reconciliation card.
+    QCOMPARE(Bidi::bare(s.text("dashRecTitle")), QStringLiteral("مطابقة نوفمبر 2026 · CCP الشمال"));
+    QCOMPARE(Bidi::bare(s.text("dashRecPct")), QStringLiteral("91.6%"));
+    QCOMPARE(s.text("dashRec_matched"), QStringLiteral("1088"));
+    QCOMPARE(s.text("dashRec_rejected"), QStringLiteral("43"));
+    QCOMPARE(s.shown("dashRecStatus")->property("shown").toString(), QStringLiteral("قيد المراجعة"));
+
+    // The period segment sends nothing; refresh loads again, by the keyboard too.
+    s.server.fake().clearLog();
+    s.page()->setPeriod(QStringLiteral("month"));
+    s.click(s.shown("dashPeriod"));
+    QCOMPARE(s.page()->period(), QStringLiteral("month"));
+    QVERIFY(!s.page()->isBusy());
+    QCOMPARE(s.server.fake().count("GET", "api/dashboard"), 0);
+    s.shown("dashPeriod")->forceActiveFocus(Qt::TabFocusReason);
+    QCOMPARE(KitTest::tab(s.window()), QStringLiteral("dashRefresh"));
+    s.key(Qt::Key_Space);
+    QTRY_COMPARE(s.server.fake().count("GET", "api/dashboard"), 1);
+    QVERIFY(s.settled());
+    // The refresh button stays usable while a load runs.
+    s.page()->load();
+    QVERIFY(s.shown("dashRefresh")->isEnabled());
+    QVERIFY(s.settled());
+    NO_WARNINGS(w);
+}
+
+void TestDashboardView::decisionsByMouseAndKeyboard()
+{
+    KitTest::Warnings w;
+    Dash s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.settled());
+    QList<QQuickItem *> rejects = Dash::all(s.pageView(), QStringLiteral("dashReject"));
+    QCOMPARE(rejects.size(), 3);
+
+    // A double click on reject sends one decision: the buttons wait while the page works.
+    s.server.fake().clearLog();
+    QQuickItem *reject = rejects[0];
+    QVERIFY(s.still(reject));
+    const QPoint at = reject->mapToScene(QPointF(reject->width() / 2, reject->height() / 2)).toPoint();
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, at);
+    QVERIFY(s.page()->isBusy());
+    QVERIFY(!reject->isEnabled());
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, at);
+    QVERIFY(s.settled());
+    QCOMPARE(s.server.fake().count("POST", "api/approvals/order/a9900000-0000-4000-8000-000000000001/reject"), 1);
+    QCOMPARE(s.server.fake().log().size(), 3);   // the decision, then the figures and the approvals
+    QTRY_COMPARE(s.shown("dashPending")->property("text").toString(), QStringLiteral("4"));
+    QCOMPARE(Dash::all(s.pageView(), QStringLiteral("dashApprovalIcon"))[0]->property("kind").toString(), QStringLiteral("monitor"));
+
+    // By keyboard: Tab to the first approve button, Return approves its row.
+    s.shown("dashRefresh")->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(s.tabTo(QStringLiteral("dashReject")));
+    QCOMPARE(KitTest::tab(s.window()), QStringLiteral("dashApprove"));
+    s.key(Qt::Key_Return);
+    QVERIFY(s.settled());
+    QCOMPARE(s.server.fake().count("POST", "api/approvals/device/a9900000-0000-4000-8000-000000000002/approve"), 1);
+    QTRY_COMPARE(s.shown("dashPending")->property("text").toString(), QStringLiteral("3"));
+    QCOMPARE(Dash::all(s.pageView(), QStringLiteral("dashApprovalIcon")).size(), 3);
+    s.save("dashboard-after-decisions");
+
+    // Until none is left: the empty line.
+    for (int left = 3; left > 0; --left) {
+        s.click(Dash::all(s.pageView(), QStringLiteral("dashApprove"))[0]);
+        QVERIFY(s.settled());
+        QTRY_COMPARE(s.shown("dashPending")->property("text").toString(), QString::number(left - 1));
+    }
+    QVERIFY(s.shown("dashNoApprovals"));
+    NO_WARNINGS(w);
+}
+
+void TestDashboardView::toTheReconciliation()
+{
+    KitTest::Warnings w;
+    Dash s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.settled());
+    QQuickItem *open = s.shown("dashOpenRec");
+    QVERIFY(open);
+    // Scrolled into sight first, as a user would.
+    auto *scroll = s.shown("dashScroll");
+    const qreal bottom = open->mapToItem(scroll->property("contentItem").value<QQuickItem *>(), QPointF(0, open->height())).y();
+    scroll->setProperty("contentY", std::max(0.0, bottom - scroll->height() + 20));
+    QVERIFY(s.still(open));
+    s.click(open);
+    QTRY_COMPARE(s.shell()->activeKey(), QStringLiteral("rec"));
+    QTRY_VERIFY(qobject_cast<ReconcileModel *>(s.shell()->page().get()));
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestDashboardView)
+#include "tst_dashboard_view.moc"
