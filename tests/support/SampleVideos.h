@@ -19,6 +19,7 @@ struct SampleVideos
     QList<J> jobs;                                 // every clip job, with its "status"
     QHash<QString, QByteArray> files;              // the uploaded clips by job id
     QHash<QString, J> shops;                       // "dvrStatus", "dvrError", "dvrSeenAt" by shop id
+    QList<J> tests;                                // the camera test page's clips, newest first
 
     static std::shared_ptr<SampleVideos> of(SampleServer &s)
     {
