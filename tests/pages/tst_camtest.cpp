@@ -8,11 +8,14 @@
 #include "Clock.h"
 #include "CustomerSeams.h"
 #include "SampleServer.h"
+#include "RecorderPull.h"
 #include "SampleVideos.h"
 
 #include "Recorder.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -233,6 +236,8 @@ private Q_SLOTS:
     void simulatedPrint();
     void reloadLoopStopsOnAnotherPage();
     void deletes();
+    void wholeRunThroughFfmpeg();
+    void customerAndInvoice();
 };
 
 void TestCamTest::places_data()
@@ -651,7 +656,7 @@ void TestCamTest::runBody()
         p.m->setTimeText(first, CamTestModel::Field::To, "10:32");
         p.m->addTime(600);
         p.m->setDay(p.m->times().last().id, CamTestModel::days()[1].first);
-        p.m->customer = J(Obj{{"id", J("c9")}, {"name", J("س")}});
+        p.m->pickCustomer(J(Obj{{"id", J("c9")}, {"fullName", J("س")}}));
         p.m->startRun();
         QVERIFY(p.idle());
         QCOMPARE(p.m->errorText(), QString());
@@ -1020,6 +1025,129 @@ void TestCamTest::deletes()
     QCOMPARE(p.s.shell()->page(), std::static_pointer_cast<PageModel>(p.m));
     p.m->openCustomer(J(Obj{{"id", J("y")}, {"customerAccountId", J("c1")}}));
     QVERIFY(p.s.shell()->page() != std::static_pointer_cast<PageModel>(p.m));
+}
+
+// One run as the local run makes it: the sample server's shop with its saved recorder (the local
+// RTSP source), two cameras, two short clips through the real ffmpeg, uploaded.
+void TestCamTest::wholeRunThroughFfmpeg()
+{
+    if (!RecorderPull::ffmpegPath() || !QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
+        QSKIP("ffmpeg or the Debian python is missing (scripts/setup installs them)");
+    SampleServer server;
+    QCOMPARE(server.loadError(), QString());
+    const J recorder = server.data(QStringLiteral("videos"))["recorders"].arr().first();
+    QProcess source;
+    source.setProgram(QStringLiteral("/usr/bin/python3"));
+    source.setArguments({QStringLiteral(TERAVO_SOURCE_DIR "/tests/support/rtsp_source.py"), QStringLiteral("0"),
+                         QStringLiteral("/Streaming/tracks/101,/Streaming/tracks/201"), recorder["user"].str(),
+                         recorder["password"].str()});
+    source.start();
+    QVERIFY(source.waitForStarted());
+    QByteArray said;
+    QVERIFY(QTest::qWaitFor([&] {
+        said += source.readAllStandardOutput();
+        return said.contains('\n') || source.state() == QProcess::NotRunning;
+    }, 30'000));
+    QVERIFY2(said.startsWith("ready "), said.constData());
+    const auto state = SampleVideos::of(server);
+    state->recorderPort = said.mid(6).trimmed().toInt();
+    state->testClipSeconds = 2;
+    QVERIFY(server.listen());
+    Harness h;
+    h.start(server.baseUrl());
+    QVERIFY(h.signIn("admin", "admin123"));
+    const QString shop = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000001");
+    const auto m = PageModel::make<CamTestModel>(h.shell(), shop);
+    QTRY_VERIFY(m->storage().has_value());
+    QVERIFY(m->canUseSaved());
+    m->toggleCam(1); // the main camera (2) is ticked already
+    QCOMPARE(m->checkedCount(), 2);
+    QHash<QString, CamTestModel::Live> ends; // by clip id
+    connect(m.get(), &CamTestModel::resultsChanged, m.get(), [&] {
+        for (auto it = m->live().cbegin(); it != m->live().cend(); ++it) {
+            if (it->steps[4] == QLatin1String("ok"))
+                ends.insert(it.key(), *it);
+        }
+    });
+    m->startRun();
+    QVERIFY(QTest::qWaitFor([&] { return !m->running() && !m->isBusy(); }, 120'000));
+    QCOMPARE(m->errorText(), QString());
+    QCOMPARE(ends.size(), 2);
+    for (const auto &l : ends) {
+        QCOMPARE(l.steps, (QStringList{"ok", "ok", "ok", "ok", "ok"}));
+        QVERIFY2(l.meta.startsWith(QStringLiteral("محفوظ · ")), qPrintable(l.meta));
+    }
+    // The server holds both clips, and the rows now follow it.
+    int ready = 0;
+    for (const J &clip : state->tests) {
+        if (clip["status"].str() == QLatin1String("Ready")) {
+            ++ready;
+            QVERIFY(state->files.value(clip.id()).size() >= 1024 || clip["sizeBytes"].integer() >= 1024);
+        }
+    }
+    QCOMPARE(ready, 3); // the sample's ready clip and the two of this run
+    QCOMPARE(m->resultsBadge(), QStringLiteral("3 من 4 جاهز"));
+    source.terminate();
+    source.waitForFinished(10'000);
+}
+
+// The customer search (debounced, trimmed and encoded, stale replies dropped) and the invoices of
+// the chosen customer (a late reply for a customer no longer chosen dropped).
+void TestCamTest::customerAndInvoice()
+{
+    Page p;
+    QVERIFY(p.open());
+    QStringList asked;
+    p.s.server.on("GET", "api/customers", [&](const fake::Request &r) {
+        const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded);
+        asked << r.query.query(QUrl::FullyEncoded);
+        const J hit(Obj{{"id", J("c-" + q)}, {"fullName", J(q)}, {"accountNo", J("A1")}});
+        return fake::Reply::json(J(Obj{{"items", J(J::Array{hit})}})).delayed(q == "ab" ? 400 : 0);
+    });
+    const auto invoicesOf = [](const J::Array &list, int ms) {
+        return fake::Reply::json(J(Obj{{"invoices", J(list)}})).delayed(ms);
+    };
+    p.s.server.on("GET", "api/customers/c1",
+                  invoicesOf({J(Obj{{"id", J("i1")}, {"no", J("F-7")}, {"description", J("ثلاجة")}})}, 400));
+    p.s.server.on("GET", "api/customers/c2", invoicesOf({J(Obj{{"id", J("i2")}})}, 0));
+
+    p.m->setCustomerQuery(" a\t");
+    QTest::qWait(3 * CamTestModel::searchDelayMs);
+    QVERIFY(asked.isEmpty());
+
+    // Two changes within the delay: one request, for the last text, trimmed and encoded.
+    p.m->setCustomerQuery("x");
+    p.m->setCustomerQuery("  x y.ع ");
+    QTRY_COMPARE(p.m->customerResults().size(), 1);
+    QCOMPARE(asked, QStringList{"pageSize=6&q=x%20y.%D8%B9"});
+
+    // A reply for a text that has changed since is dropped.
+    p.m->setCustomerQuery("ab");
+    QTRY_COMPARE(asked.size(), 2);
+    p.m->setCustomerQuery("abc");
+    QTRY_COMPARE(asked.size(), 3);
+    QTRY_COMPARE(p.m->customerResults().first()["fullName"].str(), QStringLiteral("abc"));
+    QTest::qWait(600);
+    QCOMPARE(p.m->customerResults().first()["fullName"].str(), QStringLiteral("abc"));
+
+    // Picking empties the hits at once; a later pick wins over a slower earlier one.
+    p.m->pickCustomer(J(Obj{{"id", J("c1")}, {"fullName", J("abc")}}));
+    QVERIFY(p.m->customerResults().isEmpty());
+    QCOMPARE(p.m->invoices().size(), 1);
+    p.m->pickCustomer(J(Obj{{"id", J("c2")}, {"fullName", J("abc")}}));
+    QTRY_COMPARE(p.m->invoices().size(), 2);
+    QCOMPARE(p.m->invoices().last(), (std::pair<QString, QString>{"i2", "فاتورة  · "}));
+    QTest::qWait(600);
+    QCOMPARE(p.m->invoices().last().first, QStringLiteral("i2"));
+
+    p.m->invoiceId = "i2";
+    p.m->clearCustomer();
+    QVERIFY(!p.m->customer());
+    QCOMPARE(p.m->customerQuery(), QString());
+    QCOMPARE(p.m->invoices(), (QList<std::pair<QString, QString>>{{"", "بلا فاتورة"}}));
+    QCOMPARE(p.m->invoiceId, QString());
+    QTRY_VERIFY(p.m->customerResults().isEmpty());
+    QCOMPARE(asked.size(), 3);
 }
 
 QTEST_MAIN(TestCamTest)

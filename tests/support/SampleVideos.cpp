@@ -254,10 +254,13 @@ void install(SampleServer &s)
             state->jobs.append(job);
             return fake::Reply::json(J(J::Object{{QStringLiteral("jobs"), J(J::Array{})}}));
         }
+        // Short clips, so that a run on this computer ends quickly.
+        const qint64 seconds = state->testClipSeconds > 0 ? state->testClipSeconds : data["testClipSeconds"].integer();
         J::Array jobs;
         for (const J &camera : body["cameras"].arr()) {
             for (const J &window : body["windows"].arr()) {
-                const J clip = clipOf(camera, window["startAt"].str(), window["endAt"].str(), true);
+                const QDateTime start = QDateTime::fromString(window["startAt"].str(), Qt::ISODate);
+                const J clip = clipOf(camera, window["startAt"].str(), iso(start.addSecs(seconds)), true);
                 state->tests.prepend(clip);
                 jobs.append(clip);
             }

@@ -1,6 +1,7 @@
 #include "CamTestModel.h"
 
 #include "API.h"
+#include "APIError.h"
 #include "AppModel.h"
 #include "Clock.h"
 #include "CustomerSeams.h"
@@ -67,6 +68,7 @@ CamTestModel::CamTestModel(ShellModel *shell, std::optional<QString> shopId)
     : shell_(shell), startShop_(std::move(shopId)), loadedAt_(Clock::now())
 {
     times_ = {row(Clock::now().addSecs(-720), 2)};
+    invoices_ = noInvoice();
 }
 
 CamTestModel::~CamTestModel() = default;
@@ -568,4 +570,98 @@ CamTestModel::Live CamTestModel::rowState(const J &row) const
         out.meta = failed ? QStringLiteral("لم يُسحب") : QStringLiteral("ينتظر دوره");
     }
     return out;
+}
+
+// ---- customer and invoice ----
+
+QList<std::pair<QString, QString>> CamTestModel::noInvoice()
+{
+    return {{QString(), QStringLiteral("بلا فاتورة")}};
+}
+
+void CamTestModel::setCustomerQuery(const QString &text)
+{
+    if (text == customerQuery_)
+        return;
+    customerQuery_ = text;
+    Q_EMIT customerChanged();
+    debounce(searchDelayMs, [this] { search(); });
+}
+
+void CamTestModel::search()
+{
+    const QString text = trimBlanks(customerQuery_);
+    if (customer_ && text == (*customer_)["fullName"].str())
+        return;
+    if (text.size() < 2) {
+        customerResults_.clear();
+        Q_EMIT customerChanged();
+        return;
+    }
+    auto self = std::static_pointer_cast<CamTestModel>(weak_from_this().lock());
+    if (self)
+        searching(std::move(self), text);
+}
+
+QCoro::Task<> CamTestModel::searching(std::shared_ptr<CamTestModel> self, QString text)
+{
+    const auto client = self->api();
+    if (!client)
+        co_return;
+    try {
+        auto asking = client->get(QStringLiteral("api/customers?pageSize=6&q=") + API::q(text));
+        const J reply = co_await asking;
+        // A reply for a text no longer in the field is dropped.
+        if (trimBlanks(self->customerQuery_) != text)
+            co_return;
+        self->customerResults_ = reply["items"].arr();
+        Q_EMIT self->customerChanged();
+    } catch (const APIError &e) {
+        self->setError(e.message);
+    } catch (...) {
+    }
+}
+
+void CamTestModel::pickCustomer(const J &c)
+{
+    customer_ = c;
+    customerResults_.clear();
+    invoices_ = noInvoice();
+    invoiceId.clear();
+    const qint64 pick = ++picks_;
+    Q_EMIT customerChanged();
+    auto self = std::static_pointer_cast<CamTestModel>(weak_from_this().lock());
+    if (self)
+        fetchInvoices(std::move(self), c.id(), pick);
+}
+
+QCoro::Task<> CamTestModel::fetchInvoices(std::shared_ptr<CamTestModel> self, QString id, qint64 pick)
+{
+    const auto client = self->api();
+    if (!client)
+        co_return;
+    try {
+        auto asking = client->get(QStringLiteral("api/customers/") + API::seg(id));
+        const J reply = co_await asking;
+        // The invoices of a customer no longer chosen (another pick, or cleared) are dropped.
+        if (pick != self->picks_)
+            co_return;
+        auto list = noInvoice();
+        for (const J &inv : reply["invoices"].arr())
+            list.append({inv.id(), QStringLiteral("فاتورة ") + inv["no"].str() + QStringLiteral(" · ")
+                                       + inv["description"].str()});
+        self->invoices_ = list;
+        Q_EMIT self->customerChanged();
+    } catch (...) {
+    }
+}
+
+void CamTestModel::clearCustomer()
+{
+    ++picks_;
+    customer_.reset();
+    setCustomerQuery(QString());
+    invoices_ = noInvoice();
+    invoiceId.clear();
+    Q_EMIT customerChanged();
 }

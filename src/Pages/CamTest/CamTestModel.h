@@ -95,8 +95,18 @@ public:
     const QList<Cam> &cameras() const { return cameras_; }
     const QList<TimeRow> &times() const { return times_; }
 
-    std::optional<J> customer;
+    // Customer and invoice: a search as typed (debounced, stale replies dropped), the chosen
+    // customer and the invoices of that customer, the first entry meaning none.
+    const QString &customerQuery() const { return customerQuery_; }
+    void setCustomerQuery(const QString &text);
+    void search();
+    const J::Array &customerResults() const { return customerResults_; }
+    const std::optional<J> &customer() const { return customer_; }
+    void pickCustomer(const J &c);
+    void clearCustomer();
+    const QList<std::pair<QString, QString>> &invoices() const { return invoices_; }
     QString invoiceId;
+    static inline int searchDelayMs = 300;
 
     bool running() const { return holds_ > 0; }
     const std::optional<QString> &toast() const { return toast_; }
@@ -176,6 +186,7 @@ Q_SIGNALS:
     void timesChanged();
     void resultsChanged();
     void stateChanged();
+    void customerChanged();
 
 protected:
     void start() override;
@@ -191,6 +202,9 @@ private:
     void hold(int by);
     void startPolling();
     static QCoro::Task<> pollLoop(std::weak_ptr<CamTestModel> page, Cancel cancel);
+    static QCoro::Task<> searching(std::shared_ptr<CamTestModel> self, QString text);
+    static QCoro::Task<> fetchInvoices(std::shared_ptr<CamTestModel> self, QString id, qint64 pick);
+    static QList<std::pair<QString, QString>> noInvoice();
     std::shared_ptr<API> api() const;
 
     QPointer<ShellModel> shell_; // not owned
@@ -209,6 +223,11 @@ private:
     QHash<QString, Live> live_;
     QDateTime loadedAt_;
     std::optional<QString> activeId_;
+    QString customerQuery_;
+    J::Array customerResults_;
+    std::optional<J> customer_;
+    QList<std::pair<QString, QString>> invoices_;
+    qint64 picks_ = 0;
     qint64 reloads_ = 0;
     int holds_ = 0;
     bool simulating_ = false;

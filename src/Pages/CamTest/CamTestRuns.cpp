@@ -123,13 +123,13 @@ QCoro::Task<> CamTestModel::runTest(Place chosen)
                                     {QStringLiteral("name"), J(c.name)},
                                     {QStringLiteral("enabled"), J(true)}}));
     }
-    const bool withCustomer = customer.has_value();
+    const bool withCustomer = customer_.has_value();
     const J body(J::Object{{QStringLiteral("place"), J(placeKind_)},
                            {QStringLiteral("placeId"), J(chosen.id)},
                            {QStringLiteral("savedRecorder"), J(saved)},
                            {QStringLiteral("cameras"), J(cams)},
                            {QStringLiteral("windows"), J(windows)},
-                           {QStringLiteral("customerAccountId"), withCustomer ? J(customer->id()) : J()},
+                           {QStringLiteral("customerAccountId"), withCustomer ? J(customer_->id()) : J()},
                            {QStringLiteral("invoiceId"), invoiceId.isEmpty() ? J() : J(invoiceId)},
                            {QStringLiteral("audio"), J(true)},
                            {QStringLiteral("quality"), J("480p")}});
@@ -395,7 +395,7 @@ void CamTestModel::simulate()
                                {QStringLiteral("placeId"), J(shop->id())},
                                {QStringLiteral("savedRecorder"), J(true)},
                                {QStringLiteral("simulate"), J(true)},
-                               {QStringLiteral("customerAccountId"), customer ? J(customer->id()) : J()},
+                               {QStringLiteral("customerAccountId"), customer_ ? J(customer_->id()) : J()},
                                {QStringLiteral("invoiceId"), invoiceId.isEmpty() ? J() : J(invoiceId)}});
         auto posting = client->post(QStringLiteral("api/videos/test"), body);
         co_await posting;
