@@ -83,6 +83,9 @@ void install(SampleServer &s)
         const QString shop = shopOf(r);
         J::Array pending;
         for (const J &job : state->jobs) {
+            const auto due = QDateTime::fromString(job["dueAt"].str(), Qt::ISODate);
+            if (due.isValid() && due > QDateTime::currentDateTimeUtc())
+                continue; // a simulated print waits for the end of its stretch
             if (job["shopId"].str() == shop && job["status"].str() == QLatin1String("pending"))
                 pending.append(job);
         }
@@ -113,28 +116,48 @@ void install(SampleServer &s)
         }
         return std::nullopt;
     };
+    // The camera test page's clip of the same id, in its own words.
+    const auto markTest = [state](const QString &id, const QList<std::pair<QString, J>> &members) -> std::optional<J> {
+        for (J &clip : state->tests) {
+            if (clip.id() != id)
+                continue;
+            for (const auto &[key, value] : members)
+                clip = with(clip, key, value);
+            return clip;
+        }
+        return std::nullopt;
+    };
 
-    s.route("PUT", QStringLiteral("api/videos/{id}/file"), [&s, state, mark](const fake::Request &r, const Params &p) {
+    s.route("PUT", QStringLiteral("api/videos/{id}/file"), [&s, state, mark, markTest](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r);
         if (!caller.ok())
             return *caller.refusal;
         const QString id = p[QStringLiteral("id")];
-        const auto job = mark(id, {{QStringLiteral("status"), J("ready")},
-                                   {QStringLiteral("bytes"), J(qint64(r.body.size()))}});
+        auto job = mark(id, {{QStringLiteral("status"), J("ready")},
+                             {QStringLiteral("bytes"), J(qint64(r.body.size()))}});
+        const auto clip = markTest(id, {{QStringLiteral("status"), J("Ready")},
+                                        {QStringLiteral("sizeBytes"), J(qint64(r.body.size()))}});
+        if (!job)
+            job = clip;
         if (!job)
             return SampleServer::error(404, QStringLiteral("المقطع غير موجود."), QStringLiteral("not_found"));
         state->files.insert(id, r.body);
         return fake::Reply::json(*job);
     });
 
-    s.route("POST", QStringLiteral("api/videos/{id}/fail"), [&s, mark](const fake::Request &r, const Params &p) {
+    s.route("POST", QStringLiteral("api/videos/{id}/fail"), [&s, mark, markTest](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r);
         if (!caller.ok())
             return *caller.refusal;
         const J body = r.json();
-        const auto job = mark(p[QStringLiteral("id")],
-                              {{QStringLiteral("status"), J(body["unavailable"].boolean() ? "unavailable" : "failed")},
-                               {QStringLiteral("error"), body["error"]}});
+        auto job = mark(p[QStringLiteral("id")],
+                        {{QStringLiteral("status"), J(body["unavailable"].boolean() ? "unavailable" : "failed")},
+                         {QStringLiteral("error"), body["error"]}});
+        const auto clip = markTest(p[QStringLiteral("id")],
+                                   {{QStringLiteral("status"), J(body["unavailable"].boolean() ? "Unavailable" : "Failed")},
+                                    {QStringLiteral("error"), body["error"]}});
+        if (!job)
+            job = clip;
         if (!job)
             return SampleServer::error(404, QStringLiteral("المقطع غير موجود."), QStringLiteral("not_found"));
         return fake::Reply::json(*job);
@@ -151,6 +174,129 @@ void install(SampleServer &s)
         const J job = makeJob(body["shopId"].str(), body, at);
         state->jobs.append(job);
         return fake::Reply::json(job);
+    });
+
+    // The camera test page: the shops with their recorders and cameras, the test clips and the
+    // storage they take.
+    for (const J &t : data["testsAtStart"].arr()) {
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60 * t["minutesAgo"].integer());
+        J clip = with(t, QStringLiteral("startAt"), J(iso(start)));
+        clip = with(clip, QStringLiteral("endAt"), J(iso(start.addSecs(t["seconds"].integer()))));
+        state->tests.append(clip);
+    }
+
+    s.route("GET", QStringLiteral("api/setup/shops"), [&s, data, state](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        J::Array shops;
+        for (const J &shop : data["shops"].arr()) {
+            const bool saved = !shop["dvrHost"].str().isEmpty();
+            shops.append(saved && state->recorderPort > 0 ? with(shop, QStringLiteral("dvrPort"), J(state->recorderPort)) : shop);
+        }
+        return fake::Reply::json(J(shops));
+    });
+
+    s.route("GET", QStringLiteral("api/videos/test"), [&s, state](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        return fake::Reply::json(J(J::Array(state->tests)));
+    });
+
+    // A run makes one clip per ticked camera and window; a simulated print makes one clip around
+    // now on the shop's main camera, which the shop's agent pulls once its stretch is over.
+    s.route("POST", QStringLiteral("api/videos/test"), [&s, data, state, recorder, makeJob](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const J body = r.json();
+        J shop;
+        for (const J &sh : data["shops"].arr()) {
+            if (sh.id() == body["placeId"].str())
+                shop = sh;
+        }
+        // A warehouse's clips are made on its shop.
+        QString shopId = shop.id();
+        for (const J &sh : data["shops"].arr()) {
+            for (const J &w : sh["warehouses"].arr()) {
+                if (w.id() == body["placeId"].str())
+                    shopId = sh.id(), shop = sh;
+            }
+        }
+        if (shop.isNull())
+            return SampleServer::error(404, QStringLiteral("المكان غير موجود."), QStringLiteral("not_found"));
+        const auto clipOf = [&](const J &camera, const QString &start, const QString &end, bool direct) {
+            return J(J::Object{{QStringLiteral("id"), J(QUuid::createUuid().toString(QUuid::WithoutBraces))},
+                               {QStringLiteral("shopId"), J(shopId)},
+                               {QStringLiteral("cameraName"), camera["name"]},
+                               {QStringLiteral("channel"), camera["channel"]},
+                               {QStringLiteral("startAt"), J(start)},
+                               {QStringLiteral("endAt"), J(end)},
+                               {QStringLiteral("status"), J("Waiting")},
+                               {QStringLiteral("direct"), J(direct)},
+                               {QStringLiteral("audio"), J(false)},
+                               {QStringLiteral("quality"), J("480p")},
+                               {QStringLiteral("sizeBytes"), J(0)},
+                               {QStringLiteral("customerAccountId"), body["customerAccountId"]},
+                               {QStringLiteral("invoiceId"), body["invoiceId"]}});
+        };
+        if (body["simulate"].boolean()) {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            const QDateTime end = now.addSecs(shop["clipAfterSeconds"].integer());
+            J camera(J::Object{{QStringLiteral("channel"), J(std::max<qint64>(1, shop["mainCameraChannel"].integer()))},
+                               {QStringLiteral("name"), J("الكاميرا الرئيسية")}});
+            const J clip = clipOf(camera, iso(now.addSecs(-shop["clipBeforeSeconds"].integer())), iso(end), false);
+            state->tests.prepend(clip);
+            J job = makeJob(shopId, body, now);
+            job = with(job, QStringLiteral("id"), clip["id"]);
+            job = with(job, QStringLiteral("dueAt"), J(iso(end)));
+            state->jobs.append(job);
+            return fake::Reply::json(J(J::Object{{QStringLiteral("jobs"), J(J::Array{})}}));
+        }
+        // Short clips, so that a run on this computer ends quickly.
+        const qint64 seconds = state->testClipSeconds > 0 ? state->testClipSeconds : data["testClipSeconds"].integer();
+        J::Array jobs;
+        for (const J &camera : body["cameras"].arr()) {
+            for (const J &window : body["windows"].arr()) {
+                const QDateTime start = QDateTime::fromString(window["startAt"].str(), Qt::ISODate);
+                const J clip = clipOf(camera, window["startAt"].str(), iso(start.addSecs(seconds)), true);
+                state->tests.prepend(clip);
+                jobs.append(clip);
+            }
+        }
+        J::Object reply{{QStringLiteral("jobs"), J(jobs)}};
+        if (body["savedRecorder"].boolean())
+            reply.insert(QStringLiteral("dvr"), recorder(shopId).value_or(J()));
+        return fake::Reply::json(J(reply));
+    });
+
+    s.route("DELETE", QStringLiteral("api/videos/test"), [&s, state](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        state->tests.clear();
+        return fake::Reply::json(J(J::Object{{QStringLiteral("ok"), J(true)}}));
+    });
+
+    s.route("DELETE", QStringLiteral("api/videos/{id}"), [&s, state](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        if (state->tests.removeIf([&](const J &c) { return c.id() == p[QStringLiteral("id")]; }) == 0)
+            return SampleServer::error(404, QStringLiteral("المقطع غير موجود."), QStringLiteral("not_found"));
+        return fake::Reply::json(J(J::Object{{QStringLiteral("ok"), J(true)}}));
+    });
+
+    s.route("GET", QStringLiteral("api/videos/storage"), [&s, state](const fake::Request &r, const Params &) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        qint64 bytes = 0;
+        for (const J &t : state->tests)
+            bytes += t["sizeBytes"].integer();
+        return fake::Reply::json(J(J::Object{{QStringLiteral("testClips"), J(qint64(state->tests.size()))},
+                                             {QStringLiteral("testBytes"), J(bytes)}}));
     });
 
     // The recorders' clock page (Hikvision's), behind Digest as on the real recorders. Every

@@ -148,3 +148,15 @@ Explanation explain(const QString &text, int status)
 }
 
 } // namespace Rtsp
+
+const QList<Rtsp::OffsetChoice> &Rtsp::offsets()
+{
+    static const QList<OffsetChoice> choices{
+        {0, QStringLiteral("بلا فرق (موصى به)")},
+        {-60, QStringLiteral("\u22121 ساعة")},
+        {60, QStringLiteral("+1 ساعة")},
+        {-120, QStringLiteral("\u22122 ساعة")},
+        {120, QStringLiteral("+2 ساعة")},
+    };
+    return choices;
+}

@@ -3,6 +3,7 @@
 #include "DvrConfig.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QTimeZone>
 
@@ -18,6 +19,15 @@ const QTimeZone &recorderZone();
 // The moment plus `offsetMinutes`, written in recorder time with a date pattern ("yyyyMMdd'T'HHmmss").
 // Latin digits; the computer's own zone plays no part.
 QString local(const QDateTime &date, const QString &pattern, qint64 offsetMinutes = 0);
+
+// The choices of a recorder's clock correction, in minutes with their labels, in the order the
+// pages offer them.
+struct OffsetChoice
+{
+    qint64 minutes;
+    QString label;
+};
+const QList<OffsetChoice> &offsets();
 
 // A user name or password as it goes into an address: everything but ASCII letters, digits
 // and "-._~" percent-encoded, byte by byte of its UTF-8 form.

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -24,6 +26,17 @@ public:
     J::Array clips;
     std::optional<J> player;
     std::function<void(const QString &)> openInvoice;   // shows the invoice a clip belongs to
+
+    // A clip's size: whole KB below a megabyte, else rounded MB; the figure kept left to right.
+    static QString mb(qint64 bytes)
+    {
+        if (bytes <= 0)
+            return QStringLiteral("—");
+        const QChar lrm(0x200E);
+        if (bytes < 1'048'576)
+            return lrm + QString::number(std::max<qint64>(1, bytes / 1024)) + QStringLiteral(" KB") + lrm;
+        return lrm + QString::number(qint64(std::round(double(bytes) / 1'048'576.0))) + QStringLiteral(" MB") + lrm;
+    }
 
 private:
     QPointer<ShellModel> shell_;
