@@ -3,6 +3,7 @@
 // failure reports, the login state) with a pinned clock and short delays, and the report of a
 // printed customer paper.
 #include "Await.h"
+#include "PlanFfmpeg.h"
 #include "Clock.h"
 #include "CustomerFileModel.h"
 #include "Harness.h"
@@ -27,28 +28,6 @@ QDateTime utc(const char *text)
     return at;
 }
 
-// A fake ffmpeg following a plan (tests/support/plan_ffmpeg.sh).
-struct PlanFfmpeg
-{
-    QTemporaryDir dir;
-    QString path;
-
-    explicit PlanFfmpeg(const QStringList &plan)
-    {
-        QFile f(dir.filePath(QStringLiteral("plan")));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(plan.join(QLatin1Char('\n')).toUtf8() + '\n');
-        f.close();
-        path = dir.filePath(QStringLiteral("ffmpeg"));
-        QFile::copy(QStringLiteral(TERAVO_SOURCE_DIR "/tests/support/plan_ffmpeg.sh"), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    int calls() const
-    {
-        QFile f(dir.filePath(QStringLiteral("calls")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).count(QLatin1Char('\n')) : 0;
-    }
-};
 
 J recorder(qint64 port)
 {
@@ -248,7 +227,7 @@ void TestRecorderAgent::tickServesJobs()
 
     // Each pull asked for the job's stretch in recorder time; j3's unreadable times are "now".
     // No clip stays behind, and none was written outside the private folder.
-    QCOMPARE(ff.calls(), 3);
+    QCOMPARE(ff.calls().size(), 3);
     QVERIFY(QDir(PrivateFiles::folder()).entryList({"teravo-clip-*"}, QDir::Files).isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(PrivateFiles::folder()).filePath("../j2.mp4")));
     QVERIFY(!QFileInfo::exists(private_.filePath("j2.mp4")));
@@ -277,7 +256,7 @@ void TestRecorderAgent::tickServesJobs()
     server.on("GET", "api/videos/jobs", Reply::json(J(J::Object{{"jobs", J(J::Array{job("j6")})}})));
     QVERIFY(await(agent->tick()).ok());
     QCOMPARE(agent->dvr().has_value(), false);
-    QCOMPARE(ok.calls(), 2);
+    QCOMPARE(ok.calls().size(), 2);
     server.on("GET", "api/videos/jobs", Reply::json(jobsReply(port, {})));
     QVERIFY(await(agent->tick()).ok());
     QCOMPARE(server.count("GET", "api/videos/dvr"), 1);
@@ -343,7 +322,7 @@ void TestRecorderAgent::tickStopsWhereTheRecorderIsMissing()
     QCOMPARE(deaf->lastStatus(), QStringLiteral("جهاز التسجيل 127.0.0.1 لا يرد"));
     QCOMPARE(deaf->lastError(), std::optional<QString>(deaf->lastStatus()));
     QCOMPARE(server.count("GET", "api/videos/jobs"), 0);
-    QCOMPARE(ff.calls(), 0);
+    QCOMPARE(ff.calls().size(), 0);
 }
 
 void TestRecorderAgent::loopTicksOneAtATime()

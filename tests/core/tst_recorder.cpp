@@ -3,6 +3,7 @@
 // the probes against the fake server and a listening socket, the recorder check's branches, and
 // one real pull from a local RTSP source.
 #include "Await.h"
+#include "PlanFfmpeg.h"
 #include "Clock.h"
 #include "DvrConfig.h"
 #include "FakeServer.h"
@@ -57,30 +58,6 @@ QString script(const QTemporaryDir &dir, const QString &name, const QByteArray &
     return path;
 }
 
-// A fake ffmpeg that follows a plan, one line per call (tests/support/plan_ffmpeg.sh).
-struct PlanFfmpeg
-{
-    QTemporaryDir dir;
-    QString path;
-
-    explicit PlanFfmpeg(const QStringList &plan)
-    {
-        QFile f(dir.filePath(QStringLiteral("plan")));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(plan.join(QLatin1Char('\n')).toUtf8() + '\n');
-        f.close();
-        path = dir.filePath(QStringLiteral("ffmpeg"));
-        QFile::copy(QStringLiteral(TERAVO_SOURCE_DIR "/tests/support/plan_ffmpeg.sh"), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QStringList calls() const
-    {
-        QFile f(dir.filePath(QStringLiteral("calls")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-};
 
 // A TCP port that takes connections, for the reachability test of the check.
 struct Listening

@@ -4,6 +4,7 @@
 // reloads of the result list.
 #include "../app/Harness.h"
 #include "Await.h"
+#include "PlanFfmpeg.h"
 #include "CamTestModel.h"
 #include "Clock.h"
 #include "CustomerSeams.h"
@@ -125,29 +126,6 @@ struct Zone
 };
 
 
-// A fake ffmpeg following a plan (tests/support/plan_ffmpeg.sh).
-struct PlanFfmpeg
-{
-    QTemporaryDir dir;
-    QString path;
-
-    explicit PlanFfmpeg(const QStringList &plan)
-    {
-        QFile f(dir.filePath(QStringLiteral("plan")));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(plan.join(QLatin1Char('\n')).toUtf8() + '\n');
-        f.close();
-        path = dir.filePath(QStringLiteral("ffmpeg"));
-        QFile::copy(QStringLiteral(TERAVO_SOURCE_DIR "/tests/support/plan_ffmpeg.sh"), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    void go() const
-    {
-        QFile f(dir.filePath(QStringLiteral("go")));
-        if (f.open(QIODevice::WriteOnly))
-            f.close();
-    }
-};
 
 // The page against a fake server that makes test jobs, takes uploads and failure reports, and
 // lists whatever the test puts in `listed`.
