@@ -1,7 +1,5 @@
 #include "ShellModel.h"
 
-#include <QTimer>
-
 #include "API.h"
 #include "AppModel.h"
 #include "LeaveGuard.h"
@@ -326,9 +324,6 @@ void ShellModel::setPage(std::shared_ptr<PageModel> page)
     // The old page may be the last owner of whatever calls us; let it go after the signal.
     const auto old = std::exchange(page_, std::move(page));
     Q_EMIT pageChanged();
-    // Its screen fades out for a moment after the change and reads it until then.
-    if (old)
-        QTimer::singleShot(300, this, [old] {});
 }
 
 void ShellModel::setActiveKey(const QString &key)
