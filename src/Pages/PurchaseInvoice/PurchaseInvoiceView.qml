@@ -32,8 +32,8 @@ Item {
             body.item.focusSupplier()
     }
 
-    // The item field takes the focus once the page shows, and whenever the model asks.
-    Timer { interval: 250; running: true; onTriggered: view.focusItem() }
+    // The item field takes the focus when a draft's body first shows, and whenever the model
+    // asks; never on a timer, which would snatch it back from wherever the user has gone since.
     readonly property int focusAsk: m ? m.focusItemSearch : 0
     onFocusAskChanged: Qt.callLater(view.focusItem)
     readonly property bool supplierOpen: m ? m.supplierOpen : false
@@ -152,6 +152,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             active: view.d !== null
+            onLoaded: Qt.callLater(view.focusItem)
             sourceComponent: DraftBody {
                 m: view.m
                 d: view.d

@@ -27,8 +27,7 @@ void ShellScreen::setShell(QObject *object)
         disconnect(link);
     links_.clear();
     shell_ = shell;
-    page_.reset();
-    fading_.clear();
+    dropPages();
 
     if (shell) {
         links_ << connect(shell, &ShellModel::userChanged, this, &ShellScreen::userChanged)
@@ -144,12 +143,20 @@ void ShellScreen::release(QObject *page)
     fading_.removeIf([page](const std::shared_ptr<PageModel> &p) { return p.get() == page; });
 }
 
+void ShellScreen::dropPages()
+{
+    if (!page_ && fading_.isEmpty())
+        return;
+    Q_EMIT pagesDropping();
+    page_.reset();
+    fading_.clear();
+}
+
 // The shell went (sign-out, session expiry) while the screen still shows: show nothing.
 void ShellScreen::detach()
 {
     links_.clear();
-    page_.reset();
-    fading_.clear();
+    dropPages();
     Q_EMIT shellChanged();
     Q_EMIT userChanged();
     Q_EMIT pageChanged();

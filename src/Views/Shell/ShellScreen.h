@@ -79,8 +79,12 @@ Q_SIGNALS:
     void userChanged();
     void connectedChanged();
     void pageChanged();
+    // The pages are about to go with no fade (the shell changed or went): their views must
+    // go first, while the models they read still live.
+    void pagesDropping();
 
 private:
+    void dropPages();
     void setConnected(bool connected);
     void takePage();
     void detach();

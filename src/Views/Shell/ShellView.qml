@@ -424,6 +424,19 @@ Item {
                     onShownChanged: swap()
                     Component.onCompleted: swap()
 
+                    Connections {
+                        target: screen
+                        function onPagesDropping() {
+                            fade.stop()
+                            fade.outgoing = null
+                            for (const view of [viewA, viewB]) {
+                                view.source = ""
+                                view.pageRef = null
+                            }
+                            pageArea.showing = null
+                        }
+                    }
+
                     ParallelAnimation {
                         id: fade
                         property Loader outgoing: null
