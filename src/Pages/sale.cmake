@@ -19,7 +19,6 @@ set(TERAVO_PAGES_SALE_QML
   Sale/ItemSearch.qml
   Sale/ResultRow.qml
   Sale/ReferralCard.qml
-  Sale/Labeled.qml
   Sale/StatementCard.qml
   Sale/DropZone.qml
   Sale/SummaryPanel.qml

@@ -4,7 +4,6 @@ set(TERAVO_PAGES_VOUCHERS_QML
   Vouchers/VouchersView.qml
   Vouchers/VouchersFormCard.qml
   Vouchers/VouchersCustomerField.qml
-  Vouchers/VouchersCaptioned.qml
   Vouchers/VouchersRow.qml
   Vouchers/VouchersErrorText.qml
   Vouchers/VouchersLtrField.qml

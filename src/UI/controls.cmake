@@ -6,6 +6,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/AwaitBadge.qml
   controls/Bar.qml
   controls/Busy.qml
+  controls/Captioned.qml
   controls/BusyLine.qml
   controls/CalendarPop.qml
   controls/DateField.qml

@@ -12,19 +12,6 @@ Card {
 
     leadingPadding: 18; trailingPadding: 18; topPadding: 16; bottomPadding: 16
 
-    // A labelled field of a fixed width.
-    component Labelled: Column {
-        property string label
-        default property alias content: holder.data
-        spacing: 4
-        Small { text: parent.label }
-        Item {
-            id: holder
-            width: parent.width
-            implicitHeight: childrenRect.height
-        }
-    }
-
     ColumnLayout {
         width: parent.width
         spacing: 12
@@ -190,11 +177,11 @@ Card {
             spacing: 10
             lineSpacing: 8
 
-            Labelled {
+            Captioned {
                 objectName: "fieldLine"
                 visible: root.m.kind === "Return"
-                width: 300
-                label: "الصنف المردود"
+                fixed: 300
+                caption: "الصنف المردود"
                 Combo {
                     objectName: "lineCombo"
                     width: parent.width
@@ -205,11 +192,11 @@ Card {
                     onEdited: (v) => root.m.lineId = v
                 }
             }
-            Labelled {
+            Captioned {
                 objectName: "fieldAmount"
                 visible: root.m.needsAmount
-                width: 280
-                label: root.m.amountLabel
+                fixed: 280
+                caption: root.m.amountLabel
                 Field {
                     objectName: "amountField"
                     width: parent.width
@@ -218,11 +205,11 @@ Card {
                     onEdited: (t) => root.m.amount = t
                 }
             }
-            Labelled {
+            Captioned {
                 objectName: "fieldMonths"
                 visible: root.m.kind === "Reschedule"
-                width: 140
-                label: "عدد الأقساط الجديد"
+                fixed: 140
+                caption: "عدد الأقساط الجديد"
                 Field {
                     objectName: "monthsField"
                     width: parent.width
@@ -231,11 +218,11 @@ Card {
                     onEdited: (t) => root.m.months = t
                 }
             }
-            Labelled {
+            Captioned {
                 objectName: "fieldFirstDue"
                 visible: root.m.kind === "Reschedule"
-                width: 190
-                label: "أول استحقاق (اختياري)"
+                fixed: 190
+                caption: "أول استحقاق (اختياري)"
                 Field {
                     objectName: "firstDueField"
                     width: parent.width
@@ -245,10 +232,10 @@ Card {
                     onEdited: (t) => root.m.firstDue = t
                 }
             }
-            Labelled {
+            Captioned {
                 objectName: "fieldReason"
-                width: 420
-                label: "السبب (إلزامي)"
+                fixed: 420
+                caption: "السبب (إلزامي)"
                 Field {
                     objectName: "reasonField"
                     width: parent.width

@@ -22,21 +22,6 @@ Item {
     }
     Keys.onEscapePressed: (event) => { event.accepted = true; root.m.paying = false }
 
-    // A label over one control, 10 points clear of the next column.
-    component Labelled: Item {
-        id: cell
-        property string label
-        default property alias control: slot.data
-        implicitHeight: caption.implicitHeight + 5 + slot.implicitHeight
-        Small { id: caption; anchors { left: parent.left; top: parent.top } text: cell.label }
-        Item {
-            id: slot
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; rightMargin: 10 }
-            implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
-            height: implicitHeight
-        }
-    }
-
     Card {
         id: card
         anchors.fill: parent
@@ -54,8 +39,10 @@ Item {
                 spec: "*,*,*,Auto"
                 alignment: Qt.AlignBottom
 
-                Labelled {
-                    label: "المبلغ (DA)"
+                Captioned {
+                    spacing: 5
+                    gap: 10
+                    caption: "المبلغ (DA)"
                     Field {
                         id: amount
                         objectName: "payAmount"
@@ -66,8 +53,10 @@ Item {
                         onSubmit: root.save()
                     }
                 }
-                Labelled {
-                    label: "المصدر"
+                Captioned {
+                    spacing: 5
+                    gap: 10
+                    caption: "المصدر"
                     Combo {
                         objectName: "paySource"
                         width: parent.width
@@ -78,8 +67,10 @@ Item {
                         onEdited: (v) => root.m.paySource = v
                     }
                 }
-                Labelled {
-                    label: "المرجع (اختياري)"
+                Captioned {
+                    spacing: 5
+                    gap: 10
+                    caption: "المرجع (اختياري)"
                     Field {
                         objectName: "payReference"
                         width: parent.width

@@ -76,9 +76,10 @@ Item {
                         Layout.leftMargin: 20; Layout.rightMargin: 20
                         spec: "2*,*"
                         alignment: Qt.AlignTop
-                        Labeled {
-                            first: true
-                            label: "الاسم الكامل *"
+                        Captioned {
+                            spacing: 5
+                            gap: 12
+                            caption: "الاسم الكامل *"
                             Field {
                                 objectName: "fullNameField"
                                 width: parent.width
@@ -87,8 +88,9 @@ Item {
                                 onEdited: (t) => root.m.fullName = t
                             }
                         }
-                        Labeled {
-                            label: "رقم التعريف الوطني (NIN)"
+                        Captioned {
+                            spacing: 5
+                            caption: "رقم التعريف الوطني (NIN)"
                             Field {
                                 objectName: "nationalIdField"
                                 width: parent.width
@@ -104,9 +106,10 @@ Item {
                         Layout.leftMargin: 20; Layout.rightMargin: 20
                         spec: "2*,*"
                         alignment: Qt.AlignTop
-                        Labeled {
-                            first: true
-                            label: "العنوان"
+                        Captioned {
+                            spacing: 5
+                            gap: 12
+                            caption: "العنوان"
                             Field {
                                 objectName: "addressField"
                                 width: parent.width
@@ -115,8 +118,9 @@ Item {
                                 onEdited: (t) => root.m.address = t
                             }
                         }
-                        Labeled {
-                            label: "الهاتف"
+                        Captioned {
+                            spacing: 5
+                            caption: "الهاتف"
                             Field {
                                 objectName: "phoneField"
                                 width: parent.width
@@ -134,9 +138,10 @@ Item {
                         Layout.leftMargin: 20; Layout.rightMargin: 20
                         spec: "*,*"
                         alignment: Qt.AlignTop
-                        Labeled {
-                            first: true
-                            label: "جهة العمل"
+                        Captioned {
+                            spacing: 5
+                            gap: 12
+                            caption: "جهة العمل"
                             Combo {
                                 objectName: "employerPicker"
                                 width: parent.width
@@ -146,8 +151,9 @@ Item {
                                 onEdited: (v) => root.m.employer = v
                             }
                         }
-                        Labeled {
-                            label: "المنطقة"
+                        Captioned {
+                            spacing: 5
+                            caption: "المنطقة"
                             Combo {
                                 objectName: "areaPicker"
                                 width: parent.width
@@ -163,9 +169,10 @@ Item {
                         Layout.leftMargin: 20; Layout.rightMargin: 20
                         spec: "*,*"
                         alignment: Qt.AlignTop
-                        Labeled {
-                            first: true
-                            label: "حساب الاقتطاع (حساب الشركة)"
+                        Captioned {
+                            spacing: 5
+                            gap: 12
+                            caption: "حساب الاقتطاع (حساب الشركة)"
                             Combo {
                                 objectName: "postalAccountPicker"
                                 width: parent.width
@@ -175,8 +182,9 @@ Item {
                                 onEdited: (v) => root.m.postalAccount = v
                             }
                         }
-                        Labeled {
-                            label: "رقم الحساب البريدي للعميل (CCP)"
+                        Captioned {
+                            spacing: 5
+                            caption: "رقم الحساب البريدي للعميل (CCP)"
                             Field {
                                 objectName: "deductionAccountField"
                                 width: parent.width
@@ -248,27 +256,6 @@ Item {
                     onClicked: root.m.back()
                     Text { text: "إلغاء"; color: cancelButton.fg; font: cancelButton.font }
                 }
-            }
-        }
-    }
-
-    // A label above its control; the first cell of a row keeps 12 points from the next.
-    component Labeled: Item {
-        id: cell
-        property string label
-        property bool first: false
-        default property alias control: slot.data
-        implicitHeight: column.implicitHeight
-        Column {
-            id: column
-            anchors { left: parent.left; right: parent.right; rightMargin: cell.first ? 12 : 0 }
-            spacing: 5
-            Small { text: cell.label }
-            Item {
-                id: slot
-                width: parent.width
-                implicitHeight: childrenRect.height
-                height: implicitHeight
             }
         }
     }

@@ -43,8 +43,10 @@ ColumnLayout {
         spec: "*,*,*"
         alignment: Qt.AlignTop
 
-        Labeled {
-            label: "اسم الوسيط"
+        Captioned {
+            required: true
+            spacing: 6
+            caption: "اسم الوسيط"
             gap: 10
             Field {
                 objectName: "intermediaryFirst"
@@ -54,8 +56,10 @@ ColumnLayout {
                 onEdited: (t) => root.m.cart.intermediaryFirst = t
             }
         }
-        Labeled {
-            label: "لقبه"
+        Captioned {
+            required: true
+            spacing: 6
+            caption: "لقبه"
             gap: 10
             Field {
                 objectName: "intermediaryLast"
@@ -65,8 +69,10 @@ ColumnLayout {
                 onEdited: (t) => root.m.cart.intermediaryLast = t
             }
         }
-        Labeled {
-            label: "صفته"
+        Captioned {
+            required: true
+            spacing: 6
+            caption: "صفته"
             SuggestField {
                 objectName: "intermediaryRelation"
                 Layout.fillWidth: true

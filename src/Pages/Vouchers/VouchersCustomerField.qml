@@ -6,7 +6,7 @@ import Teravo.UI
 
 // The customer of an instalment receipt or an excess-withdrawal refund: the search field, or
 // the chosen customer's chip with its clear button; the results stand under it.
-VouchersCaptioned {
+Captioned {
     id: root
     property var form
     caption: "العميل"

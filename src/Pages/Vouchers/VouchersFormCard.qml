@@ -49,7 +49,7 @@ FormScope {
             Layout.fillWidth: true
             spec: "1.3*,1.3*,1*,1.3*"
             alignment: Qt.AlignTop
-            VouchersCaptioned {
+            Captioned {
                 caption: "الصندوق"
                 gap: 10
                 VouchersPicker {
@@ -69,7 +69,7 @@ FormScope {
                     elide: Text.ElideRight
                 }
             }
-            VouchersCaptioned {
+            Captioned {
                 caption: card.form.kind === "Transfer" ? "إلى الصندوق" : "الغرض"
                 gap: 10
                 VouchersPicker {
@@ -89,7 +89,7 @@ FormScope {
                     onEdited: (id) => card.form.category = id
                 }
             }
-            VouchersCaptioned {
+            Captioned {
                 caption: "المبلغ (" + card.form.currencyLabel + ")"
                 gap: 10
                 VouchersLtrField {
@@ -100,7 +100,7 @@ FormScope {
                     onEdited: (t) => card.form.amount = t
                 }
             }
-            VouchersCaptioned {
+            Captioned {
                 caption: "طريقة الدفع"
                 Segmented {
                     objectName: "methodSwitch"
@@ -118,7 +118,7 @@ FormScope {
             spacing: 10
             lineSpacing: 0
 
-            VouchersCaptioned {
+            Captioned {
                 objectName: "rateItem"
                 visible: card.form.asksRate
                 fixed: 200
@@ -131,7 +131,7 @@ FormScope {
                     onEdited: (t) => card.form.rate = t
                 }
             }
-            VouchersCaptioned {
+            Captioned {
                 objectName: "toAmountItem"
                 visible: card.form.needsToAmount
                 fixed: 220
@@ -143,7 +143,7 @@ FormScope {
                     onEdited: (t) => card.form.toAmount = t
                 }
             }
-            VouchersCaptioned {
+            Captioned {
                 objectName: "chequeItem"
                 visible: card.form.method === "Cheque"
                 fixed: 180
@@ -161,7 +161,7 @@ FormScope {
                 fixed: 320
                 form: card.form
             }
-            VouchersCaptioned {
+            Captioned {
                 objectName: "supplierItem"
                 visible: card.form.forSupplier
                 fixed: 280
@@ -175,7 +175,7 @@ FormScope {
                     onEdited: (id) => card.form.supplierId = id
                 }
             }
-            VouchersCaptioned {
+            Captioned {
                 objectName: "partyItem"
                 visible: !card.form.forCustomer && !card.form.forSupplier
                 fixed: 240
@@ -188,7 +188,7 @@ FormScope {
                     onEdited: (t) => card.form.party = t
                 }
             }
-            VouchersCaptioned {
+            Captioned {
                 fixed: 340
                 caption: "البيان"
                 Field {
