@@ -414,7 +414,7 @@ void TestSaleView::stripSwitchesAndCloses()
     // A customer without items cannot be saved: the strip's new sale keeps the order.
     s.pickCustomer(QStringLiteral("أمين سع"));
     s.click(QStringLiteral("stripNewSale"));
-    QTRY_COMPARE(s.text(QStringLiteral("saleErrorText")), QStringLiteral("اختر العميل وأضف صنفاً ليُحفظ الطلب كمسودة."));
+    QTRY_COMPARE(s.text(QStringLiteral("saleError")), QStringLiteral("اختر العميل وأضف صنفاً ليُحفظ الطلب كمسودة."));
     QCOMPARE(s.sale(), m);
     s.search(QStringLiteral("فرن"));
     s.save(QStringLiteral("sale-half-error"));

@@ -4,6 +4,8 @@
 
 #include "ShellScene.h"
 
+#include <functional>
+
 #include "CountReviewModel.h"
 #include "CountsModel.h"
 #include "ChequeModel.h"
@@ -156,10 +158,19 @@ void TestFit::pagesHold()
     QTRY_VERIFY(!sale->search()->property("itemResults").toList().isEmpty());
     sale->cart()->addItem(sale->search()->property("itemResults").toList().first());
     sale->search()->setItemQuery(QString());
-    sale->cart()->setCash(true);
+    // The summary's figures change when the server's new price preview comes in, a while
+    // after the edit: look once it has.
+    const auto repriced = [&](const std::function<void()> &edit) {
+        const QVariant before = sale->cart()->property("preview");
+        edit();
+        return QTest::qWaitFor([&] { return sale->cart()->preview() && sale->cart()->property("preview") != before; }, 8000);
+    };
+    QVERIFY(repriced([&] { sale->cart()->setCash(true); }));
     look(QStringLiteral("sale-cash"));
-    sale->cart()->setCash(false);
-    sale->cart()->setKind(QStringLiteral("General"));
+    QVERIFY(repriced([&] {
+        sale->cart()->setCash(false);
+        sale->cart()->setKind(QStringLiteral("General"));
+    }));
     look(QStringLiteral("sale-instalments"));
     sale->cart()->setKind(QStringLiteral("Agreement"));
     look(QStringLiteral("sale-agreement"));

@@ -12,7 +12,6 @@ Item {
 
     implicitWidth: label.implicitWidth + 24
     implicitHeight: label.implicitHeight + 10
-    activeFocusOnTab: true
 
     Box {
         anchors.fill: parent
@@ -29,16 +28,10 @@ Item {
         color: !root.on ? C.ink2 : (root.gold ? C.gold600 : C.primary)
         font: Font.plex(12.5, Font.DemiBold)
     }
-    FocusRing { cornerRadius: root.height / 2 }
-    MouseArea {
+    // Takes the click, a Tab stop, Space and Return.
+    KeyTap {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.clicked()
-    }
-    Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            event.accepted = true
-            root.clicked()
-        }
+        ringRadius: root.height / 2
+        onActivated: root.clicked()
     }
 }

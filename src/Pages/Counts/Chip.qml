@@ -19,17 +19,6 @@ Box {
     stroke: on ? C.primary : C.line
     strokeWidth: 1
     opacity: enabled ? 1 : 0.45
-    activeFocusOnTab: true
-
-    Keys.onPressed: (event) => {
-        if (event.isAutoRepeat || event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
-            return
-        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            event.accepted = true
-            root.clicked()
-        }
-    }
-    FocusRing { cornerRadius: root.radius }
 
     Row {
         id: row
@@ -51,9 +40,10 @@ Box {
             font: Font.plex(12.5, root.on ? Font.SemiBold : Font.Regular)
         }
     }
-    MouseArea {
+    // Takes the click, a Tab stop, Space and Return.
+    KeyTap {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.clicked()
+        ringRadius: root.radius
+        onActivated: root.clicked()
     }
 }

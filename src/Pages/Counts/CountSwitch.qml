@@ -12,17 +12,6 @@ Item {
 
     implicitWidth: 40
     implicitHeight: 24
-    activeFocusOnTab: true
-
-    Keys.onPressed: (event) => {
-        if (event.isAutoRepeat || event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
-            return
-        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            event.accepted = true
-            root.edited(!root.on)
-        }
-    }
-    FocusRing { cornerRadius: 12 }
 
     Box {
         anchors.fill: parent
@@ -38,9 +27,10 @@ Item {
         x: root.on ? (root.LayoutMirroring.enabled ? 2 : root.width - width - 2)
                    : (root.LayoutMirroring.enabled ? root.width - width - 2 : 2)
     }
-    MouseArea {
+    // Takes the click, a Tab stop, Space and Return.
+    KeyTap {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.edited(!root.on)
+        ringRadius: 12
+        onActivated: root.edited(!root.on)
     }
 }

@@ -16,15 +16,6 @@ Item {
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 8
     opacity: pressed ? 0.85 : 1
-    activeFocusOnTab: true
-    Keys.onPressed: (event) => {
-        if (event.isAutoRepeat)
-            return
-        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            event.accepted = true
-            root.clicked()
-        }
-    }
 
     Box {
         anchors.fill: parent
@@ -33,16 +24,16 @@ Item {
         stroke: root.selected ? C.primary : "transparent"
         strokeWidth: 2
     }
-    FocusRing { cornerRadius: 8 }
     Row {
         id: row
         anchors.centerIn: parent
         spacing: 6
     }
-    MouseArea {
+    // Takes the click, a Tab stop, Space and Return.
+    KeyTap {
         id: mouse
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.clicked()
+        ringRadius: 8
+        onActivated: root.clicked()
     }
 }

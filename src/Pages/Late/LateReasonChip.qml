@@ -13,15 +13,6 @@ Item {
 
     implicitWidth: row.implicitWidth + 22
     implicitHeight: row.implicitHeight + 10
-    activeFocusOnTab: true
-    Keys.onPressed: (event) => {
-        if (event.isAutoRepeat)
-            return
-        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            event.accepted = true
-            root.clicked()
-        }
-    }
 
     Box {
         anchors.fill: parent
@@ -30,7 +21,6 @@ Item {
         stroke: root.on ? DedColors.rejectBorder : C.line
         strokeWidth: 1
     }
-    FocusRing { cornerRadius: root.height / 2 }
     Row {
         id: row
         anchors.centerIn: parent
@@ -57,9 +47,10 @@ Item {
             }
         }
     }
-    MouseArea {
+    // Takes the click, a Tab stop, Space and Return.
+    KeyTap {
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.clicked()
+        ringRadius: root.height / 2
+        onActivated: root.clicked()
     }
 }

@@ -173,24 +173,11 @@ Item {
             }
 
             // The page error, also under the done view; the reload offer carries it while it shows.
-            Item {
+            ErrorBanner {
                 objectName: "saleError"
-                Layout.fillWidth: true
-                visible: view.m.error.length > 0 && !view.m.reloadOffered
-                implicitHeight: errorText.implicitHeight + 18
-                Box { anchors.fill: parent; fill: C.lateBg; radius: 10 }
-                Text {
-                    textFormat: Text.PlainText
-                    id: errorText
-                    objectName: "saleErrorText"
-                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
-                              leftMargin: 12; rightMargin: 12 }
-                    text: view.m.error
-                    color: C.late
-                    font: Font.plex(13, Font.Regular)
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignLeft
-                }
+                inline: true
+                icon: ""
+                text: view.m.reloadOffered ? "" : view.m.error
             }
 
             // A stored draft that did not load in full: why nothing is saved, and the way out.
