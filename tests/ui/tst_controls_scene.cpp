@@ -778,7 +778,16 @@ Item {
         sourceComponent: Rectangle {
             objectName: "tipped"
             x: 100; y: 100; width: 40; height: 20
-            Tip { objectName: "tip"; shown: tipShown; delay: 50; text: "<b>سعيد</b>" }
+            Tip { objectName: "tip"; shown: tipShown; wait: 50; text: "<b>سعيد</b>" }
+        }
+    }
+    property alias fresh: freshLoader.active
+    Loader {
+        id: freshLoader
+        active: false
+        sourceComponent: Rectangle {
+            x: 10; y: 10; width: 40; height: 20
+            Tip { objectName: "freshTip"; shown: tipShown; wait: 0; text: "جديد" }
         }
     }
 })"), QSize(300, 200)));
@@ -806,6 +815,11 @@ Item {
     s.root->setProperty("there", false);
     fake::pastDelay(50);
     QVERIFY(!tip());
+
+    // An item made under a tip already due (a row rebuilt under the pointer) opens its own.
+    s.root->setProperty("fresh", true);
+    QTRY_VERIFY(s.root->findChild<QObject *>(QStringLiteral("freshTip"))
+                && s.root->findChild<QObject *>(QStringLiteral("freshTip"))->property("opened").toBool());
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }
 

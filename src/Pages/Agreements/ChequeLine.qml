@@ -47,7 +47,7 @@ Rectangle {
                 Tip {
                     shown: tickHover.hovered
                     text: root.row.included ? "إخراج العميل من التوزيع" : "إعادة العميل إلى التوزيع"
-                    delay: 500
+                    wait: 500
                 }
             }
         }

@@ -120,7 +120,7 @@ TR {
                         Tip {
                             shown: hover.hovered
                             text: modelData.tip
-                            delay: 400
+                            wait: 400
                         }
                     }
                 }

@@ -42,7 +42,7 @@ Item {
         Tip {
             shown: button.hovered && root.cell.has && String(root.cell.tip).length > 0
             text: root.cell.has ? root.cell.tip : ""
-            delay: 500
+            wait: 500
         }
 
         Row {

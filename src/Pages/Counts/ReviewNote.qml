@@ -21,6 +21,7 @@ Item {
         clip: true
 
         Rectangle {
+            id: disagree
             objectName: "disagreeChip"
             visible: root.row.disagree === true
             anchors.verticalCenter: parent.verticalCenter
@@ -89,6 +90,9 @@ Item {
             color: root.row.noteKind === "note" ? C.ink2 : C.muted
             font: Font.plex(root.row.noteKind === "note" ? 12 : 11.5, Font.Regular)
             maximumLineCount: 1
+            // A long note gives way with an ellipsis rather than be cut by the cell.
+            width: Math.max(0, Math.min(implicitWidth, root.width - 24 - (disagree.visible ? disagree.width + content.spacing : 0)))
+            elide: Text.ElideRight
         }
     }
 }

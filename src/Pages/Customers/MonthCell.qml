@@ -98,6 +98,6 @@ Item {
     Tip {
         shown: mouse.containsMouse && (root.cell.tip || "").length > 0
         text: root.cell.tip || ""
-        delay: 600
+        wait: 600
     }
 }

@@ -77,7 +77,7 @@ Box {
                 Tip {
                     shown: removeButton.hovered
                     text: "سحب هذا الملف"
-                    delay: 600
+                    wait: 600
                 }
             }
         }

@@ -55,7 +55,7 @@ Item {
     HoverHandler { id: hover }
     Tip {
         shown: hover.hovered && root.visible
-        delay: 500
+        wait: 500
         text: "أقساط CCP قُدِّمت للبريد ولم تصل نتيجتها بعد. لا تُحسب متأخرة قبل وصول ملف النتيجة."
     }
 }

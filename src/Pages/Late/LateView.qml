@@ -343,7 +343,7 @@ Item {
                     }
                     Tip {
                         shown: summaryMouse.containsMouse && root.m.rule.length > 0 && root.reasons
-                        delay: 500
+                        wait: 500
                         text: root.m.rule
                     }
                 }

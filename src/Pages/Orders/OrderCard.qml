@@ -125,7 +125,7 @@ Card {
                             Tip {
                                 shown: statement.canOpen && statementHover.hovered
                                 text: "فتح كشف الحساب"
-                                delay: 500
+                                wait: 500
                             }
                         }
                         OrderChip {

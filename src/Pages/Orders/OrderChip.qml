@@ -36,6 +36,6 @@ Rectangle {
     Tip {
         shown: hover.hovered && help.length > 0
         text: help
-        delay: 500
+        wait: 500
     }
 }

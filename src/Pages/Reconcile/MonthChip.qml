@@ -59,6 +59,6 @@ Item {
     Tip {
         shown: mouse.containsMouse
         text: root.chip.tip || ""
-        delay: 600
+        wait: 600
     }
 }

@@ -46,6 +46,6 @@ Item {
     Tip {
         shown: mouse.containsMouse
         text: root.tip
-        delay: 600
+        wait: 600
     }
 }

@@ -70,7 +70,7 @@ Item {
                     Tip {
                         shown: reportButton.hovered
                         text: "ملف Excel: أرقام الشهر، الملفات، كل الأسطر حسب النتيجة، وقوائم الإجراءات"
-                        delay: 600
+                        wait: 600
                     }
                 }
                 IconButton {
@@ -87,7 +87,7 @@ Item {
                     Tip {
                         shown: approveButton.hovered && root.m.status === "Approved"
                         text: "الشهر معتمد"
-                        delay: 600
+                        wait: 600
                     }
                 }
             }

@@ -130,7 +130,7 @@ Item {
             Tip {
                 shown: button.hovered && wrap.help.length > 0
                 text: wrap.help
-                delay: 600
+                wait: 600
             }
         }
     }

@@ -20,6 +20,6 @@ QButton {
     Tip {
         shown: root.hovered && root.help.length > 0
         text: root.help
-        delay: 600
+        wait: 600
     }
 }

@@ -200,7 +200,7 @@ Item {
                             Tip {
                                 shown: signOut.hovered
                                 text: "تسجيل الخروج"
-                                delay: 500
+                                wait: 500
                             }
                             Icon { kind: "log-out"; size: 17; color: C.sideIcon; stroke: 1.8 }
                         }
@@ -316,7 +316,7 @@ Item {
                             Tip {
                                 shown: updateNotice.hovered
                                 text: "عرض تفاصيل التحديث"
-                                delay: 500
+                                wait: 500
                             }
                             Icon { kind: "download"; size: 14; color: C.navy900; stroke: 1.8; anchors.verticalCenter: parent.verticalCenter }
                             Text { textFormat: Text.PlainText; text: root.app ? root.app.updateLabel : ""; color: C.navy900; font: Font.plex(12, Font.Bold) }
@@ -346,7 +346,7 @@ Item {
                             Tip {
                                 shown: connectionHover.hovered
                                 text: screen.connectionTip
-                                delay: 500
+                                wait: 500
                             }
                         }
                     }
