@@ -118,23 +118,11 @@ Item {
             wrapMode: Text.Wrap
             text: "لم تُقرأ وثائق هذا الملف بعد. ارفع الوثائق ثم اضغط «قراءة الوثائق»."
         }
-        Box {
+        ErrorBanner {
             objectName: "readingFailed"
-            Layout.fillWidth: true
-            visible: root.r.failed === true
-            implicitHeight: failText.implicitHeight + 14
-            radius: 8
-            fill: C.lateBg
-            Text {
-                id: failText
-                textFormat: Text.PlainText
-                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 10; rightMargin: 10 }
-                text: root.r.error || ""
-                color: C.late
-                font: Font.plex(13, Font.Regular)
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
-            }
+            inline: true
+            icon: ""
+            text: root.r.failed === true ? (root.r.error || "") : ""
         }
 
         // The reading's rows.
