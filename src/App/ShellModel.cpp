@@ -22,6 +22,7 @@
 #include "ReviewQueueModel.h"
 #include "SaleModel.h"
 #include "StockModel.h"
+#include "TeamPerformanceModel.h"
 #include "TransfersModel.h"
 #include "CountsModel.h"
 #include "VouchersModel.h"
@@ -293,6 +294,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<CashBoxesModel>(shell);
     if (key == QLatin1String("agr"))
         return PageModel::make<AgreementsModel>(shell);
+    if (key == QLatin1String("perf"))
+        return PageModel::make<TeamPerformanceModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

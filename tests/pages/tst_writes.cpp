@@ -16,6 +16,7 @@
 #include "CountReviewModel.h"
 #include "CustomerFileModel.h"
 #include "DeskCountModel.h"
+#include "EmployeePerformanceModel.h"
 #include "JournalModel.h"
 #include "LateModel.h"
 #include "LeavePromptModel.h"
@@ -786,6 +787,27 @@ Case lineDecision(Env &e)
             [line] { return line()["approved"].integer() == 7 ? 1 : 0; }};
 }
 
+// An employee's phone may take screenshots: the setting changed from the performance page.
+Case appSetting(Env &e)
+{
+    const QString id = QStringLiteral("e5000000-0000-4000-8000-000000000002");
+    auto m = PageModel::make<EmployeePerformanceModel>(e.shell(), id, QStringLiteral("week"), J::Array{});
+    prepare([&] { return !m->isBusy() && m->employee(); });
+    const auto allowed = [&e, id] {
+        for (const J &r : e.get(QStringLiteral("api/employees")).arr())
+            if (r.id() == id)
+                return r["allowScreenshots"].boolean() ? 1 : 0;
+        return 0;
+    };
+    prepared = prepared && allowed() == 0;
+    return {"PUT", QStringLiteral("api/employees/") + id + QStringLiteral("/app-settings"),
+            [m] { m->setScreenshots(true); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return !m->hasError() && m->toast() && m->allowScreenshots(); },
+            allowed};
+}
+
 using Make = Case (*)(Env &);
 const QList<std::pair<const char *, Make>> writes{
     {"agreement", agreement},
@@ -823,6 +845,7 @@ const QList<std::pair<const char *, Make>> writes{
     {"quick item", quickItem},
     {"follow-up case", followUpCase},
     {"count review close", countReviewClose},
+    {"app setting", appSetting},
 };
 
 // A page that saves by itself, shown in the shell with a stored draft and then one more edit.

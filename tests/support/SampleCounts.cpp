@@ -134,6 +134,39 @@ void install(SampleServer &server)
             return *caller.refusal;
         return fake::Reply::json(J(c->employees));
     });
+
+    // The phone application's settings of one employee, changed by a manager: the reply is the
+    // updated record, its warehouse named by its shop, as the sample names workplaces.
+    server.route("PUT", QStringLiteral("api/employees/{id}/app-settings"), [sp, c](const fake::Request &r, const Params &p) {
+        const auto caller = sp->requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const QStringList rights = caller.user["permissions"].strings();
+        if (!rights.contains(QStringLiteral("shops.setup")) && !rights.contains(QStringLiteral("requests.approve")))
+            return SampleServer::error(403, QStringLiteral("لا تملك صلاحية تعديل إعدادات التطبيق."), QStringLiteral("forbidden"));
+        const auto body = J::parse(r.body);
+        if (!body || body->kind() != J::Kind::Obj)
+            return SampleServer::error(400, QStringLiteral("طلب غير صالح."), QStringLiteral("bad_request"));
+        for (J &e : c->employees) {
+            if (e.id() != p[QStringLiteral("id")])
+                continue;
+            J::Object o = e.rawObj();
+            o.insert(QStringLiteral("allowScreenshots"), J((*body)["allowScreenshots"].boolean()));
+            o.insert(QStringLiteral("canViewPrices"), J((*body)["canViewPrices"].boolean()));
+            const QString warehouse = (*body)["warehouseId"].str();
+            o.remove(QStringLiteral("warehouseId"));
+            o.remove(QStringLiteral("warehouseName"));
+            for (const J &w : c->warehouses) {
+                if (!warehouse.isEmpty() && w.id() == warehouse) {
+                    o.insert(QStringLiteral("warehouseId"), J(warehouse));
+                    o.insert(QStringLiteral("warehouseName"), w["shopName"]);
+                }
+            }
+            e = J(o);
+            return fake::Reply::json(e);
+        }
+        return SampleServer::error(404, QStringLiteral("الموظف غير موجود."), QStringLiteral("not_found"));
+    });
 }
 
 } // namespace

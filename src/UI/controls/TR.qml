@@ -25,7 +25,10 @@ Rectangle {
     // The row next to this one in the same list, above (-1) or below (1), that takes a click.
     function neighbour(step) {
         let best = null
-        for (const other of parent ? parent.children : []) {
+        // A list property is no iterable in this Qt: walk it by index.
+        const siblings = parent ? parent.children : []
+        for (let i = 0; i < siblings.length; ++i) {
+            const other = siblings[i]
             if (other === root || !other.visible || other.clickable !== true || other.activeFocusOnTab !== true)
                 continue
             const gap = (other.y - root.y) * step

@@ -1,0 +1,156 @@
+#include "PerfScreen.h"
+
+#include "Bidi.h"
+#include "Fmt.h"
+#include "WatchPeriod.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+namespace PerfScreen {
+
+namespace {
+
+const QString dash = QStringLiteral("—");
+
+} // namespace
+
+QString digits(qint64 n)
+{
+    return Bidi::ltr(QString::number(n));
+}
+
+QString percent(qint64 n)
+{
+    return Bidi::ltr(QString::number(n) + u'%');
+}
+
+QString scoreTone(qint64 score)
+{
+    if (score > 84)
+        return QStringLiteral("ok");
+    if (score >= 70)
+        return QStringLiteral("part");
+    return QStringLiteral("late");
+}
+
+bool tinted(qint64 score)
+{
+    return score < 70;
+}
+
+QString teamAttendanceTone(qint64 rate)
+{
+    return rate >= 90 ? QStringLiteral("ink") : QStringLiteral("part");
+}
+
+QString lateTone(qint64 minutes)
+{
+    return minutes >= 20 ? QStringLiteral("part") : QStringLiteral("ink");
+}
+
+QString attendanceTone(qint64 rate)
+{
+    return rate >= 90 ? QStringLiteral("ok") : QStringLiteral("part");
+}
+
+QVariantMap rankRow(int place, const J &row)
+{
+    const qint64 score = row["score"].integer();
+    const qint64 late = row["lateMinutes"].integer();
+    const qint64 tasksTotal = row["tasksTotal"].integer();
+    const qint64 items = row["itemsCounted"].integer();
+    const J accuracy = row["countAccuracy"];
+    const bool noAccuracy = accuracy.isNull();
+    const QString initials = row["initials"].str();
+    const QString shop = row["shopName"].str();
+    const bool watch = row["priceStatus"].str() == QLatin1String("watch");
+    return {
+        {QStringLiteral("place"), QString::number(place)},
+        {QStringLiteral("employeeId"), row["employeeId"].str()},
+        {QStringLiteral("name"), row["fullName"].str()},
+        {QStringLiteral("job"), row["jobTitle"].str()},
+        {QStringLiteral("initials"), initials.isEmpty() ? Fmt::initials(row["fullName"].str()) : initials},
+        {QStringLiteral("shop"), shop.isEmpty() ? dash : shop},
+        {QStringLiteral("attendance"), percent(row["attendanceRate"].integer())},
+        {QStringLiteral("attendanceTone"), teamAttendanceTone(row["attendanceRate"].integer())},
+        {QStringLiteral("late"), late == 0 ? QStringLiteral("0") : Bidi::rtl(digits(late) + QStringLiteral(" د"))},
+        {QStringLiteral("lateTone"), lateTone(late)},
+        {QStringLiteral("tasks"), tasksTotal == 0 ? dash
+                                                 : Bidi::ltr(QString::number(row["tasksDone"].integer()) + u'/' + QString::number(tasksTotal))},
+        {QStringLiteral("items"), items == 0 ? dash : QString::number(items)},
+        {QStringLiteral("accuracy"), noAccuracy ? dash : percent(accuracy.integer())},
+        {QStringLiteral("requests"), QString::number(row["requests"].integer())},
+        {QStringLiteral("perSale"), row["priceViews"].integer() == 0 ? dash : Bidi::ltr(Fmt::oneOpt(row["viewsPerSale"].num()))},
+        {QStringLiteral("perSaleTone"), watch ? QStringLiteral("late") : QStringLiteral("ink")},
+        {QStringLiteral("score"), QString::number(score)},
+        {QStringLiteral("bar"), double(std::clamp<qint64>(score, 0, 100))},
+        {QStringLiteral("scoreTone"), scoreTone(score)},
+        {QStringLiteral("tinted"), tinted(score)},
+    };
+}
+
+QString attentionKind(const QString &title)
+{
+    if (title.contains(QStringLiteral("اطلاع")))
+        return QStringLiteral("prices");
+    if (title.contains(QStringLiteral("مهام")))
+        return QStringLiteral("tasks");
+    return QStringLiteral("attendance");
+}
+
+QVariantMap attentionItem(const J &item, bool watch)
+{
+    const QString title = item["title"].str();
+    const QString kind = attentionKind(title);
+    const bool prices = kind == QLatin1String("prices");
+    QString icon = QStringLiteral("clock-alert");
+    if (prices)
+        icon = QStringLiteral("eye");
+    else if (kind == QLatin1String("tasks"))
+        icon = QStringLiteral("calendar-x");
+    return {
+        {QStringLiteral("kind"), kind},
+        {QStringLiteral("icon"), icon},
+        {QStringLiteral("fg"), prices ? QStringLiteral("late") : QStringLiteral("part")},
+        {QStringLiteral("bg"), prices ? QStringLiteral("lateBg") : QStringLiteral("partBg")},
+        {QStringLiteral("title"), Bidi::line({title, item["fullName"].str()})},
+        {QStringLiteral("detail"), Bidi::line({item["shopName"].str(), item["detail"].str()})},
+        {QStringLiteral("button"), prices ? QStringLiteral("فتح المتابعة") : QStringLiteral("فتح سجله")},
+        {QStringLiteral("employeeId"), item["employeeId"].str()},
+        {QStringLiteral("watch"), prices && watch},
+    };
+}
+
+QString dayTitle(const QString &text)
+{
+    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (text.size() < 10 || !d.isValid())
+        return text;
+    return Bidi::rtl(Fmt::days[d.dayOfWeek() % 7].toString() + QStringLiteral("  ") + Bidi::ltr(Fmt::date(text)));
+}
+
+QString eventTime(const J &event)
+{
+    const QString at = event["at"].str();
+    if (at.isEmpty())
+        return dash;
+    const auto when = Fmt::isoDate(at);
+    if (!when)
+        return dash;
+    return Fmt::out(*when, QStringLiteral("HH:mm"));
+}
+
+QString badge(const J &event)
+{
+    const bool hasDistance = !event["distanceMeters"].isNull();
+    if (event["inside"].isNull() && !hasDistance)
+        return {};
+    const QString distance = hasDistance ? Bidi::ltr(WatchPeriod::distance(event["distanceMeters"].integer())) : QString();
+    if (event["inside"].boolean())
+        return hasDistance ? Bidi::rtl(QStringLiteral("داخل ") + distance) : QStringLiteral("داخل");
+    return hasDistance ? Bidi::rtl(QStringLiteral("خارج · ") + distance) : QStringLiteral("خارج النطاق");
+}
+
+} // namespace PerfScreen
