@@ -147,6 +147,9 @@ void TestRequestsView::deskAndEveryPanel()
     QTRY_VERIFY(s.shown("reqPlan"));
     QCOMPARE(all(s.shown("reqPlan"), QStringLiteral("reqPlanAmount")).size(), 6);
     QCOMPARE(Bidi::bare(textOf(s.shown("reqPlanBeyond"))), QStringLiteral("+4"));
+    // Six amounts share the panel's width: each is drawn whole inside its cell.
+    for (QQuickItem *amount : all(s.shown("reqPlan"), QStringLiteral("reqPlanAmount")))
+        QVERIFY2(amount->property("contentWidth").toReal() <= amount->width() + 0.5, qPrintable(textOf(amount)));
 
     // The search narrows the rows at once; a text in another case finds nothing.
     s.shown("reqSearch")->forceActiveFocus();

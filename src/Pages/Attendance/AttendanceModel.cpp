@@ -230,7 +230,7 @@ QVariantList AttendanceModel::rowList() const
                                                             : Bidi::rtl(ltrNumber(distance.integer()) + QStringLiteral(" م"))},
             {QStringLiteral("monthLate"), Bidi::ltr(r["monthLate"].str())},
             {QStringLiteral("monthAbsent"), Bidi::ltr(r["monthAbsent"].str())},
-            {QStringLiteral("monthOvertime"), Bidi::ltr(Fmt::hours(r["monthOvertimeMinutes"].integer()))},
+            {QStringLiteral("monthOvertime"), Bidi::part(Fmt::hours(r["monthOvertimeMinutes"].integer()))},
         });
     }
     return out;

@@ -12,10 +12,10 @@ Item {
 
     required property var page
     readonly property var m: page
-    // The column widths share the row in these proportions; the check-in times and the month's
-    // figures keep their widths, and below them the table scrolls sideways.
-    readonly property string spec: "2*,1.1*,0.9*,1*>118,0.8*,0.8*,0.9*,1.6*>196"
-    readonly property real tableLeast: 930
+    // The column widths share the row in these proportions; the status badge, the check-in times
+    // and the month's figures keep their widths, and below them the table scrolls sideways.
+    readonly property string spec: "2*,1.1*>100,0.9*>108,1*>118,0.8*>72,0.8*>72,0.9*,1.6*>196"
+    readonly property real tableLeast: 870
 
     objectName: "attView"
 

@@ -117,9 +117,10 @@ ModalLayer {
                 spacing: 10
                 Item { Layout.fillWidth: true }
                 QButton {
+                    id: cancelButton
                     objectName: "assignCancel"
                     onClicked: root.m.assigning = false
-                    Text { textFormat: Text.PlainText; text: "إلغاء"; color: parent.fg; font: parent.font }
+                    Text { textFormat: Text.PlainText; text: "إلغاء"; color: cancelButton.fg; font: cancelButton.font }
                 }
                 IconButton {
                     objectName: "assignSend"

@@ -165,8 +165,10 @@ Card {
                                     text: modelData.amount
                                     color: C.primary
                                     font: Font.plex(12.5, Font.Bold)
+                                    // Six months share 384 points: an amount shrinks rather than spill.
                                     fontSizeMode: Text.HorizontalFit
-                                    minimumPixelSize: 9
+                                    minimumPixelSize: 8
+                                    minimumPointSize: 6
                                     horizontalAlignment: Text.AlignHCenter
                                 }
                             }
@@ -310,9 +312,10 @@ Card {
                             onClicked: root.m.decideSelected(false)
                         }
                         QButton {
+                            id: cancelReject
                             objectName: "reqCancelReject"
                             onClicked: root.m.rejecting = false
-                            Text { textFormat: Text.PlainText; text: "إلغاء"; color: parent.fg; font: parent.font }
+                            Text { textFormat: Text.PlainText; text: "إلغاء"; color: cancelReject.fg; font: cancelReject.font }
                         }
                     }
                 }
@@ -325,21 +328,23 @@ Card {
                 width: parent.width
                 spacing: 10
                 QButton {
+                    id: rejectButton
                     objectName: "reqReject"
                     stretch: true
                     topPadding: 11; bottomPadding: 11; leadingPadding: 12; trailingPadding: 12
                     onClicked: root.m.rejecting = true
                     Icon { anchors.verticalCenter: parent.verticalCenter; kind: "x"; size: 15; stroke: 1.8; color: C.late }
-                    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: "رفض بسبب"; color: C.late; font: parent.font }
+                    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: "رفض بسبب"; color: C.late; font: rejectButton.font }
                 }
                 QButton {
+                    id: approveButton
                     objectName: "reqApprove"
                     kind: "primary"
                     stretch: true
                     topPadding: 11; bottomPadding: 11; leadingPadding: 12; trailingPadding: 12
                     onClicked: root.m.decideSelected(true)
                     Icon { anchors.verticalCenter: parent.verticalCenter; kind: "check"; size: 15; stroke: 1.8; color: "white" }
-                    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: "اعتماد"; color: "white"; font: parent.font }
+                    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: "اعتماد"; color: "white"; font: approveButton.font }
                 }
             }
             IconButton {

@@ -611,7 +611,7 @@ QVariantMap RequestsDeskModel::detail() const
         steps.append(QVariantMap{
             {QStringLiteral("state"), state},
             {QStringLiteral("label"), step["label"].str()},
-            {QStringLiteral("by"), step["by"].str().isEmpty() ? QString() : QStringLiteral("· ") + Bidi::part(step["by"].str())},
+            {QStringLiteral("by"), step["by"].str().isEmpty() ? QString() : Bidi::rtl(QStringLiteral("· ") + Bidi::part(step["by"].str()))},
             {QStringLiteral("at"), !at.isEmpty() ? (when ? Bidi::ltr(Fmt::out(*when, QStringLiteral("dd/MM HH:mm"))) : QStringLiteral("—"))
                                    : state == QLatin1String("current") ? QStringLiteral("الآن") : QString()},
         });

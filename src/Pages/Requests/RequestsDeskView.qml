@@ -127,12 +127,13 @@ Item {
                         spacing: 10
                         H3 { objectName: "reqListTitle"; text: root.m.listTitle }
                         Muted { objectName: "reqCount"; size: 13; text: root.m.rowCount }
-                        Item { Layout.fillWidth: true }
+                        Item { Layout.fillWidth: true; Layout.preferredWidth: 0 }
+                        // In a narrow window the search gives way before the shop's choice.
                         SearchField {
                             objectName: "reqSearch"
-                            Layout.fillWidth: false
+                            Layout.fillWidth: true
                             Layout.preferredWidth: 260
-                            Layout.minimumWidth: 120
+                            Layout.minimumWidth: 90
                             Layout.maximumWidth: 260
                             placeholder: "ابحث باسم الموظف"
                             text: root.m.query
@@ -142,6 +143,7 @@ Item {
                             objectName: "reqShop"
                             visible: root.m.shopOptions.length > 0
                             Layout.preferredWidth: 170
+                            Layout.minimumWidth: 130
                             options: root.m.shopOptions
                             selection: root.m.shopId
                             onEdited: (v) => root.m.shopId = v
@@ -285,16 +287,15 @@ Item {
                         }
                     }
                     Divider1 {}
-                    RowLayout {
+                    Item {
+                        id: foot
                         Layout.fillWidth: true
-                        Layout.leftMargin: 18
-                        Layout.rightMargin: 18
-                        Layout.topMargin: 10
-                        Layout.bottomMargin: 10
-                        spacing: 8
-                        Icon { kind: "info"; size: 14; color: C.muted; stroke: 1.8 }
+                        implicitHeight: footNote.implicitHeight + 20
+                        Icon { id: footIcon; anchors { left: parent.left; leftMargin: 18; top: parent.top; topMargin: 11 } kind: "info"; size: 14; color: C.muted; stroke: 1.8 }
                         Small {
-                            Layout.fillWidth: true
+                            id: footNote
+                            objectName: "reqFootNote"
+                            anchors { left: footIcon.right; leftMargin: 8; right: parent.right; rightMargin: 18; verticalCenter: parent.verticalCenter }
                             wrapMode: Text.Wrap
                             text: "السلفة والعهدة تمر بالمالية بعد مدير المحل. الإجازة وتسجيل الزوار تمر بالإدارة."
                         }
