@@ -107,6 +107,7 @@ private Q_SLOTS:
     void staleDeskDropped();
     void facts_data();
     void facts();
+    void plan();
 
 private:
     std::unique_ptr<Clock::Pin> pin;
@@ -591,6 +592,32 @@ void TestRequestsDesk::facts()
     for (const RequestDetail::Fact &f : RequestDetail::facts(request))
         got << f.label + u'=' + (f.large ? QStringLiteral("*") : QString()) + Bidi::bare(f.value);
     QCOMPARE(got, shown);
+}
+
+void TestRequestsDesk::plan()
+{
+    const auto months = [](const RequestDetail::Plan &p) {
+        QStringList out;
+        for (const auto &c : p.cells)
+            out << c.month;
+        return out;
+    };
+    // From the month after today; the 31st lands on the shorter month's last day, no month skipped.
+    const J three = obj({{"type", J("advance")}, {"amount", J(30000)}, {"months", J(3)}});
+    RequestDetail::Plan p = RequestDetail::plan(three, QDate(2026, 1, 31));
+    QCOMPARE(months(p), (QStringList{"فيفري", "مارس", "أفريل"}));
+    QCOMPARE(Bidi::bare(p.cells[0].amount), QStringLiteral("10,000.00 DA"));
+    QCOMPARE(p.beyond, 0);
+    // Ten months: six cells and four beyond; the monthly deduction wins over the division.
+    const J ten = obj({{"type", J("advance")}, {"amount", J(60000)}, {"months", J("10")}, {"monthlyDeduction", J("2500")}});
+    p = RequestDetail::plan(ten, QDate(2026, 11, 30));
+    QCOMPARE(months(p), (QStringList{"ديسمبر", "جانفي", "فيفري", "مارس", "أفريل", "ماي"}));
+    QCOMPARE(Bidi::bare(p.cells[5].amount), QStringLiteral("2,500.00 DA"));
+    QCOMPARE(p.beyond, 4);
+    // No months, or not an advance: no plan.
+    QVERIFY(RequestDetail::plan(obj({{"type", J("advance")}, {"amount", J(100)}, {"months", J(0)}}), QDate(2026, 1, 1)).cells.isEmpty());
+    QVERIFY(RequestDetail::plan(obj({{"type", J("advance")}, {"amount", J(100)}}), QDate(2026, 1, 1)).cells.isEmpty());
+    QVERIFY(RequestDetail::plan(obj({{"type", J("custody")}, {"months", J(3)}}), QDate(2026, 1, 1)).cells.isEmpty());
 }
 
 QTEST_MAIN(TestRequestsDesk)

@@ -180,6 +180,13 @@ void TestRequestsView::rejectByKeyboard()
     QTRY_VERIFY(s.shown("reqRejectBox"));
     // The reason field takes the keyboard; an empty reason is refused and the box stays.
     QTRY_COMPARE(KitTest::focusedName(s.window()), QStringLiteral("reqReason"));
+    // The box opened at the panel's foot is scrolled into sight.
+    const auto inPanel = [&] {
+        const QRectF field = KitTest::sceneRect(s.shown("reqReason"));
+        const QRectF panel = KitTest::sceneRect(s.shown("reqDetailScroll"));
+        return panel.contains(field);
+    };
+    QTRY_VERIFY(inPanel());
     s.key(Qt::Key_Return);
     QTRY_COMPARE(m->errorText(), QStringLiteral("اكتب سبب الرفض."));
     QVERIFY(s.shown("reqRejectBox"));

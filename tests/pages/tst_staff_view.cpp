@@ -202,6 +202,18 @@ void TestStaffView::leavePage()
     QVERIFY(s.shown("leaveRow0"));
     QVERIFY(all(s.shown("leaveRow0"), QStringLiteral("leaveApprove")).value(0));
 
+    // The server refuses what the user may not decide (their own request), and the page says so.
+    int own = -1;
+    for (int i = 0; i < m->items().size(); ++i)
+        if (m->items()[i]["employeeName"].str() == QStringLiteral("كريم بن علي"))
+            own = i;
+    QVERIFY(own >= 0);
+    m->decideAt(own, true);
+    QTRY_VERIFY(!m->isBusy());
+    QCOMPARE(m->errorText(), QStringLiteral("ليس هذا الطلب بانتظار قرارك."));
+    QVERIFY(m->toastText().isEmpty());
+    QTRY_VERIFY(s.shown("leaveError"));
+
     // A decision by keyboard: the buttons wait while it is sent; then the note and the new list.
     const int before = int(m->items().size());
     const QString name = m->items().first()["employeeName"].str();

@@ -128,7 +128,7 @@ void TestShellView::menuShowsPagesWithAFade()
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     ShellModel *shell = s.shell();
 
-    for (const QString &key : {QStringLiteral("price"), QStringLiteral("att")}) {
+    for (const QString &key : {QStringLiteral("price"), QStringLiteral("perf")}) {
         s.click(s.item(QStringLiteral("nav_") + key));
         QCOMPARE(shell->activeKey(), key);
         // Found again: the menu is rebuilt when the review count comes in.

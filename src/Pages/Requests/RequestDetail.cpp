@@ -44,7 +44,7 @@ QList<Fact> facts(const J &r)
         QStringList items;
         for (const QString &item : r["custodyItems"].strings())
             items.append(Bidi::part(item));
-        QList<Fact> out{{QStringLiteral("ما يستلمه"), items.join(QStringLiteral("، "))},
+        QList<Fact> out{{QStringLiteral("ما يستلمه"), items.isEmpty() ? QString() : Bidi::rtl(items.join(QStringLiteral("، ")))},
                         {QStringLiteral("القيمة"), str("amount").isEmpty() ? dash : Fmt::money(r["amount"])}};
         if (!str("returnRequestedAt").isEmpty())
             out.append({QStringLiteral("الإرجاع"), !str("returnedAt").isEmpty()

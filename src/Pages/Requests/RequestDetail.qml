@@ -319,7 +319,11 @@ Card {
                         }
                     }
                 }
-                onVisibleChanged: if (visible) reasonField.forceActiveFocus()
+                // The box opens at the panel's foot: bring it into sight with the keyboard in it.
+                onVisibleChanged: if (visible) {
+                    reasonField.forceActiveFocus()
+                    Qt.callLater(() => scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height))
+                }
             }
             RowLayout {
                 objectName: "reqDecision"
