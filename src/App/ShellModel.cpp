@@ -15,6 +15,9 @@
 #include "MobileAppsModel.h"
 #include "LateModel.h"
 #include "AgreementsModel.h"
+#include "AttendanceModel.h"
+#include "LeaveModel.h"
+#include "RequestsDeskModel.h"
 #include "OrdersModel.h"
 #include "PurchasesModel.h"
 #include "ReconcileModel.h"
@@ -296,6 +299,12 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<AgreementsModel>(shell);
     if (key == QLatin1String("perf"))
         return PageModel::make<TeamPerformanceModel>(shell);
+    if (key == QLatin1String("att"))
+        return PageModel::make<AttendanceModel>(shell);
+    if (key == QLatin1String("leave"))
+        return PageModel::make<LeaveModel>(shell);
+    if (key == QLatin1String("req"))
+        return PageModel::make<RequestsDeskModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

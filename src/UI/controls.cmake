@@ -10,6 +10,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/BusyLine.qml
   controls/CalendarPop.qml
   controls/DateField.qml
+  controls/DateTimeField.qml
   controls/Check.qml
   controls/Combo.qml
   controls/ComboRow.qml

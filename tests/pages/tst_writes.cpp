@@ -19,6 +19,7 @@
 #include "EmployeePerformanceModel.h"
 #include "JournalModel.h"
 #include "LateModel.h"
+#include "LeaveModel.h"
 #include "LeavePromptModel.h"
 #include "NewCustomerModel.h"
 #include "OrdersModel.h"
@@ -28,6 +29,7 @@
 #include "QuickItemModel.h"
 #include "ReconcileImportModel.h"
 #include "ReconcileModel.h"
+#include "RequestsDeskModel.h"
 #include "SampleServer.h"
 #include "SupplierFormModel.h"
 #include "SupplierPageModel.h"
@@ -249,6 +251,88 @@ Case dashboardDecision(Env &e)
             [m] { return m->errorText(); },
             [m, pending] { return !m->hasError() && pending(J(m->approvals())) == 0; },
             [&e, pending] { return pending(e.get(QStringLiteral("api/approvals"))) == 0 ? 1 : 0; }};
+}
+
+// The leave page's first pending request, approved.
+Case leaveDecision(Env &e)
+{
+    auto m = PageModel::make<LeaveModel>(e.shell());
+    settled(m);
+    const J item = m->items().value(0);
+    prepared = prepared && !item.id().isEmpty();
+    const QString id = item.id();
+    return {"POST", QStringLiteral("api/approvals/request/") + id + QStringLiteral("/approve"),
+            [m, item] { m->decide(item, true); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return m->toast().has_value(); },
+            [&e, id] { return count(e.get(QStringLiteral("api/staff/requests?status=Approved&type="))["items"], [&](const J &r) { return r.id() == id; }); }};
+}
+
+// The requests desk's first request awaiting the administrator that one approval closes.
+Case deskDecision(Env &e)
+{
+    auto m = PageModel::make<RequestsDeskModel>(e.shell());
+    settled(m);
+    J item;
+    for (const J &r : m->items())
+        if (item.isNull() && r["waitingFor"].str() == QLatin1String("shop_manager") && r["type"].str() != QLatin1String("advance"))
+            item = r;
+    prepared = prepared && !item.isNull();
+    const QString id = item.id();
+    return {"POST", QStringLiteral("api/approvals/request/") + id + QStringLiteral("/approve"),
+            [m, item] { m->decide(item, true); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return m->toast().has_value(); },
+            [&e, id] {
+                return count(e.get(QStringLiteral("api/requests/desk?status=done&type="))["items"],
+                             [&](const J &r) { return r.id() == id && r["status"].str() == QLatin1String("Approved"); });
+            }};
+}
+
+// The custody item whose return waits for the desk's confirmation.
+Case custodyReturn(Env &e)
+{
+    auto m = PageModel::make<RequestsDeskModel>(e.shell());
+    settled(m);
+    m->setStatus(QStringLiteral("done"));
+    settled(m);
+    J item;
+    for (const J &r : m->items())
+        if (item.isNull() && m->canConfirmReturn(r))
+            item = r;
+    prepared = prepared && !item.isNull();
+    const QString id = item.id();
+    return {"POST", QStringLiteral("api/requests/") + id + QStringLiteral("/return/confirm"),
+            [m, item] { m->confirmReturn(item); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return m->toast().has_value(); },
+            [&e, id] {
+                return count(e.get(QStringLiteral("api/requests/desk?status=done&type=custody"))["items"],
+                             [&](const J &r) { return r.id() == id && !r["returnedAt"].str().isEmpty(); });
+            }};
+}
+
+// A new assignment sent from the desk's sheet.
+Case assignment(Env &e)
+{
+    auto m = PageModel::make<RequestsDeskModel>(e.shell());
+    settled(m);
+    m->openAssign();
+    prepare([&] { return !m->assignEmployee().isEmpty(); });
+    const QString marker = QStringLiteral("شاهد-تكليف");
+    m->setAssignTitle(marker);
+    return {"POST", "api/requests/assign",
+            [m] { m->sendAssign(); },
+            [m] { return !m->sending() && !m->isBusy(); },
+            [m] { return m->assignError() ? m->assignErrorText() : m->toastText(); },
+            [m] { return m->toast().has_value() && !m->assigning(); },
+            [&e, marker] {
+                return count(e.get(QStringLiteral("api/requests/desk?status=pending&type=assignment"))["items"],
+                             [&](const J &r) { return r["title"].str() == marker; });
+            }};
 }
 
 // The transfers page with a transfer on its way, nothing of it received yet, open.
@@ -829,6 +913,10 @@ const QList<std::pair<const char *, Make>> writes{
     {"journal entry", journalEntry},
     {"order decision", orderDecision},
     {"dashboard decision", dashboardDecision},
+    {"leave decision", leaveDecision},
+    {"desk decision", deskDecision},
+    {"custody return", custodyReturn},
+    {"assignment", assignment},
     {"transfer receipt", transferReceipt},
     {"new customer", newCustomer},
     {"purchase draft", purchaseDraft},

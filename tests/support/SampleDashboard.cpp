@@ -3,6 +3,7 @@
 // reconciliation, and five pending approvals of three kinds, which a decision takes off the
 // list (and off the dashboard's count).
 #include "SampleServer.h"
+#include "SampleStaff.h"
 
 #include <memory>
 
@@ -23,6 +24,7 @@ void install(SampleServer &server)
     d->dashboard = data["dashboard"];
     d->approvals = data["approvals"].arr();
     SampleServer *sp = &server;
+    auto staff = server.shared<StaffDecisions>(QStringLiteral("staff.decisions"));
 
     // The one who approves orders or requests sees them; anyone else is refused.
     auto approver = [sp](const fake::Request &r) -> std::optional<fake::Reply> {
@@ -54,7 +56,10 @@ void install(SampleServer &server)
         const QString decided = QString::fromLatin1(action) == QLatin1String("approve") ? QStringLiteral("Approved")
                                                                                       : QStringLiteral("Rejected");
         server.route("POST", QStringLiteral("api/approvals/{kind}/{id}/") + QString::fromLatin1(action),
-                     [d, approver, decided](const fake::Request &r, const Params &p) {
+                     [d, approver, decided, staff, approve = decided == QLatin1String("Approved")](const fake::Request &r, const Params &p) {
+                         // An employee's request is the staff area's to decide, by its own route.
+                         if (p[QStringLiteral("kind")] == QLatin1String("request") && staff->decide)
+                             return staff->decide(r, p[QStringLiteral("id")], approve);
                          if (const auto refusal = approver(r))
                              return *refusal;
                          for (qsizetype i = 0; i < d->approvals.size(); ++i) {

@@ -25,11 +25,11 @@ Rectangle {
     // The row next to this one in the same list, above (-1) or below (1), that takes a click.
     function neighbour(step) {
         let best = null
-        // A list property is no iterable in this Qt: walk it by index.
+        // An index walk: Qt 6.4 throws a type error on for...of over an item's children.
         const siblings = parent ? parent.children : []
         for (let i = 0; i < siblings.length; ++i) {
             const other = siblings[i]
-            if (other === root || !other.visible || other.clickable !== true || other.activeFocusOnTab !== true)
+            if (!other || other === root || !other.visible || other.clickable !== true || other.activeFocusOnTab !== true)
                 continue
             const gap = (other.y - root.y) * step
             if (gap > 0 && (best === null || gap < (best.y - root.y) * step))

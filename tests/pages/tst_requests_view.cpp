@@ -1,0 +1,300 @@
+// The requests desk in the shell against the sample server, on a real display at 1180 x 760:
+// the tabs, chips and table, the detail panel of every type of request, the reject box by
+// keyboard, the custody return, an attachment opened through the private folder, and the
+// new-assignment sheet that keeps the keyboard. Any QML warning fails the test; screenshots go
+// to the build folder.
+
+#include "ShellScene.h"
+
+#include "Attachment.h"
+#include "Bidi.h"
+#include "RequestsDeskModel.h"
+
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QQuickStyle>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+QList<QQuickItem *> all(QQuickItem *from, const QString &name)
+{
+    QList<QQuickItem *> out;
+    if (from->objectName() == name && from->isVisible())
+        out << from;
+    for (QQuickItem *c : from->childItems())
+        out << all(c, name);
+    return out;
+}
+
+struct Desk : Screen
+{
+    Desk() { size = QSize(1180, 760); }
+
+    RequestsDeskModel *page() const { return qobject_cast<RequestsDeskModel *>(shell()->page().get()); }
+
+    bool open()
+    {
+        if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
+            return false;
+        shell()->navigate(QStringLiteral("req"));
+        return settle();
+    }
+    bool settle() const
+    {
+        return QTest::qWaitFor([&] { return page() && !page()->isBusy() && pageView() && rules()->fadingCount() == 0; }, 8000)
+               && QTest::qWaitFor([&] { return shown(QStringLiteral("reqRow0")) != nullptr; }, 3000) && still(pageView());
+    }
+    QStringList faults() const
+    {
+        QStringList out;
+        KitTest::layoutFaults(pageView(), nullptr, QRectF(), &out);
+        return out;
+    }
+    bool tabTo(const QString &name) const
+    {
+        for (int n = 0; n < 80; ++n) {
+            if (KitTest::tab(window()) == name)
+                return true;
+        }
+        return false;
+    }
+    // The row whose request is `id`, scrolled into sight.
+    QQuickItem *rowOf(const QString &id) const
+    {
+        auto *list = qobject_cast<QQuickItem *>(shown(QStringLiteral("reqList")));
+        const QVariantList rows = page()->rowList();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].toMap()[QStringLiteral("id")].toString() != id)
+                continue;
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
+            QTest::qWait(20);
+            return shown(QStringLiteral("reqRow%1").arg(i));
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class TestRequestsView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void deskAndEveryPanel();
+    void rejectByKeyboard();
+    void custodyAndAttachment();
+    void assignmentSheet();
+};
+
+void TestRequestsView::deskAndEveryPanel()
+{
+    KitTest::Warnings w;
+    Desk s;
+    QVERIFY(s.open());
+    RequestsDeskModel *m = s.page();
+    s.save("requests-desk");
+    QStringList faults = s.faults();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+    // The "mine" tab counts the requests awaiting the user; the chips count the types.
+    const QString mine = Bidi::bare(textOf(all(s.shown("reqTab_mine"), QStringLiteral("reqTabText")).value(0)));
+    QVERIFY2(mine.startsWith(QStringLiteral("بانتظاري ")), qPrintable(mine));
+    QCOMPARE(mine.mid(9).toInt(), int(m->desk()->operator[]("waitingForMe").integer()));
+    QCOMPARE(Bidi::bare(textOf(all(s.shown("reqChip_all"), QStringLiteral("reqChipCount")).value(0))),
+             QString::number(m->desk()->operator[]("pending").integer()));
+    QVERIFY(s.shown("reqTab_advances"));
+    QVERIFY(s.shown("reqNewAssignment"));
+    QVERIFY(s.shown("reqShop"));
+    // The first row is selected and shown in the panel.
+    QCOMPARE(m->currentId(), m->items().first().id());
+    QVERIFY(s.shown("reqDecision"));
+
+    // Every type's panel, on the tab that lists it all.
+    s.click(s.shown("reqTab_pending"));
+    QTRY_VERIFY(!m->isBusy() && m->status() == QLatin1String("pending"));
+    QSet<QString> seen;
+    for (const char *tab : {"reqTab_pending", "reqTab_done"}) {
+        s.click(s.shown(tab));
+        QTRY_VERIFY(!m->isBusy());
+        for (const J &r : m->items()) {
+            const QString type = r["type"].str();
+            if (seen.contains(type))
+                continue;
+            seen.insert(type);
+            QQuickItem *row = s.rowOf(r.id());
+            QVERIFY2(row, qPrintable(type));
+            s.click(row);
+            QTRY_COMPARE(m->currentId(), r.id());
+            QVERIFY(s.still(s.shown("reqDetail")));
+            QCOMPARE(Bidi::bare(textOf(s.shown("reqDetailName"))), r["employeeName"].str());
+            s.save(QStringLiteral("requests-panel-") + type);
+            faults = s.faults();
+            QVERIFY2(faults.isEmpty(), qPrintable(type + u'\n' + faults.join(u'\n')));
+        }
+    }
+    QCOMPARE(seen.size(), 9);
+
+    // The advance of ten months: six months and "+4".
+    s.click(s.shown("reqTab_pending"));
+    QTRY_VERIFY(!m->isBusy());
+    for (const J &r : m->items())
+        if (r["type"].str() == QLatin1String("advance") && r["months"].integer() == 10)
+            s.click(s.rowOf(r.id()));
+    QTRY_VERIFY(s.shown("reqPlan"));
+    QCOMPARE(all(s.shown("reqPlan"), QStringLiteral("reqPlanAmount")).size(), 6);
+    QCOMPARE(Bidi::bare(textOf(s.shown("reqPlanBeyond"))), QStringLiteral("+4"));
+    // Six amounts share the panel's width: each is drawn whole inside its cell.
+    for (QQuickItem *amount : all(s.shown("reqPlan"), QStringLiteral("reqPlanAmount")))
+        QVERIFY2(amount->property("contentWidth").toReal() <= amount->width() + 0.5, qPrintable(textOf(amount)));
+
+    // The search narrows the rows at once; a text in another case finds nothing.
+    s.shown("reqSearch")->forceActiveFocus();
+    type(s.window(), QStringLiteral("Karim"));
+    QTRY_COMPARE(m->query(), QStringLiteral("Karim"));
+    QTRY_VERIFY(s.shown("reqEmpty"));
+    QVERIFY(s.shown("reqNoDetail"));
+    NO_WARNINGS(w);
+}
+
+void TestRequestsView::rejectByKeyboard()
+{
+    KitTest::Warnings w;
+    Desk s;
+    QVERIFY(s.open());
+    RequestsDeskModel *m = s.page();
+    const J first = *m->selected();
+    // Arrows walk the rows; Space selects.
+    QVERIFY(s.tabTo(QStringLiteral("reqRow0")));
+    s.key(Qt::Key_Down);
+    s.key(Qt::Key_Space);
+    QTRY_COMPARE(m->currentId(), m->items().value(1).id());
+    const J chosen = *m->selected();
+    QVERIFY(chosen.id() != first.id());
+
+    QVERIFY(s.tabTo(QStringLiteral("reqReject")));
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(s.shown("reqRejectBox"));
+    // The reason field takes the keyboard; an empty reason is refused and the box stays.
+    QTRY_COMPARE(KitTest::focusedName(s.window()), QStringLiteral("reqReason"));
+    // The box opened at the panel's foot is scrolled into sight.
+    const auto inPanel = [&] {
+        const QRectF field = KitTest::sceneRect(s.shown("reqReason"));
+        const QRectF panel = KitTest::sceneRect(s.shown("reqDetailScroll"));
+        return panel.contains(field);
+    };
+    QTRY_VERIFY(inPanel());
+    s.key(Qt::Key_Return);
+    QTRY_COMPARE(m->errorText(), QStringLiteral("اكتب سبب الرفض."));
+    QVERIFY(s.shown("reqRejectBox"));
+    s.save("requests-reject-box");
+    type(s.window(), QStringLiteral("ضغط العمل"));
+    QVERIFY(s.tabTo(QStringLiteral("reqConfirmReject")));
+    QQuickItem *confirm = s.window()->activeFocusItem();
+    s.key(Qt::Key_Space);
+    QVERIFY(!confirm->isEnabled());
+    QTRY_VERIFY(!m->isBusy());
+    QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
+    QCOMPARE(Bidi::bare(m->toastText()), QStringLiteral("رُفض طلب ") + chosen["typeLabel"].str() + QStringLiteral(" لـ") + chosen["employeeName"].str());
+    QTRY_VERIFY(s.shown("reqToast"));
+    // Gone from "mine": another request is selected.
+    QVERIFY(m->currentId() != chosen.id());
+    NO_WARNINGS(w);
+}
+
+void TestRequestsView::custodyAndAttachment()
+{
+    KitTest::Warnings w;
+    QStringList opened;
+    Attachment::openFile = [&opened](const QString &path) { opened << path; };
+    Desk s;
+    QVERIFY(s.open());
+    RequestsDeskModel *m = s.page();
+    s.click(s.shown("reqTab_done"));
+    QTRY_VERIFY(!m->isBusy() && m->status() == QLatin1String("done"));
+    J custody;
+    for (const J &r : m->items())
+        if (m->canConfirmReturn(r))
+            custody = r;
+    QVERIFY(!custody.isNull());
+    s.click(s.rowOf(custody.id()));
+    QTRY_VERIFY(s.shown("reqConfirmReturn"));
+    s.save("requests-custody-return");
+    s.click(s.shown("reqConfirmReturn"));
+    QTRY_VERIFY(!m->isBusy() && !m->toastText().isEmpty());
+    QCOMPARE(Bidi::bare(m->toastText()), QStringLiteral("أُكّد استلام عهدة ") + custody["employeeName"].str());
+    QTRY_VERIFY(!s.shown("reqConfirmReturn"));
+
+    // A request with a PDF: opened from the private folder under a name of its own, ".pdf".
+    s.click(s.shown("reqTab_pending"));
+    QTRY_VERIFY(!m->isBusy() && m->status() == QLatin1String("pending"));
+    for (const J &r : m->items())
+        if (r["attachmentFileId"].str() == QLatin1String("f-pdf"))
+            s.click(s.rowOf(r.id()));
+    QTRY_VERIFY(s.shown("reqAttachment"));
+    s.click(s.shown("reqOpenAttachment"));
+    QTRY_COMPARE(opened.size(), 1);
+    QCOMPARE(QFileInfo(opened[0]).suffix(), QStringLiteral("pdf"));
+    QVERIFY(!opened[0].contains(QStringLiteral("مرفق")));
+    Attachment::openFile = nullptr;
+    NO_WARNINGS(w);
+}
+
+void TestRequestsView::assignmentSheet()
+{
+    KitTest::Warnings w;
+    Desk s;
+    QVERIFY(s.open());
+    RequestsDeskModel *m = s.page();
+    QVERIFY(s.tabTo(QStringLiteral("reqNewAssignment")));
+    s.key(Qt::Key_Space);
+    QTRY_VERIFY(s.shown("assignSheet"));
+    QTRY_VERIFY(!m->assignEmployee().isEmpty());
+    QVERIFY(s.still(s.item("sheetCard")));
+    QCOMPARE(s.item("sheetCard")->width(), 500.0);
+    // The title field has the keyboard, and Tab stays inside the sheet.
+    QTRY_COMPARE(KitTest::focusedName(s.window()), QStringLiteral("assignTitle"));
+    QStringList stops;
+    for (int i = 0; i < 12; ++i)
+        stops << KitTest::tab(s.window());
+    for (const QString &stop : stops)
+        QVERIFY2(stop.startsWith(QStringLiteral("assign")) || stop.startsWith(QStringLiteral("dateTime")), qPrintable(stops.join(u',')));
+    // Sending without a title says so in the sheet.
+    QVERIFY(s.tabTo(QStringLiteral("assignSend")));
+    s.key(Qt::Key_Return);
+    QTRY_COMPARE(m->assignErrorText(), QStringLiteral("اكتب ما المطلوب."));
+    QVERIFY(s.shown("assignError"));
+    QVERIFY(s.tabTo(QStringLiteral("assignTitle")));
+    type(s.window(), QStringLiteral("جرد الرف"));
+    QVERIFY(s.tabTo(QStringLiteral("assignHasDue")));
+    s.key(Qt::Key_Space);
+    QTRY_VERIFY(s.shown("assignDue"));
+    // The picker reads left to right: the day before the hour.
+    QQuickItem *day = s.shown("dateTimeDay");
+    QQuickItem *hour = s.shown("dateTimeHour");
+    QVERIFY(day->mapToScene(QPointF()).x() < hour->mapToScene(QPointF()).x());
+    s.save("requests-assignment-sheet");
+    const QStringList faults = s.faults();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY(s.tabTo(QStringLiteral("assignSend")));
+    s.key(Qt::Key_Space);
+    QTRY_VERIFY(!m->assigning());
+    QTRY_VERIFY(!m->isBusy());
+    QVERIFY(Bidi::bare(m->toastText()).startsWith(QStringLiteral("أُرسل التكليف إلى ")));
+    QTRY_VERIFY(!s.item("assignSheet"));
+    // Escape closes a sheet opened again, which keeps the employee.
+    const QString employee = m->assignEmployee();
+    s.click(s.shown("reqNewAssignment"));
+    QTRY_VERIFY(s.shown("assignSheet"));
+    QCOMPARE(m->assignEmployee(), employee);
+    QVERIFY(m->assignTitle().isEmpty());
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY(!m->assigning());
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestRequestsView)
+#include "tst_requests_view.moc"
