@@ -10,6 +10,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/CalendarPop.qml
   controls/DateField.qml
   controls/Check.qml
+  controls/CheckSymbol.qml
   controls/Combo.qml
   controls/ComboRow.qml
   controls/Divider1.qml
@@ -38,6 +39,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/SearchField.qml
   controls/SideScroll.qml
   controls/Segmented.qml
+  controls/SoftGoldButton.qml
   controls/Spinner.qml
   controls/SquareButton.qml
   controls/Tip.qml
@@ -45,6 +47,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/SuggestField.qml
   controls/TabStrip.qml
   controls/TD.qml
+  controls/TestBadge.qml
   controls/TextArea.qml
   controls/TH.qml
   controls/TN.qml
