@@ -12,6 +12,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/DateField.qml
   controls/DateTimeField.qml
   controls/Check.qml
+  controls/CheckSymbol.qml
   controls/Combo.qml
   controls/ComboRow.qml
   controls/Divider1.qml
@@ -40,6 +41,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/SearchField.qml
   controls/SideScroll.qml
   controls/Segmented.qml
+  controls/SoftGoldButton.qml
   controls/Spinner.qml
   controls/SquareButton.qml
   controls/Tip.qml
@@ -47,6 +49,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/SuggestField.qml
   controls/TabStrip.qml
   controls/TD.qml
+  controls/TestBadge.qml
   controls/TextArea.qml
   controls/TH.qml
   controls/TN.qml

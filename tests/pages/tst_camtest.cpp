@@ -13,6 +13,7 @@
 #include "SampleVideos.h"
 
 #include "Recorder.h"
+#include "Write.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -131,7 +132,7 @@ struct Zone
 // lists whatever the test puts in `listed`.
 struct Runs : Page
 {
-    J runReply = J(Obj{});
+    J runReply = J(Obj{{"jobs", J(J::Array{})}});
     int runDelayMs = 0;
     QTcpServer recorder; // answers connections as a recorder's RTSP port does
     std::unique_ptr<PlanFfmpeg> ff;
@@ -204,6 +205,7 @@ private Q_SLOTS:
     void runRefused_data();
     void runRefused();
     void doubleClickPostsOneRun();
+    void runMadeOnce();
     void savedRecorderWithoutDvr();
     void pulls_data();
     void pulls();
@@ -647,7 +649,7 @@ void TestCamTest::runBody()
             R"({"startAt":"2026-03-09T10:50:00Z","endAt":"2026-03-09T10:52:00Z"}],)"
             R"("customerAccountId":"c9","invoiceId":null,"audio":true,"quality":"480p"})";
         QCOMPARE(posts.first().body, expected);
-        // A reply without jobs pulls nothing, reloads and tells the run is over.
+        // A reply with no jobs pulls nothing, reloads and tells the run is over.
         QCOMPARE(p.m->toast().value_or(QString()),
                  QStringLiteral("انتهت التجربة. المقاطع الجاهزة محفوظة على الخادم وتظهر في ملف العميل بعلامة «تجريبي»."));
     }
@@ -691,6 +693,35 @@ void TestCamTest::runRefused()
     QTEST(p.m->errorText(), "error");
     QCOMPARE(p.s.server.count("POST", "api/videos/test"), 0);
     QVERIFY(!p.m->running());
+}
+
+// A run's request makes clips: a reply naming none is no answer, and the next press asks again
+// with the same key (the server answers what the first made); after an answer, or with another
+// form, the key is new.
+void TestCamTest::runMadeOnce()
+{
+    Runs p;
+    QVERIFY(p.openRuns());
+    p.planFfmpeg({"ok 10"});
+    p.runReply = J(Obj{{"ok", J(true)}});
+    p.m->startRun();
+    QVERIFY(p.idle());
+    QCOMPARE(p.m->errorText(), Write::unexpected().message);
+    p.runReply = J(Obj{{"dvr", p.dvr()}, {"jobs", J(J::Array{})}});
+    p.m->startRun();
+    QVERIFY(p.idle());
+    QCOMPARE(p.m->errorText(), QString());
+    p.m->startRun();
+    QVERIFY(p.idle());
+    p.m->toggleCam(2); // another form
+    p.m->startRun();
+    QVERIFY(p.idle());
+    const auto posts = p.s.server.requests("POST", "api/videos/test");
+    QCOMPARE(posts.size(), 4);
+    QVERIFY(!posts[0].header("Idempotency-Key").isEmpty());
+    QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+    QVERIFY(posts[2].header("Idempotency-Key") != posts[1].header("Idempotency-Key"));
+    QVERIFY(posts[3].header("Idempotency-Key") != posts[2].header("Idempotency-Key"));
 }
 
 // The run counts from the click: a second click while the request is out posts nothing.

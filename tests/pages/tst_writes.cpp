@@ -7,6 +7,7 @@
 #include "AfterSaleModel.h"
 #include "Bidi.h"
 #include "AgreementsModel.h"
+#include "CamTestModel.h"
 #include "ChequeModel.h"
 #include "CountOrderForm.h"
 #include "CountsModel.h"
@@ -893,6 +894,21 @@ Case appSetting(Env &e)
 }
 
 using Make = Case (*)(Env &);
+// A simulated print on the camera test page: the server makes one clip around now on the shop's
+// main camera, which the shop's agent pulls later.
+Case camTestPrint(Env &e)
+{
+    auto m = PageModel::make<CamTestModel>(e.shell(), QStringLiteral("5a0e0c1d-0000-4000-8000-000000000001"));
+    prepare([m] { return m->storage().has_value() && !m->isBusy(); });
+    const auto printed = [](const J &list) { return count(list, [](const J &r) { return !r["direct"].boolean(); }); };
+    return {"POST", QStringLiteral("api/videos/test"),
+            [m] { m->simulate(); },
+            [m] { return !m->isBusy() && !m->simulating(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [m] { return m->toast().has_value() && !m->hasError(); },
+            [&e, printed] { return printed(e.get(QStringLiteral("api/videos/test"))); }};
+}
+
 const QList<std::pair<const char *, Make>> writes{
     {"agreement", agreement},
     {"cheque", cheque},
@@ -934,6 +950,7 @@ const QList<std::pair<const char *, Make>> writes{
     {"follow-up case", followUpCase},
     {"count review close", countReviewClose},
     {"app setting", appSetting},
+    {"camera test print", camTestPrint},
 };
 
 // A page that saves by itself, shown in the shell with a stored draft and then one more edit.

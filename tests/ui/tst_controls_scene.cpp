@@ -70,6 +70,7 @@ private Q_SLOTS:
     void toolTipsArePlainText();
     void tipGoesWithItsItem();
     void cursorRestsWithoutInput();
+    void softGoldButton();
 };
 
 void TestControlsScene::gallery()
@@ -327,6 +328,48 @@ Item {
     QVERIFY(!taking->property("hovering").toBool());
 
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+// The soft gold button in its two sizes: icon, title, insets and corners; the keyboard clicks it.
+void TestControlsScene::softGoldButton()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Item {
+    width: 600; height: 200
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    property int clicks: 0
+    SoftGoldButton { objectName: "big"; title: "وضع التجربة"; icon: "flask-conical"; onClicked: parent.clicks++ }
+    SoftGoldButton { objectName: "small"; y: 80; small: true; title: "وضع التجربة"; icon: "flask-conical" }
+})"), QSize(600, 200)));
+    struct Want { const char *name; qreal icon; int title; qreal across; qreal down; };
+    for (const Want &want : {Want{"big", 16, 13, 16, 9}, Want{"small", 14, 12, 10, 6}}) {
+        QQuickItem *b = item(s, want.name);
+        QVERIFY(b);
+        QQuickItem *icon = nullptr, *title = nullptr;
+        for (QQuickItem *c : allItems(b)) {
+            if (c->objectName() == QLatin1String("softGoldIcon"))
+                icon = c;
+            if (c->objectName() == QLatin1String("softGoldTitle"))
+                title = c;
+        }
+        QVERIFY(icon && title);
+        QCOMPARE(icon->property("size").toReal(), want.icon);
+        QCOMPARE(title->property("font").value<QFont>().pixelSize(), want.title);
+        QQuickItem *row = icon->parentItem();
+        QCOMPARE(b->implicitWidth(), row->implicitWidth() + 2 * want.across);
+        QCOMPARE(b->implicitHeight(), row->implicitHeight() + 2 * want.down);
+        // The icon stands first: on the right in a right-to-left window.
+        QVERIFY(icon->mapToScene(QPointF()).x() > title->mapToScene(QPointF()).x());
+    }
+    QQuickItem *big = item(s, "big");
+    big->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.window.get(), Qt::Key_Space);
+    QTest::keyClick(s.window.get(), Qt::Key_Return);
+    QTest::mouseClick(s.window.get(), Qt::LeftButton, {}, centre(big));
+    QTRY_COMPARE(s.root->property("clicks").toInt(), 3);
 }
 
 void TestControlsScene::comboAndSwitches()

@@ -99,6 +99,39 @@ private Q_SLOTS:
         QCOMPARE(FlowRow::placeSubviews(bounds, sizes, 10, 4), expected);
     }
 
+    // Centred in their lines (the camera chips beside the channel field): a short child sits on
+    // the middle of its line's tallest, lines and breaks stay where they were.
+    void placeCentred_data()
+    {
+        QTest::addColumn<QRectF>("bounds");
+        QTest::addColumn<Sizes>("sizes");
+        QTest::addColumn<Points>("expected");
+        const Sizes fifty = same(3, {50, 20});
+        QTest::newRow("166 holds three of 50 with 8 between") << QRectF(0, 0, 166, 20) << fifty
+                                                              << Points{{0, 0}, {58, 0}, {116, 0}};
+        QTest::newRow("165 sends the third down") << QRectF(0, 0, 165, 48) << fifty
+                                                  << Points{{0, 0}, {58, 0}, {0, 28}};
+        QTest::newRow("short beside tall") << QRectF(0, 0, 200, 34) << Sizes{{40, 34}, {30, 10}, {20, 20}}
+                                           << Points{{0, 0}, {48, 12}, {86, 7}};
+        QTest::newRow("each line its own middle") << QRectF(10, 5, 100, 58)
+                                                  << Sizes{{60, 20}, {30, 10}, {70, 30}, {20, 6}}
+                                                  << Points{{10, 5}, {78, 10}, {10, 33}, {88, 45}};
+        QTest::newRow("wide child alone, at the edge") << QRectF(0, 0, 50, 34) << Sizes{{80, 10}, {20, 16}}
+                                                       << Points{{0, 0}, {0, 18}};
+    }
+
+    void placeCentred()
+    {
+        QFETCH(QRectF, bounds);
+        QFETCH(Sizes, sizes);
+        QFETCH(Points, expected);
+        QCOMPARE(FlowRow::placeSubviews(bounds, sizes, 8, 8, true), expected);
+        // Measured with the same spacing, the lines are as tall as the placing makes them.
+        const QSizeF measured = FlowRow::sizeThatFits(bounds.width(), sizes, 8, 8);
+        if (!sizes.isEmpty() && bounds.height() > 0)
+            QCOMPARE(measured.height(), bounds.height());
+    }
+
     // Placed in the width it was measured for, the row breaks where it was measured.
     void passesAgree()
     {

@@ -4,8 +4,7 @@
 
 #include "ShellScene.h"
 
-#include <functional>
-
+#include "CamTestModel.h"
 #include "CountReviewModel.h"
 #include "CountsModel.h"
 #include "ChequeModel.h"
@@ -149,6 +148,9 @@ void TestFit::pagesHold()
     look(QStringLiteral("count-review"));
     s.shell()->push(PageModel::make<DeskCountModel>(s.shell(), QStringLiteral("c7a10000-0000-4000-8000-000000000004")));
     look(QStringLiteral("desk-count"));
+    s.shell()->push(PageModel::make<CamTestModel>(s.shell(), QStringLiteral("5a0e0c1d-0000-4000-8000-000000000001")));
+    QTRY_VERIFY(s.item(QStringLiteral("resultRow1")) && !s.shell()->page()->isBusy());
+    look(QStringLiteral("camera-test"));
 
     s.shell()->navigate(QStringLiteral("sale"));
     QVERIFY(s.settled());
@@ -353,3 +355,5 @@ void TestFit::pagesHold()
 
 QTEST_MAIN(TestFit)
 #include "tst_fit.moc"
+
+#include <functional>

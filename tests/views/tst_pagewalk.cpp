@@ -5,6 +5,7 @@
 
 #include "ShellScene.h"
 
+#include "CamTestModel.h"
 #include "CountReviewModel.h"
 #include "CountsModel.h"
 #include "CustomerFileModel.h"
@@ -300,8 +301,8 @@ void TestPageWalk::everyClickableTakesTab()
         QVERIFY2(KitTest::still(s.pageView()), qPrintable(key));
         walkPage(key);
     }
-    // The pages pushed over the menu's: a customer's file, a count review and a desk count, a
-    // purchase's details.
+    // The pages pushed over the menu's: a customer's file, a count review and a desk count, the
+    // camera test, a purchase's details.
     const auto pushed = [&](const QString &where, std::shared_ptr<PageModel> page) {
         s.shell()->push(std::move(page));
         QVERIFY2(s.idle(), qPrintable(where));
@@ -312,6 +313,7 @@ void TestPageWalk::everyClickableTakesTab()
     pushed(QStringLiteral("count review"), PageModel::make<CountReviewModel>(
         s.shell(), J(J::Object{{QStringLiteral("id"), J(QStringLiteral("c7a10000-0000-4000-8000-000000000001"))}})));
     pushed(QStringLiteral("desk count"), PageModel::make<DeskCountModel>(s.shell(), QStringLiteral("c7a10000-0000-4000-8000-000000000004")));
+    pushed(QStringLiteral("camera test"), PageModel::make<CamTestModel>(s.shell(), QStringLiteral("5a0e0c1d-0000-4000-8000-000000000001")));
     s.shell()->navigate(QStringLiteral("purch"));
     QVERIFY(s.idle());
     auto *purchases = dynamic_cast<PurchasesModel *>(s.shell()->page().get());

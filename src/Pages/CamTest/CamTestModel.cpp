@@ -80,7 +80,7 @@ void CamTestModel::start()
 
 QUrl CamTestModel::view() const
 {
-    return {};
+    return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/CamTest/CamTestView.qml"));
 }
 
 std::shared_ptr<API> CamTestModel::api() const
@@ -622,7 +622,7 @@ QCoro::Task<> CamTestModel::searching(std::shared_ptr<CamTestModel> self, QStrin
     }
 }
 
-void CamTestModel::pickCustomer(const J &c)
+void CamTestModel::pickCustomer(J c)
 {
     customer_ = c;
     customerResults_.clear();

@@ -4,6 +4,7 @@
 #include "DvrConfig.h"
 #include "JSON.h"
 #include "PageModel.h"
+#include "Write.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -102,7 +103,7 @@ public:
     void search();
     const J::Array &customerResults() const { return customerResults_; }
     const std::optional<J> &customer() const { return customer_; }
-    void pickCustomer(const J &c);
+    void pickCustomer(J c); // a copy: the hit it names goes with the list it is cleared from
     void clearCustomer();
     const QList<std::pair<QString, QString>> &invoices() const { return invoices_; }
     QString invoiceId;
@@ -165,6 +166,9 @@ public:
     void retry(const J &row);
     void simulate();
     void stopBackground();
+    // The back button: the background work stops before the shell goes back.
+    void leave();
+    void setConfirmDelete(bool on);
     void openCustomer(const J &row);
     void deleteClip(const J &row);
     void deleteAll();
@@ -235,4 +239,8 @@ private:
     QSet<QString> rowsBusy_;
     std::shared_ptr<RecorderAgent> tempAgent_;
     Cancel poll_;
+    // The server's test clips are made once per press: a reply lost on the way is asked again
+    // with the same key, and the server answers the clips its first try made.
+    WriteOnce runWrite_;
+    WriteOnce simulateWrite_;
 };

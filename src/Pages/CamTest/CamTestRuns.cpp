@@ -51,6 +51,21 @@ struct Release
 
 const QString noDvr = QStringLiteral("تعذّر الحصول على إعدادات جهاز التسجيل.");
 
+// The reply to a test clip request names what it made: its "jobs" (none for a simulated print,
+// whose clip the shop's agent pulls). Anything else is not an answer to the request.
+bool madeJobs(const J &reply)
+{
+    return reply.kind() == J::Kind::Obj && reply["jobs"].kind() == J::Kind::Arr;
+}
+
+// Posts a request for test clips through the write's key. Another request than the last try's
+// (another form) is another write, with a key of its own.
+QCoro::Task<J> makeClips(WriteOnce &write, std::shared_ptr<API> client, J body)
+{
+    write.about(QString::fromUtf8(body.toJson()));
+    return write.create(std::move(client), QStringLiteral("api/videos/test"), body, {}, madeJobs);
+}
+
 } // namespace
 
 void CamTestModel::hold(int by)
@@ -133,7 +148,7 @@ QCoro::Task<> CamTestModel::runTest(Place chosen)
                            {QStringLiteral("invoiceId"), invoiceId.isEmpty() ? J() : J(invoiceId)},
                            {QStringLiteral("audio"), J(true)},
                            {QStringLiteral("quality"), J("480p")}});
-    auto posting = client->post(QStringLiteral("api/videos/test"), body);
+    auto posting = makeClips(runWrite_, client, body);
     const J reply = co_await posting;
     const J::Array jobs = reply["jobs"].arr();
     if (saved)
@@ -397,7 +412,7 @@ void CamTestModel::simulate()
                                {QStringLiteral("simulate"), J(true)},
                                {QStringLiteral("customerAccountId"), customer_ ? J(customer_->id()) : J()},
                                {QStringLiteral("invoiceId"), invoiceId.isEmpty() ? J() : J(invoiceId)}});
-        auto posting = client->post(QStringLiteral("api/videos/test"), body);
+        auto posting = makeClips(simulateWrite_, client, body);
         co_await posting;
         const QString shopId = shop->id();
         const auto main = Recorder::main();
@@ -458,6 +473,21 @@ void CamTestModel::stopBackground()
         tempAgent_->stop();
         tempAgent_.reset();
     }
+}
+
+void CamTestModel::leave()
+{
+    stopBackground();
+    if (shell_)
+        shell_->back();
+}
+
+void CamTestModel::setConfirmDelete(bool on)
+{
+    if (on == confirmDelete_)
+        return;
+    confirmDelete_ = on;
+    Q_EMIT stateChanged();
 }
 
 void CamTestModel::openCustomer(const J &row)

@@ -23,20 +23,30 @@ QSizeF FlowRow::sizeThatFits(std::optional<qreal> width, const QList<QSizeF> &si
 }
 
 QList<QPointF> FlowRow::placeSubviews(const QRectF &bounds, const QList<QSizeF> &sizes,
-                                      qreal spacing, qreal lineSpacing)
+                                      qreal spacing, qreal lineSpacing, bool centred)
 {
     QList<QPointF> out;
     out.reserve(sizes.size());
+    QList<qsizetype> lineOf;   // the line of each child
+    QList<qreal> lineHeights;
+    lineOf.reserve(sizes.size());
     qreal x = bounds.left(), y = bounds.top(), lineHeight = 0;
     for (const QSizeF &s : sizes) {
         if (x > bounds.left() && x + s.width() > bounds.right()) {
+            lineHeights.append(lineHeight);
             y += lineHeight + lineSpacing;
             x = bounds.left();
             lineHeight = 0;
         }
         out.append({x, y});
+        lineOf.append(lineHeights.size());
         x += s.width() + spacing;
         lineHeight = std::max(lineHeight, s.height());
+    }
+    lineHeights.append(lineHeight);
+    if (centred) {
+        for (qsizetype i = 0; i < out.size(); ++i)
+            out[i].ry() += (lineHeights[lineOf[i]] - sizes[i].height()) / 2;
     }
     return out;
 }
@@ -70,6 +80,15 @@ void FlowRow::setTrailingSpacing(bool v)
     Q_EMIT trailingSpacingChanged();
 }
 
+void FlowRow::setCentred(bool v)
+{
+    if (v == m_centred)
+        return;
+    m_centred = v;
+    polish();
+    Q_EMIT centredChanged();
+}
+
 void FlowRow::layOut(const QList<QQuickItem *> &c)
 {
     const QList<QSizeF> sizes = idealSizes(c);
@@ -80,7 +99,7 @@ void FlowRow::layOut(const QList<QQuickItem *> &c)
     setImplicitSize(oneLine, sizeThatFits(given, sizes, m_spacing, m_lineSpacing).height());
 
     // Laid out from the left, then reflected within the row when the leading edge is the right.
-    const QList<QPointF> at = placeSubviews(QRectF(0, 0, width(), height()), sizes, m_spacing, m_lineSpacing);
+    const QList<QPointF> at = placeSubviews(QRectF(0, 0, width(), height()), sizes, m_spacing, m_lineSpacing, m_centred);
     const bool rtl = mirrored();
     for (qsizetype i = 0; i < c.size(); ++i) {
         const qreal x = rtl ? width() - at[i].x() - sizes[i].width() : at[i].x();

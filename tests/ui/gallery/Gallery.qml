@@ -70,6 +70,8 @@ Rectangle {
                 Icon { kind: "arrow-left"; size: 15; color: "white"; stroke: 1.8; anchors.verticalCenter: parent.verticalCenter }
             }
             QButton { id: plain; radius: 0; Text { text: "radius 0"; color: plain.fg; font: plain.font } }
+            SoftGoldButton { title: "وضع التجربة"; icon: "flask-conical" }
+            SoftGoldButton { title: "محاكاة طباعة"; icon: "printer"; small: true }
             IconButton { objectName: "stretched"; stretch: true; title: "stretch"; icon: "check"; Layout.preferredWidth: 200 }
         }
         RowLayout {
@@ -85,6 +87,10 @@ Rectangle {
             Divider1 { Layout.preferredWidth: 120; Layout.fillWidth: false }
             AwaitBadge { }
             AwaitBadge { text: "بانتظار"; size: 13 }
+            TestBadge { }
+            TestBadge { small: true }
+            CheckSymbol { on: true }
+            CheckSymbol { color: C.muted }
         }
         Flow {
             Layout.fillWidth: true
