@@ -24,6 +24,8 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
 
@@ -355,5 +357,3 @@ void TestFit::pagesHold()
 
 QTEST_MAIN(TestFit)
 #include "tst_fit.moc"
-
-#include <functional>
