@@ -660,6 +660,14 @@ bool Updater::canInstall(const QString &where)
     const QFileInfo info(where);
     if (!info.isDir())
         return false;
+    // The installer swaps the whole folder: a program run from a shared prefix (/usr/bin/teravo)
+    // or straight from the home folder must never have that folder replaced.
+    const QString real = info.canonicalFilePath();
+    for (const QString &shared : {QStringLiteral("/"), QStringLiteral("/usr"), QStringLiteral("/usr/local"),
+                                  QDir(QDir::homePath()).canonicalPath()}) {
+        if (real == shared)
+            return false;
+    }
     const QByteArray self = QFile::encodeName(info.absoluteFilePath());
     const QByteArray parent = QFile::encodeName(info.absolutePath());
     return ::access(self.constData(), W_OK) == 0 && ::access(parent.constData(), W_OK) == 0;

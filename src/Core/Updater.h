@@ -146,7 +146,8 @@ public:
 
     // The installed program's folder: the one holding bin/teravo.
     static QString target();
-    // TARGET and the folder holding it can be written.
+    // TARGET and the folder holding it can be written, and TARGET is a folder of the program's
+    // own (not "/", /usr, /usr/local or the home folder).
     static bool canInstall();
     static bool canInstall(const QString &target);
 
