@@ -1,5 +1,6 @@
 #include "UpdateModel.h"
 
+#include "Bidi.h"
 #include "Fmt.h"
 
 #include <QTimer>
@@ -84,7 +85,17 @@ QVariantList UpdateModel::releaseList() const
 
 QString UpdateModel::sizeText() const
 {
-    return Fmt::one(double(manifest.size) / mebibyte) + QStringLiteral(" ميغابايت");
+    return Bidi::rtl(Bidi::ltr(Fmt::one(double(manifest.size) / mebibyte)) + QStringLiteral(" ميغابايت"));
+}
+
+QString UpdateModel::progressShown() const
+{
+    if (!reported_ || progressText_ == startingText)
+        return progressText_;
+    const auto [received, expected] = *reported_;
+    return Bidi::rtl(Bidi::ltr(Fmt::whole(progress_) + QLatin1Char('%')) + QStringLiteral("  ·  ")
+                     + Bidi::ltr(Fmt::one(double(received) / mebibyte)) + QStringLiteral(" ميغابايت") + QStringLiteral(" من ")
+                     + Bidi::ltr(Fmt::one(double(expected) / mebibyte)) + QStringLiteral(" ميغابايت"));
 }
 
 QString UpdateModel::dateText() const
@@ -116,6 +127,7 @@ void UpdateModel::setError(std::optional<QString> error)
 void UpdateModel::reportProgress(qint64 received, qint64 expected)
 {
     progress_ = expected >= 1 ? 100.0 * double(received) / double(expected) : 0.0;
+    reported_ = std::pair{received, expected};
     progressText_ = Fmt::whole(progress_) + QStringLiteral("%  ·  ") + Fmt::one(double(received) / mebibyte)
                     + QStringLiteral(" ميغابايت") + QStringLiteral(" من ") + Fmt::one(double(expected) / mebibyte)
                     + QStringLiteral(" ميغابايت");

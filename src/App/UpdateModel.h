@@ -32,6 +32,7 @@ class UpdateModel : public QObject, public std::enable_shared_from_this<UpdateMo
     Q_PROPERTY(QString dateText READ dateText CONSTANT)
     Q_PROPERTY(double progress READ progressValue NOTIFY progressChanged)
     Q_PROPERTY(QString progressText READ progressLine NOTIFY progressChanged)
+    Q_PROPERTY(QString progressShown READ progressShown NOTIFY progressChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(bool installing READ isInstalling NOTIFY installingChanged)
     Q_PROPERTY(QString installTitle READ installTitle NOTIFY installingChanged)
@@ -93,6 +94,8 @@ public:
     QString dateText() const;
     double progressValue() const { return progress_; }
     QString progressLine() const { return progressText_; }
+    // The progress line as shown: its figures isolated, read right to left.
+    QString progressShown() const;
     QString errorText() const { return error_.value_or(QString()); }
     bool isInstalling() const { return installing_; }
     QString installTitle() const;
@@ -112,6 +115,7 @@ private:
     UpdateStage stage_ = UpdateStage::Ready;
     double progress_ = 0;
     QString progressText_;
+    std::optional<std::pair<qint64, qint64>> reported_;
     std::optional<QString> error_;
     bool installing_ = false;
     Cancel task_;

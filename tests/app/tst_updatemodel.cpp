@@ -1,5 +1,6 @@
 // The update dialog's model: what it lists and says at each stage, the download over real HTTP
 // (progress, stop, failures) and the install's guards and order.
+#include "Bidi.h"
 #include "FakeServer.h"
 #include "UpdateKit.h"
 #include "UpdateModel.h"
@@ -86,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(m->progress(), 0.0);
         QCOMPARE(m->progressText(), QString());
         QVERIFY(!m->error() && !m->file() && !m->installing() && !m->task());
-        QCOMPARE(m->sizeText(), QStringLiteral("30.0 ميغابايت"));
+        QCOMPARE(Bidi::bare(m->sizeText()), QStringLiteral("30.0 ميغابايت"));
         QCOMPARE(m->dateText(), QStringLiteral("01/12/2026"));
         QCOMPARE(m->releaseList().value(0).toMap().value("chip").toString(), listed.isEmpty() ? QString() : "الإصدار " + listed.value(0));
         QVERIFY(m->id != UpdateModel("", withNotes({}), false).id);
@@ -114,6 +115,9 @@ private Q_SLOTS:
         m.reportProgress(received, expected);
         QCOMPARE(m.progress(), progress);
         QCOMPARE(m.progressText(), line);
+        // Shown with its figures isolated, the same words.
+        QCOMPARE(Bidi::bare(m.progressShown()), line);
+        QVERIFY(m.progressShown().startsWith(Bidi::RLM));
     }
 
     void unreadableDate()

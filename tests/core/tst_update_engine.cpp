@@ -1,6 +1,7 @@
 // The update's download, digest, signature check and unpacking, over real HTTP to the test server.
 #include "Await.h"
 #include "FakeServer.h"
+#include "SampleServer.h"
 #include "TarGz.h"
 #include "UpdateKit.h"
 #include "Updater.h"
@@ -303,6 +304,25 @@ private Q_SLOTS:
         QVERIFY(writeAll(path, programArchive()));
         QVERIFY(writeAll(path + ".sig", KeyPair::make().sign(programArchive())));
         QVERIFY_THROWS_EXCEPTION(UpdateError, Updater::verify(path));
+    }
+
+    // The sample server's manifest names an archive it serves, with its true size and digest;
+    // it carries no signature, so a build with a key refuses it.
+    void sampleServerArchive()
+    {
+        SampleServer sample;
+        QVERIFY(sample.loadError().isEmpty());
+        QVERIFY(sample.listen());
+        const auto fetched = await(Updater::fetch(sample.baseUrl()));
+        QVERIFY(fetched.ok() && fetched.value->has_value());
+        const UpdateManifest m = **fetched.value;
+        QVERIFY(m.file.endsWith(".tar.gz"));
+        const auto out = await(Updater::download(sample.baseUrl(), m, [](qint64, qint64) {}));
+        QVERIFY2(out.ok(), qPrintable(out.other));
+        QCOMPARE(QFileInfo(*out.value).size(), m.size);
+        QVERIFY(!QFileInfo::exists(*out.value + ".sig"));
+        QVERIFY_THROWS_EXCEPTION(UpdateError, Updater::verify(*out.value, KeyPair::make().publicKey));
+        QVERIFY(QFileInfo(Updater::unpack(*out.value) + "/bin/teravo").isExecutable());
     }
 
     void unpack_data()

@@ -13,6 +13,7 @@
 #include "ShellModel.h"
 #include "TeravoApp.h"
 #include "Await.h"
+#include "Bidi.h"
 #include "TarGz.h"
 #include "UpdateKit.h"
 #include "UpdateModel.h"
@@ -413,7 +414,7 @@ private Q_SLOTS:
         QCOMPARE(text("updateTitle"), QStringLiteral("يتوفّر إصدار جديد"));
         QCOMPARE(text("updateSubtitle"), QStringLiteral("الإصدار 99.0.0 متاح · لديك الإصدار ") + Updater::currentText());
         QVERIFY(!shown("updateDoneIcon"));
-        QCOMPARE(text("updateSize"), QStringLiteral("30.0 ميغابايت"));
+        QCOMPARE(Bidi::bare(text("updateSize")), QStringLiteral("30.0 ميغابايت"));
         QCOMPARE(text("updateDate"), QStringLiteral("01/12/2026"));
         QQuickItem *notes = p.find(QStringLiteral("updateNotes"));
         QTRY_COMPARE(notes->height(), 300.0);

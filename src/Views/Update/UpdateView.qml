@@ -238,7 +238,7 @@ Rectangle {
                         Text {
                             objectName: "updateProgressText"
                             textFormat: Text.PlainText
-                            text: root.model ? root.model.progressText : ""
+                            text: root.model ? root.model.progressShown : ""
                             color: C.muted
                             font: Font.plex(12.5, Font.Regular)
                         }
