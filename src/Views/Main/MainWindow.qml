@@ -234,8 +234,16 @@ ApplicationWindow {
                     root.app.closeUpdateDialog()
                 }
             }
-            // The keyboard starts at the dialog's main button.
+            // The keyboard starts at the dialog's main button, and stays in the sheet while it is
+            // open: a page behind that takes the focus as it loads (the sign-in form) gives it back.
             onOpened: if (sheetLoader.item) sheetLoader.item.focusMain()
+            onActiveFocusChanged: {
+                if (opened && !activeFocus)
+                    Qt.callLater(() => {
+                        if (updateSheet.opened && !updateSheet.activeFocus && sheetLoader.item)
+                            sheetLoader.item.focusMain()
+                    })
+            }
             background: Rectangle { color: C.surface; radius: 12; clip: true }
             contentItem: Loader {
                 id: sheetLoader
