@@ -38,24 +38,29 @@ namespace {
 QString privateFolder()
 {
     const QString dir = folder();
-    const QFileInfo info(dir);
-    if (info.isSymLink())
-        throw std::runtime_error("the documents folder is a link");
-    const bool existed = info.exists();
-    if (!QDir().mkpath(dir))
-        throw std::runtime_error("cannot create the documents folder");
+    const bool existed = QFileInfo::exists(dir);
+    makePrivate(dir);
     if (!existed && !madeFolders.contains(dir))
         madeFolders.append(dir);
-#ifdef Q_OS_UNIX
-    if (QFileInfo(dir).ownerId() != ::getuid())
-        throw std::runtime_error("the documents folder belongs to another user");
-#endif
-    if (!QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        throw std::runtime_error("cannot protect the documents folder");
     return dir;
 }
 
 } // namespace
+
+void makePrivate(const QString &dir)
+{
+    const QFileInfo info(dir);
+    if (info.isSymLink())
+        throw std::runtime_error("the private folder is a link");
+    if (!QDir().mkpath(dir))
+        throw std::runtime_error("cannot create the private folder");
+#ifdef Q_OS_UNIX
+    if (QFileInfo(dir).ownerId() != ::getuid())
+        throw std::runtime_error("the private folder belongs to another user");
+#endif
+    if (!QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        throw std::runtime_error("cannot protect the private folder");
+}
 
 QString place(const QString &fileName)
 {

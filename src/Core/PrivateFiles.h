@@ -22,6 +22,11 @@ QString write(const QByteArray &data, const QString &extension);
 // another program (ffmpeg) writes and the caller removes. Throws as write() does.
 QString place(const QString &fileName);
 
+// Makes `dir` (with its parents) if need be and checks that it is no link, belongs to this user
+// and is closed to everyone else (mode 0700). Throws std::runtime_error otherwise. For other
+// private folders of the program (the update folder) that are not emptied at quit.
+void makePrivate(const QString &dir);
+
 // The files written and not yet removed.
 QStringList written();
 

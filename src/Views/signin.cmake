@@ -1,8 +1,7 @@
-# The window and the sign-in page: the window's root, its update sheet stand-in and the sign-in
+# The window and the sign-in page: the window's root, and the sign-in
 # screen with its C++ rules.
 set(TERAVO_VIEWS_SIGNIN_QML
   Main/MainWindow.qml
-  Main/UpdateSheet.qml
   SignIn/LoginView.qml
 )
 set(TERAVO_VIEWS_SIGNIN_SOURCES

@@ -393,7 +393,7 @@ void TestAppModel::updateChecks()
     QTRY_VERIFY(h.app->updateDialog());
     QCOMPARE(server.count("GET", ManifestPath), 1);
     QCOMPARE(h.app->updateLabel(), QStringLiteral("تحديث متاح · 9.0.0"));
-    QCOMPARE(h.app->updateDialog()->stage(), QStringLiteral("ready"));
+    QCOMPARE(h.app->updateDialog()->stage(), UpdateStage::Ready);
     h.app->closeUpdateDialog();
 
     // The next tick finds the same version and does not reopen the dialog.
@@ -509,8 +509,8 @@ void TestAppModel::whatsNewAfterAnUpdate()
         QTest::qWait(50);
     QCOMPARE(bool(h.app->updateDialog()), shown);
     if (shown) {
-        QCOMPARE(h.app->updateDialog()->stage(), QStringLiteral("done"));
-        QCOMPARE(h.app->updateDialog()->notes.size(), 1);
+        QCOMPARE(h.app->updateDialog()->stage(), UpdateStage::Done);
+        QCOMPARE(h.app->updateDialog()->releases.size(), 1);
     }
     // What is new is not an update check.
     QVERIFY(!h.app->hasUpdate());

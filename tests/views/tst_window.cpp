@@ -12,6 +12,11 @@
 #include "Settings.h"
 #include "ShellModel.h"
 #include "TeravoApp.h"
+#include "Await.h"
+#include "Bidi.h"
+#include "TarGz.h"
+#include "UpdateKit.h"
+#include "UpdateModel.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
@@ -309,8 +314,8 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet->property("opened").toBool());
         QTRY_VERIFY(p.find(QStringLiteral("updateTitle")));
         QCOMPARE(p.find(QStringLiteral("updateTitle"))->property("text").toString(), QStringLiteral("يتوفّر إصدار جديد"));
-        QVERIFY(p.find(QStringLiteral("updateVersion"))->property("text").toString().contains(QStringLiteral("99.0.0")));
-        QVERIFY(p.find(QStringLiteral("updateVersion"))->property("text").toString().contains(QStringLiteral("01/12/2026")));
+        QVERIFY(p.find(QStringLiteral("updateSubtitle"))->property("text").toString().contains(QStringLiteral("99.0.0")));
+        QCOMPARE(p.find(QStringLiteral("updateDate"))->property("text").toString(), QStringLiteral("01/12/2026"));
         QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-update-sheet"))));
         p.click(p.find(QStringLiteral("updateClose")));
         QTRY_VERIFY(!p.app()->updateDialog());
@@ -325,6 +330,191 @@ private Q_SLOTS:
         p.app()->showUpdate();
         QTRY_VERIFY(sheet->property("opened").toBool());
         fake::pastDelay(TeravoApp::retireMs);   // the models let go have been freed
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // The update dialog at every stage, as a user meets it at the window's smallest size: what
+    // is drawn, the keyboard inside the sheet, the download from the test server, an unsigned
+    // archive refused, a failed download and the dialog after an update.
+    void updateDialog()
+    {
+        Warnings warnings;
+        fake::CacheHome cache;
+        Program p;
+        QVERIFY(p.start(600'000));
+        p.window()->resize(1180, 760);
+        QTRY_COMPARE(p.window()->size(), QSize(1180, 760));
+
+        const QByteArray archive = fake::tarGz({fake::TarEntry::folder("bin"), fake::TarEntry::file("bin/teravo", "#!/bin/sh\n", 0755)});
+        const QString file = QStringLiteral("dl/teravo-99.0.0-linux.tar.gz");
+        QStringList lines;
+        for (int i = 0; i < 6; ++i)
+            lines << QStringLiteral("تحسينات في صفحة البيع وسرعة البحث عن العملاء والأصناف، مع إصلاح أخطاء صغيرة في الطباعة رقم %1.").arg(i + 1);
+        const auto noteOf = [&](const QString &version) {
+            J::Array a;
+            for (const QString &line : lines)
+                a.append(J(line));
+            return J(J::Object{{"version", J(version)}, {"date", J("2026-12-01")}, {"notes", J(a)}});
+        };
+        const J manifest(J::Object{{"version", J("99.0.0")}, {"date", J("2026-12-01")}, {"file", J(file)},
+                                   {"size", J(qint64(31'457'280))}, {"sha256", J(fake::sha256(archive))},
+                                   {"releases", J(J::Array{noteOf("99.0.0"), noteOf("98.0.0"), noteOf(Updater::currentText())})}});
+        p.server.route("GET", QStringLiteral(TERAVO_UPDATE_MANIFEST),
+                       [manifest](const fake::Request &, const SampleServer::Params &) { return fake::Reply::json(manifest); });
+        // The first request for the archive never ends: the dialog stays in its download.
+        p.server.fake().on("GET", file, QList<fake::Reply>{fake::Reply::hang(), fake::Reply::raw(archive)});
+
+        // The sign-in page has settled (its server check done, its form holding the keyboard)
+        // before the dialog opens over it.
+        QTRY_VERIFY(p.app()->login() && p.app()->login()->connected());
+        QTRY_VERIFY(p.window()->activeFocusItem());
+        QVERIFY(fake::await(p.app()->checkForUpdates(false)).ok());
+        QObject *sheet = nullptr;
+        QTRY_VERIFY((sheet = p.findObject(QStringLiteral("updateSheet"))));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QQuickItem *content = qvariant_cast<QQuickItem *>(sheet->property("contentItem"));
+        QVERIFY(content);
+        const auto text = [&](const char *name) { return p.find(QString::fromLatin1(name))->property("text").toString(); };
+        const auto shown = [&](const char *name) {
+            QQuickItem *i = p.find(QString::fromLatin1(name));
+            return i && i->isVisible();
+        };
+        const auto focused = [&] { return p.window()->activeFocusItem(); };
+        const auto inSheet = [&](QQuickItem *i) {
+            for (; i; i = i->parentItem()) {
+                if (i == content)
+                    return true;
+            }
+            return false;
+        };
+        const auto inNotes = [&](QQuickItem *i) {
+            for (; i; i = i->parentItem()) {
+                if (i->objectName() == "updateNotes")
+                    return true;
+            }
+            return false;
+        };
+        // Nothing is cut: the sheet fits the window, and every text shown lies inside the sheet
+        // at its full width.
+        const auto nothingCut = [&] {
+            const QRectF box = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+            if (!QRectF(0, 0, 1180, 760).contains(box))
+                return QStringLiteral("the sheet leaves the window");
+            for (QQuickItem *i : allItems(content)) {
+                if (!i->isVisible() || !i->property("text").isValid() || i->objectName() == "updateNoteLine")
+                    continue;
+                const QRectF r = i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+                // The notes scroll: below their area is reachable, across it is not.
+                const QRectF within = inNotes(i) ? QRectF(box.left(), -1e6, box.width(), 2e6) : box;
+                if (!within.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r))
+                    return QStringLiteral("outside: ") + i->property("text").toString();
+                if (i->property("wrapMode").toInt() == 0 && i->property("implicitWidth").toReal() > i->width() + 0.5)
+                    return QStringLiteral("narrowed: ") + i->property("text").toString();
+            }
+            return QString();
+        };
+
+        // Ready: the crown, the offer, the notes in a 300-point scroll, the facts and two buttons.
+        QCOMPARE(text("updateTitle"), QStringLiteral("يتوفّر إصدار جديد"));
+        QCOMPARE(text("updateSubtitle"), QStringLiteral("الإصدار 99.0.0 متاح · لديك الإصدار ") + Updater::currentText());
+        QVERIFY(!shown("updateDoneIcon"));
+        QCOMPARE(Bidi::bare(text("updateSize")), QStringLiteral("30.0 ميغابايت"));
+        QCOMPARE(text("updateDate"), QStringLiteral("01/12/2026"));
+        QQuickItem *notes = p.find(QStringLiteral("updateNotes"));
+        QTRY_COMPARE(notes->height(), 300.0);
+        QVERIFY(notes->property("contentHeight").toReal() > 300);
+        QVERIFY(shown("updateDownload") && shown("updateLater") && !shown("updateStop") && !shown("updateProgress"));
+        QVERIFY(!shown("updateError") && !shown("updateReady") && !shown("updateOk"));
+        QTRY_COMPARE(nothingCut(), QString());
+        // The keyboard starts at the main button and goes round the sheet's own buttons.
+        QTRY_COMPARE(focused(), p.find(QStringLiteral("updateDownload")));
+        // Tab goes round the sheet's three buttons and never leaves it. (Right after the sheet
+        // opens, the first Tab was seen now and then to leave the focus where it was.)
+        QSet<QString> visited;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(p.window(), Qt::Key_Tab);
+            QVERIFY(inSheet(focused()));
+            visited << focused()->objectName();
+        }
+        QCOMPARE(visited, (QSet<QString>{"updateLater", "updateClose", "updateDownload"}));
+        while (focused() != p.find(QStringLiteral("updateDownload"))) {
+            QTest::keyClick(p.window(), Qt::Key_Tab);
+            QVERIFY(inSheet(focused()));
+        }
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("update-ready"))));
+
+        // Space starts the download; the line reads "جارٍ بدء التنزيل…" over an empty bar.
+        QTest::keyClick(p.window(), Qt::Key_Space);
+        QTRY_VERIFY(shown("updateProgress"));
+        QCOMPARE(text("updateProgressText"), UpdateModel::startingText);
+        QCOMPARE(p.find(QStringLiteral("updateBar"))->property("value").toReal(), 0.0);
+        QVERIFY(shown("updateStop") && shown("updateLater") && shown("updateFacts") && !shown("updateDownload"));
+        QTRY_COMPARE(focused(), p.find(QStringLiteral("updateStop")));
+        QTRY_COMPARE(nothingCut(), QString());
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("update-downloading"))));
+
+        // Return stops it: ready again, no message.
+        QTest::keyClick(p.window(), Qt::Key_Return);
+        QTRY_VERIFY(shown("updateDownload"));
+        QVERIFY(!shown("updateProgress") && !shown("updateError"));
+        QCOMPARE(text("updateTitle"), QStringLiteral("يتوفّر إصدار جديد"));
+
+        // Now it arrives; this build carries no publisher's key, so installing refuses it.
+        QTRY_COMPARE(focused(), p.find(QStringLiteral("updateDownload")));
+        QTest::keyClick(p.window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("updateInstall"), 20'000);
+        QCOMPARE(text("updateTitle"), QStringLiteral("التحديث جاهز للتثبيت"));
+        QVERIFY(shown("updateReady") && !shown("updateProgress") && shown("updateLater"));
+        QCOMPARE(p.find(QStringLiteral("updateInstall"))->property("title").toString(), QStringLiteral("تثبيت وإعادة التشغيل"));
+        QTRY_COMPARE(nothingCut(), QString());
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("update-downloaded"))));
+        QTRY_COMPARE(focused(), p.find(QStringLiteral("updateInstall")));
+        QTest::keyClick(p.window(), Qt::Key_Space);
+        QTRY_VERIFY(shown("updateError"));
+        QCOMPARE(text("updateErrorText"), Updater::signatureMessage);
+        QVERIFY(!QFileInfo::exists(QDir(Updater::folder()).filePath("stage")));
+        QVERIFY(!QFileInfo::exists(QDir(Updater::folder()).filePath("install.sh")));
+        QVERIFY(p.app()->updateDialog());
+        QVERIFY(p.find(QStringLiteral("updateInstall"))->isEnabled());
+        QVERIFY(p.find(QStringLiteral("updateError"))->mapToScene({0, 0}).y() < p.find(QStringLiteral("updateReady"))->mapToScene({0, 0}).y());
+        QTRY_COMPARE(nothingCut(), QString());
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("update-refused"))));
+
+        // "لاحقاً" closes it; a download that arrives spoilt ends in the failed stage.
+        p.click(p.find(QStringLiteral("updateLater")));
+        QTRY_VERIFY(!p.app()->updateDialog());
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        cache.clear();
+        p.server.fake().on("GET", file, fake::Reply::raw(archive + "x"));
+        p.app()->showUpdate();
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTRY_VERIFY(shown("updateDownload"));
+        p.click(p.find(QStringLiteral("updateDownload")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("updateRetry"), 20'000);
+        QCOMPARE(text("updateErrorText"), Updater::digestMessage);
+        QCOMPARE(text("updateTitle"), QStringLiteral("يتوفّر إصدار جديد"));
+        QVERIFY(!shown("updateReady") && shown("updateLater"));
+        QTRY_COMPARE(nothingCut(), QString());
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("update-failed"))));
+        QTest::keyClick(p.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!p.app()->updateDialog());
+
+        // After an update: the check mark, what is new in this version, and only "حسناً".
+        QVERIFY(fake::await(p.app()->showWhatsNew()).ok());
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTRY_VERIFY(shown("updateOk"));
+        QCOMPARE(text("updateTitle"), QStringLiteral("تمّ تحديث البرنامج"));
+        QCOMPARE(text("updateSubtitle"), QStringLiteral("أنت الآن على الإصدار ") + Updater::currentText());
+        QVERIFY(shown("updateDoneIcon") && !shown("updateFacts") && !shown("updateLater") && !shown("updateDownload"));
+        const QList<QQuickItem *> items = allItems(content);
+        QCOMPARE(std::count_if(items.cbegin(), items.cend(),
+                               [](QQuickItem *i) { return i->objectName() == "updateChip" && i->isVisible(); }), 1);
+        QTRY_COMPARE(nothingCut(), QString());
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("update-done"))));
+        QTRY_COMPARE(focused(), p.find(QStringLiteral("updateOk")));
+        QTest::keyClick(p.window(), Qt::Key_Return);
+        QTRY_VERIFY(!p.app()->updateDialog());
+        fake::pastDelay(TeravoApp::retireMs);
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 

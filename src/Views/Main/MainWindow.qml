@@ -226,12 +226,29 @@ ApplicationWindow {
             padding: 0
             closePolicy: Popup.CloseOnEscape
             focus: true
-            // The sheet's own dismissal (Escape) clears the dialog too.
-            onClosed: if (root.app.updateDialog) root.app.closeUpdateDialog()
+            // The sheet's own dismissal (Escape) closes the dialog as "لاحقاً" does: a running
+            // download stops first.
+            onClosed: {
+                if (root.app.updateDialog) {
+                    root.app.updateDialog.stop()
+                    root.app.closeUpdateDialog()
+                }
+            }
+            // The keyboard starts at the dialog's main button, and stays in the sheet while it is
+            // open: a page behind that takes the focus as it loads (the sign-in form) gives it back.
+            onOpened: if (sheetLoader.item) sheetLoader.item.focusMain()
+            onActiveFocusChanged: {
+                if (opened && !activeFocus)
+                    Qt.callLater(() => {
+                        if (updateSheet.opened && !updateSheet.activeFocus && sheetLoader.item)
+                            sheetLoader.item.focusMain()
+                    })
+            }
             background: Rectangle { color: C.surface; radius: 12; clip: true }
             contentItem: Loader {
+                id: sheetLoader
                 active: root.app.updateDialog !== null
-                sourceComponent: UpdateSheet {
+                sourceComponent: UpdateView {
                     model: root.app.updateDialog
                     onClose: root.app.closeUpdateDialog()
                 }

@@ -1,0 +1,378 @@
+// The update's download, digest, signature check and unpacking, over real HTTP to the test server.
+#include "Await.h"
+#include "FakeServer.h"
+#include "SampleServer.h"
+#include "TarGz.h"
+#include "UpdateKit.h"
+#include "Updater.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace fake;
+
+namespace {
+
+using Calls = QList<std::pair<qint64, qint64>>;
+
+QByteArray bytes(qsizetype n, char seed = 7)
+{
+    QByteArray out(n, '\0');
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = char((i * 31 + seed) & 0xff);
+    return out;
+}
+
+// The body sent chunked, so the reply announces no length.
+Reply chunked(const QByteArray &body)
+{
+    Reply r;
+    r.headers = {{"Transfer-Encoding", "chunked"}, {"Content-Type", "application/gzip"}};
+    QByteArray out;
+    for (qsizetype at = 0; at < body.size(); at += 100'000) {
+        const QByteArray piece = body.mid(at, 100'000);
+        out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    out += "0\r\n\r\n";
+    r.body = out;
+    return r;
+}
+
+QString entries(const QString &dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(QDir(dir).relativeFilePath(it.next()));
+    out.sort();
+    return out.join(QLatin1Char(' '));
+}
+
+QByteArray programArchive()
+{
+    return tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "#!/bin/sh\nexit 0\n", 0755),
+                  TarEntry::file("share/notes.txt", "x"), TarEntry::symlink("bin/run", "teravo")});
+}
+
+} // namespace
+
+class TestUpdateEngine : public QObject
+{
+    Q_OBJECT
+
+    CacheHome cache;
+    const QString file = QStringLiteral("dl/linux/teravo-9.tar.gz");
+
+private Q_SLOTS:
+    void init() { cache.clear(); }
+
+    void folderIsPrivate()
+    {
+        const QString dir = Updater::folder();
+        QVERIFY(dir.startsWith(cache.dir.path()));
+        QVERIFY(QFile::setPermissions(dir, QFileDevice::Permissions(0x7755)));
+        QCOMPARE(Updater::folder(), dir);
+        const auto mode = QFileInfo(dir).permissions();
+        QCOMPARE(mode & 0x7000, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(mode & 0x0077, QFileDevice::Permissions());
+    }
+
+    void hashReadsWholeFile()
+    {
+        const QString path = cache.dir.filePath("h.bin");
+        const QByteArray data = bytes(2 * 1'048'576 + 17);
+        QVERIFY(writeAll(path, data));
+        QCOMPARE(Updater::hash(path), sha256(data));
+        QVERIFY(writeAll(path, {}));
+        QCOMPARE(Updater::hash(path), QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+        QVERIFY_THROWS_EXCEPTION(UpdateFailure, Updater::hash(cache.dir.filePath("none")));
+    }
+
+    // Chunks and progress, status, announced length and digest: each row a reply and what the
+    // download makes of it.
+    void download_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("digest");       // the manifest's
+        QTest::addColumn<qint64>("size");          // the manifest's
+        QTest::addColumn<QString>("outcome");      // "ok", "digest" or "status"
+        QTest::addColumn<Calls>("calls");
+
+        const QByteArray full = bytes(262'144);
+        const QByteArray less = bytes(262'143);
+        const QByteArray three = bytes(600'000);
+        QTest::newRow("262,144 bytes: one chunk, then the end")
+            << Reply::raw(full) << sha256(full) << qint64(1) << "ok" << Calls{{262'144, 262'144}, {262'144, 262'144}};
+        QTest::newRow("262,143 bytes: only the end")
+            << Reply::raw(less) << sha256(less) << qint64(1) << "ok" << Calls{{262'143, 262'143}};
+        QTest::newRow("no length: the manifest's size")
+            << chunked(three) << sha256(three) << qint64(700'000) << "ok"
+            << Calls{{262'144, 700'000}, {524'288, 700'000}, {600'000, 700'000}};
+        QTest::newRow("digest in upper case")
+            << Reply::raw(less) << sha256(less).toUpper() << qint64(5) << "ok" << Calls{{262'143, 262'143}};
+        QTest::newRow("empty body, digest of nothing")
+            << Reply::raw({}) << sha256({}) << qint64(0) << "ok" << Calls{{0, 0}};
+        QTest::newRow("one byte short")
+            << Reply::raw(full.first(262'143)) << sha256(full) << qint64(262'144) << "digest" << Calls{{262'143, 262'143}};
+        QTest::newRow("one byte long")
+            << Reply::raw(full + "x") << sha256(full) << qint64(262'144) << "digest"
+            << Calls{{262'144, 262'145}, {262'145, 262'145}};
+        QTest::newRow("206") << Reply::raw(full, 206) << sha256(full) << qint64(1) << "status" << Calls{};
+        QTest::newRow("304") << Reply::empty(304) << sha256(full) << qint64(1) << "status" << Calls{};
+        QTest::newRow("404") << Reply::raw("no", 404) << sha256(full) << qint64(1) << "status" << Calls{};
+    }
+
+    void download()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, digest);
+        QFETCH(qint64, size);
+        QFETCH(QString, outcome);
+        QFETCH(Calls, calls);
+
+        FakeServer server;
+        QVERIFY(server.listen());
+        server.on("GET", file, reply);
+        UpdateManifest m = manifestFor(file, {});
+        m.sha256 = digest;
+        m.size = size;
+        Calls seen;
+        const auto out = await(Updater::download(server.baseUrl(), m, [&seen](qint64 a, qint64 b) { seen.append({a, b}); }));
+        const QString dest = QDir(cache.updateFolder()).filePath("teravo-9.tar.gz");
+        QCOMPARE(seen, calls);
+        if (outcome == "ok") {
+            QVERIFY2(out.ok(), qPrintable(out.other));
+            QCOMPARE(*out.value, dest);
+            QCOMPARE(Updater::hash(dest), digest.toLower());
+        } else if (outcome == "digest") {
+            QCOMPARE(out.other, Updater::digestMessage);
+        } else {
+            QVERIFY(out.other.startsWith("badServerResponse"));
+        }
+        if (outcome != "ok")
+            QVERIFY(!QFileInfo::exists(dest));
+        QVERIFY(!QFileInfo::exists(dest + ".part"));
+        // The signature is asked for after the archive, only when the archive matched.
+        QCOMPARE(server.count("GET", file + ".sig"), outcome == "ok" ? 1 : 0);
+        QVERIFY(server.log().value(0).path == file);
+        QVERIFY(!server.log().value(0).hasHeader("Authorization"));
+    }
+
+    // A matching archive already there is kept without a request; another one stays until the
+    // new one matched.
+    void reuseAndReplace()
+    {
+        FakeServer server;
+        QVERIFY(server.listen());
+        const QByteArray archive = bytes(300'000, 1);
+        server.on("GET", file, Reply::raw(archive));
+        server.on("GET", file + ".sig", Reply::raw("sig"));
+        const UpdateManifest m = manifestFor(file, archive);
+        QVERIFY(await(Updater::download(server.baseUrl(), m, [](qint64, qint64) {})).ok());
+        server.clearLog();
+
+        Calls seen;
+        UpdateManifest upper = m;
+        upper.sha256 = m.sha256.toUpper();
+        const auto again = await(Updater::download(server.baseUrl(), upper, [&seen](qint64 a, qint64 b) { seen.append({a, b}); }));
+        QVERIFY(again.ok());
+        QCOMPARE(seen, (Calls{{300'000, 300'000}}));
+        QCOMPARE(server.log().size(), 0);
+
+        // A newer archive of the same name that arrives spoilt leaves the old one as it was.
+        const QString dest = *again.value;
+        server.on("GET", file, Reply::raw(bytes(300'000, 2)));
+        UpdateManifest other = m;
+        other.sha256 = sha256(bytes(300'000, 3));
+        const auto spoilt = await(Updater::download(server.baseUrl(), other, [](qint64, qint64) {}));
+        QCOMPARE(spoilt.other, Updater::digestMessage);
+        QCOMPARE(readAll(dest), archive);
+    }
+
+    void cancelStopsBeforeTheNextWrite()
+    {
+        FakeServer server;
+        QVERIFY(server.listen());
+        const QByteArray archive = bytes(2'000'000, 4);
+        server.on("GET", file, Reply::raw(archive));
+        const Cancel cancel = Cancel::make();
+        Calls seen;
+        const auto out = await(Updater::download(server.baseUrl(), manifestFor(file, archive), [&](qint64 a, qint64 b) {
+            seen.append({a, b});
+            cancel.cancel();
+        }, cancel));
+        QVERIFY(out.cancelled);
+        QCOMPARE(seen, (Calls{{262'144, 2'000'000}}));
+        const QString dest = QDir(cache.updateFolder()).filePath("teravo-9.tar.gz");
+        QVERIFY(!QFileInfo::exists(dest));
+        QCOMPARE(QFileInfo(dest + ".part").size(), 262'144);   // what was written stays
+        QCOMPARE(server.count("GET", file + ".sig"), 0);
+    }
+
+    // A name that is no file name is refused before anything is written or asked for.
+    void unusableNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("folder only") << "dl/";
+        QTest::newRow("dot") << "dl/.";
+        QTest::newRow("dot dot") << "dl/..";
+        QTest::newRow("backslash") << "dl/..\\x.tar.gz";
+    }
+
+    void unusableNames()
+    {
+        QFETCH(QString, name);
+        FakeServer server;
+        QVERIFY(server.listen());
+        server.on("GET", name, Reply::raw("x"));
+        const QString updateDir = QDir(cache.dir.path()).filePath("teravo/Teravo-Update");
+        QDir().mkpath(updateDir);
+        QVERIFY(writeAll(updateDir + "/keep", "k"));
+        UpdateManifest m = manifestFor(name, "x");
+        const auto out = await(Updater::download(server.baseUrl(), m, [](qint64, qint64) {}));
+        QVERIFY(!out.ok());
+        QVERIFY(!out.other.isEmpty());
+        QCOMPARE(server.log().size(), 0);
+        QCOMPARE(entries(cache.dir.filePath("teravo")), QStringLiteral("Teravo-Update Teravo-Update/keep"));
+    }
+
+    // Nothing passes the check but an archive signed with the publisher's key.
+    void signature_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("good") << "" << true;
+        QTest::newRow("one byte of the archive flipped") << "flip archive" << false;
+        QTest::newRow("one byte of the signature flipped") << "flip signature" << false;
+        QTest::newRow("signed with another key") << "other key" << false;
+        QTest::newRow("no .sig on the server") << "no sig" << false;
+        QTest::newRow("a .sig of the wrong length") << "short sig" << false;
+        QTest::newRow("a build without a key") << "no key" << false;
+    }
+
+    void signature()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, passes);
+        const KeyPair publisher = KeyPair::make();
+        const KeyPair stranger = KeyPair::make();
+        const QByteArray archive = programArchive();
+        QByteArray sig = (change == "other key" ? stranger : publisher).sign(archive);
+        if (change == "flip signature")
+            sig[10] = char(sig[10] ^ 1);
+        if (change == "short sig")
+            sig.chop(1);
+
+        FakeServer server;
+        QVERIFY(server.listen());
+        server.on("GET", file, Reply::raw(archive));
+        if (change != "no sig")
+            server.on("GET", file + ".sig", Reply::raw(sig));
+        const auto out = await(Updater::download(server.baseUrl(), manifestFor(file, archive), [](qint64, qint64) {}));
+        QVERIFY2(out.ok(), qPrintable(out.other));
+        const QString path = *out.value;
+        QCOMPARE(QFileInfo::exists(path + ".sig"), change != "no sig");
+        if (change == "flip archive") {
+            QByteArray spoilt = archive;
+            spoilt[spoilt.size() / 2] = char(spoilt[spoilt.size() / 2] ^ 0x40);
+            QVERIFY(writeAll(path, spoilt));
+        }
+        const QByteArray key = change == "no key" ? QByteArray() : publisher.publicKey;
+        if (passes) {
+            Updater::verify(path, key);
+        } else {
+            try {
+                Updater::verify(path, key);
+                QFAIL("the check passed");
+            } catch (const UpdateError &e) {
+                QCOMPARE(e.message, Updater::signatureMessage);
+            }
+            // Installing it unpacks nothing and starts nothing.
+            QVERIFY_THROWS_EXCEPTION(UpdateError, Updater::install(Updater::InstallPlan{path, cache.dir.filePath("app"), 1, key}));
+            QVERIFY(!QFileInfo::exists(QDir(cache.updateFolder()).filePath("stage")));
+            QVERIFY(!QFileInfo::exists(QDir(cache.updateFolder()).filePath("install.sh")));
+        }
+    }
+
+    void buildWithoutKeyRefuses()
+    {
+        if (!Updater::publicKey().isEmpty())
+            QSKIP("this build carries a key");
+        const QString path = cache.dir.filePath("a.tar.gz");
+        QVERIFY(writeAll(path, programArchive()));
+        QVERIFY(writeAll(path + ".sig", KeyPair::make().sign(programArchive())));
+        QVERIFY_THROWS_EXCEPTION(UpdateError, Updater::verify(path));
+    }
+
+    // The sample server's manifest names an archive it serves, with its true size and digest;
+    // it carries no signature, so a build with a key refuses it.
+    void sampleServerArchive()
+    {
+        SampleServer sample;
+        QVERIFY(sample.loadError().isEmpty());
+        QVERIFY(sample.listen());
+        const auto fetched = await(Updater::fetch(sample.baseUrl()));
+        QVERIFY(fetched.ok() && fetched.value->has_value());
+        const UpdateManifest m = **fetched.value;
+        QVERIFY(m.file.endsWith(".tar.gz"));
+        const auto out = await(Updater::download(sample.baseUrl(), m, [](qint64, qint64) {}));
+        QVERIFY2(out.ok(), qPrintable(out.other));
+        QCOMPARE(QFileInfo(*out.value).size(), m.size);
+        QVERIFY(!QFileInfo::exists(*out.value + ".sig"));
+        QVERIFY_THROWS_EXCEPTION(UpdateError, Updater::verify(*out.value, KeyPair::make().publicKey));
+        QVERIFY(QFileInfo(Updater::unpack(*out.value) + "/bin/teravo").isExecutable());
+    }
+
+    void unpack_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<bool>("accepted");
+        const auto with = [](QList<TarEntry> more) {
+            QList<TarEntry> all{TarEntry::folder("bin"), TarEntry::file("bin/teravo", "#!/bin/sh\n", 0755)};
+            return tarGz(all + more);
+        };
+        QTest::newRow("a program folder") << programArchive() << true;
+        QTest::newRow("a link inside") << with({TarEntry::symlink("lib/x", "../bin/teravo")}) << true;
+        QTest::newRow("an absolute name") << with({TarEntry::file("/tmp/teravo-planted", "x")}) << false;
+        QTest::newRow("a name with ..") << with({TarEntry::file("bin/../../planted", "x")}) << false;
+        QTest::newRow("a link to an absolute path") << with({TarEntry::symlink("etc", "/etc")}) << false;
+        QTest::newRow("a link leading out") << with({TarEntry::symlink("up", "bin/../..")}) << false;
+        QTest::newRow("a file written through a link") << with({TarEntry::symlink("out", "bin"), TarEntry::file("out/x", "x")}) << false;
+        QTest::newRow("a hard link leading out") << with({TarEntry::hardlink("h", "../x")}) << false;
+        QTest::newRow("a FIFO") << with({TarEntry{"pipe", {}, '6', {}, 0644}}) << false;
+        QTest::newRow("no bin/teravo") << tarGz({TarEntry::file("teravo", "x")}) << false;
+        QTest::newRow("bin/teravo is a link") << tarGz({TarEntry::file("real", "x", 0755), TarEntry::symlink("bin/teravo", "../real")}) << false;
+        QTest::newRow("not an archive") << QByteArray("plain text") << false;
+    }
+
+    void unpack()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(bool, accepted);
+        const QString path = QDir(cache.updateFolder()).filePath("a.tar.gz");
+        QVERIFY(writeAll(path, archive));
+        const QString outside = cache.dir.path();
+        const QString before = entries(outside);
+        if (accepted) {
+            const QString stage = Updater::unpack(path);
+            QCOMPARE(stage, QDir(cache.updateFolder()).filePath("stage"));
+            QVERIFY(QFileInfo(stage + "/bin/teravo").isExecutable());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(UpdateFailure, Updater::unpack(path));
+            const QString after = entries(outside);
+            // Nothing lands beside the stage, the stage holds no program.
+            QStringList extra = after.split(' ');
+            for (const QString &e : before.split(' '))
+                extra.removeAll(e);
+            for (const QString &e : extra)
+                QVERIFY2(e.contains("Teravo-Update/stage"), qPrintable(e));
+            QVERIFY(!QFileInfo::exists(QDir(cache.updateFolder()).filePath("stage/bin/teravo")));
+            QVERIFY(!QFileInfo::exists("/tmp/teravo-planted"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpdateEngine)
+#include "tst_update_engine.moc"

@@ -1,0 +1,230 @@
+// The installer: the script waits for the program, swaps the folders and starts the program again;
+// the pid file names only our own installer; and the whole way from the test server to the
+// relaunched program.
+#include "Await.h"
+#include "FakeServer.h"
+#include "TarGz.h"
+#include "UpdateKit.h"
+#include "Updater.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace fake;
+
+namespace {
+
+QByteArray program(const QString &label, const QString &record)
+{
+    return QStringLiteral("#!/bin/sh\nprintf '%s\\n' '%1' \"$@\" > '%2'\n").arg(label, record).toUtf8();
+}
+
+void makeProgram(const QString &dir, const QString &label, const QString &record)
+{
+    QDir().mkpath(dir + "/bin");
+    writeAll(dir + "/bin/teravo", program(label, record));
+    QFile::setPermissions(dir + "/bin/teravo", QFileDevice::Permissions(0x7755));
+}
+
+QByteArray cmdline(qint64 pid)
+{
+    return readAll(QStringLiteral("/proc/%1/cmdline").arg(pid));
+}
+
+// A process the installer waits for, standing in for the running program.
+struct Running
+{
+    QProcess p;
+    Running()
+    {
+        p.start(QStringLiteral("sleep"), {QStringLiteral("300")});
+        p.waitForStarted();
+    }
+    ~Running() { end(); }
+    qint64 pid() const { return p.processId(); }
+    void end()
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+    }
+};
+
+} // namespace
+
+class TestUpdateInstall : public QObject
+{
+    Q_OBJECT
+
+    CacheHome cache;
+    QTemporaryDir work;
+    QString record;
+
+    QString pidFile() const { return QDir(Updater::folder()).filePath("install.pid"); }
+    QString log() const { return QString::fromUtf8(readAll(QDir(Updater::folder()).filePath("install.log"))); }
+
+private Q_SLOTS:
+    void init()
+    {
+        cache.clear();
+        record = work.filePath("ran.txt");
+        QFile::remove(record);
+    }
+
+    // The script waits for the program, swaps, and starts the new one with "--updated"; paths
+    // with spaces and quotes reach it unchanged.
+    void installsAndRelaunches_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "apps/teravo";
+        QTest::newRow("spaces and quotes") << "it's \"my\" apps/Teravo App";
+    }
+
+    void installsAndRelaunches()
+    {
+        QFETCH(QString, folder);
+        const QString target = work.filePath(folder);
+        QDir(target).removeRecursively();
+        makeProgram(target, "old", record);
+        const QString stage = QDir(Updater::folder()).filePath("stage");
+        makeProgram(stage, "new", record);
+        Running app;
+        const qint64 appPid = app.pid();
+
+        Updater::startInstaller(stage, target, appPid);
+        const qint64 script = readAll(pidFile()).trimmed().toLongLong();
+        QVERIFY(script > 1);
+        QVERIFY(cmdline(script).startsWith(QByteArray("/bin/bash\0", 10) + QFile::encodeName(QDir(Updater::folder()).filePath("install.sh")) + '\0'));
+        QVERIFY(cmdline(script).contains(QFile::encodeName(target) + '\0'));
+        QVERIFY(::getsid(pid_t(script)) != ::getsid(0));   // a session of its own
+        QVERIFY(!QFileInfo::exists(record));                 // still waiting for the program
+
+        app.end();
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(record), QByteArray("new\n--updated\n"), 30'000);
+        QCOMPARE(readAll(target + "/bin/teravo"), program("new", record));
+        QVERIFY(!QFileInfo::exists(target + ".new"));
+        QVERIFY(!QFileInfo::exists(target + ".old"));
+        QVERIFY(!QFileInfo::exists(stage));
+        QTRY_VERIFY(!QFileInfo::exists(pidFile()));
+        const QStringList lines = log().split('\n', Qt::SkipEmptyParts);
+        static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "));
+        for (const QString &line : lines)
+            QVERIFY2(stamp.match(line).hasMatch(), qPrintable(line));
+        QVERIFY(lines.value(0).contains(QStringLiteral("start: pid=%1 app=%2 target=%3").arg(script).arg(appPid).arg(target)));
+        QVERIFY(lines.last().endsWith("installed, reopening"));
+    }
+
+    // A stage without the program installs nothing and brings the installed program back as it was.
+    void failedCopyReopensWithoutUpdated()
+    {
+        const QString target = work.filePath("apps/failing");
+        QDir(target).removeRecursively();
+        makeProgram(target, "old", record);
+        const QString stage = QDir(Updater::folder()).filePath("stage");
+        QDir().mkpath(stage + "/share");
+        Running app;
+        Updater::startInstaller(stage, target, app.pid());
+        app.end();
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(record), QByteArray("old\n"), 30'000);
+        QCOMPARE(readAll(target + "/bin/teravo"), program("old", record));
+        QVERIFY(!QFileInfo::exists(target + ".new"));
+        QTRY_VERIFY(!QFileInfo::exists(pidFile()));
+        QVERIFY(log().contains("copy failed (app in archive: none)"));
+        QVERIFY(!log().contains("installed, reopening"));
+    }
+
+    // install.pid may name any process: only our own waiting installer is stopped.
+    void earlierInstaller_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("text") << "abc";
+        QTest::newRow("0") << "0";
+        QTest::newRow("1") << "1";
+        QTest::newRow("negative") << "-5";
+        QTest::newRow("an unrelated process") << "other";
+        QTest::newRow("our waiting installer") << "ours";
+    }
+
+    void earlierInstaller()
+    {
+        QFETCH(QString, content);
+        Running other;
+        Running app;
+        qint64 named = 0;
+        if (content == "ours") {
+            const QString stage = QDir(Updater::folder()).filePath("stage");
+            makeProgram(stage, "new", record);
+            Updater::startInstaller(stage, work.filePath("apps/none"), app.pid());
+            named = readAll(pidFile()).trimmed().toLongLong();
+        } else {
+            QVERIFY(writeAll(pidFile(), content == "other" ? QByteArray::number(other.pid()) + "\n" : content.toUtf8()));
+        }
+        const bool signalled = Updater::stopEarlierInstaller();
+        QCOMPARE(signalled, content == "ours");
+        QVERIFY(!QFileInfo::exists(pidFile()));
+        QVERIFY(other.p.state() == QProcess::Running);
+        QVERIFY(app.p.state() == QProcess::Running);
+        if (named) {
+            // Gone (a reaped or a dead process has no command line left).
+            QTRY_VERIFY_WITH_TIMEOUT(cmdline(named).isEmpty(), 10'000);
+            QVERIFY2(!QFileInfo::exists(record), readAll(record).constData());
+        }
+    }
+
+    void canInstall()
+    {
+        const QString target = work.filePath("apps/writable");
+        QDir().mkpath(target);
+        QVERIFY(Updater::canInstall(target));
+        QVERIFY(!Updater::canInstall(work.filePath("apps/missing")));
+        QVERIFY(writeAll(work.filePath("apps/file"), "x"));
+        QVERIFY(!Updater::canInstall(work.filePath("apps/file")));
+        // Folders that hold more than the program are never swapped out.
+        QVERIFY(!Updater::canInstall("/usr"));
+        QVERIFY(!Updater::canInstall("/usr/local/"));
+        QVERIFY(!Updater::canInstall("/"));
+        QVERIFY(!Updater::canInstall(QDir::homePath()));
+    }
+
+    // From the test server to the relaunched program: manifest, archive, signature, check,
+    // unpack, installer, swap and restart.
+    void roundTrip()
+    {
+        const KeyPair publisher = KeyPair::make();
+        const QByteArray archive = tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", program("new", record), 0755),
+                                          TarEntry::file("share/readme", "v9")});
+        const QString file = QStringLiteral("dl/teravo-9.0.0-linux.tar.gz");
+        const UpdateManifest m = manifestFor(file, archive);
+        FakeServer server;
+        QVERIFY(server.listen());
+        server.on("GET", QStringLiteral(TERAVO_UPDATE_MANIFEST),
+                  Reply::raw(QStringLiteral(R"({"version":"9.0.0","date":"2026-12-01","file":"%1","size":%2,"sha256":"%3","releases":[]})")
+                                 .arg(file).arg(m.size).arg(m.sha256).toUtf8(), 200, "application/json"));
+        server.on("GET", file, Reply::raw(archive));
+        server.on("GET", file + ".sig", Reply::raw(publisher.sign(archive)));
+
+        const auto fetched = await(Updater::fetch(server.baseUrl()));
+        QVERIFY(fetched.ok() && fetched.value->has_value());
+        const auto downloaded = await(Updater::download(server.baseUrl(), **fetched.value, [](qint64, qint64) {}));
+        QVERIFY2(downloaded.ok(), qPrintable(downloaded.other));
+
+        const QString target = work.filePath("Teravo install");
+        QDir(target).removeRecursively();
+        makeProgram(target, "old", record);
+        Running app;
+        Updater::install(Updater::InstallPlan{*downloaded.value, target, app.pid(), publisher.publicKey});
+        app.end();
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(record), QByteArray("new\n--updated\n"), 30'000);
+        QCOMPARE(readAll(target + "/share/readme"), QByteArray("v9"));
+        QVERIFY(log().contains("installed, reopening"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpdateInstall)
+#include "tst_update_install.moc"
