@@ -18,6 +18,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace WindowFrame {
 
 QString filePath(const QString &settingsPath)
@@ -59,9 +61,15 @@ QRect place(const std::optional<QRect> &saved, const QList<QRect> &screens, QSiz
                 return r;
         }
     }
-    QRect r(QPoint(0, 0), size.expandedTo(minimum));
-    if (!screens.isEmpty())
-        r.moveCenter(screens.first().center());
+    if (screens.isEmpty())
+        return QRect(QPoint(0, 0), size.expandedTo(minimum));
+    // The first window fits the screen it opens on, as far as its minimum allows; one larger than
+    // the screen keeps its title bar and top-left corner on it.
+    const QRect screen = screens.first();
+    QRect r(QPoint(0, 0), size.boundedTo(screen.size()).expandedTo(minimum));
+    r.moveCenter(screen.center());
+    r.moveLeft(std::max(r.left(), screen.left()));
+    r.moveTop(std::max(r.top(), screen.top()));
     return r;
 }
 

@@ -120,22 +120,26 @@ private Q_SLOTS:
 
     void place_data()
     {
+        QTest::addColumn<QRect>("screen");
         QTest::addColumn<std::optional<QRect>>("saved");
         QTest::addColumn<QRect>("expected");
-        const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1600, 900)};
-        Q_UNUSED(screens);
-        QTest::newRow("first run") << std::optional<QRect>() << QRect(240, 90, 1440, 900);
-        QTest::newRow("saved") << std::optional(QRect(100, 50, 1300, 800)) << QRect(100, 50, 1300, 800);
-        QTest::newRow("on the second screen") << std::optional(QRect(2000, 40, 1200, 760)) << QRect(2000, 40, 1200, 760);
-        QTest::newRow("below the minimum") << std::optional(QRect(10, 10, 900, 500)) << QRect(10, 10, 1180, 720);
-        QTest::newRow("screen gone") << std::optional(QRect(4000, 0, 1300, 800)) << QRect(240, 90, 1440, 900);
-        QTest::newRow("a sliver left") << std::optional(QRect(1850, 1000, 1300, 800)) << QRect(240, 90, 1440, 900);
+        const QRect wide(0, 0, 1920, 1080);
+        QTest::newRow("first run") << wide << std::optional<QRect>() << QRect(240, 90, 1440, 900);
+        QTest::newRow("saved") << wide << std::optional(QRect(100, 50, 1300, 800)) << QRect(100, 50, 1300, 800);
+        QTest::newRow("on the second screen") << wide << std::optional(QRect(2000, 40, 1200, 760)) << QRect(2000, 40, 1200, 760);
+        QTest::newRow("below the minimum") << wide << std::optional(QRect(10, 10, 900, 500)) << QRect(10, 10, 1180, 720);
+        QTest::newRow("screen gone") << wide << std::optional(QRect(4000, 0, 1300, 800)) << QRect(240, 90, 1440, 900);
+        QTest::newRow("a sliver left") << wide << std::optional(QRect(1850, 1000, 1300, 800)) << QRect(240, 90, 1440, 900);
+        // A first window no larger than a small screen, and never above or left of it.
+        QTest::newRow("first run, small screen") << QRect(0, 0, 1180, 760) << std::optional<QRect>() << QRect(0, 0, 1180, 760);
+        QTest::newRow("first run, under the minimum") << QRect(0, 30, 1024, 700) << std::optional<QRect>() << QRect(0, 30, 1180, 720);
     }
     void place()
     {
+        QFETCH(QRect, screen);
         QFETCH(std::optional<QRect>, saved);
         QFETCH(QRect, expected);
-        const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1600, 900)};
+        const QList<QRect> screens{screen, QRect(1920, 0, 1600, 900)};
         QCOMPARE(WindowFrame::place(saved, screens, QSize(1440, 900), QSize(1180, 720)), expected);
     }
 
