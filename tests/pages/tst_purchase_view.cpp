@@ -127,7 +127,7 @@ private Q_SLOTS:
         QTest::keyClick(s.window(), Qt::Key_Return);
         QTRY_COMPARE(m->current()->lines().size(), 1);
         QTRY_VERIFY(!s.shown(QStringLiteral("itemResults")));
-        QVERIFY(s.shown(QStringLiteral("serialEntry")));
+        QTRY_VERIFY(s.shown(QStringLiteral("serialEntry")));
         QVERIFY(m->current()->hasMissing());
         QTRY_VERIFY(s.shown(QStringLiteral("missingNote")));
 
