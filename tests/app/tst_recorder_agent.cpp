@@ -84,7 +84,21 @@ private:
 void TestRecorderAgent::initTestCase()
 {
     pin_ = std::make_unique<PrivateFiles::Pin>(private_.path());
-    QVERIFY(recorder_.listen(QHostAddress::LocalHost));
+    // The failure texts quote the recorder's address, and a status code read from them ("401",
+    // "404", "454") may stand anywhere in the text: a port with one in its digits would turn
+    // every failure into that status. Take a port without.
+    const auto readsAsStatus = [](quint16 port) {
+        const QString digits = QString::number(port);
+        return digits.contains(QLatin1String("401")) || digits.contains(QLatin1String("404"))
+            || digits.contains(QLatin1String("454"));
+    };
+    for (int tries = 0; tries < 20; ++tries) {
+        QVERIFY(recorder_.listen(QHostAddress::LocalHost));
+        if (!readsAsStatus(recorder_.serverPort()))
+            break;
+        recorder_.close();
+    }
+    QVERIFY(recorder_.isListening());
 }
 
 void TestRecorderAgent::init()
