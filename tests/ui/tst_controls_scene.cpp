@@ -395,6 +395,7 @@ Item {
         onEdited: (k) => written.push(k)
     }
     Check { objectName: "check"; y: 120; title: "تذكرني"; on: false; onEdited: (v) => written.push(v) }
+    Combo { objectName: "narrow"; y: 180; width: 110; selection: "n"; options: [["n", "Nom et prénom du titulaire"]] }
 })"), QSize(600, 300)));
     QQuickItem *combo = item(s, "combo");
     QVERIFY(combo);
@@ -406,6 +407,24 @@ Item {
     combo->setProperty("selection", u"zz"_qs);
     QCOMPARE(combo->property("chosen").toString(), u"—"_qs);
     combo->setProperty("selection", u"b"_qs);
+
+    // Narrower than its label, a drop-down shortens the label and keeps its chevron inside.
+    {
+        QQuickItem *narrow = item(s, "narrow");
+        auto inside = [&](const char *name) -> QQuickItem * {
+            for (QQuickItem *i : allItems(narrow))
+                if (i->objectName() == QLatin1String(name))
+                    return i;
+            return nullptr;
+        };
+        QQuickItem *label = inside("comboLabel");
+        QQuickItem *chevron = inside("comboChevron");
+        QVERIFY(label && chevron);
+        QTRY_VERIFY(label->property("truncated").toBool());
+        const QRectF box = narrow->mapRectToScene(QRectF(0, 0, narrow->width(), narrow->height()));
+        QVERIFY(box.contains(chevron->mapRectToScene(QRectF(0, 0, chevron->width(), chevron->height()))));
+        QVERIFY(box.contains(label->mapRectToScene(QRectF(0, 0, label->width(), label->height()))));
+    }
 
     // A click opens the list, another closes it without writing anything; so does Escape.
     QTest::mouseClick(w, Qt::LeftButton, {}, centre(combo));

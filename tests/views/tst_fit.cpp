@@ -256,6 +256,15 @@ void TestFit::pagesHold()
     for (int i = 0; i < 5; ++i)
         ret->inc(QStringLiteral("7e000000-0000-4000-8000-000000000012"));
     look(QStringLiteral("return-draft"));
+    // The item's name keeps room for two lines beside the figures (it once ran to four).
+    if (QQuickItem *line = s.shown(QStringLiteral("returnLine0"))) {
+        QQuickItem *name = Screen::findItem(line, QStringLiteral("lineName"));
+        QVERIFY(name);
+        if (name->property("lineCount").toInt() > 2)
+            found << QStringLiteral("return-draft: the first item's name takes %1 lines").arg(name->property("lineCount").toInt());
+    } else {
+        found << QStringLiteral("return-draft: no return line shows");
+    }
     // The reason list, opened the first time near the window's foot, opens above its field.
     {
         QQuickItem *reason = s.shown(QStringLiteral("reasonField"));

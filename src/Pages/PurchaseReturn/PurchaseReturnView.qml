@@ -72,7 +72,9 @@ Item {
             visible: !view.m.picking
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spec: "*,330"
+            // At the smallest windows the summary gives up some room so that the lines keep the
+            // item's name on two lines beside their figures.
+            spec: width >= 960 ? "*,330" : "*,280"
             alignment: Qt.AlignTop
 
             // Each column takes the row's full height (a cell without a height of its own does).

@@ -42,6 +42,7 @@ Item {
             leftPadding: 12; rightPadding: 12
             spacing: 3
             Text {
+                objectName: "lineName"
                 width: parent.width - 24
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft

@@ -12,8 +12,9 @@ Card {
     objectName: "returnLines"
     required property var m
     // At the smallest windows the figures and the titles (on two lines) keep their room and the
-    // names give way.
-    readonly property string spec: width >= 760 ? "2.9*,0.75*,0.75*,1.3*,140,1.1*" : "*,62,64,1.05*>124,110,1*>104"
+    // names take what is left, never less than two lines' worth: below that the table scrolls
+    // sideways.
+    readonly property string spec: width >= 760 ? "2.9*,0.75*,0.75*,1.3*,140,1.1*" : "*>120,62,64,1.05*>124,110,1*>104"
 
     ColumnLayout {
         anchors.fill: parent
@@ -32,27 +33,39 @@ Card {
             }
         }
         Divider1 { Layout.fillWidth: true }
-        TableHead {
-            Layout.fillWidth: true
-            spec: root.spec
-            titles: ["الصنف", "اشتُري · رُدّ", "يمكن ردّه", "تكلفة القطعة", "كمية الرد", "قيمة الرد"]
-        }
-        Divider1 { Layout.fillWidth: true }
-        ListView {
-            id: list
-            objectName: "returnLineList"
+        SideScroll {
+            objectName: "returnLinesScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            model: root.m.lineList
-            highlightFollowsCurrentItem: false
-            boundsBehavior: Flickable.StopAtBounds
-            reuseItems: false
-            QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AsNeeded }
-            delegate: ReturnLineRow {
-                width: ListView.view.width
-                m: root.m
-                spec: root.spec
+            least: root.width >= 760 ? 0 : 120 + 62 + 64 + 124 + 110 + 104
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 0
+
+                TableHead {
+                    Layout.fillWidth: true
+                    spec: root.spec
+                    titles: ["الصنف", "اشتُري · رُدّ", "يمكن ردّه", "تكلفة القطعة", "كمية الرد", "قيمة الرد"]
+                }
+                Divider1 { Layout.fillWidth: true }
+                ListView {
+                    id: list
+                    objectName: "returnLineList"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    model: root.m.lineList
+                    highlightFollowsCurrentItem: false
+                    boundsBehavior: Flickable.StopAtBounds
+                    reuseItems: false
+                    QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AsNeeded }
+                    delegate: ReturnLineRow {
+                        width: ListView.view.width
+                        m: root.m
+                        spec: root.spec
+                    }
+                }
             }
         }
         Divider1 { Layout.fillWidth: true }

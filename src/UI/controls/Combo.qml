@@ -68,15 +68,21 @@ Item {
             size: 8
             color: root.hasDot ? root.dot : "transparent"
         }
+        // Narrower than its label, the control shortens the label with an ellipsis and keeps
+        // its chevron inside.
         Text {
+            objectName: "comboLabel"
+            Layout.fillWidth: true
             textFormat: Text.PlainText   // option labels come from the server: never markup
             text: root.chosen
             color: C.ink
             font: Font.plex(13, root.bold ? Font.SemiBold : Font.Regular)
+            horizontalAlignment: Text.AlignLeft
+            elide: Text.ElideRight
             maximumLineCount: 1
         }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
-        Icon { kind: "chevron-down"; size: 14; color: C.muted; stroke: 1.8 }
+        Item { Layout.minimumWidth: 8; Layout.preferredWidth: 8 }
+        Icon { objectName: "comboChevron"; kind: "chevron-down"; size: 14; color: C.muted; stroke: 1.8 }
     }
 
     MouseArea {
