@@ -902,14 +902,15 @@ void TestSaleView::customerResultsWaitForTheLoad()
     NO_WARNINGS(w);
 }
 
-// A 20,000-letter name: one line, cut with an ellipsis within its result row.
+// A name of 1,500 letters, many times the row's width: one line, cut with an ellipsis within its
+// result row.
 void TestSaleView::longCustomerNameStaysInItsRow()
 {
     using namespace sale;
     KitTest::Warnings w;
     Fixture f;
     QVERIFY(f.start());
-    const J longName = customer(QStringLiteral("c1"), QStringLiteral("أمين سعدي ").repeated(2000));
+    const J longName = customer(QStringLiteral("c1"), QStringLiteral("أمين سعدي ").repeated(150));
     f.server().on("GET", "api/customers", fake::Reply::json(obj({{"items", arr({longName})}})));
     auto m = f.open();
     KitTest::Scene scene;

@@ -498,7 +498,9 @@ void TestCustomersView::longNamesStayInTheirRows()
     KitTest::Warnings w;
     FileScreen s;
     QVERIFY(s.start(QStringLiteral("manager"), QStringLiteral("manager123")));
-    const QString name = QStringLiteral("سعدي ").repeated(4000);
+    // Far wider than any row (some 9,000 points on one line), yet not so long that laying it out
+    // takes a busy machine a minute.
+    const QString name = QStringLiteral("سعدي ").repeated(300);
     J row;
     for (const J &c : s.server.data(QStringLiteral("customers")).arr()) {
         if (c.id() == rich)
@@ -550,8 +552,7 @@ void TestCustomersView::longNamesStayInTheirRows()
     s.save(QStringLiteral("long-name-quick"));
     s.key(Qt::Key_Escape);
 
-    // A name this long takes its time to lay out on a busy machine.
-    QVERIFY(s.open(rich, 60000));
+    QVERIFY(s.open(rich));
     QTRY_VERIFY2(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader")).isEmpty(),
                  qPrintable(inRow(QStringLiteral("fileName"), QStringLiteral("fileHeader"))));
     // The badges after the name keep their place in the header.
