@@ -993,7 +993,8 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
         QCOMPARE(f.count("PUT", "api/orders/o1"), 1);
         QCOMPARE(m->submission()->orderId(), std::optional<QString>("o1"));
     } else if (step == "new order") {
-        SaleModel::delays.autosave = 5000; // the send comes before any draft is saved
+        // The send comes before any draft is saved, however slow the machine.
+        SaleModel::delays.autosave = 600'000;
         f.server().failNext("POST", "api/orders", fault);
         m = f.ready();
         const int previews = f.count("POST", "api/orders/preview");
@@ -1005,7 +1006,7 @@ void TestSaleSave::lostReplyNeverMakesASecondOrder()
         QCOMPARE(m->error(), std::optional(lost));
         QVERIFY(!m->submission()->created());
         QCOMPARE(f.server().requests("POST", "api/orders").first().json()["draft"], J(false));
-        SaleModel::delays.autosave = 120;
+        SaleModel::delays.autosave = 120;   // the seller's next edit saves as usual
     } else {
         m = f.ready();
         QVERIFY(QTest::qWaitFor([&] { return m->submission()->orderId().has_value() && !m->submission()->lockHeld(); }, 3000));
