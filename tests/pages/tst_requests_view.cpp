@@ -348,6 +348,8 @@ void TestRequestsView::advancesPage()
     for (const J &c : m->custody())
         QCOMPARE(c["shopName"].str(), m->shop());
     m->setShop(QString());
+    QTRY_VERIFY(s.shown(QStringLiteral("advancesRow%1").arg(m->advances().size() - 1)));
+    QVERIFY(s.still(s.pageView()));
 
     // The return waiting for confirmation, by keyboard: the page scrolls to its button, which
     // waits while the confirmation runs.

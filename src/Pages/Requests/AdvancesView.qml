@@ -22,7 +22,8 @@ Item {
         widest(m.advanceRows, "deducted", "المخصوم", Font.SemiBold, 24),
         widest(m.advanceRows, "remaining", "الباقي", Font.Bold, 24),
         widest(m.advanceRows, "monthly", "الخصم الشهري", Font.SemiBold, 24),
-        widest(m.advanceRows, "monthsLeft", "", Font.SemiBold, 24),
+        // The title may take two lines; a line holds its longer word.
+        Math.max(widest(m.advanceRows, "monthsLeft", "", Font.SemiBold, 24), Col.widest(["الأشهر", "الباقية"], Font.plex(11.5, Font.SemiBold), 24)),
         130,
         Col.widestOf(m.advanceRows, "badgeText", "", Font.plex(11.5, Font.SemiBold), 24 + 18)
     ]
