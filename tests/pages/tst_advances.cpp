@@ -1,10 +1,12 @@
 // The advances and custody page's model over HTTP: busy from creation, its one path, what it
 // derives from the reply (shop filter, shop names, people, the payroll month), the rows' texts
 // (progress, badges, custody states), the return confirmation (its path, toast, reload, the
-// right it needs, one at a time, refusals read back), failures, stale replies, and the way to
-// the requests desk on a chosen tab.
+// right it needs, one at a time, refusals read back), failures, stale replies, the way to
+// the requests desk on a chosen tab, and the sample server's summary and refusals.
 #include "../app/Harness.h"
 #include "AdvancesModel.h"
+#include "Await.h"
+#include "SampleServer.h"
 #include "Bidi.h"
 #include "Clock.h"
 #include "RequestsDeskModel.h"
@@ -112,6 +114,7 @@ private Q_SLOTS:
     void failures();
     void staleReplyDropped();
     void toTheDesk();
+    void sampleServer();
 
 private:
     std::unique_ptr<Clock::Pin> pin;
@@ -456,6 +459,57 @@ void TestAdvances::toTheDesk()
         QCOMPARE(m->status(), QStringLiteral("mine"));
         QCOMPARE(p.server().requests("GET", "api/requests/desk").size(), 1);
     }
+}
+
+void TestAdvances::sampleServer()
+{
+    SampleServer server;
+    QVERIFY(server.listen());
+    const auto as = [&](const char *name) {
+        auto api = API::create(server.baseUrl());
+        const QString user = QString::fromLatin1(name);
+        return fake::await(api->login(user, user + QStringLiteral("123"), std::nullopt)).ok() ? api : nullptr;
+    };
+    // The whole company: totals that agree with the rows, a ten-month plan, every custody state.
+    auto admin = as("admin");
+    QVERIFY(admin);
+    const J all = *fake::await(admin->get(QStringLiteral("api/requests/advances"))).value;
+    double open = 0;
+    QStringList months, states;
+    for (const J &a : all["advances"].arr()) {
+        open += a["remaining"].num();
+        months << QString::number(a["monthsLeft"].integer());
+    }
+    for (const J &c : all["custody"].arr())
+        states << c["state"].str();
+    QCOMPARE(all["openAdvances"].num(), open);
+    QVERIFY(months.contains(QStringLiteral("10")) && months.contains(QStringLiteral("1")));
+    QCOMPARE(states.size(), 3);
+    for (const char *state : {"return_pending", "returned", "held"})
+        QVERIFY2(states.contains(QString::fromLatin1(state)), state);
+    QCOMPARE(all["pendingReturns"].integer(), 1);
+    QVERIFY(!AdvancesModel::monthName(all["deductMonth"].str()).isEmpty());
+    // A shop's manager sees that shop only.
+    auto manager = as("manager");
+    QVERIFY(manager);
+    const J own = *fake::await(manager->get(QStringLiteral("api/requests/advances"))).value;
+    QVERIFY(!own["custody"].arr().isEmpty());
+    for (const char *key : {"advances", "custody"})
+        for (const J &row : own[key].arr())
+            QCOMPARE(row["shopName"].str(), QStringLiteral("البليدة"));
+    // Without either right the summary and the confirmation are refused.
+    auto seller = as("seller");
+    QVERIFY(seller);
+    QString pending;
+    for (const J &c : all["custody"].arr())
+        if (c["state"].str() == QLatin1String("return_pending"))
+            pending = c["requestId"].str();
+    const auto read = fake::await(seller->get(QStringLiteral("api/requests/advances")));
+    QVERIFY(read.error && read.error->status == 403);
+    const auto confirmed = fake::await(seller->post(QStringLiteral("api/requests/") + pending + QStringLiteral("/return/confirm")));
+    QVERIFY(confirmed.error && confirmed.error->status == 403);
+    const J after = *fake::await(admin->get(QStringLiteral("api/requests/advances"))).value;
+    QCOMPARE(after["pendingReturns"].integer(), 1);
 }
 
 QTEST_MAIN(TestAdvances)

@@ -67,6 +67,20 @@ bool has(const QStringList &rights, const char *right)
     return rights.contains(QString::fromLatin1(right));
 }
 
+// The caller, refused unless signed in and holding one of `rights`.
+SampleServer::Access callerWithAny(const SampleServer *sp, const fake::Request &r, std::initializer_list<const char *> rights)
+{
+    SampleServer::Access caller = sp->requireUser(r);
+    if (!caller.ok())
+        return caller;
+    const QStringList held = caller.user["permissions"].strings();
+    for (const char *right : rights)
+        if (has(held, right))
+            return caller;
+    caller.refusal = SampleServer::error(403, QStringLiteral("ليست لديك صلاحية لهذا الإجراء."), QStringLiteral("forbidden"));
+    return caller;
+}
+
 // Whether the caller decides this pending request now: never their own, never an assignment
 // sent from the desk, and only the party the request waits for.
 bool decides(const J &r, const J &user)
@@ -214,12 +228,10 @@ void install(SampleServer &server)
     });
 
     server.route("GET", QStringLiteral("api/requests/desk"), [sp, d](const fake::Request &r, const Params &) {
-        const auto caller = sp->requireUser(r);
+        const auto caller = callerWithAny(sp, r, {"employees.view", "advances.manage"});
         if (!caller.ok())
             return *caller.refusal;
         const QStringList rights = caller.user["permissions"].strings();
-        if (!has(rights, "employees.view") && !has(rights, "advances.manage"))
-            return SampleServer::error(403, QStringLiteral("ليست لديك صلاحية لهذا الإجراء."), QStringLiteral("forbidden"));
         const QString status = r.query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded);
         const QString type = r.query.queryItemValue(QStringLiteral("type"), QUrl::FullyDecoded);
         QString shop = r.query.queryItemValue(QStringLiteral("shopId"), QUrl::FullyDecoded);
@@ -255,13 +267,10 @@ void install(SampleServer &server)
     // The open advances and the custody items of approved custody requests, with the totals
     // worked out here; a user of one shop sees that shop only.
     server.route("GET", QStringLiteral("api/requests/advances"), [sp, d](const fake::Request &r, const Params &) {
-        const auto caller = sp->requireUser(r);
+        const auto caller = callerWithAny(sp, r, {"advances.manage", "requests.approve"});
         if (!caller.ok())
             return *caller.refusal;
-        const QStringList rights = caller.user["permissions"].strings();
-        if (!has(rights, "advances.manage") && !has(rights, "requests.approve"))
-            return SampleServer::error(403, QStringLiteral("ليست لديك صلاحية لهذا الإجراء."), QStringLiteral("forbidden"));
-        const QString shop = has(rights, "scope.all_shops") ? QString() : caller.user["shopId"].str();
+        const QString shop = has(caller.user["permissions"].strings(), "scope.all_shops") ? QString() : caller.user["shopId"].str();
         J::Array advances;
         double open = 0, thisMonth = 0;
         for (const J &a : d->advances) {
@@ -312,12 +321,9 @@ void install(SampleServer &server)
     });
 
     server.route("POST", QStringLiteral("api/requests/{id}/return/confirm"), [sp, d](const fake::Request &r, const Params &p) {
-        const auto caller = sp->requireUser(r);
+        const auto caller = callerWithAny(sp, r, {"advances.manage", "requests.approve"});
         if (!caller.ok())
             return *caller.refusal;
-        const QStringList rights = caller.user["permissions"].strings();
-        if (!has(rights, "advances.manage") && !has(rights, "requests.approve"))
-            return SampleServer::error(403, QStringLiteral("ليست لديك صلاحية لهذا الإجراء."), QStringLiteral("forbidden"));
         for (J &q : d->requests) {
             if (q.id() != p[QStringLiteral("id")])
                 continue;
