@@ -14,6 +14,7 @@
 #include "JournalModel.h"
 #include "MobileAppsModel.h"
 #include "LateModel.h"
+#include "AdvancesModel.h"
 #include "AgreementsModel.h"
 #include "AttendanceModel.h"
 #include "LeaveModel.h"
@@ -305,6 +306,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<LeaveModel>(shell);
     if (key == QLatin1String("req"))
         return PageModel::make<RequestsDeskModel>(shell);
+    if (key == QLatin1String("advances"))
+        return PageModel::make<AdvancesModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

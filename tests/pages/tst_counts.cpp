@@ -554,30 +554,24 @@ void TestCounts::defaultDeadline()
 
 void TestCounts::deadlineRefusesThePast()
 {
-    const Clock::Pin pin(QDateTime(QDate(2026, 12, 16), QTime(10, 2), QTimeZone::utc()));   // 11:02 in Algiers
+    const Clock::Pin pin(QDateTime(QDate(2026, 12, 16), QTime(10, 2, 30), QTimeZone::utc()));   // 11:02:30 in Algiers
     CountOrderForm f;
-    QCOMPARE(f.deadlineDate(), QStringLiteral("17/12/2026"));
-    QCOMPARE(f.deadlineTime(), QStringLiteral("17:00"));
-    QCOMPARE(CountOrderForm::hourOptions().size(), 24);
-    QCOMPARE(CountOrderForm::minuteOptions().size(), 60);
-    f.pickDay(2026, 12, 16);
-    QCOMPARE(CountState::iso(f.deadline()), QStringLiteral("2026-12-16T16:00:00Z"));
-    f.pickTime("09:00");   // earlier today: moved up to the present's next minute
-    QCOMPARE(f.deadlineTime(), QStringLiteral("11:02"));
-    f.pickDay(2026, 12, 1);
-    QCOMPARE(f.deadlineDate(), QStringLiteral("16/12/2026"));
-    QCOMPARE(f.deadlineTime(), QStringLiteral("11:02"));
-    f.pickDay(2027, 1, 4);
-    f.pickTime("07:30");
-    QCOMPARE(CountState::iso(f.deadline()), QStringLiteral("2027-01-04T06:30:00Z"));
-    f.pickTime("soon");   // not a time: nothing changes
-    QCOMPARE(f.deadlineTime(), QStringLiteral("07:30"));
-    // The hour and the minute each on their own, any minute of the hour.
-    f.pickHour("18");
-    f.pickMinute("47");
-    QCOMPARE(CountState::iso(f.deadline()), QStringLiteral("2027-01-04T17:47:00Z"));
-    QCOMPARE(f.deadlineHour(), QStringLiteral("18"));
-    QCOMPARE(f.deadlineMinute(), QStringLiteral("47"));
+    const auto iso = [&] { return CountState::iso(f.deadline()); };
+    QCOMPARE(iso(), QStringLiteral("2026-12-17T16:00:00Z"));
+    // The present's next whole minute is the earliest moment taken.
+    QCOMPARE(CountState::iso(f.earliest()), QStringLiteral("2026-12-16T10:03:00Z"));
+    f.setDeadline(QDateTime(QDate(2026, 12, 16), QTime(17, 0), QTimeZone::utc()));
+    QCOMPARE(iso(), QStringLiteral("2026-12-16T17:00:00Z"));
+    // Earlier today, or a day gone: moved up to the earliest moment.
+    f.setDeadline(QDateTime(QDate(2026, 12, 16), QTime(8, 0), QTimeZone::utc()));
+    QCOMPARE(iso(), QStringLiteral("2026-12-16T10:03:00Z"));
+    f.setDeadline(QDateTime(QDate(2026, 12, 1), QTime(12, 0), QTimeZone::utc()));
+    QCOMPARE(iso(), QStringLiteral("2026-12-16T10:03:00Z"));
+    // Any minute of a later day is kept; an invalid moment is the earliest.
+    f.setDeadline(QDateTime(QDate(2027, 1, 4), QTime(17, 47), QTimeZone::utc()));
+    QCOMPARE(iso(), QStringLiteral("2027-01-04T17:47:00Z"));
+    f.setDeadline(QDateTime());
+    QCOMPARE(iso(), QStringLiteral("2026-12-16T10:03:00Z"));
 }
 
 void TestCounts::sendOrder_data()

@@ -1,11 +1,12 @@
 // The requests desk in the shell against the sample server, on a real display at 1180 x 760:
 // the tabs, chips and table, the detail panel of every type of request, the reject box by
-// keyboard, the custody return, an attachment opened through the private folder, and the
-// new-assignment sheet that keeps the keyboard. Any QML warning fails the test; screenshots go
-// to the build folder.
+// keyboard, the custody return, an attachment opened through the private folder, the
+// new-assignment sheet that keeps the keyboard, and the advances page between the desk's tabs.
+// Any QML warning fails the test; screenshots go to the build folder.
 
 #include "ShellScene.h"
 
+#include "AdvancesModel.h"
 #include "Attachment.h"
 #include "Bidi.h"
 #include "RequestsDeskModel.h"
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void rejectByKeyboard();
     void custodyAndAttachment();
     void assignmentSheet();
+    void advancesPage();
 };
 
 void TestRequestsView::deskAndEveryPanel()
@@ -293,6 +295,91 @@ void TestRequestsView::assignmentSheet()
     QVERIFY(m->assignTitle().isEmpty());
     s.key(Qt::Key_Escape);
     QTRY_VERIFY(!m->assigning());
+    NO_WARNINGS(w);
+}
+
+void TestRequestsView::advancesPage()
+{
+    KitTest::Warnings w;
+    Desk s;
+    QVERIFY(s.open());
+    // The desk's tab leads to the advances page.
+    s.click(s.shown("reqTab_advances"));
+    const auto advances = [&] { return qobject_cast<AdvancesModel *>(s.shell()->page().get()); };
+    QVERIFY(QTest::qWaitFor([&] { return advances() && !advances()->isBusy() && s.pageView() && s.rules()->fadingCount() == 0; }, 8000));
+    AdvancesModel *m = advances();
+    QCOMPARE(s.shell()->activeKey(), QStringLiteral("advances"));
+    QTRY_VERIFY(s.shown("advancesRow0") && s.shown("custodyRow0"));
+    QVERIFY(s.still(s.pageView()));
+    s.save("advances");
+    QStringList faults = s.faults();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    // The status tabs, "advances" selected, the first without a count.
+    QCOMPARE(Bidi::bare(textOf(all(s.shown("reqTab_mine"), QStringLiteral("reqTabText")).value(0))), QStringLiteral("بانتظاري"));
+    QCOMPARE(textOf(all(s.shown("advancesTile0"), QStringLiteral("advancesTileValue")).value(0)),
+             m->tiles()[0].toMap()[QStringLiteral("value")].toString());
+
+    // Each advance's progress and next deduction: the ten-month plan blue, the last month green,
+    // 12.5 percent shown as 13.
+    QStringList seen;
+    for (int i = 0; i < m->advances().size(); ++i) {
+        QQuickItem *row = s.shown(QStringLiteral("advancesRow%1").arg(i));
+        QVERIFY(row);
+        const J a = m->advances()[i];
+        const QString next = textOf(all(row, QStringLiteral("advancesNext")).value(0));
+        const QString percent = Bidi::bare(textOf(all(row, QStringLiteral("advancesPercent")).value(0)));
+        if (a["monthsLeft"].integer() == 10)
+            seen << QStringLiteral("ten:") + next;
+        if (a["monthsLeft"].integer() < 2)
+            QVERIFY2(next.startsWith(QStringLiteral("آخر قسط في ")), qPrintable(next));
+        if (a["deducted"].num() * 8 == a["amount"].num())
+            seen << QStringLiteral("eighth:") + percent;
+    }
+    QCOMPARE(seen, (QStringList{QStringLiteral("ten:يُخصم تلقائياً من راتب ") + m->deductMonthName(), QStringLiteral("eighth:13%")}));
+
+    // The shop choice, by keyboard, narrows both cards.
+    QVERIFY(s.tabTo(QStringLiteral("advancesShop")));
+    s.key(Qt::Key_Down);
+    QTRY_VERIFY(s.window()->activeFocusItem() && s.window()->activeFocusItem()->objectName() != QLatin1String("advancesShop"));
+    s.key(Qt::Key_Down);
+    s.key(Qt::Key_Return);
+    QTRY_COMPARE(m->shop(), m->shopNames().first());
+    QTRY_VERIFY(!s.shown(QStringLiteral("advancesRow%1").arg(m->advances().size())));
+    for (const J &c : m->custody())
+        QCOMPARE(c["shopName"].str(), m->shop());
+    m->setShop(QString());
+    QTRY_VERIFY(s.shown(QStringLiteral("advancesRow%1").arg(m->advances().size() - 1)));
+    QVERIFY(s.still(s.pageView()));
+
+    // The return waiting for confirmation, by keyboard: the page scrolls to its button, which
+    // waits while the confirmation runs.
+    J waiting;
+    for (const J &c : m->custody())
+        if (c["state"].str() == QLatin1String("return_pending"))
+            waiting = c;
+    QVERIFY(!waiting.isNull());
+    QTRY_VERIFY(s.shown("custodyConfirm"));
+    QVERIFY(s.tabTo(QStringLiteral("custodyConfirm")));
+    QQuickItem *confirm = s.window()->activeFocusItem();
+    QTRY_VERIFY(s.inView(confirm));
+    s.save("advances-custody");
+    s.key(Qt::Key_Space);
+    QVERIFY(!confirm->isEnabled());
+    QTRY_VERIFY(!m->isBusy());
+    QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
+    QCOMPARE(Bidi::bare(m->toastText()), QStringLiteral("أُكّد استلام العهدة من ") + waiting["fullName"].str());
+    QTRY_VERIFY(!s.shown("custodyConfirm"));
+    for (const J &c : m->custody())
+        if (c["requestId"].str() == waiting["requestId"].str())
+            QCOMPARE(c["state"].str(), QStringLiteral("returned"));
+
+    // A status tab goes back to the desk, on that tab.
+    s.item("advancesScroll")->setProperty("contentY", 0);
+    s.click(s.shown("reqTab_pending"));
+    QTRY_VERIFY(s.page() && s.page()->status() == QLatin1String("pending"));
+    QCOMPARE(s.shell()->activeKey(), QStringLiteral("req"));
+    QTRY_VERIFY(!s.page()->isBusy());
+    QCOMPARE(s.page()->listTitle(), QStringLiteral("كل المعلّقة"));
     NO_WARNINGS(w);
 }
 

@@ -4,6 +4,7 @@
 // tells it done while the server lacks it.
 
 #include "../app/Harness.h"
+#include "AdvancesModel.h"
 #include "AfterSaleModel.h"
 #include "Bidi.h"
 #include "AgreementsModel.h"
@@ -313,6 +314,28 @@ Case custodyReturn(Env &e)
             [&e, id] {
                 return count(e.get(QStringLiteral("api/requests/desk?status=done&type=custody"))["items"],
                              [&](const J &r) { return r.id() == id && !r["returnedAt"].str().isEmpty(); });
+            }};
+}
+
+// The same return confirmed from the advances page.
+Case advancesReturn(Env &e)
+{
+    auto m = PageModel::make<AdvancesModel>(e.shell());
+    settled(m);
+    J item;
+    for (const J &c : m->custody())
+        if (item.isNull() && c["state"].str() == QLatin1String("return_pending"))
+            item = c;
+    prepared = prepared && !item.isNull();
+    const QString id = item["requestId"].str();
+    return {"POST", QStringLiteral("api/requests/") + id + QStringLiteral("/return/confirm"),
+            [m, item] { m->confirm(item); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return m->toast().has_value(); },
+            [&e, id] {
+                return count(e.get(QStringLiteral("api/requests/advances"))["custody"],
+                             [&](const J &c) { return c["requestId"].str() == id && c["state"].str() == QLatin1String("returned"); });
             }};
 }
 
@@ -932,6 +955,7 @@ const QList<std::pair<const char *, Make>> writes{
     {"leave decision", leaveDecision},
     {"desk decision", deskDecision},
     {"custody return", custodyReturn},
+    {"advances return", advancesReturn},
     {"assignment", assignment},
     {"transfer receipt", transferReceipt},
     {"new customer", newCustomer},

@@ -2,7 +2,8 @@
 // status, a hand-recorded check-in, a null distance, month figures), worked out for any day from
 // each employee's cycle of statuses, Fridays a holiday; the staff requests of every type and
 // status with the leave balances; the requests desk over the same requests, with its approval
-// route, custody returns, attachments (PDF, JPEG, HEIC, unknown bytes) and assignments.
+// route, custody returns, attachments (PDF, JPEG, HEIC, unknown bytes) and assignments; the open
+// advances with their deduction plans and the custody items, whose returns the desk confirms.
 //
 // Dates in sample/staff.json are written relative to today: "@d+3" is the day three days on,
 // "@h-5" the instant five hours ago. A decision on a request comes through the approvals route of
@@ -13,6 +14,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QUuid>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -64,6 +67,20 @@ bool has(const QStringList &rights, const char *right)
     return rights.contains(QString::fromLatin1(right));
 }
 
+// The caller, refused unless signed in and holding one of `rights`.
+SampleServer::Access callerWithAny(const SampleServer *sp, const fake::Request &r, std::initializer_list<const char *> rights)
+{
+    SampleServer::Access caller = sp->requireUser(r);
+    if (!caller.ok())
+        return caller;
+    const QStringList held = caller.user["permissions"].strings();
+    for (const char *right : rights)
+        if (has(held, right))
+            return caller;
+    caller.refusal = SampleServer::error(403, QStringLiteral("ليست لديك صلاحية لهذا الإجراء."), QStringLiteral("forbidden"));
+    return caller;
+}
+
 // Whether the caller decides this pending request now: never their own, never an assignment
 // sent from the desk, and only the party the request waits for.
 bool decides(const J &r, const J &user)
@@ -88,6 +105,7 @@ struct Staff
     J::Array requests;
     J::Array balances;
     J::Array employees;   // the counts area's list, who may receive an assignment
+    J::Array advances;    // open salary advances: amount, deducted so far, monthly, months left
     qint64 approvedMonth = 0;
 };
 
@@ -167,6 +185,7 @@ void install(SampleServer &server)
     d->requests = data["requests"].arr();
     d->balances = data["balances"].arr();
     d->approvedMonth = data["approvedMonth"].integer();
+    d->advances = data["advances"].arr();
     d->employees = server.data(QStringLiteral("counts"))["employees"].arr();
     SampleServer *sp = &server;
 
@@ -209,12 +228,10 @@ void install(SampleServer &server)
     });
 
     server.route("GET", QStringLiteral("api/requests/desk"), [sp, d](const fake::Request &r, const Params &) {
-        const auto caller = sp->requireUser(r);
+        const auto caller = callerWithAny(sp, r, {"employees.view", "advances.manage"});
         if (!caller.ok())
             return *caller.refusal;
         const QStringList rights = caller.user["permissions"].strings();
-        if (!has(rights, "employees.view") && !has(rights, "advances.manage"))
-            return SampleServer::error(403, QStringLiteral("ليست لديك صلاحية لهذا الإجراء."), QStringLiteral("forbidden"));
         const QString status = r.query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded);
         const QString type = r.query.queryItemValue(QStringLiteral("type"), QUrl::FullyDecoded);
         QString shop = r.query.queryItemValue(QStringLiteral("shopId"), QUrl::FullyDecoded);
@@ -247,13 +264,66 @@ void install(SampleServer &server)
                                              {QStringLiteral("waitingForMe"), J(mine)}}));
     });
 
-    server.route("POST", QStringLiteral("api/requests/{id}/return/confirm"), [sp, d](const fake::Request &r, const Params &p) {
-        const auto caller = sp->requireUser(r);
+    // The open advances and the custody items of approved custody requests, with the totals
+    // worked out here; a user of one shop sees that shop only.
+    server.route("GET", QStringLiteral("api/requests/advances"), [sp, d](const fake::Request &r, const Params &) {
+        const auto caller = callerWithAny(sp, r, {"advances.manage", "requests.approve"});
         if (!caller.ok())
             return *caller.refusal;
-        const QStringList rights = caller.user["permissions"].strings();
-        if (!has(rights, "advances.manage") && !has(rights, "requests.approve"))
-            return SampleServer::error(403, QStringLiteral("ليست لديك صلاحية لهذا الإجراء."), QStringLiteral("forbidden"));
+        const QString shop = has(caller.user["permissions"].strings(), "scope.all_shops") ? QString() : caller.user["shopId"].str();
+        J::Array advances;
+        double open = 0, thisMonth = 0;
+        for (const J &a : d->advances) {
+            if (!shop.isEmpty() && a["shopId"].str() != shop)
+                continue;
+            const double remaining = a["amount"].num() - a["deducted"].num();
+            open += remaining;
+            thisMonth += std::min(a["monthly"].num(), remaining);
+            advances.append(with(a, {{QStringLiteral("remaining"), J(remaining)}}));
+        }
+        J::Array custody;
+        qint64 held = 0, returning = 0;
+        double value = 0;
+        for (const J &q : d->requests) {
+            if (q["type"].str() != QLatin1String("custody") || q["status"].str() != QLatin1String("Approved"))
+                continue;
+            if (!shop.isEmpty() && q["shopId"].str() != shop)
+                continue;
+            const QString state = !q["returnedAt"].str().isEmpty()         ? QStringLiteral("returned")
+                                  : !q["returnRequestedAt"].str().isEmpty() ? QStringLiteral("return_pending")
+                                                                            : QStringLiteral("held");
+            J::Object item{{QStringLiteral("id"), J(QStringLiteral("custody-") + q.id())},
+                           {QStringLiteral("requestId"), J(q.id())},
+                           {QStringLiteral("employeeId"), q["employeeId"]},
+                           {QStringLiteral("fullName"), q["employeeName"]},
+                           {QStringLiteral("shopName"), q["shopName"]},
+                           {QStringLiteral("items"), J(q["custodyItems"].strings().join(QStringLiteral("، ")))},
+                           {QStringLiteral("receivedOn"), q["createdAt"]},
+                           {QStringLiteral("state"), J(state)},
+                           {QStringLiteral("returnedAt"), q["returnedAt"]}};
+            if (q.has(QStringLiteral("amount")))
+                item.insert(QStringLiteral("value"), q["amount"]);
+            if (state != QLatin1String("returned")) {
+                ++held;
+                value += q["amount"].num();
+            }
+            returning += state == QLatin1String("return_pending") ? 1 : 0;
+            custody.append(J(item));
+        }
+        return fake::Reply::json(J(J::Object{{QStringLiteral("advances"), J(advances)},
+                                             {QStringLiteral("custody"), J(custody)},
+                                             {QStringLiteral("openAdvances"), J(open)},
+                                             {QStringLiteral("deductThisMonth"), J(thisMonth)},
+                                             {QStringLiteral("deductMonth"), J(QDate::currentDate().toString(QStringLiteral("yyyy-MM")))},
+                                             {QStringLiteral("custodyItems"), J(held)},
+                                             {QStringLiteral("custodyValue"), J(value)},
+                                             {QStringLiteral("pendingReturns"), J(returning)}}));
+    });
+
+    server.route("POST", QStringLiteral("api/requests/{id}/return/confirm"), [sp, d](const fake::Request &r, const Params &p) {
+        const auto caller = callerWithAny(sp, r, {"advances.manage", "requests.approve"});
+        if (!caller.ok())
+            return *caller.refusal;
         for (J &q : d->requests) {
             if (q.id() != p[QStringLiteral("id")])
                 continue;

@@ -193,7 +193,7 @@ void TestFit::pagesHold()
         counts->newOrder();
         QTRY_VERIFY(s.shown(QStringLiteral("orderSheet")) && KitTest::still(s.item(QStringLiteral("orderSheet"))));
         look(QStringLiteral("counts-order"));
-        QQuickItem *deadline = s.shown(QStringLiteral("deadlinePicker"));
+        QQuickItem *deadline = s.shown(QStringLiteral("dateTimePicker"));
         QVERIFY(deadline);
         const QRectF shown = KitTest::sceneRect(deadline);
         const QRectF box = KitTest::sceneRect(deadline->parentItem()->parentItem()).adjusted(-1, -1, 1, 1);

@@ -382,7 +382,7 @@ void TestPageWalk::sheetsAndPopupsByKeyboard()
     counts->newOrder();
     round("orderSheet", "cancelOrder");
     // The deadline's calendar opens from the keyboard and gives it back when it closes.
-    QQuickItem *day = s.shown(QStringLiteral("deadlineDay"));
+    QQuickItem *day = s.shown(QStringLiteral("dateTimeDay"));
     QVERIFY(day);
     day->forceActiveFocus(Qt::TabFocusReason);
     s.key(Qt::Key_Return);
@@ -390,7 +390,7 @@ void TestPageWalk::sheetsAndPopupsByKeyboard()
     s.key(Qt::Key_Escape);
     QTRY_VERIFY(!popped(QStringLiteral("calendar")));
     QTRY_VERIFY(s.shown(QStringLiteral("orderSheet")));
-    QTRY_COMPARE(KitTest::focusedName(s.window()), QStringLiteral("deadlineDay"));
+    QTRY_COMPARE(KitTest::focusedName(s.window()), QStringLiteral("dateTimeDay"));
     counts->closeOrder();
     QTRY_VERIFY(!s.shown(QStringLiteral("orderSheet")));
     counts->editSchedule();

@@ -239,7 +239,7 @@ void TestShellScreen::formerPageLivesUntilReleased()
     shell->navigate(QStringLiteral("price"));
     QPointer<QObject> first = screen.pageObject();
     QVERIFY(first);
-    shell->navigate(QStringLiteral("advances"));
+    shell->navigate(QStringLiteral("watch"));
     QPointer<QObject> second = screen.pageObject();
     shell->navigate(QStringLiteral("price"));
     QCOMPARE(pages.size(), 3);

@@ -123,12 +123,12 @@ void TestShellView::menuShowsPagesWithAFade()
 {
     KitTest::Warnings w;
     Screen s;
-    // Tall enough that the staff section, whose advances page is not built yet, is in view.
+    // Tall enough that the staff section, whose price watch page is not built yet, is in view.
     s.size = QSize(1440, 1180);
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     ShellModel *shell = s.shell();
 
-    for (const QString &key : {QStringLiteral("price"), QStringLiteral("advances")}) {
+    for (const QString &key : {QStringLiteral("price"), QStringLiteral("watch")}) {
         s.click(s.item(QStringLiteral("nav_") + key));
         QCOMPARE(shell->activeKey(), key);
         // Found again: the menu is rebuilt when the review count comes in.

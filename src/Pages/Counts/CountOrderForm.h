@@ -33,12 +33,8 @@ class CountOrderForm : public QObject
     Q_PROPERTY(bool canPickWorkers READ canPickWorkers NOTIFY changed)
     Q_PROPERTY(QVariantList workerChips READ workerChips NOTIFY changed)
     Q_PROPERTY(QString workerNote READ workerNote NOTIFY changed)
-    Q_PROPERTY(QDateTime deadline READ deadline NOTIFY changed)
+    Q_PROPERTY(QDateTime deadline READ deadline WRITE setDeadline NOTIFY changed)
     Q_PROPERTY(QDateTime earliest READ earliest NOTIFY changed)
-    Q_PROPERTY(QString deadlineDate READ deadlineDate NOTIFY changed)
-    Q_PROPERTY(QString deadlineTime READ deadlineTime NOTIFY changed)
-    Q_PROPERTY(QString deadlineHour READ deadlineHour NOTIFY changed)
-    Q_PROPERTY(QString deadlineMinute READ deadlineMinute NOTIFY changed)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString error READ errorText NOTIFY changed)
@@ -73,21 +69,9 @@ public:
     Q_INVOKABLE void toggleWorker(const QString &id);
 
     QDateTime deadline() const { return deadline_; }
+    // A moment before now becomes the present's next minute.
     void setDeadline(const QDateTime &when);
-    // The picker's parts: a day from the calendar (month 1 to 12), a time of day "HH:mm", or its
-    // hour "HH" or minute "mm" alone. A moment before now becomes the present's next minute.
-    Q_INVOKABLE void pickDay(int year, int month, int day);
-    Q_INVOKABLE void pickTime(const QString &time);
-    Q_INVOKABLE void pickHour(const QString &hour);
-    Q_INVOKABLE void pickMinute(const QString &minute);
     QDateTime earliest() const;
-    QString deadlineDate() const;
-    QString deadlineTime() const;
-    QString deadlineHour() const;
-    QString deadlineMinute() const;
-    // [value, label] pairs of the hours ("00" to "23") and minutes ("00" to "59") offered.
-    Q_INVOKABLE static QVariantList hourOptions();
-    Q_INVOKABLE static QVariantList minuteOptions();
 
     QString note() const { return note_; }
     void setNote(const QString &text);

@@ -131,7 +131,16 @@ CountSheet {
 
             Column {
                 SectionLabel { width: parent.width; text: "الموعد النهائي" }
-                CountDeadline { width: parent.width; f: sheet.f }
+                // Any minute of the hour; no day before today, and the form moves a moment in
+                // the past up to the present's next minute.
+                DateTimeField {
+                    objectName: "orderDeadline"
+                    width: parent.width
+                    minuteStep: 1
+                    when: sheet.f.deadline
+                    minimum: sheet.f.earliest
+                    onPicked: (d) => sheet.f.deadline = d
+                }
             }
             Item { implicitHeight: 1 }
             Column {

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Teravo.UI
 
 // A moment: the day from a calendar, then the hour and the minute each a choice, read left to
-// right (dd/MM/yyyy HH:mm) whatever the page's direction. The caller owns `when` and takes the
-// new moment from `picked`.
+// right (dd/MM/yyyy HH:mm) whatever the page's direction, at the box's leading side. The caller
+// owns `when` and takes the new moment from `picked`.
 //
 //   DateTimeField { when: m.due; onPicked: (d) => m.due = d }
 Box {
@@ -14,6 +14,8 @@ Box {
     property date when: new Date()
     // The earliest day the calendar offers, or null.
     property var minimum: null
+    // The minutes offered: every `minuteStep`th, and the moment's own.
+    property int minuteStep: 5
     signal picked(date when)
 
     readonly property var hours: {
@@ -22,16 +24,17 @@ Box {
             out.push([h, (h < 10 ? "0" : "") + h])
         return out
     }
-    // Every fifth minute, and the moment's own minute when it falls between.
+    // The stepped minutes, and the moment's own minute where it falls between them.
     readonly property var minutes: {
         const out = []
         const own = when.getMinutes()
-        for (let m = 0; m < 60; m += 5) {
-            if (own > m - 5 && own < m && own % 5 !== 0)
+        const step = Math.max(1, minuteStep)
+        for (let m = 0; m < 60; m += step) {
+            if (own > m - step && own < m && own % step !== 0)
                 out.push([own, (own < 10 ? "0" : "") + own])
             out.push([m, (m < 10 ? "0" : "") + m])
         }
-        if (own > 55)
+        if (own > 60 - step && own % step !== 0)
             out.push([own, "" + own])
         return out
     }
@@ -46,46 +49,51 @@ Box {
     stroke: C.line
     strokeWidth: 1
 
-    Row {
-        id: row
-        objectName: "dateTimePicker"
+    // Its place follows the page's direction; the parts inside read left to right.
+    Item {
         anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
-        LayoutMirroring.enabled: false
-        LayoutMirroring.childrenInherit: true
-        spacing: 2
-        Icon { anchors.verticalCenter: parent.verticalCenter; kind: "calendar-clock"; size: 16; color: C.muted; stroke: 1.8 }
-        QButton {
-            id: dayButton
-            objectName: "dateTimeDay"
-            anchors.verticalCenter: parent.verticalCenter
-            kind: "ghost"
-            small: true
-            leadingPadding: 6
-            trailingPadding: 6
-            Text { textFormat: Text.PlainText; text: Qt.formatDate(root.when, "dd/MM/yyyy"); color: C.ink; font: Font.plex(12.5, Font.SemiBold) }
-            onClicked: calendar.visible ? calendar.close() : calendar.open()
-        }
-        Combo {
-            objectName: "dateTimeHour"
-            anchors.verticalCenter: parent.verticalCenter
-            minWidth: 0
-            options: root.hours
-            selection: root.when.getHours()
-            onEdited: (v) => root.moved(root.when.getFullYear(), root.when.getMonth(), root.when.getDate(), v, root.when.getMinutes())
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: ":"
-            color: C.ink
-            font: Font.plex(12.5, Font.SemiBold)
-        }
-        Combo {
-            objectName: "dateTimeMinute"
-            anchors.verticalCenter: parent.verticalCenter
-            minWidth: 0
-            options: root.minutes
-            selection: root.when.getMinutes()
-            onEdited: (v) => root.moved(root.when.getFullYear(), root.when.getMonth(), root.when.getDate(), root.when.getHours(), v)
+        width: row.implicitWidth
+        height: row.implicitHeight
+        Row {
+            id: row
+            objectName: "dateTimePicker"
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
+            spacing: 2
+            Icon { anchors.verticalCenter: parent.verticalCenter; kind: "calendar-clock"; size: 16; color: C.muted; stroke: 1.8 }
+            QButton {
+                id: dayButton
+                objectName: "dateTimeDay"
+                anchors.verticalCenter: parent.verticalCenter
+                kind: "ghost"
+                small: true
+                leadingPadding: 6
+                trailingPadding: 6
+                Text { textFormat: Text.PlainText; text: Qt.formatDate(root.when, "dd/MM/yyyy"); color: C.ink; font: Font.plex(12.5, Font.SemiBold) }
+                onClicked: calendar.visible ? calendar.close() : calendar.open()
+            }
+            Combo {
+                objectName: "dateTimeHour"
+                anchors.verticalCenter: parent.verticalCenter
+                minWidth: 0
+                options: root.hours
+                selection: root.when.getHours()
+                onEdited: (v) => root.moved(root.when.getFullYear(), root.when.getMonth(), root.when.getDate(), v, root.when.getMinutes())
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: ":"
+                color: C.ink
+                font: Font.plex(12.5, Font.SemiBold)
+            }
+            Combo {
+                objectName: "dateTimeMinute"
+                anchors.verticalCenter: parent.verticalCenter
+                minWidth: 0
+                options: root.minutes
+                selection: root.when.getMinutes()
+                onEdited: (v) => root.moved(root.when.getFullYear(), root.when.getMonth(), root.when.getDate(), root.when.getHours(), v)
+            }
         }
     }
 
