@@ -6,7 +6,8 @@
 // - TERAVO_TEST_PATIENCE in the environment (a whole factor, 1 when unset) lengthens every wait
 //   at once, for a machine far slower than usual (the sanitizer build sets it);
 // - QTRY_VERIFY, QTRY_VERIFY2, QTRY_COMPARE and QTest::qWaitFor wait that many times longer,
-//   and QTest::qWaitFor at least 5 s.
+//   and QTest::qWaitFor at least 10 s (a machine loaded on every core, with the tests at twice
+//   the usual parallelism, takes several seconds over a step that takes a quiet one a tenth).
 // A wait ends as soon as its condition holds, so a longer limit costs nothing on a passing run.
 // Checks that something did NOT happen wait instead for the moment it would have happened
 // (fake::pastDelay below, or the event that follows it), never for a length of time.
@@ -58,19 +59,19 @@ inline void pastDelay(int ms)
 
 namespace QTest {
 // QTest::qWaitFor with its limit lengthened by the patience factor. Every use waits for something
-// to happen, so a limit below 5 s is raised to it: a shorter one would only fail a busy machine.
+// to happen, so a limit below 10 s is raised to it: a shorter one would only fail a busy machine.
 template <typename Functor>
-[[nodiscard]] bool qWaitForPatiently(Functor predicate, int timeout = 5000)
+[[nodiscard]] bool qWaitForPatiently(Functor predicate, int timeout = 10000)
 {
-    return qWaitFor(std::move(predicate), fake::patient(timeout < 5000 ? 5000 : timeout));
+    return qWaitFor(std::move(predicate), fake::patient(timeout < 10000 ? 10000 : timeout));
 }
 } // namespace QTest
 
 #define qWaitFor qWaitForPatiently
 
 #undef QTRY_VERIFY
-#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, fake::patient(5000))
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, fake::patient(10000))
 #undef QTRY_VERIFY2
-#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, fake::patient(5000))
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, fake::patient(10000))
 #undef QTRY_COMPARE
-#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, fake::patient(5000))
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, fake::patient(10000))
