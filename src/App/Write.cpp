@@ -60,11 +60,21 @@ QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::
             throw;
         failure = e;
     }
+    // The read-back is a plain read, so one lost on the way (often on the very connection the
+    // server just dropped with the change's reply) is asked once more.
     bool done = false;
-    try {
-        auto checking = held();
-        done = co_await checking;
-    } catch (const APIError &) {
+    for (int tries = 1;; ++tries) {
+        std::optional<APIError> unread;
+        try {
+            auto checking = held();
+            done = co_await checking;
+        } catch (const APIError &e) {
+            unread = e;
+        }
+        if (!unread)
+            break;
+        if (tries < 2 && lost(*unread))
+            continue;
         // The record could not be read back: what the change did stays unknown.
         if (lost(*failure))
             throw unknown(*failure, noun);

@@ -253,6 +253,7 @@ struct Transfer
     bool stopped = false;
     qint64 received = 0;
     qint64 expected = 0;
+    qint64 announced = 0;   // the reply's Content-Length, 0 when it gave none
 
     // Once the reply's head is known: its status, the expected length and a new ".part" file.
     bool begin()
@@ -264,7 +265,7 @@ struct Transfer
             refused = true;
             return false;
         }
-        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        announced = std::max<qint64>(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
         expected = announced >= 1 ? announced : fallbackSize;
         buffer.reserve(Updater::chunkBytes);
         part.setFileName(partPath);
@@ -435,6 +436,12 @@ QCoro::Task<QString> Updater::download(QString server, UpdateManifest manifest, 
         throw UpdateFailure(t.part.errorString().toStdString());
     }
     t.part.close();
+    // A connection closed before the announced length arrived is a broken transfer, not a spoilt
+    // file, even where the network layer ends it without an error.
+    if (t.announced > 0 && t.received < t.announced) {
+        QFile::remove(t.partPath);
+        throw UpdateFailure("the transfer ended before the whole file arrived");
+    }
     progress(t.received, t.expected);
 
     const QString digest = co_await hashAway(t.partPath);

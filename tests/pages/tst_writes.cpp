@@ -1036,6 +1036,7 @@ private Q_SLOTS:
     void endedSessionNamesTheDraft();
     void returnTwiceSendsOnce();
     void keyLivesUntilADefiniteAnswer();
+    void readBackAskedOnceMore();
 };
 
 void TestWrites::madeOnceAndToldTruly_data()
@@ -1205,6 +1206,37 @@ void TestWrites::keyLivesUntilADefiniteAnswer()
     QVERIFY(sent[4].header("Idempotency-Key") != sent[3].header("Idempotency-Key"));
     QCOMPARE(Write::unknownText({QStringLiteral("الفاتورة"), true}),
              QStringLiteral("انقطع الاتصال قبل وصول رد الخادم، وقد تكون الفاتورة محفوظة عليه. سيُتحقق منها قبل المحاولة التالية."));
+}
+
+// A change whose reply is lost is read back; a read-back lost on the way is asked once more, and
+// only two lost in a row leave the outcome unknown.
+void TestWrites::readBackAskedOnceMore()
+{
+    fake::FakeServer server;
+    QVERIFY(server.listen());
+    auto api = API::create(server.baseUrl());
+    server.on("POST", "api/things/t1/close", fake::Reply::json(J(J::Object{{"id", J("t1")}, {"status", J("Closed")}})));
+    server.on("GET", "api/things/t1", fake::Reply::json(J(J::Object{{"id", J("t1")}, {"status", J("Closed")}})));
+    const Write::Noun noun{QStringLiteral("الطلب"), false};
+    const auto close = [&] {
+        return fake::await(Write::change([&] { return api->post(QStringLiteral("api/things/t1/close")); },
+                                         Write::statusIs(api, QStringLiteral("api/things/t1"), QStringLiteral("Closed")), noun));
+    };
+
+    server.failNext("POST", "api/things/t1/close", fake::Fault::Closed);
+    server.failNext("GET", "api/things/t1", fake::Fault::Cut);
+    auto out = close();
+    QVERIFY2(!out.error, qPrintable(out.error ? out.error->message : QString()));
+    QCOMPARE(server.count("GET", "api/things/t1"), 2);
+
+    server.clearLog();
+    server.failNext("POST", "api/things/t1/close", fake::Fault::Closed);
+    const fake::Reply broken = fake::Reply::json(J(J::Object{{"id", J("t1")}, {"status", J("Closed")}})).cutShort();
+    server.on("GET", "api/things/t1", QList<fake::Reply>{broken, broken});
+    out = close();
+    QVERIFY(out.error);
+    QCOMPARE(out.error->message, Write::unknownText(noun));
+    QCOMPARE(server.count("GET", "api/things/t1"), 2);
 }
 
 QTEST_MAIN(TestWrites)

@@ -480,7 +480,8 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QDir(Updater::folder()).filePath("install.sh")));
         QVERIFY(p.app()->updateDialog());
         QVERIFY(p.find(QStringLiteral("updateInstall"))->isEnabled());
-        QVERIFY(p.find(QStringLiteral("updateError"))->mapToScene({0, 0}).y() < p.find(QStringLiteral("updateReady"))->mapToScene({0, 0}).y());
+        // Above the ready line once the sheet has laid out the error it just showed.
+        QTRY_VERIFY(p.find(QStringLiteral("updateError"))->mapToScene({0, 0}).y() < p.find(QStringLiteral("updateReady"))->mapToScene({0, 0}).y());
         QTRY_COMPARE(nothingCut(), QString());
         QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("update-refused"))));
 
