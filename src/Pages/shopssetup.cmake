@@ -17,6 +17,7 @@ set(TERAVO_PAGES_SHOPSSETUP_QML
   ShopsSetup/ShopsClipSettings.qml
   ShopsSetup/ShopsStepper.qml
   ShopsSetup/ShopsCheckCard.qml
+  ShopsSetup/ShopsCheckPart.qml
   ShopsSetup/ShopsStorageCard.qml
   ShopsSetup/ShopsQueueCard.qml
 )

@@ -5,24 +5,32 @@ import Teravo.UI
 
 // The cameras tab of a shop: the recorder card and form, the cameras, the clip settings, the
 // retention note and the save button, beside the recorder check, the storage and the upload
-// queue (380 wide).
-Cols {
+// queue (380 wide). Where the two cannot stand side by side with the form at least 520 wide,
+// the second column goes under the first.
+Item {
     id: root
 
     property var m
+    readonly property bool wide: width >= 520 + 16 + 380
 
     objectName: "camerasTab"
-    spec: "*,380"
-    alignment: Qt.AlignTop
+    implicitHeight: wide ? Math.max(formPart.implicitHeight, side.implicitHeight)
+                         : formPart.implicitHeight + 14 + side.implicitHeight
 
     Item {
+        id: formPart
+        objectName: "cameraForm"
+        anchors { left: parent.left; top: parent.top }
+        width: root.wide ? parent.width - 380 : parent.width
         implicitHeight: form.implicitHeight
         Column {
             id: form
-            anchors { left: parent.left; right: parent.right; rightMargin: 16 }
+            anchors { left: parent.left; right: parent.right; rightMargin: root.wide ? 16 : 0 }
             spacing: 14
 
             ShopsRecorderCard { width: parent.width; m: root.m }
+            // Under the recorder card while the second column stands below the form.
+            ShopsCheckPart { width: parent.width; visible: !root.wide && (root.m.checking || root.m.checkCard.steps !== undefined); m: root.m }
 
             Cols {
                 width: parent.width
@@ -178,46 +186,14 @@ Cols {
     }
 
     Column {
+        id: side
+        objectName: "cameraSide"
+        anchors { right: parent.right; top: parent.top; topMargin: root.wide ? 0 : formPart.implicitHeight + 14 }
+        width: root.wide ? 380 : parent.width
         spacing: 12
 
-        Item {
-            objectName: "checkingCard"
-            width: parent.width
-            visible: root.m.checking
-            implicitHeight: checkingRow.implicitHeight + 32
-            Box { anchors.fill: parent; radius: 14; fill: C.surface; stroke: C.line; strokeWidth: 1 }
-            Row {
-                id: checkingRow
-                anchors { left: parent.left; right: parent.right; margins: 16; verticalCenter: parent.verticalCenter }
-                spacing: 10
-                Spinner { anchors.verticalCenter: parent.verticalCenter; size: 16 }
-                Column {
-                    width: parent.width - 26
-                    spacing: 2
-                    Text {
-                        width: parent.width
-                        horizontalAlignment: Text.AlignLeft
-                        text: "جارٍ اختبار الاتصال…"
-                        color: C.ink
-                        font: Font.plex(13.5, Font.Bold)
-                    }
-                    Text {
-                        width: parent.width
-                        horizontalAlignment: Text.AlignLeft
-                        text: "الشبكة، ثم الدخول، ثم عشر ثوانٍ من تسجيل الكاميرا الأساسية قبل دقيقة"
-                        color: C.muted
-                        font: Font.plex(11.5, Font.Regular)
-                        wrapMode: Text.Wrap
-                    }
-                }
-            }
-        }
-
-        ShopsCheckCard {
-            width: parent.width
-            visible: root.m.checkCard.steps !== undefined
-            card: root.m.checkCard
-        }
+        // The check's cards head this column where it stands beside the form.
+        ShopsCheckPart { width: parent.width; visible: root.wide; m: root.m }
 
         ShopsStorageCard { width: parent.width; card: root.m.storageCard }
 

@@ -61,14 +61,14 @@ Column {
                 implicitHeight: 38
                 Box { anchors.fill: parent; radius: 10; fill: C.surface; stroke: C.line; strokeWidth: 1 }
                 Text {
-                    anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                     text: root.m.audio ? "مفعّل" : "مقفل"
                     color: C.ink
                     font: Font.plex(13, Font.SemiBold)
                 }
                 Toggle {
                     objectName: "audioToggle"
-                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
                     on: root.m.audio
                     onEdited: (v) => root.m.audio = v
                 }

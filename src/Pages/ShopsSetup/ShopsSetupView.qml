@@ -30,8 +30,8 @@ Item {
                     id: titles
                     anchors { left: parent.left; right: testMode.left; rightMargin: 12; bottom: parent.bottom; bottomMargin: 14 }
                     spacing: 2
-                    Small { text: "الإعدادات ‹ المحلات والكاميرات" }
-                    H1 { text: "المحلات والكاميرات" }
+                    Small { width: parent.width; text: "الإعدادات ‹ المحلات والكاميرات" }
+                    H1 { width: parent.width; text: "المحلات والكاميرات" }
                     Muted { text: "موقع كل محل ومخزن ونطاقه، وجهاز تسجيل الكاميرات، وإعدادات الجرد"; width: parent.width; wrapMode: Text.Wrap }
                 }
                 SoftGoldButton {

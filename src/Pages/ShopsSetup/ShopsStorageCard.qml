@@ -31,7 +31,7 @@ Item {
             width: parent.width
             implicitHeight: Math.max(usedText.implicitHeight, percentText.implicitHeight)
             Row {
-                anchors { right: parent.right; baseline: parent.bottom }
+                anchors { right: parent.right; bottom: parent.bottom }
                 spacing: 6
                 Text {
                     id: usedText
