@@ -7,19 +7,19 @@
 #include "RecorderPull.h"
 #include "SampleServer.h"
 #include "SampleVideos.h"
+#include "RtspSource.h"
+#include "TestZone.h"
 #include "ShopsSetupModel.h"
 #include "Bidi.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <qcoro/qcorotimer.h>
 
-#include <ctime>
 
 namespace {
 
@@ -143,21 +143,6 @@ struct Page
     }
 };
 
-// Pins TZ for one test.
-struct Zone
-{
-    QByteArray old = qgetenv("TZ");
-    explicit Zone(const QByteArray &zone)
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~Zone()
-    {
-        qputenv("TZ", old);
-        tzset();
-    }
-};
 
 QString camsText(const QList<ShopsSetupModel::CamRow> &rows)
 {
@@ -680,8 +665,8 @@ void TestShopsSetup::checkResult()
         QCOMPARE(Canned::asked.first().second, 4);
         const QVariantMap card = p.m->checkCard();
         QCOMPARE(card["badgeText"].toString(), QStringLiteral("يحتاج انتباه"));
-        QCOMPARE(card["pcClock"].toString(), QStringLiteral("09:07:09"));
-        QCOMPARE(card["recorderClock"].toString(), QStringLiteral("09:06:59"));
+        QCOMPARE(Bidi::bare(card["pcClock"].toString()), QStringLiteral("09:07:09"));
+        QCOMPARE(Bidi::bare(card["recorderClock"].toString()), QStringLiteral("09:06:59"));
         QCOMPARE(Bidi::bare(card["line"].toString()), QStringLiteral("من هذا الكمبيوتر · اليوم 09:07:09 · استغرق 13 ثانية"));
         QCOMPARE(Bidi::bare(card["label"].toString()), QStringLiteral("CH 4 · المعرض"));
         QVERIFY(card["picture"].toString().startsWith(QStringLiteral("data:image/jpeg;base64,")));
@@ -709,7 +694,7 @@ void TestShopsSetup::checkResult()
     QCOMPARE(p.m->checkCard()["badgeText"].toString(), QStringLiteral("فشل"));
     QCOMPARE(p.m->checkCard()["picture"].toString(), QString());
     QCOMPARE(Bidi::bare(p.m->checkCard()["label"].toString()), QStringLiteral("CH 1"));
-    QCOMPARE(p.m->checkCard()["recorderClock"].toString(), QStringLiteral("—"));
+    QCOMPARE(Bidi::bare(p.m->checkCard()["recorderClock"].toString()), QStringLiteral("—"));
     QCOMPARE(p.m->checkCard()["steps"].toList().last().toMap()["text"].toString(), QStringLiteral("لم يُفحص (توقف الاختبار قبله)"));
     QVERIFY(!QFile::exists(jpg));
 }
@@ -770,26 +755,17 @@ void TestShopsSetup::lateResult()
 // the shop's status reloaded.
 void TestShopsSetup::realCheck()
 {
-    if (!RecorderPull::ffmpegPath() || !QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
+    if (!RtspSource::available())
         QSKIP("ffmpeg or the Debian python is missing (scripts/setup installs them)");
     SampleServer server;
     QCOMPARE(server.loadError(), QString());
     const J recorder = server.data(QStringLiteral("videos"))["recorders"].arr().first();
-    QProcess source;
-    source.setProgram(QStringLiteral("/usr/bin/python3"));
-    source.setArguments({QStringLiteral(TERAVO_SOURCE_DIR "/tests/support/rtsp_source.py"), QStringLiteral("0"),
-                         QStringLiteral("/Streaming/tracks/101,/Streaming/tracks/201"), recorder["user"].str(),
-                         recorder["password"].str()});
-    source.start();
-    QVERIFY(source.waitForStarted());
-    QByteArray said;
-    QVERIFY(QTest::qWaitFor([&] {
-        said += source.readAllStandardOutput();
-        return said.contains('\n') || source.state() == QProcess::NotRunning;
-    }, 30'000));
-    QVERIFY2(said.startsWith("ready "), said.constData());
+    RtspSource source;
+    QVERIFY2(source.start(QStringLiteral("/Streaming/tracks/101,/Streaming/tracks/201"), recorder["user"].str(),
+                          recorder["password"].str()),
+             source.said.constData());
     const auto state = SampleVideos::of(server);
-    state->recorderPort = said.mid(6).trimmed().toInt();
+    state->recorderPort = source.port;
     QVERIFY(server.listen());
     const int clockPort = RecorderPull::clockPort;
     RecorderPull::clockPort = server.port();
@@ -814,8 +790,6 @@ void TestShopsSetup::realCheck()
     QVERIFY(m->check()->r.recorderClock.has_value());
     QCOMPARE(state->shops.value(shop)["dvrStatus"].str(), QStringLiteral("ok"));
     QTRY_COMPARE(m->shop().value()["dvrStatus"].str(), QStringLiteral("ok"));
-    source.terminate();
-    source.waitForFinished(10'000);
 }
 
 QTEST_MAIN(TestShopsSetup)

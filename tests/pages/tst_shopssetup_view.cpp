@@ -126,6 +126,12 @@ void TestShopsSetupView::camerasTab()
     ShopsSetupModel *m = s.m;
     QCOMPARE(m->selection(), shop1); // the admin has no shop of his own: the first
     QVERIFY(s.shown(QStringLiteral("soonNote"))); // the location tab is still to come
+    // The arrows walk the list.
+    s.all(QStringLiteral("listRow")).at(0)->childItems().last()->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Down);
+    QTRY_COMPARE(m->selection(), shop2);
+    s.key(Qt::Key_Up);
+    QTRY_COMPARE(m->selection(), shop1);
 
     // The cameras tab by keyboard on the tab strip.
     s.item(QStringLiteral("shopTabs"))->forceActiveFocus(Qt::TabFocusReason);

@@ -111,7 +111,7 @@ Item {
                             horizontalAlignment: Text.AlignRight
                             LayoutMirroring.enabled: false
                             textFormat: Text.PlainText
-                            text: "\u2066" + modelData[1] + "\u2069"
+                            text: modelData[1]
                             color: C.ink
                             font: Font.plex(13, Font.Bold)
                         }

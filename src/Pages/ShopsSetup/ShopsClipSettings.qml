@@ -62,6 +62,7 @@ Column {
                 Box { anchors.fill: parent; radius: 10; fill: C.surface; stroke: C.line; strokeWidth: 1 }
                 Text {
                     anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                    textFormat: Text.PlainText
                     text: root.m.audio ? "مفعّل" : "مقفل"
                     color: C.ink
                     font: Font.plex(13, Font.SemiBold)

@@ -59,8 +59,20 @@ Item {
         }
     }
     KeyTap {
+        id: tap
         anchors.fill: parent
         ringRadius: 12
         onActivated: root.picked()
+        Keys.onUpPressed: root.move(false)
+        Keys.onDownPressed: root.move(true)
+    }
+
+    // The arrows walk the list: the row before or after takes the keyboard and is chosen.
+    function move(forward) {
+        const next = tap.nextItemInFocusChain(forward)
+        if (next && next.parent && next.parent.objectName === "listRow") {
+            next.forceActiveFocus(Qt.TabFocusReason)
+            next.parent.picked()
+        }
     }
 }

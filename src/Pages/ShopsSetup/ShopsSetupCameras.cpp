@@ -225,11 +225,7 @@ QCoro::Task<> ShopsSetupModel::testing(J shop)
         ~Done() { page->setChecking(false); }
     } done{this};
     const bool typedPassword = !password.isEmpty();
-    auto preparing = formRecorder(shop);
-    const std::optional<DvrConfig> cfg = co_await preparing;
-    if (!cfg)
-        co_return;
-
+    // The main camera, else the first row, as the form stands at the click.
     const CamRow *row = nullptr;
     for (const CamRow &c : std::as_const(cameras)) {
         if (c.channel == mainChannel && c.enabled) {
@@ -241,6 +237,11 @@ QCoro::Task<> ShopsSetupModel::testing(J shop)
         row = &cameras.first();
     const qint64 channel = row ? row->channel : 1;
     const QString cameraName = row ? row->name : QString();
+
+    auto preparing = formRecorder(shop);
+    const std::optional<DvrConfig> cfg = co_await preparing;
+    if (!cfg)
+        co_return;
 
     if (check_) {
         check_.reset();

@@ -216,8 +216,8 @@ QVariantMap ShopsSetupModel::checkCard() const
                                                              : QStringLiteral("data:image/jpeg;base64,")
                                                                    + QString::fromLatin1(c.snapshot.toBase64())},
             {QStringLiteral("label"), Bidi::line(label)},
-            {QStringLiteral("recorderClock"), r.recorderClock ? hms(*r.recorderClock) : QStringLiteral("—")},
-            {QStringLiteral("pcClock"), hms(r.pcClock)},
+            {QStringLiteral("recorderClock"), Bidi::ltr(r.recorderClock ? hms(*r.recorderClock) : QStringLiteral("—"))},
+            {QStringLiteral("pcClock"), Bidi::ltr(hms(r.pcClock))},
             {QStringLiteral("steps"), steps}};
 }
 
