@@ -69,9 +69,8 @@ QCoro::Task<> ShopsSetupModel::loading(std::optional<QString> keep)
     shops_ = reply.arr();
     Q_EMIT listChanged();
     Q_EMIT formChanged();
+    // Choosing the row refills the form, which asks for the storage figures on the cameras tab.
     chooseRow(keep);
-    if (tab_ == QLatin1String("cameras") && shop())
-        loadStorage();
 }
 
 void ShopsSetupModel::chooseRow(const std::optional<QString> &keep)
