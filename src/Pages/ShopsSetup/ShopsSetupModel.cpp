@@ -497,15 +497,7 @@ std::pair<QString, QString> ShopsSetupModel::dvrLine(const J &shop)
 
 qint64 ShopsSetupModel::portNumber(const QString &text)
 {
-    qsizetype i = text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    if (i >= text.size() || text.size() - i > 18)
-        return 554;
-    for (qsizetype k = i; k < text.size(); ++k) {
-        if (text[k] < QLatin1Char('0') || text[k] > QLatin1Char('9'))
-            return 554;
-    }
-    const qint64 v = text.mid(i).toLongLong();
-    return text.startsWith(QLatin1Char('-')) ? -v : v;
+    return wholeNumber(text).value_or(554);
 }
 
 QString ShopsSetupModel::sizeText(double bytes)
