@@ -87,6 +87,21 @@ QString PageModel::trimBlanks(const QString &text)
     return text.mid(from, to - from);
 }
 
+std::optional<qint64> PageModel::wholeNumber(const QString &text)
+{
+    qsizetype i = 0;
+    if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')))
+        i = 1;
+    if (i >= text.size() || text.size() - i > 18)
+        return std::nullopt;
+    for (qsizetype k = i; k < text.size(); ++k) {
+        if (text[k] < QLatin1Char('0') || text[k] > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const qint64 v = text.mid(i).toLongLong();
+    return text.startsWith(QLatin1Char('-')) ? -v : v;
+}
+
 QUrl PageModel::view() const
 {
     return {};

@@ -88,6 +88,9 @@ public:
 
     // Spaces (every Unicode space separator) and tabs trimmed at both ends; line breaks kept.
     static QString trimBlanks(const QString &text);
+    // A whole decimal number of ASCII digits with an optional sign, as typed; none for anything
+    // else (a blank, a letter, more than 18 digits).
+    static std::optional<qint64> wholeNumber(const QString &text);
 
 protected:
     // Called once by make(), right after the page is made.

@@ -25,6 +25,7 @@
 #include "Recorder.h"
 #include "ReviewQueueModel.h"
 #include "SaleModel.h"
+#include "ShopsSetupModel.h"
 #include "StockModel.h"
 #include "TeamPerformanceModel.h"
 #include "TransfersModel.h"
@@ -308,6 +309,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<RequestsDeskModel>(shell);
     if (key == QLatin1String("advances"))
         return PageModel::make<AdvancesModel>(shell);
+    if (key == QLatin1String("shops"))
+        return PageModel::make<ShopsSetupModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

@@ -18,7 +18,6 @@ list(APPEND TERAVO_PAGES_COUNTS_QML
   Counts/Option.qml
   Counts/SectionLabel.qml
   Counts/FlowChips.qml
-  Counts/CountSwitch.qml
   Counts/CountOrderSheet.qml
   Counts/CountScheduleSheet.qml
 )

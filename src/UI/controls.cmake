@@ -54,6 +54,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/TH.qml
   controls/TN.qml
   controls/Toast.qml
+  controls/Toggle.qml
   controls/TR.qml
   controls/TableHead.qml
 )

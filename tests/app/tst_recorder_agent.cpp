@@ -492,7 +492,7 @@ void TestRecorderAgent::sampleServerServesTheAgent()
     const auto state = SampleVideos::of(server);
     QCOMPARE(state->files.size(), 2);
     QCOMPARE(state->files.begin()->size(), 4096);
-    QCOMPARE(state->shops.value(shop)["dvrStatus"].str(), QStringLiteral("online"));
+    QCOMPARE(state->shops.value(shop)["dvrStatus"].str(), QStringLiteral("ok"));
 }
 
 QTEST_MAIN(TestRecorderAgent)

@@ -10,6 +10,7 @@
 #include "HttpAuth.h"
 #include "PrivateFiles.h"
 #include "RecorderPull.h"
+#include "RtspSource.h"
 #include "Rtsp.h"
 #include "UserDefaults.h"
 
@@ -723,22 +724,13 @@ void TestRecorder::checkTiming()
 void TestRecorder::realPullFromAnRtspSource()
 {
     const auto ffmpeg = RecorderPull::ffmpegPath();
-    if (!ffmpeg || !QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
+    if (!RtspSource::available())
         QSKIP("ffmpeg or the Debian python is missing (scripts/setup installs them)");
-    QProcess source;
-    source.setProgram(QStringLiteral("/usr/bin/python3"));
-    source.setArguments({QStringLiteral(TERAVO_SOURCE_DIR "/tests/support/rtsp_source.py"), QStringLiteral("0"),
-                         QStringLiteral("/Streaming/tracks/101,/cam/playback"), QStringLiteral("admin"),
-                         QStringLiteral("p@ss:1")});
-    source.start();
-    QVERIFY(source.waitForStarted());
-    QByteArray said;
-    QVERIFY(QTest::qWaitFor([&] {
-        said += source.readAllStandardOutput();
-        return said.contains('\n') || source.state() == QProcess::NotRunning;
-    }, 30'000));
-    QVERIFY2(said.startsWith("ready "), said.constData());
-    const qint64 port = said.mid(6).trimmed().toLongLong();
+    RtspSource source;
+    QVERIFY2(source.start(QStringLiteral("/Streaming/tracks/101,/cam/playback"), QStringLiteral("admin"),
+                          QStringLiteral("p@ss:1")),
+             source.said.constData());
+    const qint64 port = source.port;
 
     QTemporaryDir dir;
     const QString mp4 = dir.filePath("clip.mp4");
@@ -768,9 +760,6 @@ void TestRecorder::realPullFromAnRtspSource()
                                60'000);
     QCOMPARE(missing.value->kind, QStringLiteral("notfound"));
     QVERIFY(missing.value->gone);
-
-    source.terminate();
-    source.waitForFinished(10'000);
 }
 
 QTEST_GUILESS_MAIN(TestRecorder)

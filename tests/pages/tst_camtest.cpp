@@ -11,6 +11,8 @@
 #include "SampleServer.h"
 #include "RecorderPull.h"
 #include "SampleVideos.h"
+#include "RtspSource.h"
+#include "TestZone.h"
 
 #include "Recorder.h"
 #include "Write.h"
@@ -110,21 +112,6 @@ struct Page
     }
 };
 
-// Pins TZ for one test; the recorder-time helpers must not notice it.
-struct Zone
-{
-    QByteArray old = qgetenv("TZ");
-    explicit Zone(const QByteArray &zone)
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~Zone()
-    {
-        qputenv("TZ", old);
-        tzset();
-    }
-};
 
 
 
@@ -601,11 +588,11 @@ void TestCamTest::sampleShops()
     QStringList names;
     for (const auto &pl : m->places())
         names << pl.name;
-    QCOMPARE(names, (QStringList{"القبة", "باب الزوار", "الحراش"}));
+    QCOMPARE(names, (QStringList{"القبة", "بئر مراد رايس", "باب الزوار", "الحراش"}));
     m->setPlaceId("5a0e0c1d-0000-4000-8000-000000000001");
     QCOMPARE(camsText(m->cameras()), QStringLiteral("1-,2+"));
     m->setPlaceKind("warehouse");
-    QCOMPARE(m->places().size(), 2);
+    QCOMPARE(m->places().size(), 3);
     QCOMPARE(m->results().size(), 2);
     QCOMPARE(m->resultsBadge(), QStringLiteral("1 من 2 جاهز"));
     const auto failed = m->rowState(m->results().last());
@@ -1040,26 +1027,17 @@ void TestCamTest::deletes()
 // RTSP source), two cameras, two short clips through the real ffmpeg, uploaded.
 void TestCamTest::wholeRunThroughFfmpeg()
 {
-    if (!RecorderPull::ffmpegPath() || !QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
+    if (!RtspSource::available())
         QSKIP("ffmpeg or the Debian python is missing (scripts/setup installs them)");
     SampleServer server;
     QCOMPARE(server.loadError(), QString());
     const J recorder = server.data(QStringLiteral("videos"))["recorders"].arr().first();
-    QProcess source;
-    source.setProgram(QStringLiteral("/usr/bin/python3"));
-    source.setArguments({QStringLiteral(TERAVO_SOURCE_DIR "/tests/support/rtsp_source.py"), QStringLiteral("0"),
-                         QStringLiteral("/Streaming/tracks/101,/Streaming/tracks/201"), recorder["user"].str(),
-                         recorder["password"].str()});
-    source.start();
-    QVERIFY(source.waitForStarted());
-    QByteArray said;
-    QVERIFY(QTest::qWaitFor([&] {
-        said += source.readAllStandardOutput();
-        return said.contains('\n') || source.state() == QProcess::NotRunning;
-    }, 30'000));
-    QVERIFY2(said.startsWith("ready "), said.constData());
+    RtspSource source;
+    QVERIFY2(source.start(QStringLiteral("/Streaming/tracks/101,/Streaming/tracks/201"), recorder["user"].str(),
+                          recorder["password"].str()),
+             source.said.constData());
     const auto state = SampleVideos::of(server);
-    state->recorderPort = said.mid(6).trimmed().toInt();
+    state->recorderPort = source.port;
     state->testClipSeconds = 2;
     QVERIFY(server.listen());
     Harness h;
@@ -1096,8 +1074,6 @@ void TestCamTest::wholeRunThroughFfmpeg()
     }
     QCOMPARE(ready, 3); // the sample's ready clip and the two of this run
     QCOMPARE(m->resultsBadge(), QStringLiteral("3 من 4 جاهز"));
-    source.terminate();
-    source.waitForFinished(10'000);
 }
 
 // The customer search (debounced, trimmed and encoded, stale replies dropped) and the invoices of

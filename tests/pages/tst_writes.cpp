@@ -9,6 +9,7 @@
 #include "Bidi.h"
 #include "AgreementsModel.h"
 #include "CamTestModel.h"
+#include "ShopsSetupModel.h"
 #include "ChequeModel.h"
 #include "CountOrderForm.h"
 #include "CountsModel.h"
@@ -932,6 +933,27 @@ Case camTestPrint(Env &e)
             [&e, printed] { return printed(e.get(QStringLiteral("api/videos/test"))); }};
 }
 
+// A camera save of a shop: the server's record holds the settings once, whatever the tries.
+Case cameraSave(Env &e)
+{
+    const QString id = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000003");
+    auto m = PageModel::make<ShopsSetupModel>(e.shell());
+    prepare([m] { return !m->isBusy() && m->shop().has_value(); });
+    m->setSelection(QStringLiteral("s:") + id);
+    const QString host = QStringLiteral("10.9.9.9");
+    const auto saved = [&e, id, host] {
+        return count(e.get(QStringLiteral("api/setup/shops")),
+                     [&](const J &r) { return r.id() == id && r["dvrHost"].str() == host; });
+    };
+    prepared = prepared && saved() == 0;
+    return {"PUT", QStringLiteral("api/setup/shops/") + id + QStringLiteral("/cameras"),
+            [m, host] { m->host = host; m->saveCameras(); },
+            [m] { return !m->isBusy() && !m->saving(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m, id, host] { return !m->hasError() && m->toast() && m->shop()->id() == id && (*m->shop())["dvrHost"].str() == host; },
+            saved};
+}
+
 const QList<std::pair<const char *, Make>> writes{
     {"agreement", agreement},
     {"cheque", cheque},
@@ -975,6 +997,7 @@ const QList<std::pair<const char *, Make>> writes{
     {"count review close", countReviewClose},
     {"app setting", appSetting},
     {"camera test print", camTestPrint},
+    {"camera save", cameraSave},
 };
 
 // A page that saves by itself, shown in the shell with a stored draft and then one more edit.

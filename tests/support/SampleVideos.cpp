@@ -54,11 +54,23 @@ void install(SampleServer &s)
                                    QDateTime::currentDateTimeUtc().addSecs(-due["secondsAgo"].integer())));
 
     // The shop's recorder as the agent reads it, at the local source's port when one is set.
+    // A camera save changes what the agent reads: the make, address, user, offset and password.
+    for (const J &r : data["recorders"].arr())
+        state->passwords.insert(r["shopId"].str(), r["password"].str());
     const auto recorder = [data, state](const QString &shop) -> std::optional<J> {
         for (const J &r : data["recorders"].arr()) {
             if (r["shopId"].str() != shop)
                 continue;
             J out = r;
+            if (state->saved.contains(shop)) {
+                const J s = state->saved.value(shop);
+                out = with(out, QStringLiteral("brand"), s["dvrBrand"]);
+                out = with(out, QStringLiteral("host"), s["dvrHost"]);
+                out = with(out, QStringLiteral("port"), s["dvrPort"]);
+                out = with(out, QStringLiteral("user"), s["dvrUser"]);
+                out = with(out, QStringLiteral("timeOffsetMinutes"), s["dvrTimeOffsetMinutes"]);
+            }
+            out = with(out, QStringLiteral("password"), J(state->passwords.value(shop)));
             if (state->recorderPort > 0)
                 out = with(out, QStringLiteral("port"), J(state->recorderPort));
             return out;
@@ -99,7 +111,7 @@ void install(SampleServer &s)
             return *caller.refusal;
         const J body = r.json();
         state->shops.insert(shopOf(r),
-                            J(J::Object{{QStringLiteral("dvrStatus"), J(body["ok"].boolean() ? "online" : "offline")},
+                            J(J::Object{{QStringLiteral("dvrStatus"), J(body["ok"].boolean() ? "ok" : "offline")},
                                         {QStringLiteral("dvrError"), body["error"]},
                                         {QStringLiteral("dvrSeenAt"), J(iso(QDateTime::currentDateTimeUtc()))}}));
         return fake::Reply::json(J(J::Object{{QStringLiteral("ok"), J(true)}}));
@@ -185,16 +197,66 @@ void install(SampleServer &s)
         state->tests.append(clip);
     }
 
-    s.route("GET", QStringLiteral("api/setup/shops"), [&s, data, state](const fake::Request &r, const Params &) {
+    // A shop as the set-up list shows it: its last camera save, the recorder's last report, and
+    // whether a recorder password is held (never the password itself).
+    const auto setupShop = [state](const J &base) {
+        const QString id = base.id();
+        J shop = state->saved.value(id, base);
+        const J status = state->shops.value(id);
+        for (const char *key : {"dvrStatus", "dvrError", "dvrSeenAt"}) {
+            if (status.has(QString::fromLatin1(key)))
+                shop = with(shop, QString::fromLatin1(key), status[key]);
+        }
+        shop = with(shop, QStringLiteral("dvrHasPassword"), J(!state->passwords.value(id).isEmpty()));
+        const bool hasHost = !shop["dvrHost"].str().isEmpty();
+        if (hasHost && state->recorderPort > 0 && !state->saved.contains(id))
+            shop = with(shop, QStringLiteral("dvrPort"), J(state->recorderPort));
+        return shop;
+    };
+    s.route("GET", QStringLiteral("api/setup/shops"), [&s, data, setupShop](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r);
         if (!caller.ok())
             return *caller.refusal;
         J::Array shops;
-        for (const J &shop : data["shops"].arr()) {
-            const bool saved = !shop["dvrHost"].str().isEmpty();
-            shops.append(saved && state->recorderPort > 0 ? with(shop, QStringLiteral("dvrPort"), J(state->recorderPort)) : shop);
-        }
+        for (const J &shop : data["shops"].arr())
+            shops.append(setupShop(shop));
         return fake::Reply::json(J(shops));
+    });
+
+    // A camera save: every key of the body in the record; a password typed replaces the one
+    // held, an empty one deletes it, none keeps it.
+    s.route("PUT", QStringLiteral("api/setup/shops/{id}/cameras"), [&s, data, state, setupShop](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString id = p[QStringLiteral("id")];
+        J base;
+        for (const J &shop : data["shops"].arr()) {
+            if (shop.id() == id)
+                base = setupShop(shop);
+        }
+        if (base.isNull())
+            return SampleServer::error(404, QStringLiteral("المحل غير موجود."), QStringLiteral("not_found"));
+        const J body = r.json();
+        if (body.kind() != J::Kind::Obj || body["cameras"].kind() != J::Kind::Arr)
+            return SampleServer::error(400, QStringLiteral("طلب غير صالح."), QStringLiteral("bad_request"));
+        const QString brand = body["dvrBrand"].str();
+        if (!brand.isEmpty() && !QStringList{"hikvision", "dahua", "rtsp"}.contains(brand))
+            return SampleServer::error(422, QStringLiteral("نوع جهاز التسجيل غير معروف."), QStringLiteral("invalid"));
+        J record = base;
+        for (auto it = body.rawObj().begin(); it != body.rawObj().end(); ++it) {
+            if (it.key() != QLatin1String("dvrPassword"))
+                record = with(record, it.key(), it.value());
+        }
+        const J typed = body["dvrPassword"];
+        if (typed.kind() == J::Kind::Str) {
+            if (typed.str().isEmpty())
+                state->passwords.remove(id);
+            else
+                state->passwords.insert(id, typed.str());
+        }
+        state->saved.insert(id, record);
+        return fake::Reply::json(setupShop(record));
     });
 
     s.route("GET", QStringLiteral("api/videos/test"), [&s, state](const fake::Request &r, const Params &) {
@@ -288,15 +350,30 @@ void install(SampleServer &s)
         return fake::Reply::json(J(J::Object{{QStringLiteral("ok"), J(true)}}));
     });
 
-    s.route("GET", QStringLiteral("api/videos/storage"), [&s, state](const fake::Request &r, const Params &) {
+    s.route("GET", QStringLiteral("api/videos/storage"), [&s, data, state, shopOf](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r);
         if (!caller.ok())
             return *caller.refusal;
         qint64 bytes = 0;
         for (const J &t : state->tests)
             bytes += t["sizeBytes"].integer();
-        return fake::Reply::json(J(J::Object{{QStringLiteral("testClips"), J(qint64(state->tests.size()))},
-                                             {QStringLiteral("testBytes"), J(bytes)}}));
+        // The figures of all shops (one shop's look near full) and the shop's upload queue.
+        const QString shop = shopOf(r);
+        const J storage = data["storage"];
+        const J figures = storage["nearFull"]["shopId"].str() == shop ? storage["nearFull"] : storage["default"];
+        J::Object out = figures.rawObj();
+        out.remove(QStringLiteral("shopId"));
+        J::Array queue;
+        for (const J &q : storage["queues"][shop].arr()) {
+            J::Object item = q.rawObj();
+            item.remove(QStringLiteral("minutesAgo"));
+            item.insert(QStringLiteral("momentAt"), J(iso(QDateTime::currentDateTimeUtc().addSecs(-60 * q["minutesAgo"].integer()))));
+            queue.append(J(item));
+        }
+        out.insert(QStringLiteral("queue"), J(queue));
+        out.insert(QStringLiteral("testClips"), J(qint64(state->tests.size())));
+        out.insert(QStringLiteral("testBytes"), J(bytes));
+        return fake::Reply::json(J(out));
     });
 
     // The recorders' clock page (Hikvision's), behind Digest as on the real recorders. Every

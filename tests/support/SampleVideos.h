@@ -19,6 +19,8 @@ struct SampleVideos
     QList<J> jobs;                                 // every clip job, with its "status"
     QHash<QString, QByteArray> files;              // the uploaded clips by job id
     QHash<QString, J> shops;                       // "dvrStatus", "dvrError", "dvrSeenAt" by shop id
+    QHash<QString, J> saved;                       // a shop's record after a camera save, by shop id
+    QHash<QString, QString> passwords;             // the recorder passwords the server holds, by shop id
     QList<J> tests;                                // the camera test page's clips, newest first
     // The length of each clip a test run makes, from the start of its window; 0 keeps the one
     // in videos.json.

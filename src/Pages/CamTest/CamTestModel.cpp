@@ -30,22 +30,6 @@ bool before(const QString &a, const QString &b)
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
 }
 
-// A whole decimal number of ASCII digits with an optional sign; none for anything else.
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    qsizetype i = 0;
-    if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')))
-        i = 1;
-    if (i >= text.size() || text.size() - i > 18)
-        return std::nullopt;
-    for (qsizetype k = i; k < text.size(); ++k) {
-        if (text[k] < QLatin1Char('0') || text[k] > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    const qint64 v = text.mid(i).toLongLong();
-    return text.startsWith(QLatin1Char('-')) ? -v : v;
-}
-
 QDateTime startOfDay(const QDateTime &at)
 {
     const QTimeZone &zone = Rtsp::recorderZone();

@@ -44,7 +44,7 @@ CountSheet {
                     font: Font.plex(11.5, Font.Regular)
                 }
             }
-            CountSwitch {
+            Toggle {
                 objectName: "scheduleSwitch"
                 on: sheet.f.enabled
                 onEdited: (v) => sheet.f.enabled = v

@@ -36,7 +36,7 @@ RowLayout {
         }
         Small { objectName: root.switchName + "Subtitle"; Layout.fillWidth: true; wrapMode: Text.Wrap; text: root.subtitle }
     }
-    CountSwitch {
+    Toggle {
         objectName: root.switchName
         enabled: root.allowed
         opacity: enabled ? 1 : 0.5

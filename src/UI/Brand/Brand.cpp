@@ -295,7 +295,7 @@ QSGNode *GradientRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     ShapeMesh::Mesh mesh;
     if ((m_gradient == Palette::sideGradientName() || m_gradient == Palette::heroGradientName()
          || m_gradient == Palette::goldGradientName() || m_gradient == Palette::avatarGradientName()
-         || m_gradient == Palette::totalGradientName())
+         || m_gradient == Palette::totalGradientName() || m_gradient == Palette::screenGradientName())
         && !r.isEmpty()) {
         const QLinearGradient g = Palette::gradient(m_gradient, r, m_rtl);
         const ShapeMesh::Linear linear{g.start(), g.finalStop(), g.stops()};

@@ -81,6 +81,15 @@ QLinearGradient Palette::gradient(const QString &name, const QRectF &r, bool rtl
         g.setColorAt(1, gold600());
         return g;
     }
+    if (name == screenGradientName()) {
+        // A camera tile's dark screen, lighter at the top.
+        QLinearGradient g(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+        static const QColor top = Color::fromHex(QStringLiteral("#3A4558"));
+        static const QColor bottom = Color::fromHex(QStringLiteral("#1E2633"));
+        g.setColorAt(0, top);
+        g.setColorAt(1, bottom);
+        return g;
+    }
     return QLinearGradient();
 }
 

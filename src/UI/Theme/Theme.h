@@ -77,6 +77,7 @@ class Palette : public QObject
     Q_PROPERTY(QString goldGradient READ goldGradientName CONSTANT)
     Q_PROPERTY(QString avatarGradient READ avatarGradientName CONSTANT)
     Q_PROPERTY(QString totalGradient READ totalGradientName CONSTANT)
+    Q_PROPERTY(QString screenGradient READ screenGradientName CONSTANT)
 
 public:
     using QObject::QObject;
@@ -124,6 +125,7 @@ public:
     static QString goldGradientName() { return QStringLiteral("gold"); }
     static QString avatarGradientName() { return QStringLiteral("avatar"); }
     static QString totalGradientName() { return QStringLiteral("total"); }
+    static QString screenGradientName() { return QStringLiteral("screen"); }
 
     // The named gradient laid over `rect`. The hero gradient runs from the top-trailing corner
     // to the bottom-leading one and the avatar's from the top-leading corner to the

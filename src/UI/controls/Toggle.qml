@@ -2,7 +2,7 @@ import Teravo.UI
 import QtQuick
 import Teravo.UI
 
-// A switch in the primary colour, with the kit's keyboard rules of a check: Space and Return
+// The kit's on/off switch, in the primary colour, with the kit's keyboard rules of a check: Space and Return
 // flip it while it holds the focus. The caller owns the state (`on`, `onEdited`).
 Item {
     id: root

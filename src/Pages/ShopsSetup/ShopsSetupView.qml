@@ -1,0 +1,197 @@
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls as QC
+import Teravo.Pages
+import Teravo.UI
+
+// The shops set-up page: the header with the way into test mode, the page's messages, then the
+// list of shops and warehouses (280 wide) beside the detail of the chosen one with its tabs.
+Item {
+    id: root
+
+    required property var page
+
+    objectName: "shopsSetupView"
+
+    Item {
+        id: frame
+        anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 20; bottomMargin: 20 }
+
+        Column {
+            id: top
+            width: frame.width
+
+            Item {
+                objectName: "shopsHeader"
+                width: parent.width
+                implicitHeight: Math.max(titles.implicitHeight, testMode.implicitHeight) + 14
+                Column {
+                    id: titles
+                    anchors { left: parent.left; right: testMode.left; rightMargin: 12; bottom: parent.bottom; bottomMargin: 14 }
+                    spacing: 2
+                    Small { width: parent.width; text: "الإعدادات ‹ المحلات والكاميرات" }
+                    H1 { width: parent.width; text: "المحلات والكاميرات" }
+                    Muted { text: "موقع كل محل ومخزن ونطاقه، وجهاز تسجيل الكاميرات، وإعدادات الجرد"; width: parent.width; wrapMode: Text.Wrap }
+                }
+                SoftGoldButton {
+                    id: testMode
+                    objectName: "testModeButton"
+                    anchors { right: parent.right; bottom: parent.bottom; bottomMargin: 14 }
+                    title: "وضع التجربة"
+                    icon: "flask-conical"
+                    help: "تجربة سحب المقاطع من جهاز التسجيل دون انتظار عملية بيع"
+                    onClicked: root.page.openTestMode()
+                }
+            }
+
+            // The page's messages: nothing, and no gap, while neither is set.
+            Column {
+                width: parent.width
+                spacing: 8
+                ErrorBanner { objectName: "shopsError"; width: parent.width; inline: true; text: root.page.error }
+                Toast { objectName: "shopsToast"; width: parent.width; text: root.page.toast }
+            }
+            Item { width: 1; height: root.page.error.length > 0 || root.page.toast.length > 0 ? 10 : 0 }
+        }
+
+        Cols {
+            anchors { left: parent.left; right: parent.right; top: top.bottom; bottom: parent.bottom }
+            spec: "280,*"
+            alignment: Qt.AlignTop
+
+            Margin {
+                trailingMargin: 14
+                Card {
+                    objectName: "shopsList"
+                    anchors.fill: parent
+                    radius: 14
+                    Flickable {
+                        id: listScroll
+                        anchors.fill: parent
+                        contentWidth: width
+                        contentHeight: listColumn.implicitHeight + 24
+                        boundsBehavior: Flickable.StopAtBounds
+                        clip: true
+                        QC.ScrollBar.vertical: QC.ScrollBar { visible: listScroll.contentHeight > listScroll.height }
+                        Column {
+                            id: listColumn
+                            x: 10; y: 12
+                            width: listScroll.width - 20
+                            spacing: 4
+                            Small { text: "المحلات"; leftPadding: 6; rightPadding: 6 }
+                            // One row per shop of the company: the server bounds the list.
+                            Repeater {
+                                model: root.page.shopRows
+                                ShopsListRow {
+                                    required property var modelData
+                                    width: listColumn.width
+                                    row: modelData
+                                    icon: "store"
+                                    selected: root.page.selection === modelData.key
+                                    onPicked: root.page.selection = modelData.key
+                                }
+                            }
+                            Item { width: 1; height: 10; visible: root.page.warehouseRows.length > 0 }
+                            Small { text: "المخازن"; leftPadding: 6; rightPadding: 6; visible: root.page.warehouseRows.length > 0 }
+                            Repeater {
+                                model: root.page.warehouseRows
+                                ShopsListRow {
+                                    required property var modelData
+                                    width: listColumn.width
+                                    row: modelData
+                                    icon: "warehouse"
+                                    selected: root.page.selection === modelData.key
+                                    onPicked: root.page.selection = modelData.key
+                                }
+                            }
+                            Spinner {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                visible: root.page.isBusy && root.page.shopRows.length === 0
+                                size: 16
+                            }
+                        }
+                    }
+                }
+            }
+
+            Card {
+                objectName: "shopDetail"
+                radius: 14
+                Item {
+                    anchors.fill: parent
+                    visible: root.page.detail.kind !== undefined
+
+                    Column {
+                        id: detailHead
+                        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 20; rightMargin: 20; topMargin: 16 }
+                        spacing: 6
+                        Flow {
+                            width: parent.width
+                            spacing: 10
+                            Text {
+                                objectName: "detailTitle"
+                                textFormat: Text.PlainText
+                                text: root.page.detail.title ?? ""
+                                color: C.ink
+                                font: Font.plex(18, Font.Bold)
+                            }
+                            StatusBadge {
+                                anchors.verticalCenter: undefined
+                                status: root.page.detail.badge ?? ""
+                                text: root.page.detail.badgeText ?? ""
+                                dot: true
+                            }
+                            Muted {
+                                visible: root.page.detail.kind === "shop"
+                                text: root.page.detail.line ?? ""
+                                textFormat: Text.PlainText
+                            }
+                        }
+                        TabStrip {
+                            objectName: "shopTabs"
+                            visible: root.page.detail.kind === "shop"
+                            selection: root.page.tab
+                            items: [["location", "الموقع والحضور"], ["cameras", "الكاميرات"], ["counts", "الجرد"]]
+                            onEdited: (key) => root.page.tab = key
+                        }
+                        Item { width: 1; height: 4 }
+                    }
+                    Divider1 { id: headLine; anchors { left: parent.left; right: parent.right; top: detailHead.bottom } color: C.line }
+
+                    Flickable {
+                        id: tabScroll
+                        objectName: "tabScroll"
+                        anchors { left: parent.left; right: parent.right; top: headLine.bottom; bottom: parent.bottom }
+                        contentWidth: width
+                        contentHeight: tabContent.height + 40
+                        boundsBehavior: Flickable.StopAtBounds
+                        clip: true
+                        QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: tabScroll.contentHeight > tabScroll.height }
+                        Item {
+                            id: tabContent
+                            x: 20; y: 20
+                            width: tabScroll.width - 40
+                            height: camerasTab.visible ? camerasTab.implicitHeight : soon.implicitHeight
+                            ShopsCamerasTab {
+                                id: camerasTab
+                                width: parent.width
+                                visible: root.page.detail.kind === "shop" && root.page.tab === "cameras"
+                                m: root.page
+                            }
+                            // The location, counts and warehouse tabs are still to come.
+                            EmptyNote {
+                                id: soon
+                                objectName: "soonNote"
+                                width: parent.width
+                                visible: !camerasTab.visible
+                                icon: "clock"
+                                text: "قريباً"
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,283 @@
+// The shops page in the shell against the sample server, opened from the menu: the list and
+// the cameras tab of shops without a recorder make, connected, and offline with the server's
+// error; the camera tiles and the edit list by mouse and keyboard; the steppers; a check held
+// while it runs and its result with the still; the storage near full with its bar read left to
+// right; the way into test mode; the two columns side by side on a wide window. Any QML warning
+// fails the test; screenshots go to the build folder.
+
+#include "ShellScene.h"
+
+#include "Bidi.h"
+#include "CamTestModel.h"
+#include "ShopsSetupModel.h"
+
+#include <QImage>
+#include <QQuickStyle>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <qcoro/qcorotimer.h>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+const QString shop1 = QStringLiteral("s:5a0e0c1d-0000-4000-8000-000000000001");
+const QString shop2 = QStringLiteral("s:5a0e0c1d-0000-4000-8000-000000000002");
+const QString shop4 = QStringLiteral("s:5a0e0c1d-0000-4000-8000-000000000004");
+const QString shop5 = QStringLiteral("s:5a0e0c1d-0000-4000-8000-000000000005");
+
+// The recorder check's stand-in: held until released, then the result with a still.
+struct Held
+{
+    static inline bool release = false;
+    static inline QString still;
+
+    static QCoro::Task<RecorderPull::CheckResult> check(std::optional<QString>, DvrConfig, qint64)
+    {
+        while (!release)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        RecorderPull::CheckResult r;
+        r.ok = true;
+        r.steps = RecorderPull::checkSteps();
+        for (auto &s : r.steps)
+            s.state = QStringLiteral("ok");
+        r.steps[3].state = QStringLiteral("warn");
+        r.steps[3].text = QStringLiteral("ساعة الجهاز تختلف عن ساعة الكمبيوتر بـ3 دقيقة.");
+        r.snapshotPath = still;
+        r.pcClock = QDateTime::currentDateTimeUtc();
+        r.recorderClock = r.pcClock.addSecs(-180);
+        r.took = 9.4;
+        co_return r;
+    }
+};
+
+struct ShopsPage : Screen
+{
+    ShopsSetupModel *m = nullptr;
+
+    bool open(QSize at = QSize(1180, 760))
+    {
+        size = at;
+        if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
+            return false;
+        shell()->navigate(QStringLiteral("shops"));
+        m = qobject_cast<ShopsSetupModel *>(shell()->page().get());
+        return m && QTest::qWaitFor([&] { return shown(QStringLiteral("shopsSetupView")) && !m->isBusy(); }, fake::patient(10000));
+    }
+    QQuickItem *in(const QString &parent, const QString &name) const { return findItem(item(parent), name); }
+    void shot(const QString &name)
+    {
+        QVERIFY(KitTest::still(item(QStringLiteral("shopsSetupView"))));
+        save(name);
+    }
+    // Scrolls the tab until `target` is in sight.
+    void reveal(QQuickItem *target)
+    {
+        auto *flick = item(QStringLiteral("tabScroll"));
+        QVERIFY(flick && target);
+        const qreal y = target->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+        const qreal most = std::max(0.0, flick->property("contentHeight").toReal() - flick->height());
+        flick->setProperty("contentY", std::clamp(y - 20, 0.0, most));
+        QVERIFY(KitTest::still(target));
+    }
+    void reveal(const QString &name) { reveal(item(name)); }
+    QList<QQuickItem *> all(const QString &name) const
+    {
+        QList<QQuickItem *> out;
+        gather(scene.root, name, &out);
+        return out;
+    }
+    static void gather(QQuickItem *from, const QString &name, QList<QQuickItem *> *out)
+    {
+        if (!from)
+            return;
+        if (from->objectName() == name && from->isVisible())
+            out->append(from);
+        for (QQuickItem *child : from->childItems())
+            gather(child, name, out);
+    }
+};
+
+} // namespace
+
+class TestShopsSetupView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void cleanup() { ShopsSetupModel::checkRecorder = {}; }
+    void camerasTab();
+    void checkHeldThenDone();
+    void wideWindow();
+};
+
+// The tab of each kind of shop, the tiles and the edit list, the steppers, test mode.
+void TestShopsSetupView::camerasTab()
+{
+    KitTest::Warnings w;
+    ShopsPage s;
+    const bool opened = s.open();
+    QVERIFY2(opened, qPrintable(w.all().join(QLatin1Char('\n'))));
+    s.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    ShopsSetupModel *m = s.m;
+    QCOMPARE(m->selection(), shop1); // the admin has no shop of his own: the first
+    QVERIFY(s.shown(QStringLiteral("soonNote"))); // the location tab is still to come
+    // The arrows walk the list.
+    s.all(QStringLiteral("listRow")).at(0)->childItems().last()->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Down);
+    QTRY_COMPARE(m->selection(), shop2);
+    s.key(Qt::Key_Up);
+    QTRY_COMPARE(m->selection(), shop1);
+
+    // The cameras tab by keyboard on the tab strip.
+    s.item(QStringLiteral("shopTabs"))->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Left);
+    QTRY_COMPARE(m->tab(), QStringLiteral("cameras"));
+    QTRY_VERIFY(s.shown(QStringLiteral("camerasTab")));
+    QTRY_COMPARE(m->storageCard()["state"].toString(), QStringLiteral("record"));
+    QCOMPARE(textOf(s.item(QStringLiteral("pillText"))), QStringLiteral("متصل"));
+    QVERIFY(!s.shown(QStringLiteral("errorStrip")));
+    QVERIFY(s.shown(QStringLiteral("passwordShield")));
+    QCOMPARE(s.all(QStringLiteral("cameraTile")).size(), 3);
+    QCOMPARE(s.all(QStringLiteral("mainBadge")).size(), 1);
+    s.shot(QStringLiteral("shops-cameras-ok"));
+
+    // A click on an enabled tile moves the main mark; on a disabled one nothing.
+    const auto tiles = s.all(QStringLiteral("cameraTile"));
+    s.click(tiles.at(0));
+    QTRY_COMPARE(m->mainChannel, 1);
+    s.click(tiles.at(2));
+    QCOMPARE(m->mainChannel, 1);
+
+    // The edit list: a name typed keeps its field's focus; the switch by Space.
+    s.click(s.item(QStringLiteral("editCameras")));
+    QTRY_VERIFY(s.shown(QStringLiteral("cameraEditList")));
+    QVERIFY(!s.shown(QStringLiteral("cameraTiles")));
+    const auto names = s.all(QStringLiteral("cameraNameField"));
+    QCOMPARE(names.size(), 3);
+    s.click(names.at(0));
+    s.key(Qt::Key_End);
+    type(s.window(), QStringLiteral(" 2"));
+    QTRY_COMPARE(m->cameraName(1), QStringLiteral("المدخل 2"));
+    QVERIFY(names.at(0)->isAncestorOf(s.window()->activeFocusItem()));
+    s.all(QStringLiteral("cameraToggle")).at(2)->childItems().last()->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Space);
+    QTRY_VERIFY(m->cameraOn(3));
+    s.click(s.item(QStringLiteral("addCamera")));
+    QTRY_COMPARE(s.all(QStringLiteral("cameraEditRow")).size(), 4);
+    QCOMPARE(m->cameras.last().name, QStringLiteral("كاميرا 4"));
+    s.reveal(s.all(QStringLiteral("cameraEditRow")).last());
+    s.shot(QStringLiteral("shops-editing"));
+    s.click(s.all(QStringLiteral("removeCamera")).last());
+    QTRY_COMPARE(s.all(QStringLiteral("cameraEditRow")).size(), 3);
+
+    // The steppers: 30 s a press, the remainder kept.
+    s.reveal(QStringLiteral("clipSettings"));
+    s.click(s.in(QStringLiteral("beforeStepper"), QStringLiteral("stepPlus")));
+    QTRY_COMPARE(m->before, 90);
+    QCOMPARE(textOf(s.in(QStringLiteral("beforeStepper"), QStringLiteral("stepValue"))), QStringLiteral("1:30 د"));
+    s.in(QStringLiteral("afterStepper"), QStringLiteral("stepMinus"))->childItems().last()->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Space);
+    QTRY_COMPARE(m->after, 210);
+
+    // A shop with no make: the card asks for one; no cameras yet.
+    s.click(s.all(QStringLiteral("listRow")).at(3));
+    QTRY_COMPARE(m->selection(), shop4);
+    s.reveal(QStringLiteral("recorderCard"));
+    QCOMPARE(textOf(s.item(QStringLiteral("recorderTitle"))), QStringLiteral("جهاز التسجيل غير مضبوط"));
+    QCOMPARE(textOf(s.item(QStringLiteral("pillText"))), QStringLiteral("لم يُختبر"));
+    QVERIFY(!s.item(QStringLiteral("testButton"))->isEnabled());
+    QVERIFY(!s.shown(QStringLiteral("passwordShield")));
+    QVERIFY(s.shown(QStringLiteral("noCameras")));
+    s.shot(QStringLiteral("shops-no-brand"));
+
+    // Offline with the server's error under the card; its storage near full.
+    s.click(s.all(QStringLiteral("listRow")).at(1));
+    QTRY_COMPARE(m->selection(), shop2);
+    QTRY_VERIFY(s.shown(QStringLiteral("errorStrip")));
+    QCOMPARE(Bidi::bare(textOf(s.item(QStringLiteral("errorStripText")))),
+             QStringLiteral("جهاز التسجيل 127.0.0.1 لا يرد على المنفذ 8554"));
+    QTRY_VERIFY(m->storageCard()["full"].toBool());
+    s.shot(QStringLiteral("shops-offline"));
+    s.reveal(QStringLiteral("storageCard"));
+    QCOMPARE(textOf(s.item(QStringLiteral("storagePercent"))), QStringLiteral("91%"));
+    // The bar fills from the left and its 90 % mark stands at nine tenths of it.
+    QQuickItem *bar = s.item(QStringLiteral("storageBar"));
+    QQuickItem *mark = s.item(QStringLiteral("ninetyMark"));
+    const QPointF markAt = mark->mapToItem(bar, QPointF(0, 0));
+    QCOMPARE(markAt.x(), 0.9 * bar->width() - 1);
+    QCOMPARE(s.all(QStringLiteral("queueRow")).size(), 2);
+    s.shot(QStringLiteral("shops-storage-full"));
+
+    // The disabled main camera of another shop: no mark at all.
+    s.click(s.all(QStringLiteral("listRow")).at(4));
+    QTRY_COMPARE(m->selection(), shop5);
+    QTRY_COMPARE(s.all(QStringLiteral("cameraTile")).size(), 5);
+    QCOMPARE(s.all(QStringLiteral("mainBadge")).size(), 0);
+
+    // Test mode opens the camera test page for the chosen shop.
+    s.click(s.item(QStringLiteral("testModeButton")));
+    QTRY_VERIFY(qobject_cast<CamTestModel *>(s.shell()->page().get()));
+    NO_WARNINGS(w);
+}
+
+// A check held while it runs (the running card, the button busy), then its result with the
+// still and the clocks.
+void TestShopsSetupView::checkHeldThenDone()
+{
+    KitTest::Warnings w;
+    QTemporaryDir dir;
+    Held::still = dir.filePath(QStringLiteral("still.jpg"));
+    QImage picture(320, 180, QImage::Format_RGB32);
+    picture.fill(QColor(0x3A, 0x45, 0x58));
+    QVERIFY(picture.save(Held::still, "JPEG"));
+    Held::release = false;
+    ShopsSetupModel::checkRecorder = &Held::check;
+    ShopsPage s;
+    QVERIFY(s.open());
+    s.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    s.m->setTab(QStringLiteral("cameras"));
+    QTRY_VERIFY(s.shown(QStringLiteral("testButton")));
+    s.item(QStringLiteral("testButton"))->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(s.shown(QStringLiteral("checkingCard")));
+    QVERIFY(!s.item(QStringLiteral("testButton"))->isEnabled());
+    s.shot(QStringLiteral("shops-checking"));
+    Held::release = true;
+    QTRY_VERIFY(s.shown(QStringLiteral("checkCard")));
+    QTRY_VERIFY(!s.shown(QStringLiteral("checkingCard")));
+    QVERIFY(s.shown(QStringLiteral("checkPicture")));
+    QCOMPARE(s.m->checkCard()["badgeText"].toString(), QStringLiteral("يحتاج انتباه"));
+    QCOMPARE(Bidi::bare(textOf(s.item(QStringLiteral("pictureLabel")))), QStringLiteral("CH 2 · الصندوق"));
+    QCOMPARE(s.all(QStringLiteral("checkStep")).size(), 4);
+    QVERIFY(!QFile::exists(Held::still));
+    s.reveal(QStringLiteral("checkCard"));
+    s.shot(QStringLiteral("shops-check-result"));
+    NO_WARNINGS(w);
+}
+
+// A window wide enough: the check, storage and queue beside the form.
+void TestShopsSetupView::wideWindow()
+{
+    KitTest::Warnings w;
+    ShopsPage s;
+    QVERIFY(s.open(QSize(1600, 900)));
+    s.m->setTab(QStringLiteral("cameras"));
+    QTRY_VERIFY(s.shown(QStringLiteral("storageCard")));
+    QQuickItem *form = s.item(QStringLiteral("cameraForm"));
+    QQuickItem *side = s.item(QStringLiteral("cameraSide"));
+    QCOMPARE(side->width(), 380.0);
+    // Right to left: the form leads on the right, the column trails on the left, both at the top.
+    QVERIFY(side->mapToScene(QPointF(0, 0)).x() < form->mapToScene(QPointF(0, 0)).x());
+    QCOMPARE(side->y(), form->y());
+    s.shot(QStringLiteral("shops-wide"));
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestShopsSetupView)
+#include "tst_shopssetup_view.moc"
