@@ -1,0 +1,244 @@
+// The main tour of pages and the documents tour.
+
+#include "Snapshotter.h"
+
+#include "API.h"
+#include "AfterSaleModel.h"
+#include "AppModel.h"
+#include "AttendanceModel.h"
+#include "CashBoxesModel.h"
+#include "CountsModel.h"
+#include "CustomerDocsModel.h"
+#include "CustomerFileModel.h"
+#include "CustomersModel.h"
+#include "DashboardModel.h"
+#include "JSON.h"
+#include "JournalModel.h"
+#include "LateModel.h"
+#include "LeaveModel.h"
+#include "LeavePromptModel.h"
+#include "MobileAppsModel.h"
+#include "NewCustomerModel.h"
+#include "OrdersModel.h"
+#include "PlaceholderModel.h"
+#include "ReconcileModel.h"
+#include "ReviewQueueModel.h"
+#include "ShellModel.h"
+#include "SnapshotHooks.h"
+#include "StockModel.h"
+#include "TransfersModel.h"
+#include "UpdateModel.h"
+#include "Updater.h"
+#include "VouchersModel.h"
+
+#include <QQuickWindow>
+
+namespace Snapshotter {
+
+namespace {
+
+// The family name typed into the customer search: several sample customers carry it, some of
+// them with instalments overdue.
+const QString sampleFamily = QStringLiteral("عمراني");
+
+template <class T>
+T *current(const std::shared_ptr<ShellModel> &shell)
+{
+    return dynamic_cast<T *>(shell->page().get());
+}
+
+// What the main tour carries from step to step.
+struct Walk
+{
+    std::shared_ptr<ShellModel> shell;
+    QString out;
+    Only only;
+    // The sale page the tour opened; its own draft is discarded when a switch finds its prompt.
+    std::weak_ptr<PageModel> sale;
+
+    bool skips(const QString &name) const { return only && !only->contains(name); }
+};
+
+// A switch the tour's sale page holds back with its prompt: the tour discards its own draft
+// there, so that the pages after it open and no draft is left behind.
+QCoro::Task<> passSalePrompt(Walk &tour)
+{
+    const std::shared_ptr<LeavePromptModel> prompt = tour.shell->leavePrompt();
+    const auto sale = tour.sale.lock();
+    if (!prompt || !sale || prompt->guardPage != sale)
+        co_return;
+    prompt->discard();
+    const auto shell = tour.shell;
+    co_await wait(15, [shell] { return !shell->leavePrompt(); });
+}
+
+// One page of the tour: switch to `key`, wait until a `T` page is current and idle (and
+// `ready` holds), let it settle, shoot.
+template <class T>
+QCoro::Task<> page(Walk &tour, QString key, QString name, double settle, std::function<bool(T *)> ready = {})
+{
+    if (tour.skips(name))
+        co_return;
+    tour.shell->navigate(key);
+    co_await passSalePrompt(tour);
+    const auto shell = tour.shell;
+    co_await wait(15, [shell, ready] {
+        T *p = current<T>(shell);
+        return p && !p->isBusy() && (!ready || ready(p));
+    });
+    co_await pause(int(settle * 1000));
+    co_await shot(name, tour.out, tour.only);
+}
+
+QCoro::Task<> customerStep(Walk &tour)
+{
+    if (tour.skips(QStringLiteral("d3-customer")) && tour.skips(QStringLiteral("d4-sale")))
+        co_return;
+    const auto shell = tour.shell;
+    shell->navigate(QStringLiteral("cust"));
+    const auto list = std::dynamic_pointer_cast<CustomersModel>(shell->page());
+    if (!list)
+        co_return;
+    list->setQuery(sampleFamily);
+    co_await pause(900);
+    co_await wait(15, [list] { return !list->isBusy(); });
+    const QList<J> rows = list->items();
+    std::optional<J> row = firstPositive(rows, QStringLiteral("overdue"));
+    if (!row)
+        row = firstPositive(rows, QStringLiteral("balance"));
+    if (!row && !rows.isEmpty())
+        row = rows.first();
+    if (!row)
+        co_return;
+    const QString id = row->id();
+    shell->push(PageModel::make<CustomerFileModel>(shell.get(), id, std::nullopt));
+    // The file alone: its documents bundle may come later and is not needed for this shot.
+    co_await wait(15, [shell] {
+        auto *file = current<CustomerFileModel>(shell);
+        return file && file->file();
+    });
+    co_await shot(QStringLiteral("d3-customer"), tour.out, tour.only);
+    shell->newSale(id);
+    co_await pause(2500);
+    tour.sale = shell->page();
+    if (SnapshotHooks::saleSetup) {
+        auto preparing = SnapshotHooks::saleSetup(shell->page());
+        co_await preparing;
+    }
+    co_await shot(QStringLiteral("d4-sale"), tour.out, tour.only);
+}
+
+UpdateManifest sampleManifest()
+{
+    UpdateManifest m;
+    m.date = QStringLiteral("2026-11-16");
+    m.file = QStringLiteral("dl/x.dmg");
+    m.size = 9961472;
+    m.releases = {{QStringLiteral("1.0.0"), QStringLiteral("2026-11-16"), {QStringLiteral("نسخة ماك")}}};
+    return m;
+}
+
+QCoro::Task<> updateStep(Walk &tour)
+{
+    const QPointer<AppModel> app = tour.shell->app;
+    if (!app)
+        co_return;
+    const QString server = app->settings.serverUrl;
+    std::optional<UpdateManifest> fetched;
+    try {
+        fetched = co_await Updater::fetch(server);
+    } catch (...) {
+    }
+    UpdateManifest manifest = fetched.value_or(sampleManifest());
+    manifest.version = QStringLiteral("9.0.0");
+    manifest.releases.prepend({QStringLiteral("9.0.0"), QStringLiteral("2026-12-01"),
+                               {QStringLiteral("مثال لإصدار لاحق: تحسينات في سرعة البحث عن العملاء"),
+                                QStringLiteral("إصلاحات صغيرة في الطباعة")}});
+    if (!app)
+        co_return;
+    app->openUpdateDialog(std::make_shared<UpdateModel>(server, manifest, false));
+    co_await pause(1000);
+    co_await shotSheet(QStringLiteral("u1-ready"), tour.out, tour.only);
+    if (app)
+        app->closeUpdateDialog();
+}
+
+} // namespace
+
+QCoro::Task<> mainTour(std::shared_ptr<ShellModel> shell, QString out, Only only)
+{
+    Walk tour{shell, out, only, {}};
+    co_await page<DashboardModel>(tour, QStringLiteral("dash"), QStringLiteral("d2-dashboard"), 1.2,
+                                  [](DashboardModel *p) { return p->hasData(); });
+    co_await page<CustomersModel>(tour, QStringLiteral("cust"), QStringLiteral("d3a-customers"), 1.2,
+                                  [](CustomersModel *p) { return !p->items().isEmpty(); });
+    co_await customerStep(tour);
+    co_await page<OrdersModel>(tour, QStringLiteral("orders"), QStringLiteral("d6-orders"), 1.2);
+    co_await page<ReconcileModel>(tour, QStringLiteral("rec"), QStringLiteral("d5-reconcile"), 2);
+    co_await page<VouchersModel>(tour, QStringLiteral("vch"), QStringLiteral("b1-vouchers"), 2);
+    co_await page<LateModel>(tour, QStringLiteral("late"), QStringLiteral("b2-late"), 2);
+    co_await page<StockModel>(tour, QStringLiteral("items"), QStringLiteral("b3-stock"), 2);
+    co_await page<TransfersModel>(tour, QStringLiteral("trf"), QStringLiteral("b4-transfers"), 2);
+    co_await page<CountsModel>(tour, QStringLiteral("inv"), QStringLiteral("b5-counts"), 2);
+    co_await page<CashBoxesModel>(tour, QStringLiteral("cash"), QStringLiteral("b6-cash"), 2);
+    co_await page<JournalModel>(tour, QStringLiteral("jrnl"), QStringLiteral("b7-journal"), 2);
+    co_await page<AttendanceModel>(tour, QStringLiteral("att"), QStringLiteral("b8-attendance"), 2);
+    co_await page<LeaveModel>(tour, QStringLiteral("leave"), QStringLiteral("b9-leave"), 2);
+    co_await page<AfterSaleModel>(tour, QStringLiteral("aftersale"), QStringLiteral("c1-aftersale"), 2);
+    // A prompt still open (every page step above skipped) is answered before the purchases.
+    co_await passSalePrompt(tour);
+    co_await purchaseShots(shell, out, only);
+    co_await page<MobileAppsModel>(tour, QStringLiteral("apps"), QStringLiteral("d8-apps"), 1.2);
+    // The server's list of pages coming soon applies again: "vch" shows its placeholder there.
+    if (shell->app && shell->app->api)
+        shell->app->api->revealAll = false;
+    co_await page<PlaceholderModel>(tour, QStringLiteral("vch"), QStringLiteral("f1-soon"), 1.2);
+    co_await updateStep(tour);
+}
+
+QCoro::Task<> docsTour(std::shared_ptr<ShellModel> shell, QString out, Only only, QString customerId)
+{
+    if (!only || only->contains(QStringLiteral("r1-review"))) {
+        shell->navigate(QStringLiteral("review"));
+        co_await wait(15, [shell] {
+            auto *queue = current<ReviewQueueModel>(shell);
+            return queue && !queue->isBusy() && !queue->items().isEmpty();
+        });
+        co_await pause(1200);
+        co_await shot(QStringLiteral("r1-review"), out, only);
+    }
+    QPointer<QQuickWindow> tall = tourWindow();
+    resize(tall, QSize(1440, 2300));
+    shell->push(PageModel::make<CustomerFileModel>(shell.get(), customerId, QStringLiteral("docs")));
+    co_await wait(30, [shell] {
+        auto *file = current<CustomerFileModel>(shell);
+        return file && file->file() && file->docs && file->docs->bundle;
+    });
+    co_await pause(1200);
+    co_await shot(QStringLiteral("r2-docs"), out, only);
+    resize(tall, QSize(1440, 900));
+
+    shell->navigate(QStringLiteral("cust"));
+    co_await wait(15, [shell] {
+        auto *list = current<CustomersModel>(shell);
+        return list && !list->items().isEmpty();
+    });
+    if (auto *list = current<CustomersModel>(shell)) {
+        if (const auto row = firstPositive(list->items(), QStringLiteral("balance"))) {
+            shell->push(PageModel::make<CustomerFileModel>(shell.get(), row->id(), std::nullopt));
+            co_await wait(15, [shell] {
+                auto *file = current<CustomerFileModel>(shell);
+                return file && file->file();
+            });
+            co_await shot(QStringLiteral("r4-card"), out, only);
+        }
+    }
+    shell->push(PageModel::make<NewCustomerModel>(shell.get()));
+    co_await wait(15, [shell] {
+        auto *form = current<NewCustomerModel>(shell);
+        return form && !form->employers().isEmpty();
+    });
+    co_await shot(QStringLiteral("r3-new"), out, only);
+}
+
+} // namespace Snapshotter
