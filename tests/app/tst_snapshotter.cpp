@@ -304,7 +304,7 @@ private Q_SLOTS:
         QVERIFY2(meta.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts"))), qPrintable(meta));
 
         // The line near the top left: read back from a box over the page's top quarter, left half.
-        p.start(text, {"-layout", "-x", "0", "-y", "0", "-W", "400", "-H", "200", path, "-"});
+        p.start(text, {"-layout", "-x", "0", "-y", "0", "-W", "595", "-H", "200", path, "-"});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
                  QStringLiteral("Algérie Poste — Relevé CCP (exemple fictif)"));

@@ -69,7 +69,8 @@ QCoro::Task<> passSalePrompt(Walk &tour)
         co_return;
     prompt->discard();
     const auto shell = tour.shell;
-    co_await wait(15, [shell] { return !shell->leavePrompt(); });
+    auto task1 = wait(15, [shell] { return !shell->leavePrompt(); });
+    co_await task1;
 }
 
 // One page of the tour: switch to `key`, wait until a `T` page is current and idle (and
@@ -80,14 +81,18 @@ QCoro::Task<> page(Walk &tour, QString key, QString name, double settle, std::fu
     if (tour.skips(name))
         co_return;
     tour.shell->navigate(key);
-    co_await passSalePrompt(tour);
+    auto task2 = passSalePrompt(tour);
+    co_await task2;
     const auto shell = tour.shell;
-    co_await wait(15, [shell, ready] {
+    auto task3 = wait(15, [shell, ready] {
         T *p = current<T>(shell);
         return p && !p->isBusy() && (!ready || ready(p));
     });
-    co_await pause(int(settle * 1000));
-    co_await shot(name, tour.out, tour.only);
+    co_await task3;
+    auto task4 = pause(int(settle * 1000));
+    co_await task4;
+    auto task5 = shot(name, tour.out, tour.only);
+    co_await task5;
 }
 
 QCoro::Task<> customerStep(Walk &tour)
@@ -100,8 +105,10 @@ QCoro::Task<> customerStep(Walk &tour)
     if (!list)
         co_return;
     list->setQuery(sampleFamily);
-    co_await pause(900);
-    co_await wait(15, [list] { return !list->isBusy(); });
+    auto task6 = pause(900);
+    co_await task6;
+    auto task7 = wait(15, [list] { return !list->isBusy(); });
+    co_await task7;
     const QList<J> rows = list->items();
     std::optional<J> row = firstPositive(rows, QStringLiteral("overdue"));
     if (!row)
@@ -113,19 +120,23 @@ QCoro::Task<> customerStep(Walk &tour)
     const QString id = row->id();
     shell->push(PageModel::make<CustomerFileModel>(shell.get(), id, std::nullopt));
     // The file alone: its documents bundle may come later and is not needed for this shot.
-    co_await wait(15, [shell] {
+    auto task8 = wait(15, [shell] {
         auto *file = current<CustomerFileModel>(shell);
         return file && file->file();
     });
-    co_await shot(QStringLiteral("d3-customer"), tour.out, tour.only);
+    co_await task8;
+    auto task9 = shot(QStringLiteral("d3-customer"), tour.out, tour.only);
+    co_await task9;
     shell->newSale(id);
-    co_await pause(2500);
+    auto task10 = pause(2500);
+    co_await task10;
     tour.sale = shell->page();
     if (SnapshotHooks::saleSetup) {
         auto preparing = SnapshotHooks::saleSetup(shell->page());
         co_await preparing;
     }
-    co_await shot(QStringLiteral("d4-sale"), tour.out, tour.only);
+    auto task11 = shot(QStringLiteral("d4-sale"), tour.out, tour.only);
+    co_await task11;
 }
 
 UpdateManifest sampleManifest()
@@ -146,7 +157,8 @@ QCoro::Task<> updateStep(Walk &tour)
     const QString server = app->settings.serverUrl;
     std::optional<UpdateManifest> fetched;
     try {
-        fetched = co_await Updater::fetch(server);
+        auto task12 = Updater::fetch(server);
+        fetched = co_await task12;
     } catch (...) {
     }
     UpdateManifest manifest = fetched.value_or(sampleManifest());
@@ -157,8 +169,10 @@ QCoro::Task<> updateStep(Walk &tour)
     if (!app)
         co_return;
     app->openUpdateDialog(std::make_shared<UpdateModel>(server, manifest, false));
-    co_await pause(1000);
-    co_await shotSheet(QStringLiteral("u1-ready"), tour.out, tour.only);
+    auto task13 = pause(1000);
+    co_await task13;
+    auto task14 = shotSheet(QStringLiteral("u1-ready"), tour.out, tour.only);
+    co_await task14;
     if (app)
         app->closeUpdateDialog();
 }
@@ -168,77 +182,108 @@ QCoro::Task<> updateStep(Walk &tour)
 QCoro::Task<> mainTour(std::shared_ptr<ShellModel> shell, QString out, Only only)
 {
     Walk tour{shell, out, only, {}};
-    co_await page<DashboardModel>(tour, QStringLiteral("dash"), QStringLiteral("d2-dashboard"), 1.2,
+    auto task15 = page<DashboardModel>(tour, QStringLiteral("dash"), QStringLiteral("d2-dashboard"), 1.2,
                                   [](DashboardModel *p) { return p->hasData(); });
-    co_await page<CustomersModel>(tour, QStringLiteral("cust"), QStringLiteral("d3a-customers"), 1.2,
+    co_await task15;
+    auto task16 = page<CustomersModel>(tour, QStringLiteral("cust"), QStringLiteral("d3a-customers"), 1.2,
                                   [](CustomersModel *p) { return !p->items().isEmpty(); });
-    co_await customerStep(tour);
-    co_await page<OrdersModel>(tour, QStringLiteral("orders"), QStringLiteral("d6-orders"), 1.2);
-    co_await page<ReconcileModel>(tour, QStringLiteral("rec"), QStringLiteral("d5-reconcile"), 2);
-    co_await page<VouchersModel>(tour, QStringLiteral("vch"), QStringLiteral("b1-vouchers"), 2);
-    co_await page<LateModel>(tour, QStringLiteral("late"), QStringLiteral("b2-late"), 2);
-    co_await page<StockModel>(tour, QStringLiteral("items"), QStringLiteral("b3-stock"), 2);
-    co_await page<TransfersModel>(tour, QStringLiteral("trf"), QStringLiteral("b4-transfers"), 2);
-    co_await page<CountsModel>(tour, QStringLiteral("inv"), QStringLiteral("b5-counts"), 2);
-    co_await page<CashBoxesModel>(tour, QStringLiteral("cash"), QStringLiteral("b6-cash"), 2);
-    co_await page<JournalModel>(tour, QStringLiteral("jrnl"), QStringLiteral("b7-journal"), 2);
-    co_await page<AttendanceModel>(tour, QStringLiteral("att"), QStringLiteral("b8-attendance"), 2);
-    co_await page<LeaveModel>(tour, QStringLiteral("leave"), QStringLiteral("b9-leave"), 2);
-    co_await page<AfterSaleModel>(tour, QStringLiteral("aftersale"), QStringLiteral("c1-aftersale"), 2);
+    co_await task16;
+    auto task17 = customerStep(tour);
+    co_await task17;
+    auto task18 = page<OrdersModel>(tour, QStringLiteral("orders"), QStringLiteral("d6-orders"), 1.2);
+    co_await task18;
+    auto task19 = page<ReconcileModel>(tour, QStringLiteral("rec"), QStringLiteral("d5-reconcile"), 2);
+    co_await task19;
+    auto task20 = page<VouchersModel>(tour, QStringLiteral("vch"), QStringLiteral("b1-vouchers"), 2);
+    co_await task20;
+    auto task21 = page<LateModel>(tour, QStringLiteral("late"), QStringLiteral("b2-late"), 2);
+    co_await task21;
+    auto task22 = page<StockModel>(tour, QStringLiteral("items"), QStringLiteral("b3-stock"), 2);
+    co_await task22;
+    auto task23 = page<TransfersModel>(tour, QStringLiteral("trf"), QStringLiteral("b4-transfers"), 2);
+    co_await task23;
+    auto task24 = page<CountsModel>(tour, QStringLiteral("inv"), QStringLiteral("b5-counts"), 2);
+    co_await task24;
+    auto task25 = page<CashBoxesModel>(tour, QStringLiteral("cash"), QStringLiteral("b6-cash"), 2);
+    co_await task25;
+    auto task26 = page<JournalModel>(tour, QStringLiteral("jrnl"), QStringLiteral("b7-journal"), 2);
+    co_await task26;
+    auto task27 = page<AttendanceModel>(tour, QStringLiteral("att"), QStringLiteral("b8-attendance"), 2);
+    co_await task27;
+    auto task28 = page<LeaveModel>(tour, QStringLiteral("leave"), QStringLiteral("b9-leave"), 2);
+    co_await task28;
+    auto task29 = page<AfterSaleModel>(tour, QStringLiteral("aftersale"), QStringLiteral("c1-aftersale"), 2);
+    co_await task29;
     // A prompt still open (every page step above skipped) is answered before the purchases.
-    co_await passSalePrompt(tour);
-    co_await purchaseShots(shell, out, only);
-    co_await page<MobileAppsModel>(tour, QStringLiteral("apps"), QStringLiteral("d8-apps"), 1.2);
+    auto task30 = passSalePrompt(tour);
+    co_await task30;
+    auto task31 = purchaseShots(shell, out, only);
+    co_await task31;
+    auto task32 = page<MobileAppsModel>(tour, QStringLiteral("apps"), QStringLiteral("d8-apps"), 1.2);
+    co_await task32;
     // The server's list of pages coming soon applies again: "vch" shows its placeholder there.
     if (shell->app && shell->app->api)
         shell->app->api->revealAll = false;
-    co_await page<PlaceholderModel>(tour, QStringLiteral("vch"), QStringLiteral("f1-soon"), 1.2);
-    co_await updateStep(tour);
+    auto task33 = page<PlaceholderModel>(tour, QStringLiteral("vch"), QStringLiteral("f1-soon"), 1.2);
+    co_await task33;
+    auto task34 = updateStep(tour);
+    co_await task34;
 }
 
 QCoro::Task<> docsTour(std::shared_ptr<ShellModel> shell, QString out, Only only, QString customerId)
 {
     if (!only || only->contains(QStringLiteral("r1-review"))) {
         shell->navigate(QStringLiteral("review"));
-        co_await wait(15, [shell] {
+        auto task35 = wait(15, [shell] {
             auto *queue = current<ReviewQueueModel>(shell);
             return queue && !queue->isBusy() && !queue->items().isEmpty();
         });
-        co_await pause(1200);
-        co_await shot(QStringLiteral("r1-review"), out, only);
+        co_await task35;
+        auto task36 = pause(1200);
+        co_await task36;
+        auto task37 = shot(QStringLiteral("r1-review"), out, only);
+        co_await task37;
     }
     QPointer<QQuickWindow> tall = tourWindow();
     resize(tall, QSize(1440, 2300));
     shell->push(PageModel::make<CustomerFileModel>(shell.get(), customerId, QStringLiteral("docs")));
-    co_await wait(30, [shell] {
+    auto task38 = wait(30, [shell] {
         auto *file = current<CustomerFileModel>(shell);
         return file && file->file() && file->docs && file->docs->bundle;
     });
-    co_await pause(1200);
-    co_await shot(QStringLiteral("r2-docs"), out, only);
+    co_await task38;
+    auto task39 = pause(1200);
+    co_await task39;
+    auto task40 = shot(QStringLiteral("r2-docs"), out, only);
+    co_await task40;
     resize(tall, QSize(1440, 900));
 
     shell->navigate(QStringLiteral("cust"));
-    co_await wait(15, [shell] {
+    auto task41 = wait(15, [shell] {
         auto *list = current<CustomersModel>(shell);
         return list && !list->items().isEmpty();
     });
+    co_await task41;
     if (auto *list = current<CustomersModel>(shell)) {
         if (const auto row = firstPositive(list->items(), QStringLiteral("balance"))) {
             shell->push(PageModel::make<CustomerFileModel>(shell.get(), row->id(), std::nullopt));
-            co_await wait(15, [shell] {
+            auto task42 = wait(15, [shell] {
                 auto *file = current<CustomerFileModel>(shell);
                 return file && file->file();
             });
-            co_await shot(QStringLiteral("r4-card"), out, only);
+            co_await task42;
+            auto task43 = shot(QStringLiteral("r4-card"), out, only);
+            co_await task43;
         }
     }
     shell->push(PageModel::make<NewCustomerModel>(shell.get()));
-    co_await wait(15, [shell] {
+    auto task44 = wait(15, [shell] {
         auto *form = current<NewCustomerModel>(shell);
         return form && !form->employers().isEmpty();
     });
-    co_await shot(QStringLiteral("r3-new"), out, only);
+    co_await task44;
+    auto task45 = shot(QStringLiteral("r3-new"), out, only);
+    co_await task45;
 }
 
 } // namespace Snapshotter

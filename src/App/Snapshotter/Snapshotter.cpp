@@ -143,13 +143,16 @@ QCoro::Task<> run(QPointer<AppModel> app, QString out, QString user, Only only)
     if (!app || !app->login())
         co_return;
     const std::shared_ptr<LoginModel> login = app->login();
-    co_await wait(15, [login] { return !login->companies().isEmpty(); });
+    auto task1 = wait(15, [login] { return !login->companies().isEmpty(); });
+    co_await task1;
     login->setUsername(user);
-    co_await shot(QStringLiteral("d1-login"), out, only);
+    auto task2 = shot(QStringLiteral("d1-login"), out, only);
+    co_await task2;
     // Typed, never printed.
     login->setPassword(qEnvironmentVariable("TERAVO_PASSWORD"));
     login->login();
-    co_await wait(15, [app] { return app && app->shell(); });
+    auto task3 = wait(15, [app] { return app && app->shell(); });
+    co_await task3;
     if (!app)
         co_return;
     const std::shared_ptr<ShellModel> shell = app->shell();
@@ -165,7 +168,8 @@ QCoro::Task<> run(QPointer<AppModel> app, QString out, QString user, Only only)
     case Tour::Flow:
         for (const Flow &flow : flows()) {
             if (flow.name == choice.flow) {
-                co_await flow.run(shell, out);
+                auto task4 = flow.run(shell, out);
+                co_await task4;
                 break;
             }
         }
@@ -175,18 +179,24 @@ QCoro::Task<> run(QPointer<AppModel> app, QString out, QString user, Only only)
         print(QStringLiteral("unknown flow ") + choice.flow);
         print(QStringLiteral("flow done"));
         break;
-    case Tour::Statement:
-        co_await statementFlow(shell, out, only);
+    case Tour::Statement: {
+        auto task5 = statementFlow(shell, out, only);
+        co_await task5;
         print(QStringLiteral("snapshots done"));
         break;
-    case Tour::Docs:
-        co_await docsTour(shell, out, only, choice.docsCustomer);
+    }
+    case Tour::Docs: {
+        auto task6 = docsTour(shell, out, only, choice.docsCustomer);
+        co_await task6;
         print(QStringLiteral("snapshots done"));
         break;
-    case Tour::Main:
-        co_await mainTour(shell, out, only);
+    }
+    case Tour::Main: {
+        auto task7 = mainTour(shell, out, only);
+        co_await task7;
         print(QStringLiteral("snapshots done"));
         break;
+    }
     }
     quitRule(app);
 }

@@ -190,29 +190,35 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
 
     // 1-2. The dashboard and the late list.
     shell->navigate(QStringLiteral("dash"));
-    co_await wait(15, [shell] {
+    auto task1 = wait(15, [shell] {
         const auto dash = currentPage<DashboardModel>(shell);
         return dash && dash->data();
     });
-    co_await shot(QStringLiteral("n01-dashboard"), out, all);
+    co_await task1;
+    auto task2 = shot(QStringLiteral("n01-dashboard"), out, all);
+    co_await task2;
     shell->navigate(QStringLiteral("late"));
-    co_await wait(30, [shell] {
+    auto task3 = wait(30, [shell] {
         const auto late = currentPage<LateModel>(shell);
         return late && !late->isBusy() && late->data();
     });
+    co_await task3;
     if (const auto late = currentPage<LateModel>(shell)) {
         print(QStringLiteral("late: count ") + late->count() + QStringLiteral(", awaiting ")
               + QString::number(late->awaitingCount()) + QLatin1Char(' ') + late->awaitingAmount()
               + QStringLiteral(", title: ") + late->awaitingTitle() + QLatin1Char(' ') + late->awaitingText());
     }
-    co_await pause(800);
-    co_await shot(QStringLiteral("n02-late"), out, all);
+    auto task4 = pause(800);
+    co_await task4;
+    auto task5 = shot(QStringLiteral("n02-late"), out, all);
+    co_await task5;
 
     // 3. One customer awaiting the post's result and one with a recent sale.
     J::Array rows;
     if (api) {
         try {
-            const J reply = co_await api->get(QStringLiteral("api/customers?pageSize=60&q="));
+            auto task6 = api->get(QStringLiteral("api/customers?pageSize=60&q="));
+            const J reply = co_await task6;
             rows = reply["items"].arr();
         } catch (...) {
         }
@@ -226,7 +232,8 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
             break;
         J customer;
         try {
-            customer = co_await api->get(QStringLiteral("api/customers/") + API::seg(row.id()));
+            auto task7 = api->get(QStringLiteral("api/customers/") + API::seg(row.id()));
+            customer = co_await task7;
         } catch (...) {
             continue;
         }
@@ -236,7 +243,8 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
             && customer["review"].str() == QLatin1String("Approved")) {
             J last;
             try {
-                last = co_await api->get(QStringLiteral("api/orders/last-sale?customerId=") + API::q(row.id()));
+                auto task8 = api->get(QStringLiteral("api/orders/last-sale?customerId=") + API::q(row.id()));
+                last = co_await task8;
             } catch (...) {
                 continue;
             }
@@ -251,10 +259,11 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     if (awaitingCustomer) {
         resizeTo(window, 1100);
         shell->push(PageModel::make<CustomerFileModel>(shell.get(), *awaitingCustomer, std::nullopt));
-        co_await wait(15, [shell] {
+        auto task9 = wait(15, [shell] {
             const auto file = currentPage<CustomerFileModel>(shell);
             return file && file->file();
         });
+        co_await task9;
         if (const auto file = currentPage<CustomerFileModel>(shell); file && file->file()) {
             for (const J &invoice : (*file->file())["invoices"].arr()) {
                 if (invoice["status"].str() == QLatin1String("AwaitingPost")) {
@@ -263,8 +272,10 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
                 }
             }
         }
-        co_await pause(900);
-        co_await shot(QStringLiteral("n03-customer"), out, all);
+        auto task10 = pause(900);
+        co_await task10;
+        auto task11 = shot(QStringLiteral("n03-customer"), out, all);
+        co_await task11;
     }
 
     // 5-6. The sale's customer and its sale page.
@@ -283,7 +294,8 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     }
     resizeTo(window, 2050);
     shell->newSale(*saleCustomer);
-    co_await pause(2500);
+    auto task12 = pause(2500);
+    co_await task12;
     if (SnapshotHooks::saleSetup) {
         auto preparing = SnapshotHooks::saleSetup(shell->page());
         co_await preparing;
@@ -301,11 +313,12 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     cart->setIntermediaryRelation(QStringLiteral("زميل في العمل"));
     if (cart->preview() && (*cart->preview())["total"].num() > 2000)
         cart->setDownPayment(Fmt::plain(downPaymentFor((*cart->preview())["total"].num())));
-    co_await wait(20, [sale] {
+    auto task13 = wait(20, [sale] {
         const auto *s = sale->submission();
         return s->orderId() && !s->saving() && sale->cart()->preview()
             && s->saveState().value_or(QString()).startsWith(QStringLiteral("محفوظ"));
     });
+    co_await task13;
     if (submission->orderId())
         createdDrafts = {*submission->orderId()};
     const auto total = [cart] { return cart->preview() ? (*cart->preview())["total"].num() : -1.0; };
@@ -313,22 +326,29 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
           + QStringLiteral(" monthly ") + real(cart->monthlyValue()) + QStringLiteral(" lastSale ")
           + yes(sale->lastSale().has_value()) + QStringLiteral(" draft ") + submission->orderNo()
           + QStringLiteral(" checklist ") + checklistText(submission->checklist()));
-    co_await pause(600);
-    co_await shot(QStringLiteral("n04-sale"), out, all);
+    auto task14 = pause(600);
+    co_await task14;
+    auto task15 = shot(QStringLiteral("n04-sale"), out, all);
+    co_await task15;
     sale->setRevealSection(QStringLiteral("referral"));
-    co_await pause(700);
-    co_await shot(QStringLiteral("n04b-sale-bottom"), out, all);
+    auto task16 = pause(700);
+    co_await task16;
+    auto task17 = shot(QStringLiteral("n04b-sale-bottom"), out, all);
+    co_await task17;
 
     // 10. The item search.
     const QString word = cart->lines().isEmpty() ? QStringLiteral("ثلاجة") : firstWord(cart->lines().first().item["name"].str());
     sale->search()->setItemQuery(word);
-    co_await wait(15, [sale] { return !sale->search()->itemResults().isEmpty(); });
-    co_await pause(500);
+    auto task18 = wait(15, [sale] { return !sale->search()->itemResults().isEmpty(); });
+    co_await task18;
+    auto task19 = pause(500);
+    co_await task19;
     sale->search()->moveSelection(1);
     sale->setRevealSection(QStringLiteral("items"));
     print(QStringLiteral("search '") + word + QStringLiteral("': ") + QString::number(sale->search()->itemResults().size())
           + QStringLiteral(" results, stock shown ") + yes(cart->stock().has_value()));
-    co_await shot(QStringLiteral("n05-search"), out, all);
+    auto task20 = shot(QStringLiteral("n05-search"), out, all);
+    co_await task20;
 
     // 11. An agreement plan.
     sale->search()->setItemQuery(QString());
@@ -336,40 +356,52 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     if (cart->agreements().isEmpty())
         cart->setAllAgreements(saleAgreements(cart->shop()));
     cart->setKind(QStringLiteral("Agreement"));
-    co_await pause(600);
+    auto task21 = pause(600);
+    co_await task21;
     sale->setRevealSection(QString());
     sale->setRevealSection(QStringLiteral("top"));
-    co_await pause(700);
-    co_await shot(QStringLiteral("n06-sale-agreement"), out, all);
+    auto task22 = pause(700);
+    co_await task22;
+    auto task23 = shot(QStringLiteral("n06-sale-agreement"), out, all);
+    co_await task23;
 
     // 12. A cash sale.
     cart->setCash(true);
-    co_await wait(15, [sale] { return sale->cart()->preview() || sale->hasError(); });
+    auto task24 = wait(15, [sale] { return sale->cart()->preview() || sale->hasError(); });
+    co_await task24;
     sale->setRevealSection(QString());
     sale->setRevealSection(QStringLiteral("top"));
-    co_await pause(900);
+    auto task25 = pause(900);
+    co_await task25;
     print(QStringLiteral("cash: total ") + real(total()) + QStringLiteral(" error ")
           + (sale->hasError() ? sale->errorText() : QStringLiteral("-")));
-    co_await shot(QStringLiteral("n07-sale-cash"), out, all);
+    auto task26 = shot(QStringLiteral("n07-sale-cash"), out, all);
+    co_await task26;
 
     // 13. Back to instalments on a postal account.
     cart->setCash(false);
     cart->setKind(QStringLiteral("Ccp"));
-    co_await wait(20, [sale] { return !sale->submission()->saving() && sale->cart()->preview(); });
-    co_await pause(1800);
-    co_await wait(20, [sale] { return !sale->submission()->saving(); });
+    auto task27 = wait(20, [sale] { return !sale->submission()->saving() && sale->cart()->preview(); });
+    co_await task27;
+    auto task28 = pause(1800);
+    co_await task28;
+    auto task29 = wait(20, [sale] { return !sale->submission()->saving(); });
+    co_await task29;
 
     // 14. Save and start a new sale: the strip of open sales.
     submission->saveAndNew();
-    co_await wait(20, [shell, sale] {
+    auto task30 = wait(20, [shell, sale] {
         const auto now = currentPage<SaleModel>(shell);
         return now && now != sale && !now->isBusy();
     });
-    co_await pause(1200);
+    co_await task30;
+    auto task31 = pause(1200);
+    co_await task31;
     const auto fresh = currentPage<SaleModel>(shell);
     print(QStringLiteral("strip: %1 open sale(s)").arg(fresh ? fresh->submission()->openSales().size() : -1));
     resizeTo(window, 900);
-    co_await shot(QStringLiteral("n08-sale-new-strip"), out, all);
+    auto task32 = shot(QStringLiteral("n08-sale-new-strip"), out, all);
+    co_await task32;
 
     // 15. The draft reopened from the strip.
     if (fresh && !createdDrafts.isEmpty()) {
@@ -383,16 +415,19 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
         if (row) {
             fresh->submission()->openSale(*row);
             const QString rowId = row->id();
-            co_await wait(20, [shell, rowId] {
+            auto task33 = wait(20, [shell, rowId] {
                 const auto now = currentPage<SaleModel>(shell);
                 return now && now->submission()->orderId() == rowId && now->cart()->preview();
             });
-            co_await pause(1000);
+            co_await task33;
+            auto task34 = pause(1000);
+            co_await task34;
             const auto now = currentPage<SaleModel>(shell);
             print(QStringLiteral("reopened from strip: referral ") + (now ? now->cart()->referral() : QStringLiteral("-"))
                   + QStringLiteral(" relation ") + (now ? now->cart()->intermediaryRelation() : QStringLiteral("-"))
                   + QStringLiteral(" down ") + (now ? now->cart()->downPayment() : QStringLiteral("-")));
-            co_await shot(QStringLiteral("n09-sale-reopened"), out, all);
+            auto task35 = shot(QStringLiteral("n09-sale-reopened"), out, all);
+            co_await task35;
         }
     }
 
@@ -400,7 +435,8 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     if (!createdDrafts.isEmpty() && api) {
         std::optional<J> order;
         try {
-            order = co_await api->get(QStringLiteral("api/orders/") + API::seg(createdDrafts.first()));
+            auto task36 = api->get(QStringLiteral("api/orders/") + API::seg(createdDrafts.first()));
+            order = co_await task36;
         } catch (...) {
         }
         if (order) {
@@ -409,10 +445,11 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
                   + QStringLiteral(" discount ") + real(o["proposedDiscount"].num()) + QStringLiteral(" referral ")
                   + o["referral"].str() + QStringLiteral(" recent ") + o["recentSale"]["invoiceNo"].str());
             shell->navigate(QStringLiteral("orders"));
-            co_await wait(15, [shell] {
+            auto task37 = wait(15, [shell] {
                 const auto orders = currentPage<OrdersModel>(shell);
                 return orders && !orders->isBusy();
             });
+            co_await task37;
             if (const auto orders = currentPage<OrdersModel>(shell)) {
                 const J first = with(o.kind() == J::Kind::Obj ? o : J(J::Object()), {{QStringLiteral("status"), J("Pending")}});
                 const J second = with(first, {{QStringLiteral("id"), J(newUuid())},
@@ -424,16 +461,21 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
                                               {QStringLiteral("recentSale"), J()},
                                               {QStringLiteral("statement"), J(J::Array())}});
                 orders->setOrders(orders->orders() + J::Array{first, second});
-                co_await pause(600);
-                co_await shot(QStringLiteral("n10-approval"), out, all);
+                auto task38 = pause(600);
+                co_await task38;
+                auto task39 = shot(QStringLiteral("n10-approval"), out, all);
+                co_await task39;
                 orders->choose(first, QStringLiteral("accept"));
-                co_await pause(400);
-                co_await shot(QStringLiteral("n11-approval-accept"), out, all);
+                auto task40 = pause(400);
+                co_await task40;
+                auto task41 = shot(QStringLiteral("n11-approval-accept"), out, all);
+                co_await task41;
             }
         }
         for (const QString &id : createdDrafts) {
             try {
-                co_await api->post(QStringLiteral("api/orders/") + API::seg(id) + QStringLiteral("/delete"));
+                auto task42 = api->post(QStringLiteral("api/orders/") + API::seg(id) + QStringLiteral("/delete"));
+                co_await task42;
                 print(QStringLiteral("cleanup: deleted draft ") + id);
             } catch (...) {
             }
@@ -443,7 +485,8 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     // 18. What drafts are left.
     if (api) {
         try {
-            const J left = co_await api->get(QStringLiteral("api/orders?status=Draft"));
+            auto task43 = api->get(QStringLiteral("api/orders?status=Draft"));
+            const J left = co_await task43;
             print(QStringLiteral("drafts left: %1").arg(left.arr().size()));
         } catch (...) {
         }
@@ -452,47 +495,60 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     // 19. The agreements page with sample rows and a new agreement's form.
     resizeTo(window, 1250);
     shell->navigate(QStringLiteral("agr"));
-    co_await wait(15, [shell] {
+    auto task44 = wait(15, [shell] {
         const auto agr = currentPage<AgreementsModel>(shell);
         return agr && !agr->isBusy();
     });
+    co_await task44;
     if (const auto agr = currentPage<AgreementsModel>(shell)) {
         if (agr->items().isEmpty() && agr->shops().size() >= 2) {
             agr->setItems(sampleAgreementRows(agr->shops()));
             agr->select(agr->items().first());
         }
-        co_await pause(700);
-        co_await shot(QStringLiteral("n12-agreements"), out, all);
+        auto task45 = pause(700);
+        co_await task45;
+        auto task46 = shot(QStringLiteral("n12-agreements"), out, all);
+        co_await task46;
         agr->newAgreement();
-        co_await pause(400);
-        co_await shot(QStringLiteral("n13-agreement-new"), out, all);
+        auto task47 = pause(400);
+        co_await task47;
+        auto task48 = shot(QStringLiteral("n13-agreement-new"), out, all);
+        co_await task48;
     }
 
     // 20. A paying body's cheque with its proposal.
     const auto cheque = PageModel::make<ChequeModel>(shell.get(), std::nullopt);
     shell->push(cheque);
-    co_await wait(15, [cheque] { return !cheque->isBusy(); });
+    auto task49 = wait(15, [cheque] { return !cheque->isBusy(); });
+    co_await task49;
     cheque->setChequeNo(QStringLiteral("4471209"));
     cheque->setBank(QStringLiteral("الخزينة العمومية"));
     if (!cheque->agreements().isEmpty()) {
-        co_await wait(15, [cheque] { return cheque->preview().has_value(); });
+        auto task50 = wait(15, [cheque] { return cheque->preview().has_value(); });
+        co_await task50;
         const double expected = cheque->preview() ? (*cheque->preview())["expected"].num() : 0;
         cheque->setAmount(Fmt::plain(cheque->preview() ? expected + 4500 : 4500));
-        co_await wait(15, [cheque] { return cheque->preview() && (*cheque->preview())["amount"].num() > 0; });
-        co_await pause(900);
+        auto task51 = wait(15, [cheque] { return cheque->preview() && (*cheque->preview())["amount"].num() > 0; });
+        co_await task51;
+        auto task52 = pause(900);
+        co_await task52;
     } else {
         cheque->setAgreements({object({{QStringLiteral("id"), J("00000000-0000-0000-0000-000000000001")},
                                        {QStringLiteral("name"), J(QStringLiteral("بلدية (مثال)"))},
                                        {QStringLiteral("isActive"), J(true)}})});
         cheque->setAgreementId(QStringLiteral("00000000-0000-0000-0000-000000000001"));
-        co_await pause(800);
+        auto task53 = pause(800);
+        co_await task53;
         cheque->setAmount(QStringLiteral("48900"));
-        co_await pause(800);
+        auto task54 = pause(800);
+        co_await task54;
         cheque->setError(std::nullopt);
         cheque->setPreview(sampleChequePreview());
-        co_await pause(900);
+        auto task55 = pause(900);
+        co_await task55;
     }
-    co_await shot(QStringLiteral("n14-cheque"), out, all);
+    auto task56 = shot(QStringLiteral("n14-cheque"), out, all);
+    co_await task56;
     resizeTo(window, 900);
 }
 

@@ -53,7 +53,8 @@ bool shopRulesReady(const PageModel *page)
 QCoro::Task<> openSale(std::shared_ptr<ShellModel> shell, QString customerId)
 {
     shell->newSale(customerId);
-    co_await pause(2500);
+    auto task1 = pause(2500);
+    co_await task1;
     if (SnapshotHooks::saleSetup) {
         auto preparing = SnapshotHooks::saleSetup(shell->page());
         co_await preparing;
@@ -67,9 +68,12 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
     const std::shared_ptr<API> api = client(shell);
     if (api && api->user && (*api->user)["permissions"].strings().contains(QStringLiteral("settings.manage"))) {
         shell->navigate(QStringLiteral("shopstmt"));
-        co_await wait(15, [shell] { return shopRulesReady(shell->page().get()); });
-        co_await pause(800);
-        co_await shot(QStringLiteral("s7-shops"), out, only);
+        auto task2 = wait(15, [shell] { return shopRulesReady(shell->page().get()); });
+        co_await task2;
+        auto task3 = pause(800);
+        co_await task3;
+        auto task4 = shot(QStringLiteral("s7-shops"), out, only);
+        co_await task4;
         co_return;
     }
 
@@ -79,8 +83,10 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
         co_return;
     list->setQuery(qEnvironmentVariableIsSet("STATEMENT_CUSTOMER") ? qEnvironmentVariable("STATEMENT_CUSTOMER")
                                                                    : QStringLiteral("عمراني"));
-    co_await pause(900);
-    co_await wait(15, [list] { return !list->isBusy(); });
+    auto task5 = pause(900);
+    co_await task5;
+    auto task6 = wait(15, [list] { return !list->isBusy(); });
+    co_await task6;
     const J::Array rows = list->items();
     if (rows.isEmpty()) {
         print(QStringLiteral("no customer"));
@@ -93,14 +99,16 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
             break;
         }
     }
-    co_await openSale(shell, customer.id());
+    auto task7 = openSale(shell, customer.id());
+    co_await task7;
     const auto sale = currentPage<SaleModel>(shell);
     if (!sale)
         co_return;
     QPointer<QQuickWindow> window = tourWindow();
     resize(window, QSize(1440, 1500));
     sale->cart()->setDownPayment(QStringLiteral("5000"));
-    co_await wait(20, [sale] { return saved(sale.get()); });
+    auto task8 = wait(20, [sale] { return saved(sale.get()); });
+    co_await task8;
     const auto down = [sale] {
         const auto &preview = sale->cart()->preview();
         return preview ? (*preview)["downPayment"].num() : -1.0;
@@ -108,49 +116,58 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
     print(QStringLiteral("autosave: ") + sale->submission()->saveState().value_or(QStringLiteral("-"))
           + QStringLiteral(" id=") + sale->submission()->orderId().value_or(QStringLiteral("-"))
           + QStringLiteral(" down=") + real(down()));
-    co_await shot(QStringLiteral("a1-autosave"), out, only);
+    auto task9 = shot(QStringLiteral("a1-autosave"), out, only);
+    co_await task9;
 
     const QString pdf = QDir::temp().filePath(QStringLiteral("كشف-حساب-CCP-3-أشهر.pdf"));
     samplePdf(pdf);
     sale->files()->addStatementFiles({QUrl::fromLocalFile(pdf)});
-    co_await wait(20, [sale] {
+    auto task10 = wait(20, [sale] {
         const auto &files = sale->files()->statement();
         return saved(sale.get()) && !files.isEmpty()
             && std::none_of(files.begin(), files.end(), [](const StatementFile &f) { return f.pending(); });
     });
+    co_await task10;
     const auto &files = sale->files()->statement();
     print(QStringLiteral("statement after autosave: %1 file(s), pending=%2")
               .arg(files.size())
               .arg(std::count_if(files.begin(), files.end(), [](const StatementFile &f) { return f.pending(); })));
     sale->setRevealStatement(sale->revealStatement() + 1);
-    co_await pause(600);
+    auto task11 = pause(600);
+    co_await task11;
 
     FileDrop::setForceHover(true);
-    co_await shot(QStringLiteral("a3-drop-highlight"), out, only);
+    auto task12 = shot(QStringLiteral("a3-drop-highlight"), out, only);
+    co_await task12;
     FileDrop::setForceHover(false);
 
     const std::optional<QString> kept = sale->submission()->orderId();
     shell->navigate(QStringLiteral("dash"));
-    co_await pause(500);
+    auto task13 = pause(500);
+    co_await task13;
     print(QStringLiteral("leave prompt shown: ") + yes(shell->leavePrompt() != nullptr)
           + QStringLiteral(", still on sale: ") + yes(shell->page() == sale));
-    co_await shot(QStringLiteral("a4-leave-modal"), out, only);
+    auto task14 = shot(QStringLiteral("a4-leave-modal"), out, only);
+    co_await task14;
     if (const auto prompt = shell->leavePrompt())
         prompt->keep();
-    co_await wait(15, [shell] { return !shell->leavePrompt() && !currentPage<SaleModel>(shell); });
+    auto task15 = wait(15, [shell] { return !shell->leavePrompt() && !currentPage<SaleModel>(shell); });
+    co_await task15;
 
     resize(window, QSize(1440, 900));
     shell->navigate(QStringLiteral("orders"));
-    co_await wait(15, [shell] {
+    auto task16 = wait(15, [shell] {
         const auto orders = currentPage<OrdersModel>(shell);
         return orders && !orders->isBusy();
     });
+    co_await task16;
     if (const auto orders = currentPage<OrdersModel>(shell))
         orders->setFilter(QStringLiteral("Draft"));
-    co_await wait(15, [shell] {
+    auto task17 = wait(15, [shell] {
         const auto orders = currentPage<OrdersModel>(shell);
         return orders && !orders->isBusy() && orders->filter() == QLatin1String("Draft");
     });
+    co_await task17;
     const auto orders = currentPage<OrdersModel>(shell);
     const J::Array drafts = orders ? orders->orders() : J::Array();
     std::optional<J> keptRow;
@@ -161,40 +178,50 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
         }
     }
     print(QStringLiteral("drafts: %1, kept draft listed: ").arg(drafts.size()) + yes(keptRow.has_value()));
-    co_await shot(QStringLiteral("a5-orders-drafts"), out, only);
+    auto task18 = shot(QStringLiteral("a5-orders-drafts"), out, only);
+    co_await task18;
 
     if (keptRow) {
         if (const auto list2 = currentPage<OrdersModel>(shell))
             shell->push(PageModel::make<SaleModel>(shell.get(), std::nullopt, keptRow->id()));
-        co_await wait(20, [shell] {
+        auto task19 = wait(20, [shell] {
             const auto reopened = currentPage<SaleModel>(shell);
             return reopened && !reopened->isBusy() && reopened->cart()->preview();
         });
-        co_await pause(800);
+        co_await task19;
+        auto task20 = pause(800);
+        co_await task20;
         const auto reopened = currentPage<SaleModel>(shell);
         print(QStringLiteral("reopened down payment field: '")
               + (reopened ? reopened->cart()->downPayment() : QStringLiteral("-")) + QStringLiteral("'"));
-        co_await shot(QStringLiteral("a6-draft-reopened"), out, only);
+        auto task21 = shot(QStringLiteral("a6-draft-reopened"), out, only);
+        co_await task21;
         shell->navigate(QStringLiteral("orders"));
-        co_await pause(500);
+        auto task22 = pause(500);
+        co_await task22;
         print(QStringLiteral("reopened draft left without prompt: ")
               + yes(!shell->leavePrompt() && currentPage<OrdersModel>(shell)));
     }
 
-    co_await openSale(shell, customer.id());
+    auto task23 = openSale(shell, customer.id());
+    co_await task23;
     if (const auto second = currentPage<SaleModel>(shell)) {
-        co_await wait(20, [second] { return saved(second.get()); });
+        auto task24 = wait(20, [second] { return saved(second.get()); });
+        co_await task24;
         const std::optional<QString> secondId = second->submission()->orderId();
         shell->navigate(QStringLiteral("dash"));
-        co_await pause(400);
+        auto task25 = pause(400);
+        co_await task25;
         if (const auto prompt = shell->leavePrompt())
             prompt->discard();
-        co_await wait(15, [shell] { return !shell->leavePrompt() && !currentPage<SaleModel>(shell); });
+        auto task26 = wait(15, [shell] { return !shell->leavePrompt() && !currentPage<SaleModel>(shell); });
+        co_await task26;
         // Without an id there is nothing to ask about: the draft counts as not deleted.
         bool deleted = false;
         if (secondId && api) {
             try {
-                const J order = co_await api->get(QStringLiteral("api/orders/") + API::seg(*secondId));
+                auto task27 = api->get(QStringLiteral("api/orders/") + API::seg(*secondId));
+                const J order = co_await task27;
                 deleted = order["status"].str() == QLatin1String("Cancelled");
             } catch (...) {
             }
@@ -205,7 +232,8 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
 
     if (kept && api) {
         try {
-            co_await api->post(QStringLiteral("api/orders/") + API::seg(*kept) + QStringLiteral("/delete"));
+            auto task28 = api->post(QStringLiteral("api/orders/") + API::seg(*kept) + QStringLiteral("/delete"));
+            co_await task28;
             print(QStringLiteral("cleanup: deleted kept draft"));
         } catch (const std::exception &e) {
             print(QStringLiteral("cleanup: kept draft not deleted: ") + QString::fromUtf8(e.what()));
