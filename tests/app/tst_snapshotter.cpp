@@ -189,7 +189,7 @@ private Q_SLOTS:
         clock.start();
         QVERIFY(fake::await(Snapshotter::wait(30, [&] { ++tests; return true; })).ok());
         QCOMPARE(tests, 1);
-        QVERIFY(clock.elapsed() >= 140);
+        QVERIFY(clock.elapsed() >= 133); // timers may fire 5 % early
     }
 
     // A condition that comes true on a timer is seen at the next test and never tested again.
@@ -211,7 +211,7 @@ private Q_SLOTS:
             return ready;
         })).ok());
         QCOMPARE(testsAfter, 1);
-        QVERIFY(clock.elapsed() >= cameTrue + 140);
+        QVERIFY(clock.elapsed() >= cameTrue + 133);
     }
 
     // A condition that never holds is tested until the time-out, then the settling pause runs.
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(fake::await(Snapshotter::wait(0.3, [&] { ++tests; return false; })).ok());
-        QVERIFY(clock.elapsed() >= 300 + 140);
+        QVERIFY(clock.elapsed() >= 300 + 133);
         QVERIFY(tests >= 2);
         // Every test but the last came before the deadline, 10 ms (50 × 0.2) apart at least.
         QVERIFY(tests <= 300 / 10 + 1);
@@ -306,7 +306,8 @@ private Q_SLOTS:
         // The line near the top left: read back from a box over the page's top quarter, left half.
         p.start(text, {"-layout", "-x", "0", "-y", "0", "-W", "595", "-H", "200", path, "-"});
         QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+        // The font may join "fi" into one glyph; compatibility normalisation splits it again.
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed().normalized(QString::NormalizationForm_KC),
                  QStringLiteral("Algérie Poste — Relevé CCP (exemple fictif)"));
     }
 };
