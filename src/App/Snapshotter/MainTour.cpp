@@ -69,8 +69,8 @@ QCoro::Task<> passSalePrompt(Walk &tour)
         co_return;
     prompt->discard();
     const auto shell = tour.shell;
-    auto task1 = wait(15, [shell] { return !shell->leavePrompt(); });
-    co_await task1;
+    auto waiting1 = wait(15, [shell] { return !shell->leavePrompt(); });
+    co_await waiting1;
 }
 
 // One page of the tour: switch to `key`, wait until a `T` page is current and idle (and
@@ -81,18 +81,18 @@ QCoro::Task<> page(Walk &tour, QString key, QString name, double settle, std::fu
     if (tour.skips(name))
         co_return;
     tour.shell->navigate(key);
-    auto task2 = passSalePrompt(tour);
-    co_await task2;
+    auto passSalePrompt1 = passSalePrompt(tour);
+    co_await passSalePrompt1;
     const auto shell = tour.shell;
-    auto task3 = wait(15, [shell, ready] {
+    auto waiting2 = wait(15, [shell, ready] {
         T *p = current<T>(shell);
         return p && !p->isBusy() && (!ready || ready(p));
     });
-    co_await task3;
-    auto task4 = pause(int(settle * 1000));
-    co_await task4;
-    auto task5 = shot(name, tour.out, tour.only);
-    co_await task5;
+    co_await waiting2;
+    auto pausing1 = pause(int(settle * 1000));
+    co_await pausing1;
+    auto shooting1 = shot(name, tour.out, tour.only);
+    co_await shooting1;
 }
 
 QCoro::Task<> customerStep(Walk &tour)
@@ -105,10 +105,10 @@ QCoro::Task<> customerStep(Walk &tour)
     if (!list)
         co_return;
     list->setQuery(sampleFamily);
-    auto task6 = pause(900);
-    co_await task6;
-    auto task7 = wait(15, [list] { return !list->isBusy(); });
-    co_await task7;
+    auto pausing2 = pause(900);
+    co_await pausing2;
+    auto waiting3 = wait(15, [list] { return !list->isBusy(); });
+    co_await waiting3;
     const QList<J> rows = list->items();
     std::optional<J> row = firstPositive(rows, QStringLiteral("overdue"));
     if (!row)
@@ -120,23 +120,23 @@ QCoro::Task<> customerStep(Walk &tour)
     const QString id = row->id();
     shell->push(PageModel::make<CustomerFileModel>(shell.get(), id, std::nullopt));
     // The file alone: its documents bundle may come later and is not needed for this shot.
-    auto task8 = wait(15, [shell] {
+    auto waiting4 = wait(15, [shell] {
         auto *file = current<CustomerFileModel>(shell);
         return file && file->file();
     });
-    co_await task8;
-    auto task9 = shot(QStringLiteral("d3-customer"), tour.out, tour.only);
-    co_await task9;
+    co_await waiting4;
+    auto shooting2 = shot(QStringLiteral("d3-customer"), tour.out, tour.only);
+    co_await shooting2;
     shell->newSale(id);
-    auto task10 = pause(2500);
-    co_await task10;
+    auto pausing3 = pause(2500);
+    co_await pausing3;
     tour.sale = shell->page();
     if (SnapshotHooks::saleSetup) {
         auto preparing = SnapshotHooks::saleSetup(shell->page());
         co_await preparing;
     }
-    auto task11 = shot(QStringLiteral("d4-sale"), tour.out, tour.only);
-    co_await task11;
+    auto shooting3 = shot(QStringLiteral("d4-sale"), tour.out, tour.only);
+    co_await shooting3;
 }
 
 UpdateManifest sampleManifest()
@@ -157,8 +157,8 @@ QCoro::Task<> updateStep(Walk &tour)
     const QString server = app->settings.serverUrl;
     std::optional<UpdateManifest> fetched;
     try {
-        auto task12 = Updater::fetch(server);
-        fetched = co_await task12;
+        auto task1 = Updater::fetch(server);
+        fetched = co_await task1;
     } catch (...) {
     }
     UpdateManifest manifest = fetched.value_or(sampleManifest());
@@ -169,10 +169,10 @@ QCoro::Task<> updateStep(Walk &tour)
     if (!app)
         co_return;
     app->openUpdateDialog(std::make_shared<UpdateModel>(server, manifest, false));
-    auto task13 = pause(1000);
-    co_await task13;
-    auto task14 = shotSheet(QStringLiteral("u1-ready"), tour.out, tour.only);
-    co_await task14;
+    auto pausing4 = pause(1000);
+    co_await pausing4;
+    auto shooting4 = shotSheet(QStringLiteral("u1-ready"), tour.out, tour.only);
+    co_await shooting4;
     if (app)
         app->closeUpdateDialog();
 }
@@ -182,108 +182,108 @@ QCoro::Task<> updateStep(Walk &tour)
 QCoro::Task<> mainTour(std::shared_ptr<ShellModel> shell, QString out, Only only)
 {
     Walk tour{shell, out, only, {}};
-    auto task15 = page<DashboardModel>(tour, QStringLiteral("dash"), QStringLiteral("d2-dashboard"), 1.2,
+    auto task2 = page<DashboardModel>(tour, QStringLiteral("dash"), QStringLiteral("d2-dashboard"), 1.2,
                                   [](DashboardModel *p) { return p->hasData(); });
-    co_await task15;
-    auto task16 = page<CustomersModel>(tour, QStringLiteral("cust"), QStringLiteral("d3a-customers"), 1.2,
+    co_await task2;
+    auto task3 = page<CustomersModel>(tour, QStringLiteral("cust"), QStringLiteral("d3a-customers"), 1.2,
                                   [](CustomersModel *p) { return !p->items().isEmpty(); });
-    co_await task16;
-    auto task17 = customerStep(tour);
-    co_await task17;
-    auto task18 = page<OrdersModel>(tour, QStringLiteral("orders"), QStringLiteral("d6-orders"), 1.2);
-    co_await task18;
-    auto task19 = page<ReconcileModel>(tour, QStringLiteral("rec"), QStringLiteral("d5-reconcile"), 2);
-    co_await task19;
-    auto task20 = page<VouchersModel>(tour, QStringLiteral("vch"), QStringLiteral("b1-vouchers"), 2);
-    co_await task20;
-    auto task21 = page<LateModel>(tour, QStringLiteral("late"), QStringLiteral("b2-late"), 2);
-    co_await task21;
-    auto task22 = page<StockModel>(tour, QStringLiteral("items"), QStringLiteral("b3-stock"), 2);
-    co_await task22;
-    auto task23 = page<TransfersModel>(tour, QStringLiteral("trf"), QStringLiteral("b4-transfers"), 2);
-    co_await task23;
-    auto task24 = page<CountsModel>(tour, QStringLiteral("inv"), QStringLiteral("b5-counts"), 2);
-    co_await task24;
-    auto task25 = page<CashBoxesModel>(tour, QStringLiteral("cash"), QStringLiteral("b6-cash"), 2);
-    co_await task25;
-    auto task26 = page<JournalModel>(tour, QStringLiteral("jrnl"), QStringLiteral("b7-journal"), 2);
-    co_await task26;
-    auto task27 = page<AttendanceModel>(tour, QStringLiteral("att"), QStringLiteral("b8-attendance"), 2);
-    co_await task27;
-    auto task28 = page<LeaveModel>(tour, QStringLiteral("leave"), QStringLiteral("b9-leave"), 2);
-    co_await task28;
-    auto task29 = page<AfterSaleModel>(tour, QStringLiteral("aftersale"), QStringLiteral("c1-aftersale"), 2);
-    co_await task29;
+    co_await task3;
+    auto customerStep1 = customerStep(tour);
+    co_await customerStep1;
+    auto task4 = page<OrdersModel>(tour, QStringLiteral("orders"), QStringLiteral("d6-orders"), 1.2);
+    co_await task4;
+    auto task5 = page<ReconcileModel>(tour, QStringLiteral("rec"), QStringLiteral("d5-reconcile"), 2);
+    co_await task5;
+    auto task6 = page<VouchersModel>(tour, QStringLiteral("vch"), QStringLiteral("b1-vouchers"), 2);
+    co_await task6;
+    auto task7 = page<LateModel>(tour, QStringLiteral("late"), QStringLiteral("b2-late"), 2);
+    co_await task7;
+    auto task8 = page<StockModel>(tour, QStringLiteral("items"), QStringLiteral("b3-stock"), 2);
+    co_await task8;
+    auto task9 = page<TransfersModel>(tour, QStringLiteral("trf"), QStringLiteral("b4-transfers"), 2);
+    co_await task9;
+    auto task10 = page<CountsModel>(tour, QStringLiteral("inv"), QStringLiteral("b5-counts"), 2);
+    co_await task10;
+    auto task11 = page<CashBoxesModel>(tour, QStringLiteral("cash"), QStringLiteral("b6-cash"), 2);
+    co_await task11;
+    auto task12 = page<JournalModel>(tour, QStringLiteral("jrnl"), QStringLiteral("b7-journal"), 2);
+    co_await task12;
+    auto task13 = page<AttendanceModel>(tour, QStringLiteral("att"), QStringLiteral("b8-attendance"), 2);
+    co_await task13;
+    auto task14 = page<LeaveModel>(tour, QStringLiteral("leave"), QStringLiteral("b9-leave"), 2);
+    co_await task14;
+    auto task15 = page<AfterSaleModel>(tour, QStringLiteral("aftersale"), QStringLiteral("c1-aftersale"), 2);
+    co_await task15;
     // A prompt still open (every page step above skipped) is answered before the purchases.
-    auto task30 = passSalePrompt(tour);
-    co_await task30;
-    auto task31 = purchaseShots(shell, out, only);
-    co_await task31;
-    auto task32 = page<MobileAppsModel>(tour, QStringLiteral("apps"), QStringLiteral("d8-apps"), 1.2);
-    co_await task32;
+    auto passSalePrompt2 = passSalePrompt(tour);
+    co_await passSalePrompt2;
+    auto purchaseShots1 = purchaseShots(shell, out, only);
+    co_await purchaseShots1;
+    auto task16 = page<MobileAppsModel>(tour, QStringLiteral("apps"), QStringLiteral("d8-apps"), 1.2);
+    co_await task16;
     // The server's list of pages coming soon applies again: "vch" shows its placeholder there.
     if (shell->app && shell->app->api)
         shell->app->api->revealAll = false;
-    auto task33 = page<PlaceholderModel>(tour, QStringLiteral("vch"), QStringLiteral("f1-soon"), 1.2);
-    co_await task33;
-    auto task34 = updateStep(tour);
-    co_await task34;
+    auto task17 = page<PlaceholderModel>(tour, QStringLiteral("vch"), QStringLiteral("f1-soon"), 1.2);
+    co_await task17;
+    auto updateStep1 = updateStep(tour);
+    co_await updateStep1;
 }
 
 QCoro::Task<> docsTour(std::shared_ptr<ShellModel> shell, QString out, Only only, QString customerId)
 {
     if (!only || only->contains(QStringLiteral("r1-review"))) {
         shell->navigate(QStringLiteral("review"));
-        auto task35 = wait(15, [shell] {
+        auto waiting5 = wait(15, [shell] {
             auto *queue = current<ReviewQueueModel>(shell);
             return queue && !queue->isBusy() && !queue->items().isEmpty();
         });
-        co_await task35;
-        auto task36 = pause(1200);
-        co_await task36;
-        auto task37 = shot(QStringLiteral("r1-review"), out, only);
-        co_await task37;
+        co_await waiting5;
+        auto pausing5 = pause(1200);
+        co_await pausing5;
+        auto shooting5 = shot(QStringLiteral("r1-review"), out, only);
+        co_await shooting5;
     }
     QPointer<QQuickWindow> tall = tourWindow();
     resize(tall, QSize(1440, 2300));
     shell->push(PageModel::make<CustomerFileModel>(shell.get(), customerId, QStringLiteral("docs")));
-    auto task38 = wait(30, [shell] {
+    auto waiting6 = wait(30, [shell] {
         auto *file = current<CustomerFileModel>(shell);
         return file && file->file() && file->docs && file->docs->bundle;
     });
-    co_await task38;
-    auto task39 = pause(1200);
-    co_await task39;
-    auto task40 = shot(QStringLiteral("r2-docs"), out, only);
-    co_await task40;
+    co_await waiting6;
+    auto pausing6 = pause(1200);
+    co_await pausing6;
+    auto shooting6 = shot(QStringLiteral("r2-docs"), out, only);
+    co_await shooting6;
     resize(tall, QSize(1440, 900));
 
     shell->navigate(QStringLiteral("cust"));
-    auto task41 = wait(15, [shell] {
+    auto waiting7 = wait(15, [shell] {
         auto *list = current<CustomersModel>(shell);
         return list && !list->items().isEmpty();
     });
-    co_await task41;
+    co_await waiting7;
     if (auto *list = current<CustomersModel>(shell)) {
         if (const auto row = firstPositive(list->items(), QStringLiteral("balance"))) {
             shell->push(PageModel::make<CustomerFileModel>(shell.get(), row->id(), std::nullopt));
-            auto task42 = wait(15, [shell] {
+            auto waiting8 = wait(15, [shell] {
                 auto *file = current<CustomerFileModel>(shell);
                 return file && file->file();
             });
-            co_await task42;
-            auto task43 = shot(QStringLiteral("r4-card"), out, only);
-            co_await task43;
+            co_await waiting8;
+            auto shooting7 = shot(QStringLiteral("r4-card"), out, only);
+            co_await shooting7;
         }
     }
     shell->push(PageModel::make<NewCustomerModel>(shell.get()));
-    auto task44 = wait(15, [shell] {
+    auto waiting9 = wait(15, [shell] {
         auto *form = current<NewCustomerModel>(shell);
         return form && !form->employers().isEmpty();
     });
-    co_await task44;
-    auto task45 = shot(QStringLiteral("r3-new"), out, only);
-    co_await task45;
+    co_await waiting9;
+    auto shooting8 = shot(QStringLiteral("r3-new"), out, only);
+    co_await shooting8;
 }
 
 } // namespace Snapshotter

@@ -143,16 +143,16 @@ QCoro::Task<> run(QPointer<AppModel> app, QString out, QString user, Only only)
     if (!app || !app->login())
         co_return;
     const std::shared_ptr<LoginModel> login = app->login();
-    auto task1 = wait(15, [login] { return !login->companies().isEmpty(); });
-    co_await task1;
+    auto waiting1 = wait(15, [login] { return !login->companies().isEmpty(); });
+    co_await waiting1;
     login->setUsername(user);
-    auto task2 = shot(QStringLiteral("d1-login"), out, only);
-    co_await task2;
+    auto shooting1 = shot(QStringLiteral("d1-login"), out, only);
+    co_await shooting1;
     // Typed, never printed.
     login->setPassword(qEnvironmentVariable("TERAVO_PASSWORD"));
     login->login();
-    auto task3 = wait(15, [app] { return app && app->shell(); });
-    co_await task3;
+    auto waiting2 = wait(15, [app] { return app && app->shell(); });
+    co_await waiting2;
     if (!app)
         co_return;
     const std::shared_ptr<ShellModel> shell = app->shell();
@@ -168,8 +168,8 @@ QCoro::Task<> run(QPointer<AppModel> app, QString out, QString user, Only only)
     case Tour::Flow:
         for (const Flow &flow : flows()) {
             if (flow.name == choice.flow) {
-                auto task4 = flow.run(shell, out);
-                co_await task4;
+                auto running1 = flow.run(shell, out);
+                co_await running1;
                 break;
             }
         }
@@ -180,20 +180,20 @@ QCoro::Task<> run(QPointer<AppModel> app, QString out, QString user, Only only)
         print(QStringLiteral("flow done"));
         break;
     case Tour::Statement: {
-        auto task5 = statementFlow(shell, out, only);
-        co_await task5;
+        auto statementFlow1 = statementFlow(shell, out, only);
+        co_await statementFlow1;
         print(QStringLiteral("snapshots done"));
         break;
     }
     case Tour::Docs: {
-        auto task6 = docsTour(shell, out, only, choice.docsCustomer);
-        co_await task6;
+        auto docsTour1 = docsTour(shell, out, only, choice.docsCustomer);
+        co_await docsTour1;
         print(QStringLiteral("snapshots done"));
         break;
     }
     case Tour::Main: {
-        auto task7 = mainTour(shell, out, only);
-        co_await task7;
+        auto mainTour1 = mainTour(shell, out, only);
+        co_await mainTour1;
         print(QStringLiteral("snapshots done"));
         break;
     }

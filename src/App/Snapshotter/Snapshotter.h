@@ -26,7 +26,8 @@ class ShellModel;
 // "--snapshots <folder>". It signs in by itself, drives the page models as a user's input would,
 // waits until a page shows what it needs, saves PNG shots of the window into the folder and
 // prints check lines on standard output. It runs as one task on the main thread; its waits and
-// pauses suspend it, so the pages' own work goes on in between.
+// pauses suspend it, so the pages' own work goes on in between. Every awaited call is first held
+// in a named task: GCC 12 destroys temporaries of an awaited call twice, which corrupted the heap.
 namespace Snapshotter {
 
 // The shot names given with "--only"; absent: every shot.

@@ -45,40 +45,40 @@ std::shared_ptr<T> currentPage(const std::shared_ptr<ShellModel> &shell)
 QCoro::Task<> lists(std::shared_ptr<ShellModel> shell, QString out, Only only)
 {
     shell->openPurchases(QStringLiteral("invoices"));
-    auto task1 = wait(20, [shell] {
+    auto waiting1 = wait(20, [shell] {
         const auto m = currentPage<PurchasesModel>(shell);
         return m && !m->isBusy() && !m->rows().isEmpty() && m->summary()["suppliers"].integer() > 0;
     });
-    co_await task1;
-    auto task2 = pause(1500);
-    co_await task2;
-    auto task3 = shot(QStringLiteral("e1-purchases"), out, only);
-    co_await task3;
+    co_await waiting1;
+    auto pausing1 = pause(1500);
+    co_await pausing1;
+    auto shooting1 = shot(QStringLiteral("e1-purchases"), out, only);
+    co_await shooting1;
     const auto m = currentPage<PurchasesModel>(shell);
     if (!m)
         co_return;
     if (wants(only, {"e1b-drafts"})) {
         m->setTab(QStringLiteral("drafts"));
-        auto task4 = pause(1500);
-        co_await task4;
-        auto task5 = shot(QStringLiteral("e1b-drafts"), out, only);
-        co_await task5;
+        auto pausing2 = pause(1500);
+        co_await pausing2;
+        auto shooting2 = shot(QStringLiteral("e1b-drafts"), out, only);
+        co_await shooting2;
     }
     if (wants(only, {"e1c-returns"})) {
         m->setTab(QStringLiteral("returns"));
-        auto task6 = wait(15, [m] { return !m->returns().isEmpty(); });
-        co_await task6;
-        auto task7 = shot(QStringLiteral("e1c-returns"), out, only);
-        co_await task7;
+        auto waiting2 = wait(15, [m] { return !m->returns().isEmpty(); });
+        co_await waiting2;
+        auto shooting3 = shot(QStringLiteral("e1c-returns"), out, only);
+        co_await shooting3;
     }
     if (wants(only, {"e3-suppliers"})) {
         m->setTab(QStringLiteral("suppliers"));
-        auto task8 = wait(20, [m] { return m->suppliersLoaded() && !m->suppliers().isEmpty(); });
-        co_await task8;
-        auto task9 = pause(600);
-        co_await task9;
-        auto task10 = shot(QStringLiteral("e3-suppliers"), out, only);
-        co_await task10;
+        auto waiting3 = wait(20, [m] { return m->suppliersLoaded() && !m->suppliers().isEmpty(); });
+        co_await waiting3;
+        auto pausing3 = pause(600);
+        co_await pausing3;
+        auto shooting4 = shot(QStringLiteral("e3-suppliers"), out, only);
+        co_await shooting4;
     }
 }
 
@@ -89,15 +89,15 @@ QCoro::Task<> invoice(std::shared_ptr<ShellModel> shell, QString out, Only only)
     const auto editor = currentPage<PurchaseInvoiceModel>(shell);
     if (!editor)
         co_return;
-    auto task11 = wait(15, [editor] { return editor->current() && !editor->warehouses().isEmpty(); });
-    co_await task11;
+    auto waiting4 = wait(15, [editor] { return editor->current() && !editor->warehouses().isEmpty(); });
+    co_await waiting4;
     editor->toggleSupplier();
-    auto task12 = wait(15, [editor] { return !editor->supplierHits().isEmpty(); });
-    co_await task12;
-    auto task13 = pause(400);
-    co_await task13;
-    auto task14 = shot(QStringLiteral("e2d-supplier-pick"), out, only);
-    co_await task14;
+    auto waiting5 = wait(15, [editor] { return !editor->supplierHits().isEmpty(); });
+    co_await waiting5;
+    auto pausing4 = pause(400);
+    co_await pausing4;
+    auto shooting5 = shot(QStringLiteral("e2d-supplier-pick"), out, only);
+    co_await shooting5;
     const QList<J> suppliers = editor->supplierHits();
     if (const auto owed = firstPositive(suppliers, QStringLiteral("balance")))
         editor->pickSupplier(*owed);
@@ -105,12 +105,12 @@ QCoro::Task<> invoice(std::shared_ptr<ShellModel> shell, QString out, Only only)
         editor->pickSupplier(suppliers.first());
 
     editor->setItemQuery(itemQuery());
-    auto task15 = wait(15, [editor] { return editor->resultsOpen() && !editor->itemHits().isEmpty(); });
-    co_await task15;
-    auto task16 = pause(400);
-    co_await task16;
-    auto task17 = shot(QStringLiteral("e2b-item-search"), out, only);
-    co_await task17;
+    auto waiting6 = wait(15, [editor] { return editor->resultsOpen() && !editor->itemHits().isEmpty(); });
+    co_await waiting6;
+    auto pausing5 = pause(400);
+    co_await pausing5;
+    auto shooting6 = shot(QStringLiteral("e2b-item-search"), out, only);
+    co_await shooting6;
     const std::shared_ptr<PurchaseDraft> draft = editor->current();
     const QList<J> hits = editor->itemHits();
     if (!draft || hits.isEmpty())
@@ -143,38 +143,38 @@ QCoro::Task<> invoice(std::shared_ptr<ShellModel> shell, QString out, Only only)
     }
     draft->setSupplierRef(QStringLiteral("FA-2026/1184"));
     draft->setTransport(QStringLiteral("12,000.00"));
-    auto task18 = pause(2500);
-    co_await task18;
-    auto task19 = shot(QStringLiteral("e2-purchase-form"), out, only);
-    co_await task19;
+    auto pausing6 = pause(2500);
+    co_await pausing6;
+    auto shooting7 = shot(QStringLiteral("e2-purchase-form"), out, only);
+    co_await shooting7;
 
     editor->newItem();
-    auto task20 = pause(800);
-    co_await task20;
-    auto task21 = shot(QStringLiteral("e2c-quick-item"), out, only);
-    co_await task21;
+    auto pausing7 = pause(800);
+    co_await pausing7;
+    auto shooting8 = shot(QStringLiteral("e2c-quick-item"), out, only);
+    co_await shooting8;
     if (const auto form = editor->quickItem(); form && form->close)
         form->close();
     editor->newSupplier();
-    auto task22 = pause(800);
-    co_await task22;
-    auto task23 = shot(QStringLiteral("e2e-new-supplier"), out, only);
-    co_await task23;
+    auto pausing8 = pause(800);
+    co_await pausing8;
+    auto shooting9 = shot(QStringLiteral("e2e-new-supplier"), out, only);
+    co_await shooting9;
     if (const auto form = editor->supplierForm(); form && form->close)
         form->close();
 
-    auto task24 = wait(20, [draft] {
+    auto waiting7 = wait(20, [draft] {
         const QString state = draft->state();
         return (state == QLatin1String("saved") || state == QLatin1String("error") || state == QLatin1String("dirty"))
             && !draft->saving();
     });
-    co_await task24;
+    co_await waiting7;
     if (!draft->serverId)
         co_return;
     editor->cancelDraft();
     const auto gone = [editor, draft] { return !editor->tabs().contains(draft); };
-    auto task25 = wait(15, [editor, draft, gone] { return !editor->isBusy() && draft->serverId && gone(); });
-    co_await task25;
+    auto waiting8 = wait(15, [editor, draft, gone] { return !editor->isBusy() && draft->serverId && gone(); });
+    co_await waiting8;
     // "cancelled" only for a draft the editor let go; a wait that ran out says so.
     if (gone())
         print(QStringLiteral("draft cancelled"));
@@ -188,8 +188,8 @@ QCoro::Task<> detailAndReturn(std::shared_ptr<ShellModel> shell, QString out, On
     const auto list = currentPage<PurchasesModel>(shell);
     if (!list)
         co_return;
-    auto task26 = wait(20, [list] { return !list->isBusy() && !list->rows().isEmpty(); });
-    co_await task26;
+    auto waiting9 = wait(20, [list] { return !list->isBusy() && !list->rows().isEmpty(); });
+    co_await waiting9;
     std::optional<J> chosen;
     for (const J &row : list->rows()) {
         if (row["status"].str() == QLatin1String("Approved") && !row["legacy"].boolean()) {
@@ -209,26 +209,26 @@ QCoro::Task<> detailAndReturn(std::shared_ptr<ShellModel> shell, QString out, On
         co_return;
     if (wants(only, {"e5-detail"})) {
         shell->push(PageModel::make<PurchaseDetailModel>(shell.get(), chosen->id()));
-        auto task27 = wait(15, [shell] {
+        auto waiting10 = wait(15, [shell] {
             const auto detail = currentPage<PurchaseDetailModel>(shell);
             return detail && detail->p();
         });
-        co_await task27;
-        auto task28 = pause(500);
-        co_await task28;
-        auto task29 = shot(QStringLiteral("e5-detail"), out, only);
-        co_await task29;
+        co_await waiting10;
+        auto pausing9 = pause(500);
+        co_await pausing9;
+        auto shooting10 = shot(QStringLiteral("e5-detail"), out, only);
+        co_await shooting10;
     }
     if (!wants(only, {"e4-return", "e4a-return-pick"}))
         co_return;
     const auto ret = PageModel::make<PurchaseReturnModel>(shell.get(), std::nullopt, std::nullopt, std::nullopt);
     shell->push(ret);
-    auto task30 = wait(15, [ret] { return !ret->pickRows().isEmpty(); });
-    co_await task30;
-    auto task31 = pause(400);
-    co_await task31;
-    auto task32 = shot(QStringLiteral("e4a-return-pick"), out, only);
-    co_await task32;
+    auto waiting11 = wait(15, [ret] { return !ret->pickRows().isEmpty(); });
+    co_await waiting11;
+    auto pausing10 = pause(400);
+    co_await pausing10;
+    auto shooting11 = shot(QStringLiteral("e4a-return-pick"), out, only);
+    co_await shooting11;
     const J::Array rows = ret->pickRows();
     if (rows.isEmpty())
         co_return;
@@ -240,8 +240,8 @@ QCoro::Task<> detailAndReturn(std::shared_ptr<ShellModel> shell, QString out, On
         }
     }
     ret->pick(picked);
-    auto task33 = wait(15, [ret] { return ret->source() && !ret->lines().isEmpty() && !ret->isBusy(); });
-    co_await task33;
+    auto waiting12 = wait(15, [ret] { return ret->source() && !ret->lines().isEmpty() && !ret->isBusy(); });
+    co_await waiting12;
     for (const RLine &line : ret->lines()) {
         if (line.l["available"].integer() > 0) {
             ret->inc(line.id());
@@ -249,12 +249,12 @@ QCoro::Task<> detailAndReturn(std::shared_ptr<ShellModel> shell, QString out, On
         }
     }
     ret->setReason(QStringLiteral("عيب في الصنع"));
-    auto task34 = pause(2500);
-    co_await task34;
-    auto task35 = shot(QStringLiteral("e4-return"), out, only);
-    co_await task35;
-    auto task36 = ret->cancelDraftNow();
-    co_await task36;
+    auto pausing11 = pause(2500);
+    co_await pausing11;
+    auto shooting12 = shot(QStringLiteral("e4-return"), out, only);
+    co_await shooting12;
+    auto cancelDraftNow1 = ret->cancelDraftNow();
+    co_await cancelDraftNow1;
     if (!ret->saved()) {
         print(QStringLiteral("no return draft made"));
         co_return;
@@ -273,16 +273,16 @@ QCoro::Task<> detailAndReturn(std::shared_ptr<ShellModel> shell, QString out, On
 QCoro::Task<> purchaseShots(std::shared_ptr<ShellModel> shell, QString out, Only only)
 {
     if (wants(only, {"e1-purchases", "e1b-drafts", "e1c-returns", "e3-suppliers"})) {
-        auto task37 = lists(shell, out, only);
-        co_await task37;
+        auto lists1 = lists(shell, out, only);
+        co_await lists1;
     }
     if (wants(only, {"e2-purchase-form", "e2d-supplier-pick", "e2b-item-search", "e2c-quick-item", "e2e-new-supplier"})) {
-        auto task38 = invoice(shell, out, only);
-        co_await task38;
+        auto invoice1 = invoice(shell, out, only);
+        co_await invoice1;
     }
     if (wants(only, {"e5-detail", "e4-return", "e4a-return-pick"})) {
-        auto task39 = detailAndReturn(shell, out, only);
-        co_await task39;
+        auto detailAndReturn1 = detailAndReturn(shell, out, only);
+        co_await detailAndReturn1;
     }
 }
 

@@ -190,35 +190,35 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
 
     // 1-2. The dashboard and the late list.
     shell->navigate(QStringLiteral("dash"));
-    auto task1 = wait(15, [shell] {
+    auto waiting1 = wait(15, [shell] {
         const auto dash = currentPage<DashboardModel>(shell);
         return dash && dash->data();
     });
-    co_await task1;
-    auto task2 = shot(QStringLiteral("n01-dashboard"), out, all);
-    co_await task2;
+    co_await waiting1;
+    auto shooting1 = shot(QStringLiteral("n01-dashboard"), out, all);
+    co_await shooting1;
     shell->navigate(QStringLiteral("late"));
-    auto task3 = wait(30, [shell] {
+    auto waiting2 = wait(30, [shell] {
         const auto late = currentPage<LateModel>(shell);
         return late && !late->isBusy() && late->data();
     });
-    co_await task3;
+    co_await waiting2;
     if (const auto late = currentPage<LateModel>(shell)) {
         print(QStringLiteral("late: count ") + late->count() + QStringLiteral(", awaiting ")
               + QString::number(late->awaitingCount()) + QLatin1Char(' ') + late->awaitingAmount()
               + QStringLiteral(", title: ") + late->awaitingTitle() + QLatin1Char(' ') + late->awaitingText());
     }
-    auto task4 = pause(800);
-    co_await task4;
-    auto task5 = shot(QStringLiteral("n02-late"), out, all);
-    co_await task5;
+    auto pausing1 = pause(800);
+    co_await pausing1;
+    auto shooting2 = shot(QStringLiteral("n02-late"), out, all);
+    co_await shooting2;
 
     // 3. One customer awaiting the post's result and one with a recent sale.
     J::Array rows;
     if (api) {
         try {
-            auto task6 = api->get(QStringLiteral("api/customers?pageSize=60&q="));
-            const J reply = co_await task6;
+            auto getting1 = api->get(QStringLiteral("api/customers?pageSize=60&q="));
+            const J reply = co_await getting1;
             rows = reply["items"].arr();
         } catch (...) {
         }
@@ -232,8 +232,8 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
             break;
         J customer;
         try {
-            auto task7 = api->get(QStringLiteral("api/customers/") + API::seg(row.id()));
-            customer = co_await task7;
+            auto getting2 = api->get(QStringLiteral("api/customers/") + API::seg(row.id()));
+            customer = co_await getting2;
         } catch (...) {
             continue;
         }
@@ -243,8 +243,8 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
             && customer["review"].str() == QLatin1String("Approved")) {
             J last;
             try {
-                auto task8 = api->get(QStringLiteral("api/orders/last-sale?customerId=") + API::q(row.id()));
-                last = co_await task8;
+                auto getting3 = api->get(QStringLiteral("api/orders/last-sale?customerId=") + API::q(row.id()));
+                last = co_await getting3;
             } catch (...) {
                 continue;
             }
@@ -259,11 +259,11 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     if (awaitingCustomer) {
         resizeTo(window, 1100);
         shell->push(PageModel::make<CustomerFileModel>(shell.get(), *awaitingCustomer, std::nullopt));
-        auto task9 = wait(15, [shell] {
+        auto waiting3 = wait(15, [shell] {
             const auto file = currentPage<CustomerFileModel>(shell);
             return file && file->file();
         });
-        co_await task9;
+        co_await waiting3;
         if (const auto file = currentPage<CustomerFileModel>(shell); file && file->file()) {
             for (const J &invoice : (*file->file())["invoices"].arr()) {
                 if (invoice["status"].str() == QLatin1String("AwaitingPost")) {
@@ -272,10 +272,10 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
                 }
             }
         }
-        auto task10 = pause(900);
-        co_await task10;
-        auto task11 = shot(QStringLiteral("n03-customer"), out, all);
-        co_await task11;
+        auto pausing2 = pause(900);
+        co_await pausing2;
+        auto shooting3 = shot(QStringLiteral("n03-customer"), out, all);
+        co_await shooting3;
     }
 
     // 5-6. The sale's customer and its sale page.
@@ -294,8 +294,8 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     }
     resizeTo(window, 2050);
     shell->newSale(*saleCustomer);
-    auto task12 = pause(2500);
-    co_await task12;
+    auto pausing3 = pause(2500);
+    co_await pausing3;
     if (SnapshotHooks::saleSetup) {
         auto preparing = SnapshotHooks::saleSetup(shell->page());
         co_await preparing;
@@ -313,12 +313,12 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     cart->setIntermediaryRelation(QStringLiteral("زميل في العمل"));
     if (cart->preview() && (*cart->preview())["total"].num() > 2000)
         cart->setDownPayment(Fmt::plain(downPaymentFor((*cart->preview())["total"].num())));
-    auto task13 = wait(20, [sale] {
+    auto waiting4 = wait(20, [sale] {
         const auto *s = sale->submission();
         return s->orderId() && !s->saving() && sale->cart()->preview()
             && s->saveState().value_or(QString()).startsWith(QStringLiteral("محفوظ"));
     });
-    co_await task13;
+    co_await waiting4;
     if (submission->orderId())
         createdDrafts = {*submission->orderId()};
     const auto total = [cart] { return cart->preview() ? (*cart->preview())["total"].num() : -1.0; };
@@ -326,29 +326,29 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
           + QStringLiteral(" monthly ") + real(cart->monthlyValue()) + QStringLiteral(" lastSale ")
           + yes(sale->lastSale().has_value()) + QStringLiteral(" draft ") + submission->orderNo()
           + QStringLiteral(" checklist ") + checklistText(submission->checklist()));
-    auto task14 = pause(600);
-    co_await task14;
-    auto task15 = shot(QStringLiteral("n04-sale"), out, all);
-    co_await task15;
+    auto pausing4 = pause(600);
+    co_await pausing4;
+    auto shooting4 = shot(QStringLiteral("n04-sale"), out, all);
+    co_await shooting4;
     sale->setRevealSection(QStringLiteral("referral"));
-    auto task16 = pause(700);
-    co_await task16;
-    auto task17 = shot(QStringLiteral("n04b-sale-bottom"), out, all);
-    co_await task17;
+    auto pausing5 = pause(700);
+    co_await pausing5;
+    auto shooting5 = shot(QStringLiteral("n04b-sale-bottom"), out, all);
+    co_await shooting5;
 
     // 10. The item search.
     const QString word = cart->lines().isEmpty() ? QStringLiteral("ثلاجة") : firstWord(cart->lines().first().item["name"].str());
     sale->search()->setItemQuery(word);
-    auto task18 = wait(15, [sale] { return !sale->search()->itemResults().isEmpty(); });
-    co_await task18;
-    auto task19 = pause(500);
-    co_await task19;
+    auto waiting5 = wait(15, [sale] { return !sale->search()->itemResults().isEmpty(); });
+    co_await waiting5;
+    auto pausing6 = pause(500);
+    co_await pausing6;
     sale->search()->moveSelection(1);
     sale->setRevealSection(QStringLiteral("items"));
     print(QStringLiteral("search '") + word + QStringLiteral("': ") + QString::number(sale->search()->itemResults().size())
           + QStringLiteral(" results, stock shown ") + yes(cart->stock().has_value()));
-    auto task20 = shot(QStringLiteral("n05-search"), out, all);
-    co_await task20;
+    auto shooting6 = shot(QStringLiteral("n05-search"), out, all);
+    co_await shooting6;
 
     // 11. An agreement plan.
     sale->search()->setItemQuery(QString());
@@ -356,52 +356,52 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     if (cart->agreements().isEmpty())
         cart->setAllAgreements(saleAgreements(cart->shop()));
     cart->setKind(QStringLiteral("Agreement"));
-    auto task21 = pause(600);
-    co_await task21;
+    auto pausing7 = pause(600);
+    co_await pausing7;
     sale->setRevealSection(QString());
     sale->setRevealSection(QStringLiteral("top"));
-    auto task22 = pause(700);
-    co_await task22;
-    auto task23 = shot(QStringLiteral("n06-sale-agreement"), out, all);
-    co_await task23;
+    auto pausing8 = pause(700);
+    co_await pausing8;
+    auto shooting7 = shot(QStringLiteral("n06-sale-agreement"), out, all);
+    co_await shooting7;
 
     // 12. A cash sale.
     cart->setCash(true);
-    auto task24 = wait(15, [sale] { return sale->cart()->preview() || sale->hasError(); });
-    co_await task24;
+    auto waiting6 = wait(15, [sale] { return sale->cart()->preview() || sale->hasError(); });
+    co_await waiting6;
     sale->setRevealSection(QString());
     sale->setRevealSection(QStringLiteral("top"));
-    auto task25 = pause(900);
-    co_await task25;
+    auto pausing9 = pause(900);
+    co_await pausing9;
     print(QStringLiteral("cash: total ") + real(total()) + QStringLiteral(" error ")
           + (sale->hasError() ? sale->errorText() : QStringLiteral("-")));
-    auto task26 = shot(QStringLiteral("n07-sale-cash"), out, all);
-    co_await task26;
+    auto shooting8 = shot(QStringLiteral("n07-sale-cash"), out, all);
+    co_await shooting8;
 
     // 13. Back to instalments on a postal account.
     cart->setCash(false);
     cart->setKind(QStringLiteral("Ccp"));
-    auto task27 = wait(20, [sale] { return !sale->submission()->saving() && sale->cart()->preview(); });
-    co_await task27;
-    auto task28 = pause(1800);
-    co_await task28;
-    auto task29 = wait(20, [sale] { return !sale->submission()->saving(); });
-    co_await task29;
+    auto waiting7 = wait(20, [sale] { return !sale->submission()->saving() && sale->cart()->preview(); });
+    co_await waiting7;
+    auto pausing10 = pause(1800);
+    co_await pausing10;
+    auto waiting8 = wait(20, [sale] { return !sale->submission()->saving(); });
+    co_await waiting8;
 
     // 14. Save and start a new sale: the strip of open sales.
     submission->saveAndNew();
-    auto task30 = wait(20, [shell, sale] {
+    auto waiting9 = wait(20, [shell, sale] {
         const auto now = currentPage<SaleModel>(shell);
         return now && now != sale && !now->isBusy();
     });
-    co_await task30;
-    auto task31 = pause(1200);
-    co_await task31;
+    co_await waiting9;
+    auto pausing11 = pause(1200);
+    co_await pausing11;
     const auto fresh = currentPage<SaleModel>(shell);
     print(QStringLiteral("strip: %1 open sale(s)").arg(fresh ? fresh->submission()->openSales().size() : -1));
     resizeTo(window, 900);
-    auto task32 = shot(QStringLiteral("n08-sale-new-strip"), out, all);
-    co_await task32;
+    auto shooting9 = shot(QStringLiteral("n08-sale-new-strip"), out, all);
+    co_await shooting9;
 
     // 15. The draft reopened from the strip.
     if (fresh && !createdDrafts.isEmpty()) {
@@ -415,19 +415,19 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
         if (row) {
             fresh->submission()->openSale(*row);
             const QString rowId = row->id();
-            auto task33 = wait(20, [shell, rowId] {
+            auto waiting10 = wait(20, [shell, rowId] {
                 const auto now = currentPage<SaleModel>(shell);
                 return now && now->submission()->orderId() == rowId && now->cart()->preview();
             });
-            co_await task33;
-            auto task34 = pause(1000);
-            co_await task34;
+            co_await waiting10;
+            auto pausing12 = pause(1000);
+            co_await pausing12;
             const auto now = currentPage<SaleModel>(shell);
             print(QStringLiteral("reopened from strip: referral ") + (now ? now->cart()->referral() : QStringLiteral("-"))
                   + QStringLiteral(" relation ") + (now ? now->cart()->intermediaryRelation() : QStringLiteral("-"))
                   + QStringLiteral(" down ") + (now ? now->cart()->downPayment() : QStringLiteral("-")));
-            auto task35 = shot(QStringLiteral("n09-sale-reopened"), out, all);
-            co_await task35;
+            auto shooting10 = shot(QStringLiteral("n09-sale-reopened"), out, all);
+            co_await shooting10;
         }
     }
 
@@ -435,8 +435,8 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     if (!createdDrafts.isEmpty() && api) {
         std::optional<J> order;
         try {
-            auto task36 = api->get(QStringLiteral("api/orders/") + API::seg(createdDrafts.first()));
-            order = co_await task36;
+            auto getting4 = api->get(QStringLiteral("api/orders/") + API::seg(createdDrafts.first()));
+            order = co_await getting4;
         } catch (...) {
         }
         if (order) {
@@ -445,11 +445,11 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
                   + QStringLiteral(" discount ") + real(o["proposedDiscount"].num()) + QStringLiteral(" referral ")
                   + o["referral"].str() + QStringLiteral(" recent ") + o["recentSale"]["invoiceNo"].str());
             shell->navigate(QStringLiteral("orders"));
-            auto task37 = wait(15, [shell] {
+            auto waiting11 = wait(15, [shell] {
                 const auto orders = currentPage<OrdersModel>(shell);
                 return orders && !orders->isBusy();
             });
-            co_await task37;
+            co_await waiting11;
             if (const auto orders = currentPage<OrdersModel>(shell)) {
                 const J first = with(o.kind() == J::Kind::Obj ? o : J(J::Object()), {{QStringLiteral("status"), J("Pending")}});
                 const J second = with(first, {{QStringLiteral("id"), J(newUuid())},
@@ -461,21 +461,21 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
                                               {QStringLiteral("recentSale"), J()},
                                               {QStringLiteral("statement"), J(J::Array())}});
                 orders->setOrders(orders->orders() + J::Array{first, second});
-                auto task38 = pause(600);
-                co_await task38;
-                auto task39 = shot(QStringLiteral("n10-approval"), out, all);
-                co_await task39;
+                auto pausing13 = pause(600);
+                co_await pausing13;
+                auto shooting11 = shot(QStringLiteral("n10-approval"), out, all);
+                co_await shooting11;
                 orders->choose(first, QStringLiteral("accept"));
-                auto task40 = pause(400);
-                co_await task40;
-                auto task41 = shot(QStringLiteral("n11-approval-accept"), out, all);
-                co_await task41;
+                auto pausing14 = pause(400);
+                co_await pausing14;
+                auto shooting12 = shot(QStringLiteral("n11-approval-accept"), out, all);
+                co_await shooting12;
             }
         }
         for (const QString &id : createdDrafts) {
             try {
-                auto task42 = api->post(QStringLiteral("api/orders/") + API::seg(id) + QStringLiteral("/delete"));
-                co_await task42;
+                auto posting1 = api->post(QStringLiteral("api/orders/") + API::seg(id) + QStringLiteral("/delete"));
+                co_await posting1;
                 print(QStringLiteral("cleanup: deleted draft ") + id);
             } catch (...) {
             }
@@ -485,8 +485,8 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     // 18. What drafts are left.
     if (api) {
         try {
-            auto task43 = api->get(QStringLiteral("api/orders?status=Draft"));
-            const J left = co_await task43;
+            auto getting5 = api->get(QStringLiteral("api/orders?status=Draft"));
+            const J left = co_await getting5;
             print(QStringLiteral("drafts left: %1").arg(left.arr().size()));
         } catch (...) {
         }
@@ -495,60 +495,60 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     // 19. The agreements page with sample rows and a new agreement's form.
     resizeTo(window, 1250);
     shell->navigate(QStringLiteral("agr"));
-    auto task44 = wait(15, [shell] {
+    auto waiting12 = wait(15, [shell] {
         const auto agr = currentPage<AgreementsModel>(shell);
         return agr && !agr->isBusy();
     });
-    co_await task44;
+    co_await waiting12;
     if (const auto agr = currentPage<AgreementsModel>(shell)) {
         if (agr->items().isEmpty() && agr->shops().size() >= 2) {
             agr->setItems(sampleAgreementRows(agr->shops()));
             agr->select(agr->items().first());
         }
-        auto task45 = pause(700);
-        co_await task45;
-        auto task46 = shot(QStringLiteral("n12-agreements"), out, all);
-        co_await task46;
+        auto pausing15 = pause(700);
+        co_await pausing15;
+        auto shooting13 = shot(QStringLiteral("n12-agreements"), out, all);
+        co_await shooting13;
         agr->newAgreement();
-        auto task47 = pause(400);
-        co_await task47;
-        auto task48 = shot(QStringLiteral("n13-agreement-new"), out, all);
-        co_await task48;
+        auto pausing16 = pause(400);
+        co_await pausing16;
+        auto shooting14 = shot(QStringLiteral("n13-agreement-new"), out, all);
+        co_await shooting14;
     }
 
     // 20. A paying body's cheque with its proposal.
     const auto cheque = PageModel::make<ChequeModel>(shell.get(), std::nullopt);
     shell->push(cheque);
-    auto task49 = wait(15, [cheque] { return !cheque->isBusy(); });
-    co_await task49;
+    auto waiting13 = wait(15, [cheque] { return !cheque->isBusy(); });
+    co_await waiting13;
     cheque->setChequeNo(QStringLiteral("4471209"));
     cheque->setBank(QStringLiteral("الخزينة العمومية"));
     if (!cheque->agreements().isEmpty()) {
-        auto task50 = wait(15, [cheque] { return cheque->preview().has_value(); });
-        co_await task50;
+        auto waiting14 = wait(15, [cheque] { return cheque->preview().has_value(); });
+        co_await waiting14;
         const double expected = cheque->preview() ? (*cheque->preview())["expected"].num() : 0;
         cheque->setAmount(Fmt::plain(cheque->preview() ? expected + 4500 : 4500));
-        auto task51 = wait(15, [cheque] { return cheque->preview() && (*cheque->preview())["amount"].num() > 0; });
-        co_await task51;
-        auto task52 = pause(900);
-        co_await task52;
+        auto waiting15 = wait(15, [cheque] { return cheque->preview() && (*cheque->preview())["amount"].num() > 0; });
+        co_await waiting15;
+        auto pausing17 = pause(900);
+        co_await pausing17;
     } else {
         cheque->setAgreements({object({{QStringLiteral("id"), J("00000000-0000-0000-0000-000000000001")},
                                        {QStringLiteral("name"), J(QStringLiteral("بلدية (مثال)"))},
                                        {QStringLiteral("isActive"), J(true)}})});
         cheque->setAgreementId(QStringLiteral("00000000-0000-0000-0000-000000000001"));
-        auto task53 = pause(800);
-        co_await task53;
+        auto pausing18 = pause(800);
+        co_await pausing18;
         cheque->setAmount(QStringLiteral("48900"));
-        auto task54 = pause(800);
-        co_await task54;
+        auto pausing19 = pause(800);
+        co_await pausing19;
         cheque->setError(std::nullopt);
         cheque->setPreview(sampleChequePreview());
-        auto task55 = pause(900);
-        co_await task55;
+        auto pausing20 = pause(900);
+        co_await pausing20;
     }
-    auto task56 = shot(QStringLiteral("n14-cheque"), out, all);
-    co_await task56;
+    auto shooting15 = shot(QStringLiteral("n14-cheque"), out, all);
+    co_await shooting15;
     resizeTo(window, 900);
 }
 

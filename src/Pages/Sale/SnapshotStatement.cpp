@@ -53,8 +53,8 @@ bool shopRulesReady(const PageModel *page)
 QCoro::Task<> openSale(std::shared_ptr<ShellModel> shell, QString customerId)
 {
     shell->newSale(customerId);
-    auto task1 = pause(2500);
-    co_await task1;
+    auto pausing1 = pause(2500);
+    co_await pausing1;
     if (SnapshotHooks::saleSetup) {
         auto preparing = SnapshotHooks::saleSetup(shell->page());
         co_await preparing;
@@ -68,12 +68,12 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
     const std::shared_ptr<API> api = client(shell);
     if (api && api->user && (*api->user)["permissions"].strings().contains(QStringLiteral("settings.manage"))) {
         shell->navigate(QStringLiteral("shopstmt"));
-        auto task2 = wait(15, [shell] { return shopRulesReady(shell->page().get()); });
-        co_await task2;
-        auto task3 = pause(800);
-        co_await task3;
-        auto task4 = shot(QStringLiteral("s7-shops"), out, only);
-        co_await task4;
+        auto waiting1 = wait(15, [shell] { return shopRulesReady(shell->page().get()); });
+        co_await waiting1;
+        auto pausing2 = pause(800);
+        co_await pausing2;
+        auto shooting1 = shot(QStringLiteral("s7-shops"), out, only);
+        co_await shooting1;
         co_return;
     }
 
@@ -83,10 +83,10 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
         co_return;
     list->setQuery(qEnvironmentVariableIsSet("STATEMENT_CUSTOMER") ? qEnvironmentVariable("STATEMENT_CUSTOMER")
                                                                    : QStringLiteral("عمراني"));
-    auto task5 = pause(900);
-    co_await task5;
-    auto task6 = wait(15, [list] { return !list->isBusy(); });
-    co_await task6;
+    auto pausing3 = pause(900);
+    co_await pausing3;
+    auto waiting2 = wait(15, [list] { return !list->isBusy(); });
+    co_await waiting2;
     const J::Array rows = list->items();
     if (rows.isEmpty()) {
         print(QStringLiteral("no customer"));
@@ -99,16 +99,16 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
             break;
         }
     }
-    auto task7 = openSale(shell, customer.id());
-    co_await task7;
+    auto openSale1 = openSale(shell, customer.id());
+    co_await openSale1;
     const auto sale = currentPage<SaleModel>(shell);
     if (!sale)
         co_return;
     QPointer<QQuickWindow> window = tourWindow();
     resize(window, QSize(1440, 1500));
     sale->cart()->setDownPayment(QStringLiteral("5000"));
-    auto task8 = wait(20, [sale] { return saved(sale.get()); });
-    co_await task8;
+    auto waiting3 = wait(20, [sale] { return saved(sale.get()); });
+    co_await waiting3;
     const auto down = [sale] {
         const auto &preview = sale->cart()->preview();
         return preview ? (*preview)["downPayment"].num() : -1.0;
@@ -116,58 +116,58 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
     print(QStringLiteral("autosave: ") + sale->submission()->saveState().value_or(QStringLiteral("-"))
           + QStringLiteral(" id=") + sale->submission()->orderId().value_or(QStringLiteral("-"))
           + QStringLiteral(" down=") + real(down()));
-    auto task9 = shot(QStringLiteral("a1-autosave"), out, only);
-    co_await task9;
+    auto shooting2 = shot(QStringLiteral("a1-autosave"), out, only);
+    co_await shooting2;
 
     const QString pdf = QDir::temp().filePath(QStringLiteral("كشف-حساب-CCP-3-أشهر.pdf"));
     samplePdf(pdf);
     sale->files()->addStatementFiles({QUrl::fromLocalFile(pdf)});
-    auto task10 = wait(20, [sale] {
+    auto waiting4 = wait(20, [sale] {
         const auto &files = sale->files()->statement();
         return saved(sale.get()) && !files.isEmpty()
             && std::none_of(files.begin(), files.end(), [](const StatementFile &f) { return f.pending(); });
     });
-    co_await task10;
+    co_await waiting4;
     const auto &files = sale->files()->statement();
     print(QStringLiteral("statement after autosave: %1 file(s), pending=%2")
               .arg(files.size())
               .arg(std::count_if(files.begin(), files.end(), [](const StatementFile &f) { return f.pending(); })));
     sale->setRevealStatement(sale->revealStatement() + 1);
-    auto task11 = pause(600);
-    co_await task11;
+    auto pausing4 = pause(600);
+    co_await pausing4;
 
     FileDrop::setForceHover(true);
-    auto task12 = shot(QStringLiteral("a3-drop-highlight"), out, only);
-    co_await task12;
+    auto shooting3 = shot(QStringLiteral("a3-drop-highlight"), out, only);
+    co_await shooting3;
     FileDrop::setForceHover(false);
 
     const std::optional<QString> kept = sale->submission()->orderId();
     shell->navigate(QStringLiteral("dash"));
-    auto task13 = pause(500);
-    co_await task13;
+    auto pausing5 = pause(500);
+    co_await pausing5;
     print(QStringLiteral("leave prompt shown: ") + yes(shell->leavePrompt() != nullptr)
           + QStringLiteral(", still on sale: ") + yes(shell->page() == sale));
-    auto task14 = shot(QStringLiteral("a4-leave-modal"), out, only);
-    co_await task14;
+    auto shooting4 = shot(QStringLiteral("a4-leave-modal"), out, only);
+    co_await shooting4;
     if (const auto prompt = shell->leavePrompt())
         prompt->keep();
-    auto task15 = wait(15, [shell] { return !shell->leavePrompt() && !currentPage<SaleModel>(shell); });
-    co_await task15;
+    auto waiting5 = wait(15, [shell] { return !shell->leavePrompt() && !currentPage<SaleModel>(shell); });
+    co_await waiting5;
 
     resize(window, QSize(1440, 900));
     shell->navigate(QStringLiteral("orders"));
-    auto task16 = wait(15, [shell] {
+    auto waiting6 = wait(15, [shell] {
         const auto orders = currentPage<OrdersModel>(shell);
         return orders && !orders->isBusy();
     });
-    co_await task16;
+    co_await waiting6;
     if (const auto orders = currentPage<OrdersModel>(shell))
         orders->setFilter(QStringLiteral("Draft"));
-    auto task17 = wait(15, [shell] {
+    auto waiting7 = wait(15, [shell] {
         const auto orders = currentPage<OrdersModel>(shell);
         return orders && !orders->isBusy() && orders->filter() == QLatin1String("Draft");
     });
-    co_await task17;
+    co_await waiting7;
     const auto orders = currentPage<OrdersModel>(shell);
     const J::Array drafts = orders ? orders->orders() : J::Array();
     std::optional<J> keptRow;
@@ -178,50 +178,50 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
         }
     }
     print(QStringLiteral("drafts: %1, kept draft listed: ").arg(drafts.size()) + yes(keptRow.has_value()));
-    auto task18 = shot(QStringLiteral("a5-orders-drafts"), out, only);
-    co_await task18;
+    auto shooting5 = shot(QStringLiteral("a5-orders-drafts"), out, only);
+    co_await shooting5;
 
     if (keptRow) {
-        if (const auto list2 = currentPage<OrdersModel>(shell))
+        if (const auto list1 = currentPage<OrdersModel>(shell))
             shell->push(PageModel::make<SaleModel>(shell.get(), std::nullopt, keptRow->id()));
-        auto task19 = wait(20, [shell] {
+        auto waiting8 = wait(20, [shell] {
             const auto reopened = currentPage<SaleModel>(shell);
             return reopened && !reopened->isBusy() && reopened->cart()->preview();
         });
-        co_await task19;
-        auto task20 = pause(800);
-        co_await task20;
+        co_await waiting8;
+        auto pausing6 = pause(800);
+        co_await pausing6;
         const auto reopened = currentPage<SaleModel>(shell);
         print(QStringLiteral("reopened down payment field: '")
               + (reopened ? reopened->cart()->downPayment() : QStringLiteral("-")) + QStringLiteral("'"));
-        auto task21 = shot(QStringLiteral("a6-draft-reopened"), out, only);
-        co_await task21;
+        auto shooting6 = shot(QStringLiteral("a6-draft-reopened"), out, only);
+        co_await shooting6;
         shell->navigate(QStringLiteral("orders"));
-        auto task22 = pause(500);
-        co_await task22;
+        auto pausing7 = pause(500);
+        co_await pausing7;
         print(QStringLiteral("reopened draft left without prompt: ")
               + yes(!shell->leavePrompt() && currentPage<OrdersModel>(shell)));
     }
 
-    auto task23 = openSale(shell, customer.id());
-    co_await task23;
+    auto openSale2 = openSale(shell, customer.id());
+    co_await openSale2;
     if (const auto second = currentPage<SaleModel>(shell)) {
-        auto task24 = wait(20, [second] { return saved(second.get()); });
-        co_await task24;
+        auto waiting9 = wait(20, [second] { return saved(second.get()); });
+        co_await waiting9;
         const std::optional<QString> secondId = second->submission()->orderId();
         shell->navigate(QStringLiteral("dash"));
-        auto task25 = pause(400);
-        co_await task25;
+        auto pausing8 = pause(400);
+        co_await pausing8;
         if (const auto prompt = shell->leavePrompt())
             prompt->discard();
-        auto task26 = wait(15, [shell] { return !shell->leavePrompt() && !currentPage<SaleModel>(shell); });
-        co_await task26;
+        auto waiting10 = wait(15, [shell] { return !shell->leavePrompt() && !currentPage<SaleModel>(shell); });
+        co_await waiting10;
         // Without an id there is nothing to ask about: the draft counts as not deleted.
         bool deleted = false;
         if (secondId && api) {
             try {
-                auto task27 = api->get(QStringLiteral("api/orders/") + API::seg(*secondId));
-                const J order = co_await task27;
+                auto getting1 = api->get(QStringLiteral("api/orders/") + API::seg(*secondId));
+                const J order = co_await getting1;
                 deleted = order["status"].str() == QLatin1String("Cancelled");
             } catch (...) {
             }
@@ -232,8 +232,8 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
 
     if (kept && api) {
         try {
-            auto task28 = api->post(QStringLiteral("api/orders/") + API::seg(*kept) + QStringLiteral("/delete"));
-            co_await task28;
+            auto posting1 = api->post(QStringLiteral("api/orders/") + API::seg(*kept) + QStringLiteral("/delete"));
+            co_await posting1;
             print(QStringLiteral("cleanup: deleted kept draft"));
         } catch (const std::exception &e) {
             print(QStringLiteral("cleanup: kept draft not deleted: ") + QString::fromUtf8(e.what()));
