@@ -164,9 +164,11 @@ void resize(QQuickWindow *window, QSize size, bool centre)
     // Where the platform places windows itself, centring is left to it.
     if (!centre || platform == QLatin1String("offscreen") || platform.startsWith(QLatin1String("wayland")))
         return;
+    // A window larger than the screen keeps its top-left corner on it, within reach.
     if (const QScreen *screen = window->screen()) {
         const QRect area = screen->availableGeometry();
-        window->setPosition(area.center() - QPoint(size.width() / 2, size.height() / 2));
+        const QPoint centred = area.center() - QPoint(size.width() / 2, size.height() / 2);
+        window->setPosition(qMax(centred.x(), area.left()), qMax(centred.y(), area.top()));
     }
 }
 

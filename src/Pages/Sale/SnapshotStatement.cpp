@@ -182,7 +182,7 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
     co_await shooting5;
 
     if (keptRow) {
-        if (const auto list1 = currentPage<OrdersModel>(shell))
+        if (currentPage<OrdersModel>(shell))
             shell->push(PageModel::make<SaleModel>(shell.get(), std::nullopt, keptRow->id()));
         auto waiting8 = wait(20, [shell] {
             const auto reopened = currentPage<SaleModel>(shell);
