@@ -65,6 +65,32 @@ private Q_SLOTS:
         PageModel::debounceScale = 0.25;
     }
 
+    // The driver signs in through the sign-in page, reveals every page and reports a flow it
+    // does not know; without "--quit" the program stays open.
+    void driver()
+    {
+        SampleServer server;
+        QVERIFY(server.loadError().isEmpty() && server.listen());
+        Harness h;
+        QTemporaryDir out;
+        // The screenshot mode reads no settings file: the server comes from the environment.
+        qputenv("TERAVO_SERVER", server.baseUrl().toUtf8());
+        h.start(server.baseUrl(), {QStringLiteral("--snapshots"), out.path()});
+        qunsetenv("TERAVO_SERVER");
+        QStringList lines;
+        Snapshotter::printer = [&lines](const QString &line) { lines.append(line); };
+        qputenv("FLOW", "Paging");
+        qputenv("TERAVO_PASSWORD", "admin123");
+        const auto ran = fake::await(Snapshotter::run(QPointer<AppModel>(h.app.get()), out.path(), "admin", std::nullopt), 60000);
+        qunsetenv("FLOW");
+        qunsetenv("TERAVO_PASSWORD");
+        Snapshotter::printer = nullptr;
+        QVERIFY(ran.ok());
+        QVERIFY2(lines == (QStringList{"unknown flow Paging", "flow done"}), qPrintable(lines.join(" / ")));
+        QVERIFY(h.shell());
+        QVERIFY(h.app->api->revealAll);
+    }
+
     void paging()
     {
         Env e;
