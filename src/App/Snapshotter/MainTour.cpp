@@ -41,12 +41,6 @@ namespace {
 // them with instalments overdue.
 const QString sampleFamily = QStringLiteral("عمراني");
 
-template <class T>
-T *current(const std::shared_ptr<ShellModel> &shell)
-{
-    return dynamic_cast<T *>(shell->page().get());
-}
-
 // What the main tour carries from step to step.
 struct Walk
 {
@@ -85,7 +79,7 @@ QCoro::Task<> page(Walk &tour, QString key, QString name, double settle, std::fu
     co_await passSalePrompt1;
     const auto shell = tour.shell;
     auto waiting2 = wait(15, [shell, ready] {
-        T *p = current<T>(shell);
+        T *p = currentPage<T>(shell).get();
         return p && !p->isBusy() && (!ready || ready(p));
     });
     co_await waiting2;
@@ -121,7 +115,7 @@ QCoro::Task<> customerStep(Walk &tour)
     shell->push(PageModel::make<CustomerFileModel>(shell.get(), id, std::nullopt));
     // The file alone: its documents bundle may come later and is not needed for this shot.
     auto waiting4 = wait(15, [shell] {
-        auto *file = current<CustomerFileModel>(shell);
+        auto *file = currentPage<CustomerFileModel>(shell).get();
         return file && file->file();
     });
     co_await waiting4;
@@ -235,7 +229,7 @@ QCoro::Task<> docsTour(std::shared_ptr<ShellModel> shell, QString out, Only only
     if (!only || only->contains(QStringLiteral("r1-review"))) {
         shell->navigate(QStringLiteral("review"));
         auto waiting5 = wait(15, [shell] {
-            auto *queue = current<ReviewQueueModel>(shell);
+            auto *queue = currentPage<ReviewQueueModel>(shell).get();
             return queue && !queue->isBusy() && !queue->items().isEmpty();
         });
         co_await waiting5;
@@ -248,7 +242,7 @@ QCoro::Task<> docsTour(std::shared_ptr<ShellModel> shell, QString out, Only only
     resize(tall, QSize(1440, 2300));
     shell->push(PageModel::make<CustomerFileModel>(shell.get(), customerId, QStringLiteral("docs")));
     auto waiting6 = wait(30, [shell] {
-        auto *file = current<CustomerFileModel>(shell);
+        auto *file = currentPage<CustomerFileModel>(shell).get();
         return file && file->file() && file->docs && file->docs->bundle;
     });
     co_await waiting6;
@@ -260,15 +254,15 @@ QCoro::Task<> docsTour(std::shared_ptr<ShellModel> shell, QString out, Only only
 
     shell->navigate(QStringLiteral("cust"));
     auto waiting7 = wait(15, [shell] {
-        auto *list = current<CustomersModel>(shell);
+        auto *list = currentPage<CustomersModel>(shell).get();
         return list && !list->items().isEmpty();
     });
     co_await waiting7;
-    if (auto *list = current<CustomersModel>(shell)) {
+    if (auto *list = currentPage<CustomersModel>(shell).get()) {
         if (const auto row = firstPositive(list->items(), QStringLiteral("balance"))) {
             shell->push(PageModel::make<CustomerFileModel>(shell.get(), row->id(), std::nullopt));
             auto waiting8 = wait(15, [shell] {
-                auto *file = current<CustomerFileModel>(shell);
+                auto *file = currentPage<CustomerFileModel>(shell).get();
                 return file && file->file();
             });
             co_await waiting8;
@@ -278,7 +272,7 @@ QCoro::Task<> docsTour(std::shared_ptr<ShellModel> shell, QString out, Only only
     }
     shell->push(PageModel::make<NewCustomerModel>(shell.get()));
     auto waiting9 = wait(15, [shell] {
-        auto *form = current<NewCustomerModel>(shell);
+        auto *form = currentPage<NewCustomerModel>(shell).get();
         return form && !form->employers().isEmpty();
     });
     co_await waiting9;

@@ -78,6 +78,12 @@ QString real(double value)
     return text;
 }
 
+QString firstWord(const QString &text)
+{
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.isEmpty() ? QString() : words.first();
+}
+
 std::optional<J> firstPositive(const QList<J> &rows, const QString &member)
 {
     for (const J &row : rows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JSON.h"
+#include "ShellModel.h"
 
 #include <QList>
 #include <QPointer>
@@ -20,7 +21,6 @@ class AppModel;
 class PageModel;
 class QImage;
 class QQuickWindow;
-class ShellModel;
 
 // The screenshot tour: a developer mode, on only when the program is started with
 // "--snapshots <folder>". It signs in by itself, drives the page models as a user's input would,
@@ -116,6 +116,16 @@ inline std::function<void(const QString &)> printer;
 // Doubles as check lines print them: the shortest text that reads back, ".0" after whole values.
 QString real(double value);
 inline QString yes(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// The first word of a text split at spaces; empty when it has none.
+QString firstWord(const QString &text);
+
+// The shell's current page when it is a `T`.
+template <class T>
+std::shared_ptr<T> currentPage(const std::shared_ptr<ShellModel> &shell)
+{
+    return std::dynamic_pointer_cast<T>(shell->page());
+}
 
 // The first row that is an object whose `member` (read as a number) is above zero.
 std::optional<J> firstPositive(const QList<J> &rows, const QString &member);

@@ -20,12 +20,6 @@ std::optional<QString> setting(const char *name)
     return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
 }
 
-QString firstWord(const QString &text)
-{
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return words.isEmpty() ? QString() : words.first();
-}
-
 } // namespace
 
 // The sample supplier: the one "PAGING_SUPPLIER" names, else the one with the largest

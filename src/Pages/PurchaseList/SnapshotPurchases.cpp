@@ -36,12 +36,6 @@ QString itemQuery()
     return value.isEmpty() ? QStringLiteral("ثلاجة") : value;
 }
 
-template <class T>
-std::shared_ptr<T> currentPage(const std::shared_ptr<ShellModel> &shell)
-{
-    return std::dynamic_pointer_cast<T>(shell->page());
-}
-
 QCoro::Task<> lists(std::shared_ptr<ShellModel> shell, QString out, Only only)
 {
     shell->openPurchases(QStringLiteral("invoices"));

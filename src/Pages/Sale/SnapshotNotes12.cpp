@@ -35,12 +35,6 @@ QString newUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-template <class T>
-std::shared_ptr<T> currentPage(const std::shared_ptr<ShellModel> &shell)
-{
-    return std::dynamic_pointer_cast<T>(shell->page());
-}
-
 J object(std::initializer_list<std::pair<QString, J>> members)
 {
     return J(J::Object(members));
@@ -150,12 +144,6 @@ J sampleChequePreview()
                    {QStringLiteral("amount"), J(48900)},
                    {QStringLiteral("difference"), J(4500)},
                    {QStringLiteral("lines"), J(lines)}});
-}
-
-QString firstWord(const QString &text)
-{
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return words.isEmpty() ? QString() : words.first();
 }
 
 void resizeTo(const QPointer<QQuickWindow> &window, int height)

@@ -31,12 +31,6 @@ bool saved(const SaleModel *sale)
     return s->orderId() && !s->saving() && s->saveState().value_or(QString()).startsWith(savedPrefix);
 }
 
-template <class T>
-std::shared_ptr<T> currentPage(const std::shared_ptr<ShellModel> &shell)
-{
-    return std::dynamic_pointer_cast<T>(shell->page());
-}
-
 std::shared_ptr<API> client(const std::shared_ptr<ShellModel> &shell)
 {
     return shell->app ? shell->app->api : nullptr;
