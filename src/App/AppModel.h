@@ -104,6 +104,8 @@ public:
     Q_INVOKABLE void showUpdate();
     QCoro::Task<> showWhatsNew();
     Q_INVOKABLE void closeUpdateDialog();
+    // Shows a dialog made elsewhere (the screenshot tour's sample update).
+    void openUpdateDialog(std::shared_ptr<UpdateModel> dialog) { setUpdateDialog(std::move(dialog)); }
 
     static QString sessionExpiredText();
 

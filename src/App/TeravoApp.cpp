@@ -167,6 +167,7 @@ bool TeravoApp::open()
     window_ = engine_->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
     if (!window_)
         return false;
+    Snapshotter::addWindow(window_);
 
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())

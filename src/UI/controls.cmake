@@ -64,6 +64,7 @@ set(TERAVO_UI_CONTROLS_SOURCES
   controls/DayText.h controls/DayText.cpp
   controls/FileChooserModel.h controls/FileChooserModel.cpp
   controls/FileDrop.h controls/FileDrop.cpp
+  controls/Sheet.h controls/Sheet.cpp
   controls/FilePicker.h controls/FilePicker.cpp
   controls/KeyedChoice.h controls/KeyedChoice.cpp
   controls/KeyMonitor.h controls/KeyMonitor.cpp

@@ -188,6 +188,7 @@ void install(SampleServer &s)
             totals.append(J(J::Object{{QStringLiteral("months"), J(m)}, {QStringLiteral("total"), J(byMonths.value(m))}}));
         return fake::Reply::json(J(J::Object{
             {QStringLiteral("total"), J(total)},
+            {QStringLiteral("downPayment"), J(down)},
             {QStringLiteral("financed"), J(financed)},
             {QStringLiteral("financedAfterDiscount"), J(financed)},
             {QStringLiteral("monthly"), J(cash || months <= 0 ? 0.0 : std::round(financed / double(months)))},
@@ -250,8 +251,15 @@ void install(SampleServer &s)
         const auto caller = s.requireUser(r, QStringLiteral("orders.create"));
         if (!caller.ok())
             return *caller.refusal;
+        // A deleted draft stays on record as cancelled, as the company's server keeps it.
         const QString id = p[QStringLiteral("id")];
-        orders->rows.removeIf([&](const J &o) { return o.id() == id; });
+        for (J &o : orders->rows) {
+            if (o.id() == id && o["status"].str() == QLatin1String("Draft")) {
+                J::Object changed = o.rawObj();
+                changed.insert(QStringLiteral("status"), J("Cancelled"));
+                o = J(changed);
+            }
+        }
         return fake::Reply::json(J(J::Object{{QStringLiteral("ok"), J(true)}}));
     });
 

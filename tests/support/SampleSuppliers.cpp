@@ -4,6 +4,7 @@
 // supplier list, with the opening balance as their only move.
 #include "SampleServer.h"
 
+#include <QDate>
 #include <QHash>
 
 #include <algorithm>
@@ -28,6 +29,40 @@ J with(const J &object, const QString &key, const J &value)
     return J(o);
 }
 
+// The supplier the company bought most from this year: the one the screenshot tour's paging flow
+// opens, whose statement runs over several pages.
+QString biggest(const J::Array &suppliers)
+{
+    const J *best = nullptr;
+    for (const J &s : suppliers) {
+        if (!best || s["purchasedYear"].num() > (*best)["purchasedYear"].num())
+            best = &s;
+    }
+    return best ? best->id() : QString();
+}
+
+// 80 moves, newest first: a purchase most weeks, a payment after each, a return now and then.
+// They open no document.
+J::Array longStatement(double balance)
+{
+    J::Array moves;
+    double running = balance;
+    for (int i = 0; i < 80; ++i) {
+        const QString date = QDate(2026, 12, 10).addDays(-4 * i).toString(Qt::ISODate);
+        const int kind = i % 7 == 3 ? 2 : i % 2;
+        const double amount = kind == 0 ? 96000 + 1000 * (i % 9) : kind == 1 ? 80000 : 12500;
+        const QString ref = QStringLiteral("ACH-2026-%1").arg(300 - i, 4, 10, QLatin1Char('0'));
+        static const char *kinds[] = {"Purchase", "Payment", "Return"};
+        static const char *texts[] = {"فاتورة شراء", "دفعة للمورد", "مرتجع للمورد"};
+        const bool credit = kind == 0;
+        moves.append(J(J::Object{{"date", J(date)}, {"kind", J(kinds[kind])}, {"text", J(texts[kind])},
+                                 {"ref", J(ref)}, {"credit", J(credit ? amount : 0.0)},
+                                 {"debit", J(credit ? 0.0 : amount)}, {"balance", J(running)}, {"docId", J()}}));
+        running += credit ? -amount : amount;
+    }
+    return moves;
+}
+
 // The stored file of a supplier, or one made from the supplier list; null when unknown.
 J fileOf(const Files &store, const QString &id)
 {
@@ -42,6 +77,8 @@ J fileOf(const Files &store, const QString &id)
                 moves.append(J(J::Object{{"date", J("2025-01-01")}, {"kind", J("Opening")}, {"text", J("رصيد سابق عند فتح الحساب")},
                                          {"ref", J("")}, {"credit", J(std::max(0.0, balance))}, {"debit", J(std::max(0.0, -balance))},
                                          {"balance", J(balance)}, {"docId", J()}}));
+            if (s.id() == biggest(store.suppliers))
+                moves = longStatement(balance);
             file = J(J::Object{{"supplier", s}, {"returnedYear", J(0)}, {"moves", J(moves)}});
             break;
         }

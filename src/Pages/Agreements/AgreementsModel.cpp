@@ -273,6 +273,12 @@ QString AgreementsModel::joinDurations(const J &list)
 
 // --- editor ---
 
+void AgreementsModel::setItems(J::Array rows)
+{
+    items_ = std::move(rows);
+    Q_EMIT listChanged();
+}
+
 void AgreementsModel::select(const J &agreement)
 {
     editingId_ = agreement.id();

@@ -48,6 +48,8 @@ public:
     explicit AgreementsModel(ShellModel *shell);
 
     const J::Array &items() const { return items_; }
+    // The screenshot tour shows sample agreements this way.
+    void setItems(J::Array rows);
     const J::Array &shops() const { return shops_; }
     QVariantList rows() const;
     int count() const { return int(items_.size()); }

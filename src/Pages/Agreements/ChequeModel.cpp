@@ -279,6 +279,12 @@ QCoro::Task<> ChequeModel::previewNow(Cancel cancel)
     setPreviewing(false);
 }
 
+void ChequeModel::setAgreements(J::Array rows)
+{
+    agreements_ = std::move(rows);
+    Q_EMIT agreementsChanged();
+}
+
 void ChequeModel::setPreview(std::optional<J> v)
 {
     if (!v && !preview_)

@@ -96,6 +96,9 @@ public:
     void setQuery(const QString &v);
 
     const std::optional<J> &preview() const { return preview_; }
+    // The screenshot tour shows sample agreements and a sample proposal this way.
+    void setPreview(std::optional<J> v);
+    void setAgreements(J::Array rows);
     bool hasPreview() const { return preview_.has_value(); }
     bool previewing() const { return previewing_; }
     // A proposal waits or runs: a save now could send a spread the user has not seen.
@@ -173,7 +176,6 @@ private:
     QCoro::Task<> readPicked();
     static QCoro::Task<> picking(std::shared_ptr<ChequeModel> keep, ChequeModel *self);
     void readFile(const QUrl &url);
-    void setPreview(std::optional<J> v);
     void setPreviewing(bool v);
     void setWaiting(bool v);
     void setSaved(std::optional<J> v);

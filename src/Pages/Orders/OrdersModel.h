@@ -63,6 +63,8 @@ public:
     QString filter() const { return filter_; }
     void setFilter(const QString &value);
     const J::Array &orders() const { return orders_; }
+    // The rows shown; the screenshot tour adds sample rows this way.
+    void setOrders(J::Array rows);
     QVariantList orderList() const;
     OrderCards *cardList() const { return cards_; }
     const QHash<QString, bool> &discountChoice() const { return choice_; }
@@ -121,7 +123,6 @@ private:
     QCoro::Task<> fetch();
     QCoro::Task<> send(J order, bool approve, Body body);
     QCoro::Task<> download(J order);
-    void setOrders(J::Array rows);
 
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone (sign-out, expiry)
     QString filter_ = QStringLiteral("Pending");

@@ -25,6 +25,7 @@ Item {
     T.Popup {
         id: sheet
         objectName: "actionSheet"
+        Sheet.marked: true
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(880, parent ? parent.width - 40 : 880)

@@ -22,6 +22,12 @@ SaleCart::SaleCart(SaleModel &page) : QObject(&page), page_(page)
     connect(&page, &SaleModel::changed, this, &SaleCart::changed);
 }
 
+void SaleCart::setAllAgreements(QList<J> agreements)
+{
+    allAgreements_ = std::move(agreements);
+    Q_EMIT page_.changed();
+}
+
 void SaleCart::takeSetup(const J &setup)
 {
     shops_ = setup["shops"].arr();

@@ -109,6 +109,8 @@ public:
     const QSet<qint64> &priced() const { return priced_; }
     const QList<J> &shops() const { return shops_; }
     const QList<J> &allAgreements() const { return allAgreements_; }
+    // The screenshot tour offers sample agreements this way.
+    void setAllAgreements(QList<J> agreements);
     const QList<qint64> &durations() const { return durations_; }
     int deductionDay() const { return int(deductionDay_); }
     double discountPct() const { return discountPct_; }

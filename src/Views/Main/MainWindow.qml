@@ -220,6 +220,7 @@ ApplicationWindow {
         Popup {
             id: updateSheet
             objectName: "updateSheet"
+            Sheet.marked: true
             parent: Overlay.overlay
             anchors.centerIn: parent
             modal: true
