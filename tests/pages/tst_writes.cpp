@@ -72,10 +72,14 @@ struct Env
     ShellModel *shell() const { return h.shell(); }
     fake::FakeServer &fake() { return server.fake(); }
 
-    // A read of the server's state, as the test's own look.
+    // A read of the server's state, as the test's own look: with the usual time limit, not the
+    // short one the page's writes are given, however busy the machine.
     J get(const QString &path)
     {
-        const auto out = fake::await(h.app->api->get(path), 5000);
+        const int pages = std::exchange(h.app->api->timeouts.json, API::Timeouts{}.json);
+        auto reading = h.app->api->get(path);
+        h.app->api->timeouts.json = pages;
+        const auto out = fake::await(std::move(reading), 30000);
         if (!out.value)
             qWarning() << "read failed" << path << (out.error ? out.error->message : out.other);
         return out.value.value_or(J());
