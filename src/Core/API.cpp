@@ -649,4 +649,90 @@ QCoro::Task<API::Authorized> API::authorized(QString path)
     co_return out;
 }
 
+// Opens once the head of a streamed reply has come (a redirect's head does not count) or the
+// reply has ended without one.
+class HeadGate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HeadGate(QNetworkReply *reply) : QObject(reply), reply_(reply)
+    {
+        connect(reply, &QNetworkReply::metaDataChanged, this, &HeadGate::look);
+        connect(reply, &QNetworkReply::finished, this, &HeadGate::look);
+    }
+    bool isOpen() const
+    {
+        if (reply_->isFinished())
+            return true;
+        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return status.isValid() && (status.toInt() < 300 || status.toInt() > 399);
+    }
+Q_SIGNALS:
+    void opened();
+
+private:
+    void look()
+    {
+        if (isOpen())
+            Q_EMIT opened();
+    }
+    QNetworkReply *reply_;
+};
+
+void API::LaterDelete::operator()(QObject *object) const
+{
+    if (object)
+        object->deleteLater();
+}
+
+QCoro::Task<API::Streamed> API::stream(QByteArray method, QUrl url, Headers headers, Cancel cancel)
+{
+    const auto self = shared_from_this();
+    if (method != "GET" && method != "HEAD")
+        throw APIError(0, QStringLiteral("method"), QStringLiteral("طلب غير مدعوم."));
+    // Only the server's own address gets the bearer.
+    if (url.scheme() != baseURL.scheme() || url.host() != baseURL.host() || url.port() != baseURL.port())
+        throw APIError::insecure();
+    for (int attempt = 0;; ++attempt) {
+        cancel.check();
+        QNetworkRequest r(url);
+        r.setRawHeader("X-Client", clientHeader_);
+        for (const auto &[name, value] : headers) {
+            if (name.compare("Authorization", Qt::CaseInsensitive) != 0)
+                r.setRawHeader(name, value);
+        }
+        // The present token, so that a repeat after a refresh carries the new one.
+        if (accessToken_) {
+            if (!secureFor(url))
+                throw APIError::insecure();
+            r.setRawHeader("Authorization", "Bearer " + accessToken_->toUtf8());
+        }
+        Streamed reply(nam_->sendCustomRequest(r, method));
+        if (cancel)
+            QObject::connect(cancel.signal(), &CancelSignal::cancelled, reply.get(), &QNetworkReply::abort);
+        auto *gate = new HeadGate(reply.get());
+        if (!gate->isOpen()) {
+            auto opening = qCoro(gate, &HeadGate::opened);
+            co_await opening;
+        }
+        delete gate;
+        if (cancel.isCancelled())
+            throw Cancelled();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid()) {
+            transported(false);
+            throw APIError::offline();
+        }
+        transported(true);
+        if (status.toInt() == 401 && attempt == 0) {
+            reply->abort();
+            reply.reset();
+            const bool renewed = co_await refresh();
+            if (renewed)
+                continue;
+        }
+        co_return reply;
+    }
+}
+
 #include "API.moc"

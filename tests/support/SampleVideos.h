@@ -20,6 +20,8 @@ struct SampleVideos
     QHash<QString, QByteArray> files;              // the uploaded clips by job id
     QHash<QString, J> shops;                       // "dvrStatus", "dvrError", "dvrSeenAt" by shop id
     QList<J> tests;                                // the camera test page's clips, newest first
+    QList<J> clips;                                // the customers' clips (sale and test), by "customerAccountId"
+    QHash<QString, QStringList> seen;              // the views and downloads logged by clip id
     // The length of each clip a test run makes, from the start of its window; 0 keeps the one
     // in videos.json.
     int testClipSeconds = 0;
