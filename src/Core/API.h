@@ -18,8 +18,6 @@
 #include <optional>
 
 class QNetworkAccessManager;
-class QNetworkReply;
-class QObject;
 
 // The only client of the company's server: JSON over HTTPS under "api/", bearer tokens with one
 // shared refresh, uploads and byte downloads. One instance per server address, used on the main
@@ -105,18 +103,6 @@ public:
         QHash<QByteArray, QByteArray> headers;
     };
     QCoro::Task<Authorized> authorized(QString path);
-    // A GET or HEAD of `url` (the server's own address, as `authorized` gives it) whose body is
-    // read as it arrives, for a relay that passes a stream on: the bearer added, `headers` (such
-    // as "Range") passed, the reply handed over once its head has come. A 401 refreshes the
-    // token once and repeats. An address that is not the server's, or a server that cannot be
-    // reached, throws an APIError; the caller's cancel, Cancelled (and it aborts the reply later
-    // too). The reply is the caller's to delete.
-    struct LaterDelete
-    {
-        void operator()(QObject *object) const;
-    };
-    using Streamed = std::unique_ptr<QNetworkReply, LaterDelete>;
-    QCoro::Task<Streamed> stream(QByteArray method, QUrl url, Headers headers, Cancel cancel = {});
 
     // A value for after "=" in a query: trimmed, everything but letters, marks, digits and
     // "-._~" percent-encoded.

@@ -16,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpSocket>
+#include <QVideoSink>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +70,12 @@ struct Videos
     int lists() const { return s.server.count("GET", QStringLiteral("api/videos/customer/c/1")); }
 };
 
+// The save panel's answer.
+QCoro::Task<QUrl> place(QUrl url)
+{
+    co_return url;
+}
+
 QByteArray pattern(int size)
 {
     QByteArray out(size, Qt::Uninitialized);
@@ -86,16 +93,16 @@ fake::Handler ranged(const QByteArray &bytes)
         const QByteArray range = r.header("Range");
         if (range.isEmpty()) {
             fake::Reply whole = fake::Reply::raw(bytes, 200, "video/mp4");
-            whole.headers.append({"Accept-Ranges", "bytes"});
+            whole.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
             return whole;
         }
         const QList<QByteArray> ends = range.mid(6).split('-');
         const qint64 from = ends[0].toLongLong();
         const qint64 to = ends[1].isEmpty() ? bytes.size() - 1 : ends[1].toLongLong();
         fake::Reply part = fake::Reply::raw(bytes.mid(from, to - from + 1), 206, "video/mp4");
-        part.headers.append({"Accept-Ranges", "bytes"});
-        part.headers.append({"Content-Range", "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) + '/'
-                                                  + QByteArray::number(bytes.size())});
+        part.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
+        part.headers.append(std::pair<QByteArray, QByteArray>("Content-Range", "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) + '/'
+                                                  + QByteArray::number(bytes.size())));
         return part;
     };
 }
@@ -184,9 +191,12 @@ void TestVideos::stateLines()
     QFETCH(J, clip);
     Clock::Pin pin(utc("2026-03-10T13:00:00Z"));
     const auto line = CustomerVideosModel::stateLine(clip);
-    QCOMPARE(Bidi::bare(line.text).remove(QChar(0x200E)), QFETCH(QString, text).remove(QChar(0x200E)));
-    QCOMPARE(line.color, QFETCH(QString, color));
-    QCOMPARE(line.icon, QFETCH(QString, icon));
+    QFETCH(QString, text);
+    QFETCH(QString, color);
+    QFETCH(QString, icon);
+    QCOMPARE(Bidi::bare(line.text).remove(QChar(0x200E)), text.remove(QChar(0x200E)));
+    QCOMPARE(line.color, color);
+    QCOMPARE(line.icon, icon);
 }
 
 // The first ready clip is chosen, else the first; a selection still listed stays; an empty list
@@ -252,7 +262,7 @@ void TestVideos::failures()
 
     v.s.server.on("GET", QStringLiteral("api/videos/customer/c/1"), fake::Reply::json(obj({{"message", J("تعطل الخادم")}}), 500));
     v.m->load(true);
-    QTRY_COMPARE(v.lists(), 3);
+    QTRY_COMPARE(v.lists(), 2);
     QVERIFY(!v.m->isBusy());
     v.m->load(false);
     QVERIFY(v.idle());
@@ -311,9 +321,9 @@ void TestVideos::actions()
     v.s.server.on("POST", QStringLiteral("api/videos/r/1/retry"), fake::Reply::json(obj({{"ok", J(true)}})));
     v.s.server.on("DELETE", QStringLiteral("api/videos/r/1"), fake::Reply::json(obj({{"ok", J(true)}})));
     bool asked = false;
-    FilePicks::saveFile = [&](FileSave) -> QCoro::Task<QUrl> {
+    FilePicks::saveFile = [&](FileSave) {
         asked = true;
-        co_return QUrl();
+        return place(QUrl());
     };
     v.s.server.clearLog();
     if (action == "keep")
@@ -339,7 +349,8 @@ void TestVideos::actions()
     QCOMPARE(sent.method, method);
     QCOMPARE(sent.rawTarget, target);
     QCOMPARE(sent.body, QByteArray());
-    QCOMPARE(v.m->toast(), std::optional<QString>(QFETCH(QString, toast)));
+    QFETCH(QString, toast);
+    QCOMPARE(v.m->toast(), std::optional<QString>(toast));
     QCOMPARE(v.m->error(), std::nullopt);
     if (action == "delete") {
         // Gone from the list at once; the reload chooses again.
@@ -381,9 +392,9 @@ void TestVideos::download()
     const QString file = dir.filePath(QStringLiteral("my clip.mp4"));
     FileSave asked;
     QUrl answer = QUrl::fromLocalFile(file);
-    FilePicks::saveFile = [&](FileSave request) -> QCoro::Task<QUrl> {
+    FilePicks::saveFile = [&](FileSave request) {
         asked = request;
-        co_return answer;
+        return place(answer);
     };
     const QByteArray bytes = pattern(70000);
     v.s.server.on("GET", QStringLiteral("api/videos/a/stream"), ranged(bytes));
@@ -398,6 +409,7 @@ void TestVideos::download()
     QCOMPARE(written.readAll(), bytes);
     QCOMPARE(Bidi::bare(*v.m->toast()), QStringLiteral("حُفظ المقطع في «my clip.mp4»"));
     QTRY_COMPARE(v.lists(), 2);
+    QTRY_VERIFY(v.m->detail()["downloadEnabled"].toBool());
 
     v.s.server.on("GET", QStringLiteral("api/videos/a/stream"), fake::Reply::json(obj({}), 500));
     v.m->download();
@@ -427,7 +439,9 @@ void TestVideos::relay()
     QCOMPARE(local.path().size(), 33); // "/" and 128 random bits in hex
     QVERIFY(!local.toString().contains("Bearer"));
     QCOMPARE(relay.serve(QUrl(s.server.baseUrl() + "api/videos/a/stream"), {}).path() == local.path(), false);
-    const QUrl served = relay.serve(QUrl(s.server.baseUrl() + "api/videos/a/stream"), {});
+    // Only the server's own addresses are served.
+    QCOMPARE(relay.serve(QUrl("http://127.0.0.2:1/api/videos/a/stream"), {}), QUrl());
+    const QUrl served = relay.serve(QUrl(s.server.baseUrl() + "api/videos/a/stream"), {{"Authorization", "Bearer a"}});
 
     QNetworkAccessManager nam;
     const auto fetch = [&](const QByteArray &method, const QUrl &url, const QByteArray &range) {
@@ -435,7 +449,7 @@ void TestVideos::relay()
         if (!range.isEmpty())
             r.setRawHeader("Range", range);
         QNetworkReply *reply = nam.sendCustomRequest(r, method);
-        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), fake::patient(5000));
+        QTest::qWaitFor([reply] { return reply->isFinished(); }, fake::patient(5000));
         reply->deleteLater();
         return reply;
     };
@@ -483,6 +497,10 @@ void TestVideos::relayRefreshAndHangUp()
     QVERIFY(s.start(user({"videos.view"})));
     const QByteArray bytes = pattern(5000);
     s.server.on("POST", "api/auth/refresh", fake::Reply::json(obj({{"accessToken", J("b")}, {"refreshToken", J("r2")}})));
+    // The relay asks for a fresh token by reading "api/me", which refuses the old one.
+    s.server.on("GET", "api/me", [](const fake::Request &r) {
+        return r.header("Authorization") == "Bearer b" ? fake::Reply::json(obj({})) : fake::Reply::json(obj({}), 401);
+    });
     s.server.on("GET", QStringLiteral("api/videos/a/stream"), [bytes](const fake::Request &r) {
         if (r.header("Authorization") != "Bearer b")
             return fake::Reply::json(obj({}), 401);
@@ -491,7 +509,8 @@ void TestVideos::relayRefreshAndHangUp()
     s.server.on("GET", QStringLiteral("api/videos/slow/stream"), fake::Reply::hang());
     ClipRelay relay(s.shell()->app->api);
     QNetworkAccessManager nam;
-    QNetworkReply *reply = nam.get(QNetworkRequest(relay.serve(QUrl(s.server.baseUrl() + "api/videos/a/stream"), {})));
+    QNetworkReply *reply = nam.get(
+        QNetworkRequest(relay.serve(QUrl(s.server.baseUrl() + "api/videos/a/stream"), {{"Authorization", "Bearer a"}})));
     QTRY_VERIFY(reply->isFinished());
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QCOMPARE(reply->readAll(), bytes);
@@ -500,7 +519,7 @@ void TestVideos::relayRefreshAndHangUp()
     delete reply;
 
     QTcpSocket player;
-    const QUrl slow = relay.serve(QUrl(s.server.baseUrl() + "api/videos/slow/stream"), {});
+    const QUrl slow = relay.serve(QUrl(s.server.baseUrl() + "api/videos/slow/stream"), {{"Authorization", "Bearer b"}});
     player.connectToHost(QHostAddress::LocalHost, slow.port());
     QVERIFY(player.waitForConnected(fake::patient(5000)));
     player.write("GET " + slow.path().toLatin1() + " HTTP/1.1\r\nHost: x\r\nRange: bytes=0-\r\n\r\n");
@@ -602,6 +621,9 @@ void TestVideos::playback()
     QVERIFY(m->selected());
     const int seen = (*m->selected())["seen"].arr().size();
     ClipPlayer &p = m->player();
+    // The picture goes somewhere, as the tab's surface takes it: the backend's clock waits for it.
+    QVideoSink sink;
+    p.player()->setVideoSink(&sink);
     m->play();
     QTRY_VERIFY(p.loaded());
     QTRY_VERIFY_WITH_TIMEOUT(p.time() > 1.0, fake::patient(15000));

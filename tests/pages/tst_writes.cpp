@@ -16,6 +16,7 @@
 #include "Await.h"
 #include "CountReviewModel.h"
 #include "CustomerFileModel.h"
+#include "CustomerVideosModel.h"
 #include "DeskCountModel.h"
 #include "EmployeePerformanceModel.h"
 #include "JournalModel.h"
@@ -909,6 +910,24 @@ Case camTestPrint(Env &e)
             [&e, printed] { return printed(e.get(QStringLiteral("api/videos/test"))); }};
 }
 
+// A customer's sale clip kept for good from the videos tab.
+Case clipKeep(Env &e)
+{
+    auto m = PageModel::make<CustomerVideosModel>(e.shell(), customer);
+    m->load(false);
+    prepare([m] { return m->loaded() && !m->isBusy(); });
+    const QString id = m->selectedIdText();
+    const auto kept = [id](const J &list) {
+        return count(list, [&](const J &r) { return r.id() == id && r["keep"].boolean(); });
+    };
+    return {"POST", QStringLiteral("api/videos/") + id + QStringLiteral("/keep"),
+            [m] { m->toggleKeep(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return !m->hasError() && m->toast().has_value(); },
+            [&e, kept] { return kept(e.get(QStringLiteral("api/videos/customer/") + customer)); }};
+}
+
 const QList<std::pair<const char *, Make>> writes{
     {"agreement", agreement},
     {"cheque", cheque},
@@ -951,6 +970,7 @@ const QList<std::pair<const char *, Make>> writes{
     {"count review close", countReviewClose},
     {"app setting", appSetting},
     {"camera test print", camTestPrint},
+    {"clip keep", clipKeep},
 };
 
 // A page that saves by itself, shown in the shell with a stored draft and then one more edit.

@@ -133,7 +133,7 @@ void installClips(SampleServer &s, const J &data, const std::shared_ptr<SampleVi
         }
         if (range.isEmpty() || download) {
             fake::Reply reply = fake::Reply::raw(bytes, 200, "video/mp4");
-            reply.headers.append({"Accept-Ranges", "bytes"});
+            reply.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
             return reply;
         }
         // "bytes=<from>-[<to>]"
@@ -144,13 +144,13 @@ void installClips(SampleServer &s, const J &data, const std::shared_ptr<SampleVi
         to = std::min<qint64>(to, bytes.size() - 1);
         if (!range.startsWith("bytes=") || !ok || from < 0 || from > to) {
             fake::Reply refused = fake::Reply::empty(416);
-            refused.headers.append({"Content-Range", "bytes */" + QByteArray::number(bytes.size())});
+            refused.headers.append(std::pair<QByteArray, QByteArray>("Content-Range", "bytes */" + QByteArray::number(bytes.size())));
             return refused;
         }
         fake::Reply reply = fake::Reply::raw(bytes.mid(from, to - from + 1), 206, "video/mp4");
-        reply.headers.append({"Accept-Ranges", "bytes"});
-        reply.headers.append({"Content-Range", "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) + '/'
-                                                   + QByteArray::number(bytes.size())});
+        reply.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
+        reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Range", "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) + '/'
+                                                   + QByteArray::number(bytes.size())));
         return reply;
     });
 

@@ -5,7 +5,9 @@
 #include "Fmt.h"
 #include "Rtsp.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
 
@@ -15,12 +17,17 @@
 ClipPlayer::ClipPlayer(std::weak_ptr<API> api, QObject *parent)
     : QObject(parent),
       player_(new QMediaPlayer(this)),
-      // Without an audio output the player plays no sound at all.
-      audio_(new QAudioOutput(this)),
+      audio_(nullptr),
       relay_(new ClipRelay(std::move(api), this)),
       observer_(new QTimer(this))
 {
-    player_->setAudioOutput(audio_);
+    // Without an audio output the player plays no sound at all. Qt 6.4's ffmpeg backend crashes
+    // writing a clip's sound to an output without a device, so a computer without one plays the
+    // picture alone.
+    if (!QMediaDevices::defaultAudioOutput().isNull()) {
+        audio_ = new QAudioOutput(this);
+        player_->setAudioOutput(audio_);
+    }
     observer_->setInterval(250);
     connect(observer_, &QTimer::timeout, this, &ClipPlayer::observe);
 }
