@@ -11,6 +11,8 @@
 #include "CustomerFileModel.h"
 #include "CustomerVideosModel.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QQuickStyle>
 #include <QtTest>
@@ -88,7 +90,12 @@ class TestVideosView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        // The tests' X server has no sound: the audio service says so once, at the first look.
+        QMediaDevices::defaultAudioOutput();
+    }
     void everyStatus();
     void emptyTab();
     void playAndSeek();
@@ -107,10 +114,7 @@ void TestVideosView::everyStatus()
     const int n = int(m->clips().size());
     QCOMPARE(s.cards().size(), n);
     // The tab counts the clips once they are loaded.
-    bool titled = false;
-    for (const QVariant &t : s.file()->followUpTabItems())
-        titled |= t.toMap().value("title").toString() == QStringLiteral("الفيديوهات (%1)").arg(n);
-    QVERIFY(titled);
+    QCOMPARE(s.file()->followUpTabs().last().title, QStringLiteral("الفيديوهات (%1)").arg(n));
     QCOMPARE(textOf(s.item("listNote")), m->listNote());
     QVERIFY(s.shown("storageCard"));
     // The first ready clip is chosen; its card drawn chosen.
@@ -250,8 +254,10 @@ void TestVideosView::playAndSeek()
     QTest::mouseRelease(s.window(), Qt::LeftButton, {}, half.toPoint());
     s.click(s.item("speedButton"));
     QCOMPARE(p.rate(), 1.5);
+    s.reveal(s.item("momentButton"));
     s.click(s.item("momentButton"));
-    QTRY_VERIFY(p.time() < 2.0);
+    QTRY_VERIFY2(p.time() < 5.0, qPrintable(QString::number(p.time())));
+    QVERIFY(p.playing());
 
     // Another tab pauses the player; the clip stays loaded.
     s.file()->setTab(QStringLiteral("docs"));

@@ -105,11 +105,11 @@ Item {
                 spacing: 6
                 Text {
                     objectName: "cardTitle"
-                    Layout.fillWidth: !root.card.isTest
+                    Layout.fillWidth: true
                     Layout.maximumWidth: implicitWidth
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     text: root.card.title
                     color: C.ink
                     font: Font.plex(13.5, Font.Bold)
@@ -147,6 +147,7 @@ Item {
         }
 
         QButton {
+            id: retryButton
             objectName: "cardRetry"
             Layout.alignment: Qt.AlignTop
             visible: root.card.retry
@@ -154,7 +155,7 @@ Item {
             square: true
             onClicked: root.retried()
             Icon { kind: "refresh-cw"; size: 15; color: C.ink2; stroke: 1.8 }
-            Tip { shown: parent.hovered; text: "إعادة المحاولة" }
+            Tip { shown: retryButton.hovered; text: "إعادة المحاولة" }
         }
     }
 }

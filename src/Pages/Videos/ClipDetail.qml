@@ -31,7 +31,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     text: root.clip.title
                     color: C.ink
                     font: Font.plex(17, Font.Bold)
@@ -130,7 +130,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                         text: modelData.value
                         color: C.ink
                         font: Font.plex(13.5, Font.Bold)
@@ -163,7 +163,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
-                elide: Text.ElideRight
+                // Its dates are never cut: a long log takes another line.
+                wrapMode: Text.Wrap
                 text: root.clip.seen
                 color: C.ink
                 font: Font.plex(12.5, Font.Regular)

@@ -104,9 +104,12 @@ Item {
         }
     }
 
+    // Made with a ready clip, before it is loaded: the backend draws only into a surface that is
+    // there when the clip starts.
     Loader {
         anchors { fill: parent; margins: 2 }
-        active: root.clip.ready && root.p.loaded
+        active: root.clip.ready
+        visible: root.p.loaded
         sourceComponent: PlayerSurface { objectName: "playerSurface"; player: root.p.player }
     }
 
