@@ -21,13 +21,6 @@ ClipPlayer::ClipPlayer(std::weak_ptr<API> api, QObject *parent)
       relay_(new ClipRelay(std::move(api), this)),
       observer_(new QTimer(this))
 {
-    // Without an audio output the player plays no sound at all. Qt 6.4's ffmpeg backend crashes
-    // writing a clip's sound to an output without a device, so a computer without one plays the
-    // picture alone.
-    if (!QMediaDevices::defaultAudioOutput().isNull()) {
-        audio_ = new QAudioOutput(this);
-        player_->setAudioOutput(audio_);
-    }
     observer_->setInterval(250);
     connect(observer_, &QTimer::timeout, this, &ClipPlayer::observe);
 }
@@ -47,6 +40,13 @@ void ClipPlayer::load(const QUrl &url, const QHash<QByteArray, QByteArray> &head
                       const QString &moment, qint64 duration)
 {
     unload();
+    // Without an audio output the player plays no sound at all. Qt 6.4's ffmpeg backend crashes
+    // writing a clip's sound to an output without a device, so a computer without one plays the
+    // picture alone. Asked at the first clip: opening a file asks the sound system nothing.
+    if (!audio_ && !QMediaDevices::defaultAudioOutput().isNull()) {
+        audio_ = new QAudioOutput(this);
+        player_->setAudioOutput(audio_);
+    }
     relayURL_ = relay_->serve(url, headers);
     player_->setSource(relayURL_);
     loadedURL_ = url;
