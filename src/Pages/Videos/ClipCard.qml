@@ -115,7 +115,6 @@ Item {
                     font: Font.plex(13.5, Font.Bold)
                 }
                 TestBadge { visible: root.card.isTest; small: true }
-                Item { Layout.fillWidth: true }
             }
             Text {
                 objectName: "cardMeta"

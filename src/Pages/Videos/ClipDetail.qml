@@ -37,7 +37,6 @@ ColumnLayout {
                     font: Font.plex(17, Font.Bold)
                 }
                 TestBadge { visible: root.clip.isTest }
-                Item { Layout.fillWidth: true }
             }
             Muted {
                 objectName: "detailMeta"
