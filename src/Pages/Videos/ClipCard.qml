@@ -100,13 +100,20 @@ Item {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             spacing: 3
-            RowLayout {
+            // The title at its own width, the badge beside it.
+            Item {
                 Layout.fillWidth: true
+                implicitHeight: titleRow.height
+            Row {
+                id: titleRow
+                width: parent.width
                 spacing: 6
                 Text {
+                    id: titleText
                     objectName: "cardTitle"
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    // Its one-line width, measured apart: a wrapping text's own implicit width
+                    // follows its width.
+                    width: Math.min(Math.ceil(titleLine.advanceWidth) + 1, titleRow.width - (badge.visible ? badge.width + titleRow.spacing : 0))
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
@@ -114,7 +121,9 @@ Item {
                     color: C.ink
                     font: Font.plex(13.5, Font.Bold)
                 }
-                TestBadge { visible: root.card.isTest; small: true }
+                TextMetrics { id: titleLine; font: titleText.font; text: titleText.text }
+                TestBadge { id: badge; anchors.verticalCenter: titleText.verticalCenter; visible: root.card.isTest; small: true }
+            }
             }
             Text {
                 objectName: "cardMeta"

@@ -22,13 +22,19 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             spacing: 3
-            RowLayout {
+            Item {
                 Layout.fillWidth: true
+                implicitHeight: titleRow.height
+            Row {
+                id: titleRow
+                width: parent.width
                 spacing: 8
                 Text {
+                    id: titleText
                     objectName: "detailTitle"
-                    Layout.maximumWidth: implicitWidth
-                    Layout.fillWidth: true
+                    // Its one-line width, measured apart: a wrapping text's own implicit width
+                    // follows its width.
+                    width: Math.min(Math.ceil(titleLine.advanceWidth) + 1, titleRow.width - (badge.visible ? badge.width + titleRow.spacing : 0))
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
@@ -36,7 +42,9 @@ ColumnLayout {
                     color: C.ink
                     font: Font.plex(17, Font.Bold)
                 }
-                TestBadge { visible: root.clip.isTest }
+                TextMetrics { id: titleLine; font: titleText.font; text: titleText.text }
+                TestBadge { id: badge; anchors.verticalCenter: titleText.verticalCenter; visible: root.clip.isTest }
+            }
             }
             Muted {
                 objectName: "detailMeta"

@@ -597,6 +597,7 @@ QVariantMap CustomerVideosModel::storageCard() const
     sentence += QStringLiteral(" · يتسع لنحو ") + QString::number(s["capacitySales"].integer()) + QStringLiteral(" عملية بيع ≈ ")
                 + QString::number(std::min<qint64>(s["capacityDays"].integer(), 999))
                 + QStringLiteral(" أيام. عند الامتلاء يُحذف الأقدم، والتجريبية أولاً.");
-    return QVariantMap{{QStringLiteral("sentence"), sentence},
+    // It opens with a figure: the line still reads right to left.
+    return QVariantMap{{QStringLiteral("sentence"), Bidi::rtl(sentence)},
                        {QStringLiteral("fill"), std::min(used / quota * 100.0, 100.0)}};
 }
