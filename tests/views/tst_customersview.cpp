@@ -288,6 +288,12 @@ void TestCustomersView::fileOnEveryTab()
     s.click(s.item(QStringLiteral("invoiceCard0")));
     QCOMPARE(m->selectedId(), QStringLiteral("inv-2-a"));
 
+    // The videos tab's title takes its count once the clips are loaded, and its strip is drawn
+    // again: load them first, so that the tabs below stay the same items.
+    m->videos->load(false);
+    QTRY_VERIFY(m->videos->loaded() && !m->videos->isBusy());
+    QVERIFY(KitTest::still(s.item(QStringLiteral("followUpTabs"))));
+
     // The two strips share the key: a click in either selects exactly one tab.
     const QList<QQuickItem *> account = tabsOf(s.item(QStringLiteral("accountTabs")));
     const QList<QQuickItem *> follow = tabsOf(s.item(QStringLiteral("followUpTabs")));
