@@ -82,6 +82,10 @@ void TeravoApp::configure()
     QCoreApplication::setApplicationName(QStringLiteral("teravo"));
     // Closing the one window ends the program (the default, stated because it binds).
     QGuiApplication::setQuitOnLastWindowClosed(true);
+    // Clips play through Qt's ffmpeg backend: the GStreamer one does not play them from the
+    // relay here. A backend named in the environment is kept.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
 }
 
 TeravoApp::TeravoApp(AppModel::Options options, QObject *parent) : QObject(parent)

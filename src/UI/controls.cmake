@@ -49,6 +49,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/SuggestField.qml
   controls/TabStrip.qml
   controls/TD.qml
+  controls/PlayerSurface.qml
   controls/TestBadge.qml
   controls/TextArea.qml
   controls/TH.qml

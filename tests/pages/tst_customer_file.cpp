@@ -511,8 +511,13 @@ void TestCustomerFile::tabs()
                                                        "deductions=الاقتطاع البريدي+جديد", "history=سجل الحالة",
                                                        "settle=التسويات"}));
     QCOMPARE(titles(f.m->followUpTabs()), QStringList({"docs=الوثائق (2)", "videos=الفيديوهات"}));
-    f.m->videos->loaded = true;
-    QCOMPARE(f.m->followUpTabs().last().title, QStringLiteral("الفيديوهات (0)"));
+    // The count arrives with the videos' first load, and the strips are told.
+    f.s.server.on("GET", QStringLiteral("api/videos/customer/") + f.m->customerId,
+                  fake::Reply::json(J(J::Array{obj({{"id", J("v1")}}), obj({{"id", J("v2")}})})));
+    QSignalSpy strips(f.m.get(), &CustomerFileModel::tabsChanged);
+    f.m->videos->load(false);
+    QTRY_COMPARE(f.m->followUpTabs().last().title, QStringLiteral("الفيديوهات (2)"));
+    QVERIFY(!strips.isEmpty());
 
     File plain;
     QVERIFY(plain.open({}));

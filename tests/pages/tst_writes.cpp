@@ -18,6 +18,7 @@
 #include "Await.h"
 #include "CountReviewModel.h"
 #include "CustomerFileModel.h"
+#include "CustomerVideosModel.h"
 #include "DeskCountModel.h"
 #include "EmployeePerformanceModel.h"
 #include "JournalModel.h"
@@ -956,6 +957,22 @@ Case cameraSave(Env &e)
             [m] { return m->hasError() ? m->errorText() : m->toastText(); },
             [m, id, host] { return !m->hasError() && m->toast() && m->shop()->id() == id && (*m->shop())["dvrHost"].str() == host; },
             saved};
+// A customer's sale clip kept for good from the videos tab.
+Case clipKeep(Env &e)
+{
+    auto m = PageModel::make<CustomerVideosModel>(e.shell(), customer);
+    m->load(false);
+    prepare([m] { return m->loaded() && !m->isBusy(); });
+    const QString id = m->selectedIdText();
+    const auto kept = [id](const J &list) {
+        return count(list, [&](const J &r) { return r.id() == id && r["keep"].boolean(); });
+    };
+    return {"POST", QStringLiteral("api/videos/") + id + QStringLiteral("/keep"),
+            [m] { m->toggleKeep(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return !m->hasError() && m->toast().has_value(); },
+            [&e, kept] { return kept(e.get(QStringLiteral("api/videos/customer/") + customer)); }};
 }
 
 const QList<std::pair<const char *, Make>> writes{
@@ -1002,6 +1019,7 @@ const QList<std::pair<const char *, Make>> writes{
     {"app setting", appSetting},
     {"camera test print", camTestPrint},
     {"camera save", cameraSave},
+    {"clip keep", clipKeep},
 };
 
 // A page that saves by itself, shown in the shell with a stored draft and then one more edit.

@@ -1,10 +1,12 @@
 // Sample area: the shops' video recorders for the camera agent (settings, jobs, ping, upload,
-// failure), the sale-moment report that makes a clip job, and the recorders' clock page.
+// failure), the sale-moment report that makes a clip job, the recorders' clock page, and the
+// customers' clips with their stream, keeping, retry and deletion.
 #include "SampleVideos.h"
 
 #include "HttpAuth.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -22,6 +24,173 @@ J with(J value, const QString &key, const J &member)
     J::Object o = value.rawObj();
     o.insert(key, member);
     return J(o);
+}
+
+// The sample clip every ready sample clip plays: a test pattern that the build makes with ffmpeg.
+QByteArray sampleClip()
+{
+    static const QByteArray bytes = [] {
+        QFile file(QStringLiteral(TERAVO_SAMPLE_CLIP));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return bytes;
+}
+
+// A clip job of the camera agent as the customer's videos list shows it.
+J clipOfJob(const J &job, const SampleVideos &state)
+{
+    static const QHash<QString, std::pair<const char *, const char *>> statuses{
+        {QStringLiteral("pending"), {"Waiting", "بانتظار السحب"}},
+        {QStringLiteral("ready"), {"Ready", "جاهز"}},
+        {QStringLiteral("failed"), {"Failed", "فشل السحب"}},
+        {QStringLiteral("unavailable"), {"Unavailable", "غير متوفر"}}};
+    const auto status = statuses.value(job["status"].str(), {"Waiting", "بانتظار السحب"});
+    const QDateTime start = QDateTime::fromString(job["startAt"].str(), Qt::ISODate);
+    const QDateTime end = QDateTime::fromString(job["endAt"].str(), Qt::ISODate);
+    return J(J::Object{{QStringLiteral("id"), job["id"]},
+                       {QStringLiteral("customerAccountId"), job["customerAccountId"]},
+                       {QStringLiteral("status"), J(status.first)},
+                       {QStringLiteral("statusLabel"), J(status.second)},
+                       {QStringLiteral("isTest"), J(false)},
+                       {QStringLiteral("invoiceId"), job["invoiceId"]},
+                       {QStringLiteral("startAt"), job["startAt"]},
+                       {QStringLiteral("endAt"), job["endAt"]},
+                       {QStringLiteral("momentAt"), job["printedAt"]},
+                       {QStringLiteral("durationSeconds"), J(qint64(start.secsTo(end)))},
+                       {QStringLiteral("sizeBytes"), J(qint64(state.files.value(job.id()).size()))},
+                       {QStringLiteral("channel"), job["channel"]},
+                       {QStringLiteral("quality"), job["quality"]},
+                       {QStringLiteral("audio"), job["audio"]},
+                       {QStringLiteral("error"), job["error"]},
+                       {QStringLiteral("seen"), J(J::Array{})}});
+}
+
+// The customers' clips: their list, the stream (ranges honoured, the bearer required), the
+// download, keeping for good and the retry of a failed pull.
+void installClips(SampleServer &s, const J &data, const std::shared_ptr<SampleVideos> &state)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const J &c : data["customerClips"].arr()) {
+        const QDateTime moment = now.addSecs(-60 * c["momentMinutesAgo"].integer());
+        J clip = with(c, QStringLiteral("momentAt"), J(iso(moment)));
+        clip = with(clip, QStringLiteral("startAt"), J(iso(moment.addSecs(-c["beforeSeconds"].integer()))));
+        clip = with(clip, QStringLiteral("endAt"), J(iso(moment.addSecs(c["afterSeconds"].integer()))));
+        state->clips.append(clip);
+    }
+
+    // The clip of an id in any of the lists, with its log of views.
+    const auto find = [state](const QString &id) -> std::optional<J> {
+        for (const J &c : state->clips) {
+            if (c.id() == id)
+                return c;
+        }
+        for (const J &job : state->jobs) {
+            if (job.id() == id)
+                return clipOfJob(job, *state);
+        }
+        return std::nullopt;
+    };
+    const auto withSeen = [state](J clip) {
+        J::Array seen = clip["seen"].arr();
+        for (const QString &line : state->seen.value(clip.id()))
+            seen.append(J(line));
+        return with(clip, QStringLiteral("seen"), J(seen));
+    };
+
+    s.route("GET", QStringLiteral("api/videos/customer/{id}"), [&s, state, withSeen](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString customer = p[QStringLiteral("id")];
+        J::Array out;
+        for (const J &c : state->clips) {
+            if (c["customerAccountId"].str() == customer)
+                out.append(withSeen(c));
+        }
+        for (const J &job : state->jobs) {
+            if (job["customerAccountId"].str() == customer)
+                out.append(withSeen(clipOfJob(job, *state)));
+        }
+        return fake::Reply::json(J(out));
+    });
+
+    s.route("GET", QStringLiteral("api/videos/{id}/stream"), [&s, state, find](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString id = p[QStringLiteral("id")];
+        const std::optional<J> clip = find(id);
+        if (!clip || (*clip)["status"].str() != QLatin1String("Ready"))
+            return SampleServer::error(404, QStringLiteral("المقطع غير موجود."), QStringLiteral("not_found"));
+        const QByteArray bytes = state->files.contains(id) ? state->files.value(id) : sampleClip();
+        const bool download = r.query.queryItemValue(QStringLiteral("download")) == QLatin1String("true");
+        const QByteArray range = r.header("Range");
+        // A view is logged once per playback (its first request), a download every time.
+        if (download || range.isEmpty() || range.startsWith("bytes=0-")) {
+            const QString who = caller.user["fullName"].str();
+            const QString when = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM HH:mm"));
+            state->seen[id].append(who + (download ? QStringLiteral(" · تحميل ") : QStringLiteral(" · شاهد ")) + when);
+        }
+        if (range.isEmpty() || download) {
+            fake::Reply reply = fake::Reply::raw(bytes, 200, "video/mp4");
+            reply.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
+            return reply;
+        }
+        // "bytes=<from>-[<to>]"
+        const QList<QByteArray> ends = range.mid(6).split('-');
+        bool ok = false;
+        const qint64 from = ends.value(0).toLongLong(&ok);
+        qint64 to = ends.value(1).isEmpty() ? bytes.size() - 1 : ends.value(1).toLongLong();
+        to = std::min<qint64>(to, bytes.size() - 1);
+        if (!range.startsWith("bytes=") || !ok || from < 0 || from > to) {
+            fake::Reply refused = fake::Reply::empty(416);
+            refused.headers.append(std::pair<QByteArray, QByteArray>("Content-Range", "bytes */" + QByteArray::number(bytes.size())));
+            return refused;
+        }
+        fake::Reply reply = fake::Reply::raw(bytes.mid(from, to - from + 1), 206, "video/mp4");
+        reply.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
+        reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Range", "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) + '/'
+                                                   + QByteArray::number(bytes.size())));
+        return reply;
+    });
+
+    // Changes a customer clip in place; false when there is none of that id.
+    const auto change = [state](const QString &id, const std::function<J(J)> &how) {
+        for (J &c : state->clips) {
+            if (c.id() == id) {
+                c = how(c);
+                return true;
+            }
+        }
+        return false;
+    };
+
+    s.route("POST", QStringLiteral("api/videos/{id}/keep"), [&s, change](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const bool on = r.query.queryItemValue(QStringLiteral("keep")) == QLatin1String("true");
+        if (!change(p[QStringLiteral("id")], [on](J c) { return with(c, QStringLiteral("keep"), J(on)); }))
+            return SampleServer::error(404, QStringLiteral("المقطع غير موجود."), QStringLiteral("not_found"));
+        return fake::Reply::json(J(J::Object{{QStringLiteral("ok"), J(true)}}));
+    });
+
+    s.route("POST", QStringLiteral("api/videos/{id}/retry"), [&s, change](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        const bool found = change(p[QStringLiteral("id")], [](J c) {
+            const QString status = c["status"].str();
+            if (status != QLatin1String("Failed") && status != QLatin1String("Unavailable"))
+                return c;
+            c = with(c, QStringLiteral("status"), J("Waiting"));
+            c = with(c, QStringLiteral("statusLabel"), J("بانتظار الرفع"));
+            return with(c, QStringLiteral("error"), J(""));
+        });
+        if (!found)
+            return SampleServer::error(404, QStringLiteral("المقطع غير موجود."), QStringLiteral("not_found"));
+        return fake::Reply::json(J(J::Object{{QStringLiteral("ok"), J(true)}}));
+    });
 }
 
 void install(SampleServer &s)
@@ -345,7 +514,11 @@ void install(SampleServer &s)
         const auto caller = s.requireUser(r);
         if (!caller.ok())
             return *caller.refusal;
-        if (state->tests.removeIf([&](const J &c) { return c.id() == p[QStringLiteral("id")]; }) == 0)
+        const QString id = p[QStringLiteral("id")];
+        // Only test clips are deleted; a sale clip stays.
+        const qsizetype gone = state->tests.removeIf([&](const J &c) { return c.id() == id; })
+                               + state->clips.removeIf([&](const J &c) { return c.id() == id && c["isTest"].boolean(); });
+        if (gone == 0)
             return SampleServer::error(404, QStringLiteral("المقطع غير موجود."), QStringLiteral("not_found"));
         return fake::Reply::json(J(J::Object{{QStringLiteral("ok"), J(true)}}));
     });
@@ -375,6 +548,8 @@ void install(SampleServer &s)
         out.insert(QStringLiteral("testBytes"), J(bytes));
         return fake::Reply::json(J(out));
     });
+
+    installClips(s, data, state);
 
     // The recorders' clock page (Hikvision's), behind Digest as on the real recorders. Every
     // sample recorder has the same login.

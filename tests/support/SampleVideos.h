@@ -22,6 +22,8 @@ struct SampleVideos
     QHash<QString, J> saved;                       // a shop's record after a camera save, by shop id
     QHash<QString, QString> passwords;             // the recorder passwords the server holds, by shop id
     QList<J> tests;                                // the camera test page's clips, newest first
+    QList<J> clips;                                // the customers' clips (sale and test), by "customerAccountId"
+    QHash<QString, QStringList> seen;              // the views and downloads logged by clip id
     // The length of each clip a test run makes, from the start of its window; 0 keeps the one
     // in videos.json.
     int testClipSeconds = 0;

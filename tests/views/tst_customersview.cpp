@@ -288,6 +288,12 @@ void TestCustomersView::fileOnEveryTab()
     s.click(s.item(QStringLiteral("invoiceCard0")));
     QCOMPARE(m->selectedId(), QStringLiteral("inv-2-a"));
 
+    // The videos tab's title takes its count once the clips are loaded, and its strip is drawn
+    // again: load them first, so that the tabs below stay the same items.
+    m->videos->load(false);
+    QTRY_VERIFY(m->videos->loaded() && !m->videos->isBusy());
+    QVERIFY(KitTest::still(s.item(QStringLiteral("followUpTabs"))));
+
     // The two strips share the key: a click in either selects exactly one tab.
     const QList<QQuickItem *> account = tabsOf(s.item(QStringLiteral("accountTabs")));
     const QList<QQuickItem *> follow = tabsOf(s.item(QStringLiteral("followUpTabs")));
@@ -310,21 +316,17 @@ void TestCustomersView::fileOnEveryTab()
         QCOMPARE(selected, 1);
         // Choosing a tab moves no tab: each keeps its bold title's width.
         QTRY_VERIFY2(places() == before, qPrintable(keys[i]));
-        // The panels of pages not built yet say so instead of leaving a blank card.
         if (keys[i] == u"deductions")
             QTRY_VERIFY(s.shown(QStringLiteral("deductionsPanel")));
         if (keys[i] == u"videos")
-            QTRY_COMPARE(textOf(s.shown(QStringLiteral("hostedPanel"))), QStringLiteral("قريباً"));
+            QTRY_VERIFY(s.shown(QStringLiteral("videosPanel")));
         if (keys[i] == u"docs")
             QTRY_VERIFY(s.shown(QStringLiteral("docsPanel")));
         QTest::qWait(150);
         s.save(QStringLiteral("file-") + keys[i]);
     }
-    // Videos take the full width: no rail. Its panel is not built yet and says so, and the
-    // card gives back the room the taller tabs before it took.
+    // Videos take the full width: no rail.
     QVERIFY(!s.shown(QStringLiteral("fileRail")));
-    QTRY_VERIFY(s.item(QStringLiteral("tabContent"))->height() < 120);
-    QCOMPARE(textOf(s.item(QStringLiteral("hostedPanel"))), QStringLiteral("قريباً"));
 
     m->setTab(QStringLiteral("payments"));
     QTRY_COMPARE(count(s.scene.root, QStringLiteral("paymentRow")), 4);

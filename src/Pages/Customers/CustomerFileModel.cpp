@@ -61,10 +61,11 @@ CustomerFileModel::CustomerFileModel(ShellModel *shell, QString id, std::optiona
 {
     docs = std::make_shared<CustomerDocsModel>(shell, customerId);
     if (can(QStringLiteral("videos.view")))
-        videos = std::make_unique<CustomerVideosModel>(shell, customerId);
+        videos = PageModel::make<CustomerVideosModel>(shell, customerId);
     deductions = std::make_shared<CustomerDeductionsModel>(shell, customerId);
     if (tab)
         tab_ = *tab;
+    connect(this, &CustomerFileModel::changed, this, &CustomerFileModel::tabsChanged);
 }
 
 void CustomerFileModel::start()
@@ -72,6 +73,8 @@ void CustomerFileModel::start()
     deductions->load();
     const std::weak_ptr<PageModel> weak = weak_from_this();
     if (videos) {
+        // The tab's title counts the clips once they are loaded.
+        connect(videos.get(), &CustomerVideosModel::changed, this, &CustomerFileModel::tabsChanged);
         videos->openInvoice = [weak](const QString &invoiceId) {
             if (auto page = weak.lock())
                 static_cast<CustomerFileModel &>(*page).openInvoice(invoiceId);
@@ -395,8 +398,8 @@ QList<FileTab> CustomerFileModel::followUpTabs() const
     QList<FileTab> list{{QStringLiteral("docs"), docsTabText(), {}}};
     if (videos) {
         QString title = QStringLiteral("الفيديوهات");
-        if (videos->loaded)
-            title += QStringLiteral(" (%1)").arg(videos->clips.size());
+        if (videos->loaded())
+            title += QStringLiteral(" (%1)").arg(videos->clips().size());
         list.append({QStringLiteral("videos"), title, {}});
     }
     return list;

@@ -81,12 +81,13 @@ class CustomerFileModel : public PageModel
     Q_PROPERTY(QString customerId READ id CONSTANT)
     Q_PROPERTY(QObject *shell READ shellObject CONSTANT)
     Q_PROPERTY(QObject *docsModel READ docsObject CONSTANT)
+    Q_PROPERTY(QObject *videosModel READ videosObject CONSTANT)
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY changed)
     Q_PROPERTY(QString scoreGrade READ scoreGrade NOTIFY changed)
     Q_PROPERTY(QVariantList figureList READ figureList NOTIFY changed)
-    Q_PROPERTY(QVariantList accountTabItems READ accountTabItems NOTIFY changed)
-    Q_PROPERTY(QVariantMap accountTags READ accountTags NOTIFY changed)
-    Q_PROPERTY(QVariantList followUpTabItems READ followUpTabItems NOTIFY changed)
+    Q_PROPERTY(QVariantList accountTabItems READ accountTabItems NOTIFY tabsChanged)
+    Q_PROPERTY(QVariantMap accountTags READ accountTags NOTIFY tabsChanged)
+    Q_PROPERTY(QVariantList followUpTabItems READ followUpTabItems NOTIFY tabsChanged)
     Q_PROPERTY(QVariantList scheduleRows READ scheduleRows NOTIFY changed)
     Q_PROPERTY(bool showLegend READ showLegend NOTIFY changed)
     Q_PROPERTY(QString scheduleTitle READ scheduleTitle NOTIFY changed)
@@ -106,7 +107,9 @@ public:
     // Shared: an upload or decision still running keeps the documents model alive after the
     // file closes. The documents panel shows it.
     std::shared_ptr<CustomerDocsModel> docs;
-    std::unique_ptr<CustomerVideosModel> videos;
+    // Shared: its tasks (the reload after playback starts, an action) hold it until they end.
+    // None for a user who may not see videos.
+    std::shared_ptr<CustomerVideosModel> videos;
     // Shared: its one load keeps it alive until the reply.
     std::shared_ptr<CustomerDeductionsModel> deductions;
 
@@ -175,6 +178,7 @@ public:
     QString id() const { return customerId; }
     QObject *shellObject() const;
     QObject *docsObject() const { return docs.get(); }
+    QObject *videosObject() const { return videos.get(); }
     QString selectedId() const { return selected_ ? selected_->id() : QString(); }
     QString scoreGrade() const;
     QVariantList figureList() const;
@@ -209,6 +213,8 @@ Q_SIGNALS:
     void formChanged();
     // The after-sale requests, which arrive after the file: only their tab is drawn again.
     void settlementsChanged();
+    // The tab strips: with every change of the file, and when the videos tab's count arrives.
+    void tabsChanged();
 
 protected:
     void start() override;

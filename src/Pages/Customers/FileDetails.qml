@@ -63,7 +63,7 @@ Card {
                 case "settle": return settle
                 case "deductions": return deductions
                 case "docs": return docs
-                case "videos": return hosted
+                case "videos": return videos
                 default: return schedule
                 }
             }
@@ -76,7 +76,6 @@ Card {
     Component { id: settle; SettleTab { m: root.m } }
     Component { id: docs; CustomerDocsPanel { objectName: "docsPanel"; m: root.m.docsModel } }
     Component { id: deductions; CustomerDeductionsPanel { m: root.m.deductionsModel } }
-    // The videos panel arrives with its own page; until then the tab says so rather than
-    // showing a blank card.
-    Component { id: hosted; EmptyNote { objectName: "hostedPanel"; icon: "clock"; text: "قريباً" } }
+    // Offered only when the file has a videos model.
+    Component { id: videos; CustomerVideosPanel { objectName: "videosPanel"; m: root.m.videosModel } }
 }

@@ -1,0 +1,271 @@
+// The customer file's videos tab in the shell at the window's least size, against the sample
+// server: the tab's count, the cards of every status and the player box's state views, the
+// buttons each clip offers, the keyboard through the cards, the empty tab, a clip played with
+// its print-moment marker, a drag along the timeline, and the pause when the tab is left. Any
+// QML warning fails the test; screenshots go to the build folder.
+
+#include "ShellScene.h"
+
+#include "Bidi.h"
+#include "ClipPlayer.h"
+#include "CustomerFileModel.h"
+#include "CustomerVideosModel.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QQuickStyle>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+const QString amina = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e01");
+const QString noClips = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e04");
+
+struct VideosPage : Screen
+{
+    bool open(const QString &customer)
+    {
+        size = QSize(1180, 760);
+        if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
+            return false;
+        shell()->push(PageModel::make<CustomerFileModel>(shell(), customer, QStringLiteral("videos")));
+        return QTest::qWaitFor([&] { return shown(QStringLiteral("videosPanel")) && videos()->loaded() && !videos()->isBusy(); },
+                               fake::patient(10000));
+    }
+    CustomerFileModel *file() const { return dynamic_cast<CustomerFileModel *>(shell()->page().get()); }
+    CustomerVideosModel *videos() const { return file()->videos.get(); }
+    QList<QQuickItem *> cards() const
+    {
+        QList<QQuickItem *> out;
+        gather(item(QStringLiteral("clipList")), &out);
+        return out;
+    }
+    static void gather(QQuickItem *from, QList<QQuickItem *> *out)
+    {
+        if (!from)
+            return;
+        if (from->objectName() == QLatin1String("clipCard"))
+            out->append(from);
+        for (QQuickItem *child : from->childItems())
+            gather(child, out);
+    }
+    QQuickItem *in(QQuickItem *parent, const QString &name) const { return findItem(parent, name); }
+    // Scrolls the file until `target` is in sight.
+    void reveal(QQuickItem *target)
+    {
+        QQuickItem *flick = target;
+        while (flick && !flick->inherits("QQuickFlickable"))
+            flick = flick->parentItem();
+        QVERIFY(flick);
+        auto *content = flick->property("contentItem").value<QQuickItem *>();
+        const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
+        const qreal most = std::max(0.0, flick->property("contentHeight").toReal() - flick->height());
+        flick->setProperty("contentY", std::clamp(y - 40, 0.0, most));
+        QVERIFY(KitTest::still(target));
+    }
+    void pick(int index)
+    {
+        QQuickItem *card = cards().value(index);
+        QVERIFY(card);
+        reveal(card);
+        click(card);
+        QTRY_COMPARE(videos()->selectedIdText(), videos()->clips()[index].id());
+    }
+    QStringList faults() const
+    {
+        QStringList out;
+        KitTest::layoutFaults(item(QStringLiteral("videosPanel")), nullptr, QRectF(), &out);
+        return out;
+    }
+};
+
+} // namespace
+
+class TestVideosView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        // The tests' X server has no sound: the audio service says so once, at the first look.
+        QMediaDevices::defaultAudioOutput();
+    }
+    void everyStatus();
+    void emptyTab();
+    void playAndSeek();
+};
+
+// The sample customer's clips in every status: the card's glyph, chip and retry, the box's state
+// view, and which buttons the detail offers and enables.
+void TestVideosView::everyStatus()
+{
+    KitTest::Warnings w;
+    VideosPage s;
+    QVERIFY(s.open(amina));
+    s.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    CustomerVideosModel *m = s.videos();
+    const int n = int(m->clips().size());
+    QCOMPARE(s.cards().size(), n);
+    // The tab counts the clips once they are loaded.
+    QCOMPARE(s.file()->followUpTabs().last().title, QStringLiteral("الفيديوهات (%1)").arg(n));
+    QCOMPARE(textOf(s.item("listNote")), m->listNote());
+    QVERIFY(s.shown("storageCard"));
+    // The first ready clip is chosen; its card drawn chosen.
+    QCOMPARE(m->selectedIdText(), m->clips().first().id());
+
+    const struct
+    {
+        const char *status;
+        const char *glyph;
+        bool retry;
+        bool controls;
+        bool keepEnabled;
+        bool attempts;
+    } rows[] = {{"Ready", "play", false, true, true, true},      {"Waiting", "loader", false, false, false, false},
+                {"Pulling", "loader", false, false, false, false}, {"Failed", "play", true, false, false, true},
+                {"Unavailable", "play", true, false, false, true}, {"Deleted", "loader", false, false, false, false},
+                {"Archived", "loader", false, false, false, false}};
+    for (const auto &row : rows) {
+        int index = -1;
+        for (int i = 0; i < n && index < 0; ++i) {
+            if (m->clips()[i]["status"].str() == QLatin1String(row.status) && !m->clips()[i]["isTest"].boolean())
+                index = i;
+        }
+        QVERIFY2(index >= 0, row.status);
+        s.pick(index);
+        QQuickItem *card = s.cards()[index];
+        QCOMPARE(s.in(card, "thumbGlyph")->property("kind").toString(), QString::fromLatin1(row.glyph));
+        QCOMPARE(s.in(card, "cardRetry")->isVisible(), row.retry);
+        QCOMPARE(s.in(card, "cardFrame")->property("strokeWidth").toReal(), 1.5);
+        QCOMPARE(s.shown("clipControls") != nullptr, row.controls);
+        QCOMPARE(s.shown("stateView") != nullptr, !row.controls);
+        QCOMPARE(s.shown("boxRetry") != nullptr, row.retry);
+        QCOMPARE(s.item("keepButton")->isEnabled(), row.keepEnabled);
+        QCOMPARE(s.item("downloadButton")->isEnabled(), row.keepEnabled);
+        QVERIFY(s.shown("openInvoice"));
+        QVERIFY(!s.shown("deleteButton"));
+        if (!row.controls) {
+            QCOMPARE(textOf(s.item("stateTitle")), m->clips()[index]["statusLabel"].str());
+            QCOMPARE(s.shown("attemptsText") != nullptr, row.attempts && m->clips()[index]["attempts"].integer() > 0);
+        }
+        QVERIFY2(s.faults().isEmpty(), qPrintable(s.faults().join('\n')));
+        s.save(QStringLiteral("videos-") + QString::fromLatin1(row.status).toLower());
+    }
+
+    // A test clip: the gold frame, the badge, the delete button and the note; no keep.
+    int test = -1;
+    for (int i = 0; i < n && test < 0; ++i) {
+        if (m->clips()[i]["isTest"].boolean() && m->clips()[i]["status"].str() == QLatin1String("Ready"))
+            test = i;
+    }
+    s.pick(test);
+    QVERIFY(s.shown("deleteButton"));
+    QVERIFY(!s.shown("keepButton"));
+    QVERIFY(s.shown("testNote"));
+    QVERIFY(s.shown("testMark"));
+    QVERIFY(!s.shown("momentLabel"));
+    QVERIFY(!s.shown("momentMarker"));
+    QVERIFY(Bidi::bare(textOf(s.item("detailTitle"))).startsWith(QStringLiteral("مقطع تجريبي · كاميرا ")));
+    s.save(QStringLiteral("videos-test-clip"));
+
+    // The keyboard: a card takes the focus, the arrows move the selection, the invoice opens.
+    QQuickItem *first = s.cards().first();
+    s.reveal(first);
+    first->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Down);
+    QTRY_COMPARE(m->selectedIdText(), m->clips()[1].id());
+    QVERIFY(s.cards()[1]->hasActiveFocus());
+    s.key(Qt::Key_Up);
+    QTRY_COMPARE(m->selectedIdText(), m->clips()[0].id());
+    s.reveal(s.item("openInvoice"));
+    s.click(s.item("openInvoice"));
+    QTRY_COMPARE(s.file()->tab(), QStringLiteral("schedule"));
+    QCOMPARE(s.file()->selectedId(), QStringLiteral("inv-1-a"));
+    NO_WARNINGS(w);
+}
+
+void TestVideosView::emptyTab()
+{
+    KitTest::Warnings w;
+    VideosPage s;
+    QVERIFY(s.open(noClips));
+    QVERIFY(s.shown("videosEmpty"));
+    QVERIFY(!s.shown("videosColumns"));
+    QVERIFY(!s.shown("storageCard"));
+    s.save(QStringLiteral("videos-empty"));
+    NO_WARNINGS(w);
+}
+
+// A ready clip played from its prompt: the picture and the running clock, the print-moment
+// marker of a print at the first frame at the band's start, a press at a quarter of the band
+// seeking there, the speed, and the pause when another tab is chosen.
+void TestVideosView::playAndSeek()
+{
+    KitTest::Warnings w;
+    VideosPage s;
+    QVERIFY(s.open(amina));
+    s.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    CustomerVideosModel *m = s.videos();
+    ClipPlayer &p = m->player();
+    // The clip printed at its first frame.
+    int index = -1;
+    for (int i = 0; i < m->clips().size() && index < 0; ++i) {
+        const J &c = m->clips()[i];
+        if (c["status"].str() == QLatin1String("Ready") && c["startAt"].str() == c["momentAt"].str())
+            index = i;
+    }
+    QVERIFY(index >= 0);
+    s.pick(index);
+    QQuickItem *band = s.item("timelineBand");
+    QVERIFY(band);
+    // Not loaded: the prompt, the print time in the corner, the knob at the start.
+    QVERIFY(s.shown("playPrompt"));
+    QVERIFY(!s.shown("momentButton"));
+    QCOMPARE(s.item("knob")->x(), -8.0);
+    s.reveal(s.item("playPrompt"));
+    s.click(s.item("playPrompt"));
+    QTRY_VERIFY(p.loaded());
+    QTRY_VERIFY(s.shown("playerSurface"));
+    QVERIFY(s.shown("momentButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(p.time() > 1.0, fake::patient(15000));
+    QCOMPARE(Bidi::bare(textOf(s.item("boxClock"))), p.clock());
+    // A print at the first frame stands at the start, not a minute in.
+    QCOMPARE(s.item("momentMarker")->x(), -1.5);
+    QCOMPARE(s.item("playPauseIcon")->property("kind").toString(), QStringLiteral("pause"));
+    s.reveal(band);
+    QTest::qWait(300); // a few frames of the picture for the screenshot
+    s.save(QStringLiteral("videos-playing"));
+
+    // A press at a quarter of the band seeks to a quarter of the length.
+    const QPointF quarter = band->mapToScene(QPointF(band->width() / 4, 22));
+    QTest::mousePress(s.window(), Qt::LeftButton, {}, quarter.toPoint());
+    QTRY_VERIFY(std::abs(p.time() - p.length() / 4) < 1.0);
+    const QPointF half = band->mapToScene(QPointF(band->width() / 2, 22));
+    QTest::mouseMove(s.window(), half.toPoint());
+    QTRY_VERIFY(std::abs(p.time() - p.length() / 2) < 1.0);
+    QTest::mouseRelease(s.window(), Qt::LeftButton, {}, half.toPoint());
+    s.click(s.item("speedButton"));
+    QCOMPARE(p.rate(), 1.5);
+    s.reveal(s.item("momentButton"));
+    s.click(s.item("momentButton"));
+    QTRY_VERIFY2(p.time() < 5.0, qPrintable(QString::number(p.time())));
+    QVERIFY(p.playing());
+
+    // Another tab pauses the player; the clip stays loaded.
+    s.file()->setTab(QStringLiteral("docs"));
+    QTRY_VERIFY(!p.playing());
+    QVERIFY(p.loaded());
+    QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PausedState);
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestVideosView)
+#include "tst_videos_view.moc"
