@@ -957,6 +957,8 @@ Case cameraSave(Env &e)
             [m] { return m->hasError() ? m->errorText() : m->toastText(); },
             [m, id, host] { return !m->hasError() && m->toast() && m->shop()->id() == id && (*m->shop())["dvrHost"].str() == host; },
             saved};
+}
+
 // A customer's sale clip kept for good from the videos tab.
 Case clipKeep(Env &e)
 {
