@@ -46,16 +46,6 @@ struct Dash : Screen
         KitTest::layoutFaults(pageView(), nullptr, QRectF(), &out);
         return out;
     }
-    // The first item under `from` of that name (the rows of a list share their children's names).
-    static QList<QQuickItem *> all(QQuickItem *from, const QString &name)
-    {
-        QList<QQuickItem *> out;
-        if (from->objectName() == name && from->isVisible())
-            out << from;
-        for (QQuickItem *c : from->childItems())
-            out << all(c, name);
-        return out;
-    }
     // Moves the keyboard along the Tab chain until the named control holds it.
     bool tabTo(const QString &name) const
     {
@@ -164,14 +154,14 @@ void TestDashboardView::withTheReply()
     QCOMPARE(slices.size(), 6);
     QCOMPARE(slices[5].toMap().value("color").value<QColor>(), QColor(QStringLiteral("#E3B341")));
     QCOMPARE(count(s.pageView(), "dashBucketPct"), 6);
-    const QList<QQuickItem *> pcts = Dash::all(s.pageView(), QStringLiteral("dashBucketPct"));
+    const QList<QQuickItem *> pcts = Screen::allShown(s.pageView(), QStringLiteral("dashBucketPct"));
     QCOMPARE(Bidi::bare(pcts[0]->property("text").toString()), QStringLiteral("34%"));   // 34.5: half to even
     QCOMPARE(Bidi::bare(pcts[4]->property("text").toString()), QStringLiteral("9%"));
     QCOMPARE(s.text("dashDonutFigure"), s.page()->overdue() + QStringLiteral("M"));
 
     // Shops: six of eight; the best the longest, every bar in its column, none under 6 points.
     QCOMPARE(count(s.pageView(), "dashShopBar"), 6);
-    const QList<QQuickItem *> bars = Dash::all(s.pageView(), QStringLiteral("dashShopBar"));
+    const QList<QQuickItem *> bars = Screen::allShown(s.pageView(), QStringLiteral("dashShopBar"));
     for (int i = 1; i < bars.size(); ++i) {
         QVERIFY(bars[i]->width() <= bars[0]->width());
         QVERIFY(bars[i]->width() >= 6);
@@ -184,16 +174,16 @@ void TestDashboardView::withTheReply()
     // Approvals: three of five, their kinds' icons, the count of all.
     QCOMPARE(s.shown("dashPending")->property("text").toString(), QStringLiteral("5"));
     QVERIFY(!s.shown("dashNoApprovals"));
-    const QList<QQuickItem *> icons = Dash::all(s.pageView(), QStringLiteral("dashApprovalIcon"));
+    const QList<QQuickItem *> icons = Screen::allShown(s.pageView(), QStringLiteral("dashApprovalIcon"));
     QCOMPARE(icons.size(), 3);
     QCOMPARE(icons[0]->property("kind").toString(), QStringLiteral("file-text"));
     QCOMPARE(icons[1]->property("kind").toString(), QStringLiteral("monitor"));
     QCOMPARE(icons[2]->property("kind").toString(), QStringLiteral("fingerprint"));
-    const QList<QQuickItem *> titles = Dash::all(s.pageView(), QStringLiteral("dashApprovalTitle"));
+    const QList<QQuickItem *> titles = Screen::allShown(s.pageView(), QStringLiteral("dashApprovalTitle"));
     QCOMPARE(Bidi::bare(titles[0]->property("text").toString()), QStringLiteral("بيع بالتقسيط: ثلاجة 400 لتر · 185,000.00 DA"));
     QCOMPARE(Bidi::bare(titles[1]->property("text").toString()), QStringLiteral("ربط هاتف جديد بالحساب"));
     QCOMPARE(Bidi::bare(titles[2]->property("text").toString()), QStringLiteral("تصحيح بصمة الحضور · 0.00 DA"));
-    const QList<QQuickItem *> subs = Dash::all(s.pageView(), QStringLiteral("dashApprovalSub"));
+    const QList<QQuickItem *> subs = Screen::allShown(s.pageView(), QStringLiteral("dashApprovalSub"));
     QCOMPARE(Bidi::bare(subs[2]->property("text").toString()), QStringLiteral("أمينة · خارج نطاق المحل"));
 
     // The reconciliation card.
@@ -228,7 +218,7 @@ void TestDashboardView::decisionsByMouseAndKeyboard()
     Dash s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     QVERIFY(s.settled());
-    QList<QQuickItem *> rejects = Dash::all(s.pageView(), QStringLiteral("dashReject"));
+    QList<QQuickItem *> rejects = Screen::allShown(s.pageView(), QStringLiteral("dashReject"));
     QCOMPARE(rejects.size(), 3);
 
     // A double click on reject sends one decision: the buttons wait while the page works.
@@ -244,7 +234,7 @@ void TestDashboardView::decisionsByMouseAndKeyboard()
     QCOMPARE(s.server.fake().count("POST", "api/approvals/order/a9900000-0000-4000-8000-000000000001/reject"), 1);
     QCOMPARE(s.server.fake().log().size(), 3);   // the decision, then the figures and the approvals
     QTRY_COMPARE(s.shown("dashPending")->property("text").toString(), QStringLiteral("4"));
-    QCOMPARE(Dash::all(s.pageView(), QStringLiteral("dashApprovalIcon"))[0]->property("kind").toString(), QStringLiteral("monitor"));
+    QCOMPARE(Screen::allShown(s.pageView(), QStringLiteral("dashApprovalIcon"))[0]->property("kind").toString(), QStringLiteral("monitor"));
 
     // By keyboard: Tab to the first approve button, Return approves its row.
     s.shown("dashRefresh")->forceActiveFocus(Qt::TabFocusReason);
@@ -254,12 +244,12 @@ void TestDashboardView::decisionsByMouseAndKeyboard()
     QVERIFY(s.settled());
     QCOMPARE(s.server.fake().count("POST", "api/approvals/device/a9900000-0000-4000-8000-000000000002/approve"), 1);
     QTRY_COMPARE(s.shown("dashPending")->property("text").toString(), QStringLiteral("3"));
-    QCOMPARE(Dash::all(s.pageView(), QStringLiteral("dashApprovalIcon")).size(), 3);
+    QCOMPARE(Screen::allShown(s.pageView(), QStringLiteral("dashApprovalIcon")).size(), 3);
     s.save("dashboard-after-decisions");
 
     // Until none is left: the empty line.
     for (int left = 3; left > 0; --left) {
-        s.click(Dash::all(s.pageView(), QStringLiteral("dashApprove"))[0]);
+        s.click(Screen::allShown(s.pageView(), QStringLiteral("dashApprove"))[0]);
         QVERIFY(s.settled());
         QTRY_COMPARE(s.shown("dashPending")->property("text").toString(), QString::number(left - 1));
     }

@@ -20,16 +20,6 @@ Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
 
 namespace {
 
-QList<QQuickItem *> all(QQuickItem *from, const QString &name)
-{
-    QList<QQuickItem *> out;
-    if (from->objectName() == name && from->isVisible())
-        out << from;
-    for (QQuickItem *c : from->childItems())
-        out << all(c, name);
-    return out;
-}
-
 struct Desk : Screen
 {
     Desk() { size = QSize(1180, 760); }
@@ -103,10 +93,10 @@ void TestRequestsView::deskAndEveryPanel()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 
     // The "mine" tab counts the requests awaiting the user; the chips count the types.
-    const QString mine = Bidi::bare(textOf(all(s.shown("reqTab_mine"), QStringLiteral("reqTabText")).value(0)));
+    const QString mine = Bidi::bare(textOf(Screen::allShown(s.shown("reqTab_mine"), QStringLiteral("reqTabText")).value(0)));
     QVERIFY2(mine.startsWith(QStringLiteral("بانتظاري ")), qPrintable(mine));
     QCOMPARE(mine.mid(9).toInt(), int(m->desk()->operator[]("waitingForMe").integer()));
-    QCOMPARE(Bidi::bare(textOf(all(s.shown("reqChip_all"), QStringLiteral("reqChipCount")).value(0))),
+    QCOMPARE(Bidi::bare(textOf(Screen::allShown(s.shown("reqChip_all"), QStringLiteral("reqChipCount")).value(0))),
              QString::number(m->desk()->operator[]("pending").integer()));
     QVERIFY(s.shown("reqTab_advances"));
     QVERIFY(s.shown("reqNewAssignment"));
@@ -147,10 +137,10 @@ void TestRequestsView::deskAndEveryPanel()
         if (r["type"].str() == QLatin1String("advance") && r["months"].integer() == 10)
             s.click(s.rowOf(r.id()));
     QTRY_VERIFY(s.shown("reqPlan"));
-    QCOMPARE(all(s.shown("reqPlan"), QStringLiteral("reqPlanAmount")).size(), 6);
+    QCOMPARE(Screen::allShown(s.shown("reqPlan"), QStringLiteral("reqPlanAmount")).size(), 6);
     QCOMPARE(Bidi::bare(textOf(s.shown("reqPlanBeyond"))), QStringLiteral("+4"));
     // Six amounts share the panel's width: each is drawn whole inside its cell.
-    for (QQuickItem *amount : all(s.shown("reqPlan"), QStringLiteral("reqPlanAmount")))
+    for (QQuickItem *amount : Screen::allShown(s.shown("reqPlan"), QStringLiteral("reqPlanAmount")))
         QVERIFY2(amount->property("contentWidth").toReal() <= amount->width() + 0.5, qPrintable(textOf(amount)));
 
     // The search narrows the rows at once; a text in another case finds nothing.
@@ -315,8 +305,8 @@ void TestRequestsView::advancesPage()
     QStringList faults = s.faults();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     // The status tabs, "advances" selected, the first without a count.
-    QCOMPARE(Bidi::bare(textOf(all(s.shown("reqTab_mine"), QStringLiteral("reqTabText")).value(0))), QStringLiteral("بانتظاري"));
-    QCOMPARE(textOf(all(s.shown("advancesTile0"), QStringLiteral("advancesTileValue")).value(0)),
+    QCOMPARE(Bidi::bare(textOf(Screen::allShown(s.shown("reqTab_mine"), QStringLiteral("reqTabText")).value(0))), QStringLiteral("بانتظاري"));
+    QCOMPARE(textOf(Screen::allShown(s.shown("advancesTile0"), QStringLiteral("advancesTileValue")).value(0)),
              m->tiles()[0].toMap()[QStringLiteral("value")].toString());
 
     // Each advance's progress and next deduction: the ten-month plan blue, the last month green,
@@ -326,8 +316,8 @@ void TestRequestsView::advancesPage()
         QQuickItem *row = s.shown(QStringLiteral("advancesRow%1").arg(i));
         QVERIFY(row);
         const J a = m->advances()[i];
-        const QString next = textOf(all(row, QStringLiteral("advancesNext")).value(0));
-        const QString percent = Bidi::bare(textOf(all(row, QStringLiteral("advancesPercent")).value(0)));
+        const QString next = textOf(Screen::allShown(row, QStringLiteral("advancesNext")).value(0));
+        const QString percent = Bidi::bare(textOf(Screen::allShown(row, QStringLiteral("advancesPercent")).value(0)));
         if (a["monthsLeft"].integer() == 10)
             seen << QStringLiteral("ten:") + next;
         if (a["monthsLeft"].integer() < 2)

@@ -26,16 +26,6 @@ int count(QQuickItem *root, const QString &prefix)
     return n;
 }
 
-QList<QQuickItem *> all(QQuickItem *from, const QString &name)
-{
-    QList<QQuickItem *> out;
-    if (from->objectName() == name && from->isVisible())
-        out << from;
-    for (QQuickItem *c : from->childItems())
-        out << all(c, name);
-    return out;
-}
-
 struct Staff : Screen
 {
     Staff() { size = QSize(1180, 760); }
@@ -69,7 +59,7 @@ struct Staff : Screen
     QStringList statuses() const
     {
         QStringList out;
-        for (QQuickItem *b : all(pageView(), QStringLiteral("attStatus")))
+        for (QQuickItem *b : Screen::allShown(pageView(), QStringLiteral("attStatus")))
             out << b->property("status").toString();
         return out;
     }
@@ -145,9 +135,9 @@ void TestStaffView::attendanceBoard()
 
     // The cells: times read left to right, check-in before the arrow.
     QVERIFY(s.still(s.pageView()));
-    for (QQuickItem *times : all(s.pageView(), QStringLiteral("attTimes"))) {
-        QQuickItem *in = all(times, QStringLiteral("attIn")).value(0);
-        QQuickItem *out = all(times, QStringLiteral("attOut")).value(0);
+    for (QQuickItem *times : Screen::allShown(s.pageView(), QStringLiteral("attTimes"))) {
+        QQuickItem *in = Screen::allShown(times, QStringLiteral("attIn")).value(0);
+        QQuickItem *out = Screen::allShown(times, QStringLiteral("attOut")).value(0);
         QVERIFY(in && out);
         QVERIFY(in->mapToScene(QPointF()).x() < out->mapToScene(QPointF()).x());
     }
@@ -196,11 +186,11 @@ void TestStaffView::leavePage()
     QVERIFY(!s.shown("leaveEmpty"));
     QCOMPARE(s.shown("leaveBalanceList")->property("count").toInt(), 7);
     // The lowest balance first, a whole number.
-    QCOMPARE(textOf(all(s.shown("leaveBalance0"), QStringLiteral("leaveBalanceDays")).value(0)), QStringLiteral("2"));
+    QCOMPARE(textOf(Screen::allShown(s.shown("leaveBalance0"), QStringLiteral("leaveBalanceDays")).value(0)), QStringLiteral("2"));
 
     // Every pending card offers the decision to an approver.
     QVERIFY(s.shown("leaveRow0"));
-    QVERIFY(all(s.shown("leaveRow0"), QStringLiteral("leaveApprove")).value(0));
+    QVERIFY(Screen::allShown(s.shown("leaveRow0"), QStringLiteral("leaveApprove")).value(0));
 
     // The server refuses what the user may not decide (their own request), and the page says so.
     int own = -1;
@@ -235,7 +225,7 @@ void TestStaffView::leavePage()
     QVERIFY(Bidi::bare(m->toastText()).startsWith(QStringLiteral("اعتُمد طلب ")));
     QTRY_VERIFY(s.shown("leaveRow0"));
     // Decided requests offer no buttons.
-    QVERIFY(all(s.pageView(), QStringLiteral("leaveApprove")).isEmpty());
+    QVERIFY(Screen::allShown(s.pageView(), QStringLiteral("leaveApprove")).isEmpty());
     s.key(Qt::Key_Left);
     QTRY_VERIFY(!m->isBusy() && m->filter() == QLatin1String("Rejected"));
     s.save("leave-rejected");

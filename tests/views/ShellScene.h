@@ -88,6 +88,16 @@ struct Screen
         }
         return nullptr;
     }
+    // Every shown item of that name under `from`, in the tree's order.
+    static QList<QQuickItem *> allShown(QQuickItem *from, const QString &name)
+    {
+        QList<QQuickItem *> out;
+        if (from->objectName() == name && from->isVisible())
+            out << from;
+        for (QQuickItem *c : from->childItems())
+            out << allShown(c, name);
+        return out;
+    }
     static void collect(QQuickItem *from, const QString &prefix, int *count)
     {
         if (from->objectName().startsWith(prefix))
