@@ -759,13 +759,9 @@ void TestShopsSetup::realCheck()
         QSKIP("ffmpeg or the Debian python is missing (scripts/setup installs them)");
     SampleServer server;
     QCOMPARE(server.loadError(), QString());
-    const J recorder = server.data(QStringLiteral("videos"))["recorders"].arr().first();
     RtspSource source;
-    QVERIFY2(source.start(QStringLiteral("/Streaming/tracks/101,/Streaming/tracks/201"), recorder["user"].str(),
-                          recorder["password"].str()),
-             source.said.constData());
+    QVERIFY2(source.serve(server), source.said.constData());
     const auto state = SampleVideos::of(server);
-    state->recorderPort = source.port;
     QVERIFY(server.listen());
     const int clockPort = RecorderPull::clockPort;
     RecorderPull::clockPort = server.port();

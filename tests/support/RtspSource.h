@@ -4,6 +4,8 @@
 // port at the paths given, behind the login given. Needs TERAVO_SOURCE_DIR.
 
 #include "RecorderPull.h"
+#include "SampleServer.h"
+#include "SampleVideos.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -39,6 +41,18 @@ struct RtspSource
             return false;
         port = said.mid(6).trimmed().toInt();
         return port > 0;
+    }
+
+    // The sample server's recorder, as the local run serves it: the first sample recorder's login
+    // at both cameras' paths, and the sample server sending its shops there.
+    bool serve(SampleServer &server)
+    {
+        const J recorder = server.data(QStringLiteral("videos"))["recorders"].arr().first();
+        if (!start(QStringLiteral("/Streaming/tracks/101,/Streaming/tracks/201"), recorder["user"].str(),
+                   recorder["password"].str()))
+            return false;
+        SampleVideos::of(server)->recorderPort = port;
+        return true;
     }
 
     ~RtspSource()
