@@ -56,8 +56,7 @@ public:
     void setError(std::optional<QString> message);
 
     // Starts `op` (a callable returning a task, e.g. [this] { return load(); }) and returns at
-    // once; the task keeps this page alive until it ends. The page is busy before this returns:
-    // whoever waits for "not busy" right after asking for work relies on it.
+    // once; the task keeps this page alive until it ends.
     void run(Op op);
     // Sets the busy flag and clears the error, then awaits `op`. An APIError shows its message,
     // the caller's own cancel is ignored, anything else shows the unexpected-error text.
