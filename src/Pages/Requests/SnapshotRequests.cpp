@@ -72,10 +72,10 @@ QCoro::Task<> flowRequests(std::shared_ptr<ShellModel> shell, QString out)
     desk->setStatus(QStringLiteral("all"));
     auto waiting2 = wait(15, [desk] { return !desk->isBusy(); });
     co_await waiting2;
-    const J::Array listed = desk->items();
-    auto detail = rowWith(listed, QStringLiteral("type"), QStringLiteral("advance"));
+    const J::Array rows = desk->items();
+    auto detail = rowWith(rows, QStringLiteral("type"), QStringLiteral("advance"));
     if (!detail)
-        detail = rowWith(listed, QStringLiteral("type"), QStringLiteral("leave"));
+        detail = rowWith(rows, QStringLiteral("type"), QStringLiteral("leave"));
     if (detail)
         desk->select(*detail);
     auto pausing1 = pause(400);
