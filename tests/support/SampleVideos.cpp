@@ -199,9 +199,11 @@ void install(SampleServer &s)
     const auto state = SampleVideos::of(s);
     const J clip = data["clip"];
 
-    // A job for a printed sale: the stretch around the moment.
+    // A job for a printed sale: the stretch around the moment. The sample data may fix its id,
+    // so that the tour can give the job a file of its own.
     const auto makeJob = [clip](const QString &shop, const J &about, const QDateTime &at) {
-        J::Object job{{QStringLiteral("id"), J(QUuid::createUuid().toString(QUuid::WithoutBraces))},
+        const QString id = about["jobId"].str();
+        J::Object job{{QStringLiteral("id"), J(id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : id)},
                       {QStringLiteral("shopId"), J(shop)},
                       {QStringLiteral("customerAccountId"), about["customerAccountId"]},
                       {QStringLiteral("startAt"), J(iso(at.addSecs(-clip["beforeSeconds"].integer())))},
@@ -315,7 +317,8 @@ void install(SampleServer &s)
             return *caller.refusal;
         const QString id = p[QStringLiteral("id")];
         auto job = mark(id, {{QStringLiteral("status"), J("ready")},
-                             {QStringLiteral("bytes"), J(qint64(r.body.size()))}});
+                             {QStringLiteral("bytes"), J(qint64(r.body.size()))},
+                             {QStringLiteral("sizeBytes"), J(qint64(r.body.size()))}});
         const auto clip = markTest(id, {{QStringLiteral("status"), J("Ready")},
                                         {QStringLiteral("sizeBytes"), J(qint64(r.body.size()))}});
         if (!job)
