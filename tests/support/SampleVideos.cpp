@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -88,6 +89,10 @@ void installClips(SampleServer &s, const J &data, const std::shared_ptr<SampleVi
             if (job.id() == id)
                 return clipOfJob(job, *state);
         }
+        for (const J &test : state->tests) {
+            if (test.id() == id)
+                return with(test, QStringLiteral("isTest"), J(true));
+        }
         return std::nullopt;
     };
     const auto withSeen = [state](J clip) {
@@ -107,9 +112,17 @@ void installClips(SampleServer &s, const J &data, const std::shared_ptr<SampleVi
             if (c["customerAccountId"].str() == customer)
                 out.append(withSeen(c));
         }
+        QSet<QString> listed;
         for (const J &job : state->jobs) {
-            if (job["customerAccountId"].str() == customer)
+            if (job["customerAccountId"].str() == customer) {
                 out.append(withSeen(clipOfJob(job, *state)));
+                listed.insert(job.id());
+            }
+        }
+        // A test run's clips pulled on a computer join the customer they were made for.
+        for (const J &test : state->tests) {
+            if (test["customerAccountId"].str() == customer && !listed.contains(test.id()))
+                out.append(withSeen(with(test, QStringLiteral("isTest"), J(true))));
         }
         return fake::Reply::json(J(out));
     });
