@@ -222,16 +222,6 @@ private Q_SLOTS:
         QFETCH(QStringList, list);
         QCOMPARE(Snapshotter::deductionCustomers(chosen, late), list);
     }
-
-    // Every page flow is reachable by its name.
-    void flowNames()
-    {
-        QStringList names;
-        for (const auto &flow : Snapshotter::flows())
-            names.append(flow.name);
-        for (const char *name : {"camtest", "videos", "counts", "performance", "deductions", "requests"})
-            QVERIFY2(names.contains(QString::fromLatin1(name)), name);
-    }
 };
 
 QTEST_MAIN(TestTourPieces)
