@@ -10,8 +10,6 @@
 #include "RequestsDeskModel.h"
 #include "ShellModel.h"
 
-#include <QGuiApplication>
-#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -51,9 +49,7 @@ QString outcome(const RequestsDeskModel &desk)
 QCoro::Task<> flowRequests(std::shared_ptr<ShellModel> shell, QString out)
 {
     const Only all;
-    const auto windows = QGuiApplication::topLevelWindows();
-    if (!windows.isEmpty())
-        resize(qobject_cast<QQuickWindow *>(windows.first()), QSize(1440, 900));
+    resize(tourWindow(), QSize(1440, 900));
     shell->navigate(QStringLiteral("req"));
     const auto desk = currentPage<RequestsDeskModel>(shell);
     if (!desk) {
