@@ -39,6 +39,8 @@ void PageModel::run(Op op)
         runAsync(std::move(op));
         return;
     }
+    // The task starts at once, so the page is busy before this returns: whoever waits for "not
+    // busy" right after asking for work (the screenshot tour does) relies on it.
     runHeld(std::move(self), std::move(op));
     // The task is detached: it ends on its own and frees itself.
 }

@@ -2,6 +2,7 @@
 # runs pulled on this computer, the simulated print and the results) and its screen.
 target_sources(TeravoApp PRIVATE
   CamTest/CamTestModel.h CamTest/CamTestModel.cpp CamTest/CamTestRuns.cpp
+  CamTest/SnapshotCamTest.cpp
 )
 target_include_directories(TeravoApp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/CamTest)
 set(TERAVO_PAGES_CAMTEST_QML

@@ -28,6 +28,7 @@ target_sources(TeravoApp PRIVATE
   Counts/CountLines.h Counts/CountLines.cpp
   Counts/CountReviewModel.h Counts/CountReviewModel.cpp
   Counts/DeskCountModel.h Counts/DeskCountModel.cpp
+  Counts/SnapshotCounts.cpp
 )
 list(APPEND TERAVO_PAGES_COUNTS_QML
   Counts/CountReviewView.qml

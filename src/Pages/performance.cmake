@@ -6,6 +6,7 @@ target_sources(TeravoApp PRIVATE
   Performance/PerfScreen.h Performance/PerfScreen.cpp
   Performance/TeamPerformanceModel.h Performance/TeamPerformanceModel.cpp
   Performance/EmployeePerformanceModel.h Performance/EmployeePerformanceModel.cpp
+  Performance/SnapshotPerformance.cpp
 )
 target_include_directories(TeravoApp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Performance)
 set(TERAVO_PAGES_PERFORMANCE_QML

@@ -6,6 +6,7 @@ target_sources(TeravoApp PRIVATE
   Requests/RequestDetail.h Requests/RequestDetail.cpp
   Requests/RequestsDeskModel.h Requests/RequestsDeskModel.cpp
   Requests/AdvancesModel.h Requests/AdvancesModel.cpp
+  Requests/SnapshotRequests.cpp
 )
 target_include_directories(TeravoApp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Requests)
 set(TERAVO_PAGES_REQUESTS_QML

@@ -4,6 +4,7 @@ target_sources(TeravoApp PRIVATE
   Videos/CustomerVideosModel.h Videos/CustomerVideosModel.cpp
   Videos/ClipPlayer.h Videos/ClipPlayer.cpp
   Videos/ClipRelay.h Videos/ClipRelay.cpp
+  Videos/SnapshotVideos.cpp
 )
 target_include_directories(TeravoApp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Videos)
 target_link_libraries(TeravoApp PUBLIC Qt6::Multimedia)

@@ -131,7 +131,7 @@ private Q_SLOTS:
         QStringList registered;
         for (const auto &flow : Snapshotter::flows())
             registered.append(flow.name);
-        QCOMPARE(registered, (QStringList{"notes12", "paging"}));
+        QCOMPARE(registered, (QStringList{"notes12", "paging", "camtest", "videos", "counts", "performance", "deductions", "requests"}));
     }
 
     void numbers_data()

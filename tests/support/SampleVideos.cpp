@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -88,6 +89,10 @@ void installClips(SampleServer &s, const J &data, const std::shared_ptr<SampleVi
             if (job.id() == id)
                 return clipOfJob(job, *state);
         }
+        for (const J &test : state->tests) {
+            if (test.id() == id)
+                return with(test, QStringLiteral("isTest"), J(true));
+        }
         return std::nullopt;
     };
     const auto withSeen = [state](J clip) {
@@ -107,9 +112,17 @@ void installClips(SampleServer &s, const J &data, const std::shared_ptr<SampleVi
             if (c["customerAccountId"].str() == customer)
                 out.append(withSeen(c));
         }
+        QSet<QString> listed;
         for (const J &job : state->jobs) {
-            if (job["customerAccountId"].str() == customer)
+            if (job["customerAccountId"].str() == customer) {
                 out.append(withSeen(clipOfJob(job, *state)));
+                listed.insert(job.id());
+            }
+        }
+        // A test run's clips pulled on a computer join the customer they were made for.
+        for (const J &test : state->tests) {
+            if (test["customerAccountId"].str() == customer && !listed.contains(test.id()))
+                out.append(withSeen(with(test, QStringLiteral("isTest"), J(true))));
         }
         return fake::Reply::json(J(out));
     });
@@ -199,9 +212,11 @@ void install(SampleServer &s)
     const auto state = SampleVideos::of(s);
     const J clip = data["clip"];
 
-    // A job for a printed sale: the stretch around the moment.
+    // A job for a printed sale: the stretch around the moment. The sample data may fix its id,
+    // so that the tour can give the job a file of its own.
     const auto makeJob = [clip](const QString &shop, const J &about, const QDateTime &at) {
-        J::Object job{{QStringLiteral("id"), J(QUuid::createUuid().toString(QUuid::WithoutBraces))},
+        const QString id = about["jobId"].str();
+        J::Object job{{QStringLiteral("id"), J(id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : id)},
                       {QStringLiteral("shopId"), J(shop)},
                       {QStringLiteral("customerAccountId"), about["customerAccountId"]},
                       {QStringLiteral("startAt"), J(iso(at.addSecs(-clip["beforeSeconds"].integer())))},
@@ -315,7 +330,8 @@ void install(SampleServer &s)
             return *caller.refusal;
         const QString id = p[QStringLiteral("id")];
         auto job = mark(id, {{QStringLiteral("status"), J("ready")},
-                             {QStringLiteral("bytes"), J(qint64(r.body.size()))}});
+                             {QStringLiteral("bytes"), J(qint64(r.body.size()))},
+                             {QStringLiteral("sizeBytes"), J(qint64(r.body.size()))}});
         const auto clip = markTest(id, {{QStringLiteral("status"), J("Ready")},
                                         {QStringLiteral("sizeBytes"), J(qint64(r.body.size()))}});
         if (!job)

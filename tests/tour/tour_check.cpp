@@ -1,5 +1,6 @@
 // Checks one run of the screenshot tour: every shot its list names was saved, every PNG decodes
-// and is not one flat colour, every "saved" line has its file, and the run logged no QML warning.
+// and is not one flat colour, every "saved" line has its file, every line the list gives after
+// "= " was printed exactly so, and the run logged no QML warning.
 //
 //   teravo-tour-check <folder> <expected list> <log>
 //
@@ -56,7 +57,12 @@ int main(int argc, char *argv[])
     bool ok = false;
 
     QSet<QString> expected;
+    QStringList printed;
     for (const QString &line : linesOf(args.at(2), &ok)) {
+        if (line.startsWith(QLatin1String("= "))) {
+            printed.append(line.mid(2));
+            continue;
+        }
         const QString name = line.trimmed();
         if (!name.isEmpty() && !name.startsWith(QLatin1Char('#')))
             expected.insert(name);
@@ -76,6 +82,10 @@ int main(int argc, char *argv[])
             faults.append(QStringLiteral("QML warning: ") + line);
     }
 
+    for (const QString &line : printed) {
+        if (!log.contains(line))
+            faults.append(QStringLiteral("line not printed: ") + line);
+    }
     for (const QString &name : expected) {
         if (!announced.contains(name))
             faults.append(QStringLiteral("shot not saved: ") + name);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QQuickWindow>
+#include <QTextBoundaryFinder>
 
 #include <charconv>
 #include <cmath>
@@ -84,6 +85,46 @@ QString firstWord(const QString &text)
     return words.isEmpty() ? QString() : words.first();
 }
 
+QString quotedList(const QStringList &texts)
+{
+    QStringList quoted;
+    for (const QString &text : texts) {
+        QString t;
+        for (const QChar c : text) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                t += QLatin1Char('\\') + c;
+            else if (c == QLatin1Char('\n'))
+                t += QStringLiteral("\\n");
+            else if (c == QLatin1Char('\r'))
+                t += QStringLiteral("\\r");
+            else if (c == QLatin1Char('\t'))
+                t += QStringLiteral("\\t");
+            else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                t += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                t += c;
+        }
+        quoted.append(QLatin1Char('"') + t + QLatin1Char('"'));
+    }
+    return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+qsizetype graphemes(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+std::optional<QString> setting(const QProcessEnvironment &env, const QString &name)
+{
+    if (!env.contains(name))
+        return std::nullopt;
+    return env.value(name);
+}
+
 std::optional<J> firstPositive(const QList<J> &rows, const QString &member)
 {
     for (const J &row : rows) {
@@ -100,6 +141,12 @@ const QList<Flow> &flows()
     static const QList<Flow> table{
         {QStringLiteral("notes12"), &flowNotes12},
         {QStringLiteral("paging"), &flowPaging},
+        {QStringLiteral("camtest"), &flowCamTest},
+        {QStringLiteral("videos"), &flowVideos},
+        {QStringLiteral("counts"), &flowCounts},
+        {QStringLiteral("performance"), &flowPerformance},
+        {QStringLiteral("deductions"), &flowDeductions},
+        {QStringLiteral("requests"), &flowRequests},
     };
     return table;
 }

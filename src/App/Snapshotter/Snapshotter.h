@@ -83,10 +83,33 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
 QCoro::Task<> purchaseShots(std::shared_ptr<ShellModel> shell, QString out, Only only);
 QCoro::Task<> flowPaging(std::shared_ptr<ShellModel> shell, QString out);
 QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out);
+QCoro::Task<> flowCamTest(std::shared_ptr<ShellModel> shell, QString out);
+QCoro::Task<> flowVideos(std::shared_ptr<ShellModel> shell, QString out);
+QCoro::Task<> flowCounts(std::shared_ptr<ShellModel> shell, QString out);
+QCoro::Task<> flowPerformance(std::shared_ptr<ShellModel> shell, QString out);
+QCoro::Task<> flowDeductions(std::shared_ptr<ShellModel> shell, QString out);
+QCoro::Task<> flowRequests(std::shared_ptr<ShellModel> shell, QString out);
 
 // The paging flow's sample supplier: the one `wanted` names, else the largest "purchasedYear"
 // (the first of equals).
 std::optional<J> pagingSupplier(const QList<J> &suppliers, const std::optional<QString> &wanted);
+// The camera test flow's first lines: the recorder addresses, a pull's ffmpeg arguments and
+// the failure classifier on fixed samples.
+QStringList camTestOfflineLines();
+// The videos flow's last lines: three recorder addresses with their logins masked, then where
+// ffmpeg is (`ffmpeg`; none: "missing").
+QStringList recorderAddressLines(const std::optional<QString> &ffmpeg);
+// The clip player's item as a number: -1 without a source, 2 failed, 1 ready to play, 0 not
+// known yet.
+int clipItemStatus(int mediaStatus, int error, bool hasSource);
+// The counts flow's open counts to review: "Open" and not "Desk", most counted first (stable).
+QList<J> countCandidates(const QList<J> &tasks);
+// The deductions flow's line for the link panel: the first whose "action" is a text other than
+// "refund", else the first line.
+std::optional<J> linkLine(const QList<J> &lines);
+// The deductions flow's customer files: the chosen customer, then the late one; absent ones
+// left out, equal ones kept.
+QStringList deductionCustomers(const std::optional<QString> &chosen, const std::optional<QString> &late);
 // The review-notes flow's down payment: 20 % of the total, to whole hundreds.
 double downPaymentFor(double total);
 
@@ -116,6 +139,16 @@ inline std::function<void(const QString &)> printer;
 // Doubles as check lines print them: the shortest text that reads back, ".0" after whole values.
 QString real(double value);
 inline QString yes(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// A bracketed list of quoted texts: ["a", "b"]; a quote, a backslash or a control character
+// inside a text is written with a backslash escape.
+QString quotedList(const QStringList &texts);
+// The characters of a text as a reader counts them (extended grapheme clusters): CR LF is one.
+qsizetype graphemes(const QString &text);
+// A tour variable counts as set when the environment holds its name, even with an empty value.
+std::optional<QString> setting(const QProcessEnvironment &env, const QString &name);
+// The tour's text for a value that may be missing or empty.
+inline QString orDash(const QString &text) { return text.isEmpty() ? QStringLiteral("-") : text; }
 
 // The first word of a text split at spaces; empty when it has none.
 QString firstWord(const QString &text);

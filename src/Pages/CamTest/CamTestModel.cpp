@@ -320,6 +320,12 @@ void CamTestModel::addTime(qint64 secondsBack)
     Q_EMIT timesChanged();
 }
 
+void CamTestModel::setTimes(QList<TimeRow> rows)
+{
+    times_ = std::move(rows);
+    Q_EMIT timesChanged();
+}
+
 void CamTestModel::removeTime(const QUuid &id)
 {
     if (times_.removeIf([&](const TimeRow &r) { return r.id == id; }) > 0)

@@ -136,6 +136,8 @@ public:
 
     // Windows and cameras.
     void addTime(qint64 secondsBack);
+    // The time windows replaced at once.
+    void setTimes(QList<TimeRow> rows);
     void removeTime(const QUuid &id);
     QString timeText(const QUuid &id, Field field) const;
     void setTimeText(const QUuid &id, Field field, const QString &text);

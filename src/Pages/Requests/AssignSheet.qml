@@ -16,6 +16,8 @@ ModalLayer {
     Item {
         id: card
         objectName: "sheetCard"
+        // A capture of the window finds the open sheet by this mark.
+        Sheet.marked: true
         anchors.centerIn: parent
         width: 500
         height: column.implicitHeight + 44

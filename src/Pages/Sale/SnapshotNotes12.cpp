@@ -159,8 +159,8 @@ QString checklistText(const QList<SaleSubmission::Check> &checks)
 {
     QStringList parts;
     for (const auto &check : checks)
-        parts.append(QLatin1Char('"') + check.label + QLatin1Char('=') + yes(check.done) + QLatin1Char('"'));
-    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+        parts.append(check.label + QLatin1Char('=') + yes(check.done));
+    return quotedList(parts);
 }
 
 // 20 % of the total, to whole hundreds (half away from zero).
