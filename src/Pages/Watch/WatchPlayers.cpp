@@ -95,6 +95,7 @@ void WatchEmployeeModel::install(qint64 build, const J::Array &clips,
         players_.append(Player{clip, player});
     }
     observeFirst();
+    Q_EMIT changed();
     Q_EMIT playersChanged();
     Q_EMIT positionChanged();
 }
@@ -129,6 +130,7 @@ void WatchEmployeeModel::stopPlayers()
     playing_ = false;
     position_ = 0;
     if (changedState) {
+        Q_EMIT changed();
         Q_EMIT playersChanged();
         Q_EMIT positionChanged();
     }

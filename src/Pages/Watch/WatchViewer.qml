@@ -59,7 +59,7 @@ Card {
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     text: root.v.title || ""
                     color: C.ink
                     font: Font.plex(14, Font.Bold)
