@@ -5,6 +5,7 @@
 // ready, failed, unavailable and being pulled; one without a case; one closed; the others
 // without look-ups. Opening a case, marking, and closing; the clips themselves (their stream
 // and keeping) are the videos area's.
+#include "SamplePeriod.h"
 #include "SampleServer.h"
 #include "SampleVideos.h"
 
@@ -22,18 +23,7 @@ namespace {
 
 using Params = SampleServer::Params;
 
-QString arg(const fake::Request &r, const char *name)
-{
-    return r.query.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
-}
-
-QString periodOf(const fake::Request &r)
-{
-    const QString from = arg(r, "from");
-    if (from.isEmpty())
-        return QStringLiteral("week");
-    return from == arg(r, "to") ? QStringLiteral("today") : QStringLiteral("month");
-}
+using SamplePeriod::arg;
 
 J with(J value, const QString &key, const J &member)
 {
@@ -128,7 +118,7 @@ static void install(SampleServer &s)
             return std::nullopt;
         J file = state->files.value(id);
         const QDate today = Fmt::local(Clock::now()).date();
-        const QString period = periodOf(r);
+        const QString period = SamplePeriod::of(r);
         QDate from = today.addDays(-6);
         if (period == QLatin1String("today"))
             from = today;
@@ -165,7 +155,7 @@ static void install(SampleServer &s)
         const auto caller = s.requireUser(r, QStringLiteral("watch.prices"));
         if (!caller.ok())
             return *caller.refusal;
-        return fake::Reply::json(forShop(data["figures"][periodOf(r)], arg(r, "shopId")));
+        return fake::Reply::json(forShop(data["figures"][SamplePeriod::of(r)], arg(r, "shopId")));
     });
 
     s.route("GET", QStringLiteral("api/watch/employee/{id}"), [&s, fileOf](const fake::Request &r, const Params &p) {
@@ -183,9 +173,9 @@ static void install(SampleServer &s)
         const auto caller = s.requireUser(r, QStringLiteral("watch.prices"));
         if (!caller.ok())
             return *caller.refusal;
-        const std::optional<J> body = J::parse(r.body);
-        const QString id = body ? (*body)["employeeId"].str() : QString();
-        if (!body || !state->files.contains(id) || (*body)["from"].str().isEmpty() || (*body)["to"].str().isEmpty())
+        const J body = J::parse(r.body).value_or(J());
+        const QString id = body["employeeId"].str();
+        if (!state->files.contains(id) || body["from"].str().isEmpty() || body["to"].str().isEmpty())
             return SampleServer::error(400, QStringLiteral("طلب غير صالح."), QStringLiteral("invalid"));
         J file = state->files.value(id);
         const J now = file["case"];
@@ -209,18 +199,18 @@ static void install(SampleServer &s)
                     {QStringLiteral("keep"), J(false)},
                     {QStringLiteral("audio"), J(true)},
                     {QStringLiteral("isTest"), J(false)},
-                    {QStringLiteral("durationSeconds"), J((*body)["beforeSeconds"].num() + (*body)["afterSeconds"].num())},
+                    {QStringLiteral("durationSeconds"), J(body["beforeSeconds"].num() + body["afterSeconds"].num())},
                     {QStringLiteral("momentAt"), J(at.toString(Qt::ISODate))},
-                    {QStringLiteral("startAt"), J(at.addSecs(-(*body)["beforeSeconds"].integer()).toString(Qt::ISODate))},
-                    {QStringLiteral("endAt"), J(at.addSecs((*body)["afterSeconds"].integer()).toString(Qt::ISODate))}}));
+                    {QStringLiteral("startAt"), J(at.addSecs(-body["beforeSeconds"].integer()).toString(Qt::ISODate))},
+                    {QStringLiteral("endAt"), J(at.addSecs(body["afterSeconds"].integer()).toString(Qt::ISODate))}}));
             }
         }
         file = with(file, QStringLiteral("case"),
                     J(J::Object{{QStringLiteral("id"), J(QUuid::createUuid().toString(QUuid::WithoutBraces))},
                                 {QStringLiteral("status"), J("Open")},
                                 {QStringLiteral("outcome"), J("")},
-                                {QStringLiteral("beforeSeconds"), (*body)["beforeSeconds"]},
-                                {QStringLiteral("afterSeconds"), (*body)["afterSeconds"]},
+                                {QStringLiteral("beforeSeconds"), body["beforeSeconds"]},
+                                {QStringLiteral("afterSeconds"), body["afterSeconds"]},
                                 {QStringLiteral("clipsWanted"), J(wanted)}}));
         state->files.insert(id, file);
         return fake::Reply::json(*fileOf(id, r));
@@ -235,27 +225,38 @@ static void install(SampleServer &s)
         return {};
     };
 
-    s.route("POST", QStringLiteral("api/watch/cases/{id}/marks"), [&s, state, holder](const fake::Request &r, const Params &p) {
+    // The caller, the employee whose open case the path names and the body; else the refusal.
+    const auto openCaseOf = [&s, state, holder](const fake::Request &r, const Params &p, QString *employee,
+                                                J *body) -> std::optional<fake::Reply> {
         const auto caller = s.requireUser(r, QStringLiteral("watch.prices"));
         if (!caller.ok())
             return *caller.refusal;
-        const QString employee = holder(p[QStringLiteral("id")]);
-        const std::optional<J> body = J::parse(r.body);
-        if (employee.isEmpty() || !body)
+        *employee = holder(p[QStringLiteral("id")]);
+        const std::optional<J> parsed = J::parse(r.body);
+        if (employee->isEmpty() || !parsed)
             return SampleServer::error(404, QStringLiteral("المتابعة غير موجودة."), QStringLiteral("not_found"));
-        J file = state->files.value(employee);
-        if (file["case"]["status"].str() != QLatin1String("Open"))
+        if (state->files.value(*employee)["case"]["status"].str() != QLatin1String("Open"))
             return SampleServer::error(409, QStringLiteral("المتابعة مغلقة."), QStringLiteral("case_closed"));
-        const QString verdict = (*body)["verdict"].str();
+        *body = *parsed;
+        return std::nullopt;
+    };
+
+    s.route("POST", QStringLiteral("api/watch/cases/{id}/marks"), [state, openCaseOf](const fake::Request &r, const Params &p) {
+        QString employee;
+        J body;
+        if (const std::optional<fake::Reply> refusal = openCaseOf(r, p, &employee, &body))
+            return *refusal;
+        J file = state->files.value(employee);
+        const QString verdict = body["verdict"].str();
         if (verdict != QLatin1String("sound") && verdict != QLatin1String("suspicious"))
             return SampleServer::error(400, QStringLiteral("علامة غير معروفة."), QStringLiteral("invalid"));
         J::Array items;
         bool found = false;
         for (const J &l : file["items"].arr()) {
-            if (l["id"].num() == (*body)["priceViewId"].num()) {
+            if (l["id"].num() == body["priceViewId"].num()) {
                 found = true;
                 items.append(with(with(l, QStringLiteral("verdict"), J(verdict)), QStringLiteral("verdictNote"),
-                                  J((*body)["note"].str())));
+                                  J(body["note"].str())));
             } else {
                 items.append(l);
             }
@@ -267,17 +268,12 @@ static void install(SampleServer &s)
     });
 
     // Closing: the outcome is kept and the clips not kept are deleted.
-    s.route("POST", QStringLiteral("api/watch/cases/{id}/close"), [&s, state, videos, holder](const fake::Request &r, const Params &p) {
-        const auto caller = s.requireUser(r, QStringLiteral("watch.prices"));
-        if (!caller.ok())
-            return *caller.refusal;
-        const QString employee = holder(p[QStringLiteral("id")]);
-        const std::optional<J> body = J::parse(r.body);
-        if (employee.isEmpty() || !body)
-            return SampleServer::error(404, QStringLiteral("المتابعة غير موجودة."), QStringLiteral("not_found"));
+    s.route("POST", QStringLiteral("api/watch/cases/{id}/close"), [state, videos, openCaseOf](const fake::Request &r, const Params &p) {
+        QString employee;
+        J body;
+        if (const std::optional<fake::Reply> refusal = openCaseOf(r, p, &employee, &body))
+            return *refusal;
         J file = state->files.value(employee);
-        if (file["case"]["status"].str() != QLatin1String("Open"))
-            return SampleServer::error(409, QStringLiteral("المتابعة مغلقة."), QStringLiteral("case_closed"));
         QSet<qint64> views;
         for (const J &l : file["items"].arr())
             views.insert(l["id"].integer());
@@ -285,8 +281,8 @@ static void install(SampleServer &s)
             return c.has(QStringLiteral("priceViewId")) && views.contains(c["priceViewId"].integer()) && !c["keep"].boolean();
         });
         J c = with(file["case"], QStringLiteral("status"), J("Closed"));
-        c = with(c, QStringLiteral("outcome"), J((*body)["outcome"].str()));
-        c = with(c, QStringLiteral("note"), (*body)["note"]);
+        c = with(c, QStringLiteral("outcome"), J(body["outcome"].str()));
+        c = with(c, QStringLiteral("note"), body["note"]);
         state->files.insert(employee, with(file, QStringLiteral("case"), c));
         return fake::Reply::json(J(J::Object{{QStringLiteral("ok"), J(true)}}));
     });

@@ -94,12 +94,7 @@ void PriceWatchModel::setShopId(const QString &id)
 
 QString PriceWatchModel::watchPath() const
 {
-    QString q = WatchPeriod::query(period_);
-    if (!shopId_.isEmpty()) {
-        if (!q.isEmpty())
-            q += u'&';
-        q += QStringLiteral("shopId=") + API::q(shopId_);
-    }
+    const QString q = WatchPeriod::query(period_, shopId_);
     QString path = QStringLiteral("api/watch/");
     if (!q.isEmpty())
         path += u'?' + q;
