@@ -204,6 +204,8 @@ private Q_SLOTS:
     void legendFollowsList();
     void clipClock_data();
     void clipClock();
+    void mapFrame_data();
+    void mapFrame();
 
 private:
     void pinAt(const QDate &day)
@@ -979,6 +981,41 @@ void TestWatch::clipClock()
     QCOMPARE(WatchEmployeeView::hhmm(start), at ? at->toLocalTime().toString(local) : QStringLiteral("—"));
     QCOMPARE(WatchEmployeeView::mmss(59.9), QStringLiteral("0:59"));
     QCOMPARE(WatchEmployeeView::mmss(3725), QStringLiteral("62:05"));
+}
+
+void TestWatch::mapFrame_data()
+{
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<bool>("point");
+    QTest::addColumn<double>("circle");
+    QTest::newRow("the shop alone") << 60.0 << false << 60.0;
+    QTest::newRow("with the look-up") << 60.0 << true << 60.0;
+    QTest::newRow("a radius of 0 draws 10 m") << 0.0 << false << 10.0;
+    QTest::newRow("under 10 m") << 4.5 << true << 10.0;
+    QTest::newRow("negative") << -20.0 << false << 10.0;
+}
+
+// The map frames the circle's four edges, and the look-up's point when there is one, however
+// far it lies.
+void TestWatch::mapFrame()
+{
+    QFETCH(double, radius);
+    QFETCH(bool, point);
+    QFETCH(double, circle);
+    QCOMPARE(WatchEmployeeView::circleRadius(radius), circle);
+    std::optional<std::pair<double, double>> at;
+    if (point)
+        at = std::pair{36.80, 3.30};
+    const QVariantList frame = WatchEmployeeView::mapFrame(36.7348, 3.1838, radius, at);
+    QCOMPARE(frame.size(), point ? 5 : 4);
+    const QVariantMap north = frame[0].toMap();
+    QVERIFY(qAbs(north["lat"].toDouble() - (36.7348 + circle / 111320)) < 1e-9);
+    QCOMPARE(north["lon"].toDouble(), 3.1838);
+    const QVariantMap east = frame[2].toMap();
+    // A degree of longitude is shorter here than one of latitude: the edge lies further east.
+    QVERIFY(east["lon"].toDouble() - 3.1838 > circle / 111320);
+    if (point)
+        QCOMPARE(frame[4].toMap()["lat"].toDouble(), 36.80);
 }
 
 QTEST_MAIN(TestWatch)

@@ -224,6 +224,20 @@ void TestWatchView::caseFile()
     QCOMPARE(s.text("outsideChip"), QStringLiteral("اطلاع من خارج المحل — لا كاميرات له · على بعد 85 m"));
     QCOMPARE(s.text("legendStatus"), QStringLiteral("خارج المحل · 85 m"));
     QVERIFY(!s.shown("markSound")->isEnabled());
+    // The map frames the shop and the look-up together, both clear of its edges.
+    QQuickItem *outside = s.shown("outsideMap");
+    QQuickItem *tiles = WatchScreen::allShown(outside, "watchTileMap").value(0);
+    QVERIFY(tiles);
+    QVERIFY(!WatchScreen::allShown(outside, "watchPointMarker").isEmpty());
+    const QVariantMap info = m->mapInfo();
+    for (const auto &[lat, lon] : {std::pair{info["shopLat"].toDouble(), info["shopLng"].toDouble()},
+                                   std::pair{info["lat"].toDouble(), info["lng"].toDouble()}}) {
+        QTRY_VERIFY([&] {
+            QPointF at;
+            QMetaObject::invokeMethod(tiles, "pointOf", Q_RETURN_ARG(QPointF, at), Q_ARG(double, lat), Q_ARG(double, lon));
+            return at.x() >= 39 && at.y() >= 39 && at.x() <= tiles->width() - 39 && at.y() <= tiles->height() - 39;
+        }());
+    }
     s.reveal(s.shown("outsideMap"), "caseScroll");
     s.save("watch-case-outside");
     faults = s.faults();

@@ -169,6 +169,7 @@ Item {
                 hasPoint: root.m.mapInfo.hasPoint === true
                 lat: root.m.mapInfo.lat || 0
                 lng: root.m.mapInfo.lng || 0
+                frame: root.m.mapInfo.frame || []
             }
         }
         Rectangle {

@@ -216,11 +216,15 @@ QVariantMap WatchEmployeeModel::mapInfo() const
     if (!page_)
         return {};
     const J &p = *page_;
-    QVariantMap out{{QStringLiteral("shopLat"), p["shopLatitude"].num()},
-                    {QStringLiteral("shopLng"), p["shopLongitude"].num()},
-                    {QStringLiteral("radius"), p["shopRadius"].num()},
+    const double shopLat = p["shopLatitude"].num();
+    const double shopLng = p["shopLongitude"].num();
+    const double radius = p["shopRadius"].num();
+    QVariantMap out{{QStringLiteral("shopLat"), shopLat},
+                    {QStringLiteral("shopLng"), shopLng},
+                    {QStringLiteral("radius"), WatchEmployeeView::circleRadius(radius)},
                     {QStringLiteral("hasPoint"), false},
-                    {QStringLiteral("legend"), false}};
+                    {QStringLiteral("legend"), false},
+                    {QStringLiteral("frame"), WatchEmployeeView::mapFrame(shopLat, shopLng, radius, std::nullopt)}};
     const std::optional<J> l = selected();
     if (!l)
         return out;
@@ -230,6 +234,7 @@ QVariantMap WatchEmployeeModel::mapInfo() const
         out.insert(QStringLiteral("hasPoint"), true);
         out.insert(QStringLiteral("lat"), *lat);
         out.insert(QStringLiteral("lng"), *lng);
+        out.insert(QStringLiteral("frame"), WatchEmployeeView::mapFrame(shopLat, shopLng, radius, std::pair{*lat, *lng}));
     }
     // The legend words the look-up as the list and the viewer do: one refused for being
     // outside is outside, whatever its "inside" says.

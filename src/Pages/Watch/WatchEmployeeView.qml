@@ -126,6 +126,7 @@ Item {
                                 hasPoint: mapBox.info.hasPoint === true
                                 lat: mapBox.info.lat || 0
                                 lng: mapBox.info.lng || 0
+                                frame: mapBox.info.frame || []
                             }
                         }
                         Box { anchors.fill: parent; radius: 14; stroke: C.line; strokeWidth: 1 }

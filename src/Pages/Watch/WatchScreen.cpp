@@ -4,6 +4,9 @@
 #include "Rtsp.h"
 #include "WatchPeriod.h"
 
+#include <QVariantMap>
+
+#include <algorithm>
 #include <cmath>
 
 namespace PriceWatchView {
@@ -97,6 +100,26 @@ QString hhmm(const QString &iso)
 {
     const std::optional<QDateTime> at = Fmt::isoDate(iso);
     return at ? Fmt::out(*at, QStringLiteral("HH:mm")) : QStringLiteral("—");
+}
+
+double circleRadius(double radius)
+{
+    return std::isfinite(radius) ? std::max(radius, 10.0) : 10.0;
+}
+
+QVariantList mapFrame(double shopLat, double shopLon, double radius, const std::optional<std::pair<double, double>> &point)
+{
+    // A metre is the same share of a degree of latitude everywhere; of longitude it shrinks
+    // towards the poles.
+    constexpr double metresPerDegree = 111320;
+    const double r = circleRadius(radius);
+    const double dLat = r / metresPerDegree;
+    const double dLon = r / (metresPerDegree * std::max(std::cos(shopLat * M_PI / 180), 0.01));
+    const auto at = [](double lat, double lon) { return QVariant(QVariantMap{{QStringLiteral("lat"), lat}, {QStringLiteral("lon"), lon}}); };
+    QVariantList out{at(shopLat + dLat, shopLon), at(shopLat - dLat, shopLon), at(shopLat, shopLon + dLon), at(shopLat, shopLon - dLon)};
+    if (point)
+        out.append(at(point->first, point->second));
+    return out;
 }
 
 QString outcomeLabel(const QString &outcome)

@@ -4,8 +4,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
+#include <utility>
 
 // The texts and colours of the price watch's two screens, kept in C++ so that they are tested.
 // Colours are "#RRGGBB" texts of the kit's palette.
@@ -37,6 +39,11 @@ QString clock(const QString &startAt, double position);
 QString sub(const J &lookup);
 // "HH:mm" of a server time in the computer's zone; "—" when empty or unreadable.
 QString hhmm(const QString &iso);
+// The look-up map's circle: the shop's radius, never under 10 metres.
+double circleRadius(double radius);
+// The points the look-up map frames: the four edges of the shop's circle and, when given, the
+// look-up's point, as {lat, lon} maps.
+QVariantList mapFrame(double shopLat, double shopLon, double radius, const std::optional<std::pair<double, double>> &point);
 // The outcome of a closed case in words.
 QString outcomeLabel(const QString &outcome);
 
