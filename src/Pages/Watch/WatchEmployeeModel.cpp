@@ -51,6 +51,12 @@ WatchEmployeeModel::WatchEmployeeModel(ShellModel *shell, QString employeeId, st
       period_(std::move(period)),
       periodQuery_(std::move(periodQuery))
 {
+    connect(this, &WatchEmployeeModel::changed, this, [this] {
+        QList<QVariantMap> rows;
+        for (const QVariant &row : listRows())
+            rows.append(row.toMap());
+        lookupRows_.setRows(std::move(rows));
+    });
 }
 
 WatchEmployeeModel::~WatchEmployeeModel()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JRows.h"
 #include "JSON.h"
 #include "PageModel.h"
 #include "Write.h"
@@ -50,7 +51,8 @@ class WatchEmployeeModel : public PageModel
     Q_PROPERTY(QVariantMap head READ head NOTIFY changed)
     Q_PROPERTY(QVariantMap progress READ progress NOTIFY changed)
     Q_PROPERTY(QVariantMap viewer READ viewer NOTIFY changed)
-    Q_PROPERTY(QVariantList listRows READ listRows NOTIFY changed)
+    // The list's rows (listRows), changed in place so that the list keeps its place.
+    Q_PROPERTY(QObject *lookupRows READ lookupRows CONSTANT)
     Q_PROPERTY(QString itemCount READ itemCount NOTIFY changed)
     Q_PROPERTY(QVariantMap mapInfo READ mapInfo NOTIFY changed)
     // The players of the selected look-up: [{id, camera, player}], and their common state.
@@ -143,6 +145,7 @@ public:
     QVariantMap progress() const;
     QVariantMap viewer() const;
     QVariantList listRows() const;
+    QObject *lookupRows() { return &lookupRows_; }
     QString itemCount() const;
     QVariantMap mapInfo() const;
     QVariantList playerTiles() const;
@@ -194,6 +197,8 @@ private:
     bool closing_ = false;
     QString closeNote_;
     WriteOnce opening_{Write::Noun{QStringLiteral("المتابعة"), true}};
+
+    JRows lookupRows_;
 
     QList<Player> players_;
     bool playing_ = false;

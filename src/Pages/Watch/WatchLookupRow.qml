@@ -9,7 +9,9 @@ import Teravo.UI
 TR {
     id: root
 
-    property var row: ({})
+    // A row of the model's list (JRows): what it shows, and its place.
+    required property var row
+    required property int index
 
     height: 58
     selected: root.row.selected === true

@@ -53,15 +53,13 @@ Card {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 highlightFollowsCurrentItem: false
-                model: root.m.listRows
+                // Rows change in place on a reload or a new selection, so the list keeps its place.
+                model: root.m.lookupRows
                 QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
                 delegate: WatchLookupRow {
-                    required property var modelData
-                    required property int index
                     objectName: "lookupRow" + index
                     width: ListView.view.width
-                    row: modelData
-                    action: () => root.m.selectKey(modelData.key)
+                    action: () => root.m.selectKey(row.key)
                 }
             }
         }
