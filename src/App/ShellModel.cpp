@@ -20,6 +20,7 @@
 #include "LeaveModel.h"
 #include "RequestsDeskModel.h"
 #include "OrdersModel.h"
+#include "PriceWatchModel.h"
 #include "PurchasesModel.h"
 #include "ReconcileModel.h"
 #include "Recorder.h"
@@ -311,6 +312,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<AdvancesModel>(shell);
     if (key == QLatin1String("shops"))
         return PageModel::make<ShopsSetupModel>(shell);
+    if (key == QLatin1String("watch"))
+        return PageModel::make<PriceWatchModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

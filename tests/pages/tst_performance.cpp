@@ -431,10 +431,10 @@ void TestPerformance::openWatchQuery()
     auto *w = qobject_cast<WatchEmployeeModel *>(t.s.shell()->page().get());
     QVERIFY(w);
     QCOMPARE(w->employeeId, QStringLiteral("e7"));
-    QCOMPARE(w->period, period);
-    QCOMPARE(w->periodQuery.has_value(), hasQuery);
+    QCOMPARE(w->period(), period);
+    QCOMPARE(w->periodQuery().has_value(), hasQuery);
     if (hasQuery)
-        QCOMPARE(*w->periodQuery, query);
+        QCOMPARE(*w->periodQuery(), query);
 }
 
 // A quick change of period: the first, slower reply never shows under the new choice.

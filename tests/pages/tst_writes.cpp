@@ -40,6 +40,7 @@
 #include "TransfersModel.h"
 #include "VouchersFormModel.h"
 #include "VouchersModel.h"
+#include "WatchEmployeeModel.h"
 #include "Write.h"
 
 #include <QtTest>
@@ -977,6 +978,60 @@ Case clipKeep(Env &e)
             [&e, kept] { return kept(e.get(QStringLiteral("api/videos/customer/") + customer)); }};
 }
 
+// The price watch's case file: the sample employee without a case opens one; the one with an
+// open case marks a look-up and closes the case.
+const QString watchNoCase = QStringLiteral("e5000000-0000-4000-8000-000000000002");
+const QString watchOpenCase = QStringLiteral("e5000000-0000-4000-8000-000000000001");
+
+std::shared_ptr<WatchEmployeeModel> watchFile(Env &e, const QString &employee)
+{
+    auto m = PageModel::make<WatchEmployeeModel>(e.shell(), employee, std::nullopt, QStringLiteral("week"));
+    prepare([m] { return m->hasPage() && !m->isBusy(); });
+    return m;
+}
+
+Case watchCaseOpening(Env &e)
+{
+    auto m = watchFile(e, watchNoCase);
+    const QString file = QStringLiteral("api/watch/employee/") + watchNoCase;
+    return {"POST", QStringLiteral("api/watch/cases"),
+            [m] { m->fetchClips(); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return !m->hasError() && m->caseOpen() && m->toast().has_value(); },
+            [&e, file] { return e.get(file)["case"]["status"].str() == QLatin1String("Open") ? 1 : 0; }};
+}
+
+Case watchMark(Env &e)
+{
+    auto m = watchFile(e, watchOpenCase);
+    const QString id = m->selectedId();
+    m->setNote(QStringLiteral("شاهد-علامة"));
+    const QString file = QStringLiteral("api/watch/employee/") + watchOpenCase;
+    const QString path = QStringLiteral("api/watch/cases/") + (*m->openCase()).id() + QStringLiteral("/marks");
+    return {"POST", path,
+            [m] { m->mark(QStringLiteral("suspicious")); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return !m->hasError() && m->toast().has_value(); },
+            [&e, file, id] {
+                return count(e.get(file)["items"], [&](const J &l) { return l["id"].str() == id && l["verdict"].str() == QLatin1String("suspicious"); });
+            }};
+}
+
+Case watchClose(Env &e)
+{
+    auto m = watchFile(e, watchOpenCase);
+    const QString file = QStringLiteral("api/watch/employee/") + watchOpenCase;
+    const QString path = QStringLiteral("api/watch/cases/") + (*m->openCase()).id() + QStringLiteral("/close");
+    return {"POST", path,
+            [m] { m->close(QStringLiteral("warning")); },
+            [m] { return !m->isBusy(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return !m->hasError() && !m->caseOpen() && m->toast().has_value(); },
+            [&e, file] { return e.get(file)["case"]["outcome"].str() == QLatin1String("warning") ? 1 : 0; }};
+}
+
 const QList<std::pair<const char *, Make>> writes{
     {"agreement", agreement},
     {"cheque", cheque},
@@ -1022,6 +1077,9 @@ const QList<std::pair<const char *, Make>> writes{
     {"camera test print", camTestPrint},
     {"camera save", cameraSave},
     {"clip keep", clipKeep},
+    {"price watch case", watchCaseOpening},
+    {"price watch mark", watchMark},
+    {"price watch close", watchClose},
 };
 
 // A page that saves by itself, shown in the shell with a stored draft and then one more edit.

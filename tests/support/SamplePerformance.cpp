@@ -4,6 +4,7 @@
 // a shop name), an attention list of the three kinds, each employee's figures with a bar per
 // day, and an activity log of every event type over two interleaved days (alerts, inside and
 // outside with distances, one event without a time), filtered by group and dates.
+#include "SamplePeriod.h"
 #include "SampleServer.h"
 
 #include "Clock.h"
@@ -16,19 +17,7 @@ namespace {
 
 using Params = SampleServer::Params;
 
-QString arg(const fake::Request &r, const char *name)
-{
-    return r.query.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
-}
-
-// The period a request names by its dates.
-QString periodOf(const fake::Request &r)
-{
-    const QString from = arg(r, "from");
-    if (from.isEmpty())
-        return QStringLiteral("week");
-    return from == arg(r, "to") ? QStringLiteral("today") : QStringLiteral("month");
-}
+using SamplePeriod::arg;
 
 // A row's figures for a period: its score of that period.
 J forPeriod(const J &row, const QString &period)
@@ -79,7 +68,7 @@ void install(SampleServer &server)
         const auto caller = sp->requireUser(r, right);
         if (!caller.ok())
             return *caller.refusal;
-        const QString period = periodOf(r);
+        const QString period = SamplePeriod::of(r);
         const QString shop = arg(r, "shopId");
         J::Object reply = team["summary"][period].rawObj();
         J::Array rows;
@@ -101,7 +90,7 @@ void install(SampleServer &server)
         const auto caller = sp->requireUser(r, right);
         if (!caller.ok())
             return *caller.refusal;
-        const QString period = periodOf(r);
+        const QString period = SamplePeriod::of(r);
         int seed = 0;
         for (const J &row : team["rows"].arr()) {
             ++seed;

@@ -70,8 +70,13 @@ J clipOfJob(const J &job, const SampleVideos &state)
 // download, keeping for good and the retry of a failed pull.
 void installClips(SampleServer &s, const J &data, const std::shared_ptr<SampleVideos> &state)
 {
+    // The customers' sale clips, and the price watch's clips around its sample look-ups (named
+    // by "priceViewId", listed by the watch area under their look-ups): both stream, keep and
+    // retry here.
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const J &c : data["customerClips"].arr()) {
+    J::Array all = data["customerClips"].arr();
+    all.append(data["priceWatchClips"].arr());
+    for (const J &c : all) {
         const QDateTime moment = now.addSecs(-60 * c["momentMinutesAgo"].integer());
         J clip = with(c, QStringLiteral("momentAt"), J(iso(moment)));
         clip = with(clip, QStringLiteral("startAt"), J(iso(moment.addSecs(-c["beforeSeconds"].integer()))));

@@ -17,7 +17,9 @@
 #include "SaleModel.h"
 #include "Theme/Theme.h"
 
+#include <QAudioDevice>
 #include <QHash>
+#include <QMediaDevices>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -251,7 +253,13 @@ class TestPageWalk : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        // A price-watch case file opened from its row builds clip players; the tests' X server
+        // has no sound, which the audio service says once, at the first look: here, not there.
+        QMediaDevices::defaultAudioOutput();
+    }
     void everyMenuPageDraws();
     void everyListKnowsItsRowsAtOnce();
     void everyFileOnEveryTabTwice();

@@ -239,7 +239,8 @@ void TestShellScreen::formerPageLivesUntilReleased()
     shell->navigate(QStringLiteral("price"));
     QPointer<QObject> first = screen.pageObject();
     QVERIFY(first);
-    shell->navigate(QStringLiteral("watch"));
+    // A key without a page: its placeholder, like the first, has no load that could hold it.
+    shell->navigate(QStringLiteral("no-such-key"));
     QPointer<QObject> second = screen.pageObject();
     shell->navigate(QStringLiteral("price"));
     QCOMPARE(pages.size(), 3);

@@ -123,7 +123,7 @@ void TestShellView::menuShowsPagesWithAFade()
 {
     KitTest::Warnings w;
     Screen s;
-    // Tall enough that the staff section, whose price watch page is not built yet, is in view.
+    // Tall enough that the staff section, with the price watch page, is in view.
     s.size = QSize(1440, 1180);
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     ShellModel *shell = s.shell();
@@ -136,7 +136,9 @@ void TestShellView::menuShowsPagesWithAFade()
         // The page's identity changed: the old view fades out, the new one in, then the old goes.
         QTRY_VERIFY(s.pageView());
         QTRY_COMPARE(s.rules()->fadingCount(), 0);
-        QCOMPARE(textOf(s.item(QStringLiteral("placeholderTitle"))), shell->title(key));
+        // The price list is not built yet: its menu entry shows the placeholder under its title.
+        if (key == QLatin1String("price"))
+            QCOMPARE(textOf(s.item(QStringLiteral("placeholderTitle"))), shell->title(key));
         QCOMPARE(s.pageView()->property("page").value<QObject *>(), shell->pageObject());
         int loaded = 0;
         for (const char *name : {"pageViewA", "pageViewB"})

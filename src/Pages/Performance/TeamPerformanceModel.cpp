@@ -68,12 +68,7 @@ void TeamPerformanceModel::setShopId(const QString &id)
 
 QString TeamPerformanceModel::teamPath() const
 {
-    QString q = WatchPeriod::query(period_);
-    if (!shopId_.isEmpty()) {
-        if (!q.isEmpty())
-            q += u'&';
-        q += QStringLiteral("shopId=") + API::q(shopId_);
-    }
+    const QString q = WatchPeriod::query(period_, shopId_);
     QString path = QStringLiteral("api/performance/team");
     if (!q.isEmpty())
         path += u'?' + q;

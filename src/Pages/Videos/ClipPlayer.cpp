@@ -39,14 +39,40 @@ QObject *ClipPlayer::playerObject() const
 void ClipPlayer::load(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QString &start,
                       const QString &moment, qint64 duration)
 {
+    sound_ = true;
+    observing_ = true;
+    open(url, headers, start, moment, duration);
+    observer_->start();
+    player_->setPlaybackRate(rate_);
+    player_->play();
+    playing_ = true;
+    Q_EMIT changed();
+}
+
+void ClipPlayer::prepare(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QString &start,
+                         const QString &moment, qint64 duration, bool sound, bool observe)
+{
+    sound_ = sound;
+    observing_ = observe;
+    open(url, headers, start, moment, duration);
+    if (observing_)
+        observer_->start();
+    Q_EMIT changed();
+}
+
+void ClipPlayer::open(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QString &start,
+                      const QString &moment, qint64 duration)
+{
     unload();
     // Without an audio output the player plays no sound at all. Qt 6.4's ffmpeg backend crashes
     // writing a clip's sound to an output without a device, so a computer without one plays the
     // picture alone. Asked at the first clip: opening a file asks the sound system nothing.
-    if (!audio_ && !QMediaDevices::defaultAudioOutput().isNull()) {
+    if (sound_ && !audio_ && !QMediaDevices::defaultAudioOutput().isNull()) {
         audio_ = new QAudioOutput(this);
         player_->setAudioOutput(audio_);
     }
+    if (audio_)
+        audio_->setMuted(!sound_);
     relayURL_ = relay_->serve(url, headers);
     player_->setSource(relayURL_);
     loadedURL_ = url;
@@ -56,11 +82,12 @@ void ClipPlayer::load(const QUrl &url, const QHash<QByteArray, QByteArray> &head
     moment_.reset();
     if (start_ && at)
         moment_ = std::max(0.0, double(start_->msecsTo(*at)) / 1000.0);
-    observer_->start();
-    player_->setPlaybackRate(rate_);
-    player_->play();
-    playing_ = true;
-    Q_EMIT changed();
+}
+
+double ClipPlayer::position() const
+{
+    const double at = double(player_->position()) / 1000.0;
+    return std::isfinite(at) && at > 0 ? at : 0.0;
 }
 
 void ClipPlayer::unload()

@@ -71,6 +71,15 @@ public:
     // `start` and `moment` are server timestamps; `duration` the clip's length in seconds.
     void load(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QString &start,
               const QString &moment, qint64 duration);
+    // The same without playing: the stream waits, paused at its start. A player without `sound`
+    // stays silent; one that does not `observe` leaves its time to be read by whoever needs it,
+    // so that of several players shown together only one wakes four times a second.
+    void prepare(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QString &start,
+                 const QString &moment, qint64 duration, bool sound, bool observe);
+    // Whether this player is meant to be heard.
+    bool sound() const { return sound_; }
+    // The platform player's own position, in seconds.
+    double position() const;
     Q_INVOKABLE void unload();
     // Moves to `seconds`, kept within 0 ... length.
     Q_INVOKABLE void seek(double seconds);
@@ -90,6 +99,8 @@ Q_SIGNALS:
 
 private:
     void observe();
+    void open(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QString &start,
+              const QString &moment, qint64 duration);
 
     QMediaPlayer *player_;
     QAudioOutput *audio_;
@@ -98,6 +109,8 @@ private:
     double time_ = 0;
     double length_ = 0;
     bool playing_ = false;
+    bool sound_ = true;
+    bool observing_ = true;
     double rate_ = 1;
     std::optional<QUrl> loadedURL_;
     QUrl relayURL_;

@@ -1,5 +1,6 @@
 #include "WatchPeriod.h"
 
+#include "API.h"
 #include "Clock.h"
 #include "Fmt.h"
 
@@ -54,6 +55,17 @@ QString query(const QString &key)
             .arg(to);
     }
     return {};
+}
+
+QString query(const QString &key, const QString &shopId)
+{
+    QString q = query(key);
+    if (!shopId.isEmpty()) {
+        if (!q.isEmpty())
+            q += u'&';
+        q += QStringLiteral("shopId=") + API::q(shopId);
+    }
+    return q;
 }
 
 QString label(const QString &key)

@@ -18,6 +18,10 @@ const QList<std::pair<QString, QString>> &items();
 // "week" included, where the server applies its own week.
 QString query(const QString &key);
 
+// The query of a period narrowed to a shop: the period's query, then "shopId=" and the id
+// (encoded) when there is one; empty for the week of all shops.
+QString query(const QString &key, const QString &shopId);
+
 // The title of a key among the items; empty for any other.
 QString label(const QString &key);
 

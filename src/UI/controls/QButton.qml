@@ -30,6 +30,11 @@ Item {
     readonly property bool pressed: mouse.pressed
     readonly property var look: QButtonLook.colors(kind, enabled, hovered)
     readonly property color fg: look.foreground
+    // Colours that stand for the kind's fill and border, and the border's width (the price
+    // watch's red open button and its mark buttons); transparent and -1 keep the kind's own.
+    property color tint: "transparent"
+    property color edge: "transparent"
+    property real edgeWidth: -1
     readonly property font font: Font.plex(small ? 12 : 13, Font.SemiBold)
     default property alias content: row.data
 
@@ -64,9 +69,9 @@ Item {
         id: body
         anchors.fill: parent
         radius: root.radius
-        fill: root.look.background
-        stroke: root.look.border
-        strokeWidth: root.look.borderWidth
+        fill: root.tint.a > 0 ? root.tint : root.look.background
+        stroke: root.edge.a > 0 ? root.edge : root.look.border
+        strokeWidth: root.edgeWidth >= 0 ? root.edgeWidth : root.look.borderWidth
         // Only a button in sight fades: a change made while it is hidden (enabled once its page
         // has loaded) would otherwise still be fading from the old colours when it appears.
         Behavior on fill { enabled: root.visible; ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
