@@ -25,6 +25,7 @@
 #include "Recorder.h"
 #include "ReviewQueueModel.h"
 #include "SaleModel.h"
+#include "ShopSettingsModel.h"
 #include "ShopsSetupModel.h"
 #include "StockModel.h"
 #include "TeamPerformanceModel.h"
@@ -311,6 +312,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<AdvancesModel>(shell);
     if (key == QLatin1String("shops"))
         return PageModel::make<ShopsSetupModel>(shell);
+    if (key == QLatin1String("shopstmt"))
+        return PageModel::make<ShopSettingsModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

@@ -124,8 +124,8 @@ void TestShopsSetupView::camerasTab()
     s.window()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(s.window()));
     ShopsSetupModel *m = s.m;
-    QCOMPARE(m->selection(), shop1); // the admin has no shop of his own: the first
-    QVERIFY(s.shown(QStringLiteral("soonNote"))); // the location tab is still to come
+    QCOMPARE(m->selection(), shop1); // the admin has no shop of his own: the preferred code's
+    QVERIFY(s.shown(QStringLiteral("locationTab")));
     // The arrows walk the list.
     s.all(QStringLiteral("listRow")).at(0)->childItems().last()->forceActiveFocus(Qt::TabFocusReason);
     s.key(Qt::Key_Down);

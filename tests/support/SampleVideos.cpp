@@ -10,6 +10,8 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <cmath>
+
 namespace {
 
 using Params = SampleServer::Params;
@@ -426,6 +428,71 @@ void install(SampleServer &s)
         }
         state->saved.insert(id, record);
         return fake::Reply::json(setupShop(record));
+    });
+
+    // A shop's place and attendance zone: the numbers checked as a server would, the record
+    // saved with the camera settings it holds.
+    s.route("PUT", QStringLiteral("api/setup/shops/{id}/location"), [&s, data, state, setupShop](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r, QStringLiteral("shops.setup"));
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString id = p[QStringLiteral("id")];
+        J base;
+        for (const J &shop : data["shops"].arr()) {
+            if (shop.id() == id)
+                base = setupShop(shop);
+        }
+        if (base.isNull())
+            return SampleServer::error(404, QStringLiteral("المحل غير موجود."), QStringLiteral("not_found"));
+        const J body = r.json();
+        const double lat = body["latitude"].num();
+        const double lng = body["longitude"].num();
+        const qint64 radius = body["radiusMeters"].integer();
+        if (body["latitude"].kind() != J::Kind::Num || body["longitude"].kind() != J::Kind::Num || std::abs(lat) > 90
+            || std::abs(lng) > 180 || radius < 20 || radius > 1000 || body["exitQuestionMinutes"].integer() < 2)
+            return SampleServer::error(422, QStringLiteral("الموقع أو النطاق غير صالح."), QStringLiteral("invalid"));
+        J record = base;
+        for (const char *key : {"latitude", "longitude", "radiusMeters", "wifiSsid", "autoCheckIn", "allowManualCheckIn",
+                                "pricesInsideOnly", "exitQuestionMinutes"})
+            record = with(record, QString::fromLatin1(key), body[key]);
+        state->saved.insert(id, record);
+        return fake::Reply::json(setupShop(record));
+    });
+
+    // A warehouse's own place, or none (null) to use its shop's.
+    s.route("PUT", QStringLiteral("api/setup/warehouses/{id}/location"), [&s, data, state, setupShop](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r, QStringLiteral("shops.setup"));
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString id = p[QStringLiteral("id")];
+        const J body = r.json();
+        const bool shared = body["latitude"].kind() == J::Kind::Null && body["longitude"].kind() == J::Kind::Null;
+        const bool own = body["latitude"].kind() == J::Kind::Num && body["longitude"].kind() == J::Kind::Num
+                      && std::abs(body["latitude"].num()) <= 90 && std::abs(body["longitude"].num()) <= 180;
+        const qint64 radius = body["radiusMeters"].integer();
+        if ((!shared && !own) || radius < 20 || radius > 1000)
+            return SampleServer::error(422, QStringLiteral("الموقع أو النطاق غير صالح."), QStringLiteral("invalid"));
+        for (const J &listed : data["shops"].arr()) {
+            const J shop = setupShop(listed);
+            J::Array warehouses = shop["warehouses"].arr();
+            for (J &w : warehouses) {
+                if (w.id() != id)
+                    continue;
+                J::Object o = w.rawObj();
+                o.insert(QStringLiteral("radiusMeters"), J(radius));
+                if (shared) {
+                    o.remove(QStringLiteral("latitude"));
+                    o.remove(QStringLiteral("longitude"));
+                } else {
+                    o.insert(QStringLiteral("latitude"), body["latitude"]);
+                    o.insert(QStringLiteral("longitude"), body["longitude"]);
+                }
+                w = J(o);
+                state->saved.insert(shop.id(), with(shop, QStringLiteral("warehouses"), J(warehouses)));
+                return fake::Reply::json(w);
+            }
+        }
+        return SampleServer::error(404, QStringLiteral("المخزن غير موجود."), QStringLiteral("not_found"));
     });
 
     s.route("GET", QStringLiteral("api/videos/test"), [&s, state](const fake::Request &r, const Params &) {

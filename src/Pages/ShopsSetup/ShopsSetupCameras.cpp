@@ -94,7 +94,7 @@ J ShopsSetupModel::saveBody() const
 void ShopsSetupModel::saveCameras()
 {
     const auto s = shop();
-    if (!s || saving_)
+    if (!s || saving())
         return;
     setSaving(true);
     const J body = saveBody();
