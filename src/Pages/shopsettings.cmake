@@ -6,4 +6,5 @@ target_sources(TeravoApp PRIVATE
 target_include_directories(TeravoApp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/ShopSettings)
 set(TERAVO_PAGES_SHOPSETTINGS_QML
   ShopSettings/ShopSettingsView.qml
+  ShopSettings/ShopRuleRow.qml
 )

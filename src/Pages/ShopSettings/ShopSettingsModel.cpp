@@ -41,6 +41,13 @@ QCoro::Task<> ShopSettingsModel::loading()
     auto asking = client->get(QStringLiteral("api/shops"));
     const J reply = co_await asking;
     shops_ = reply.arr();
+    QVariantList keys;
+    for (const J &shop : std::as_const(shops_))
+        keys.append(shop.id());
+    if (keys != keys_) {
+        keys_ = keys;
+        Q_EMIT keysChanged();
+    }
     Q_EMIT changed();
 }
 
@@ -129,6 +136,18 @@ QVariantList ShopSettingsModel::rows() const
                                                            : QStringLiteral("كشف الحساب إلزامي قبل الإرسال، والحفظ كمسودة متاح")},
                                {QStringLiteral("allow"), on},
                                {QStringLiteral("saving"), saving_.contains(s.id())}});
+    }
+    return out;
+}
+
+QVariantMap ShopSettingsModel::rowMap() const
+{
+    // By id: the first row of an id is the one its switch saves.
+    QVariantMap out;
+    for (const QVariant &row : rows()) {
+        const QString key = row.toMap()[QStringLiteral("key")].toString();
+        if (!out.contains(key))
+            out.insert(key, row);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -20,8 +21,11 @@ class ShellModel;
 class ShopSettingsModel : public PageModel
 {
     Q_OBJECT
-    // [{key, name, meta, rule, allow, saving}], in the server's order.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The shops' ids in the server's order, changed only when shops come or go, so that the rows
+    // (and a switch holding the keyboard) stay while a rule changes; what each row shows by id:
+    // {key, name, meta, rule, allow, saving}.
+    Q_PROPERTY(QVariantList keys READ keys NOTIFY keysChanged)
+    Q_PROPERTY(QVariantMap rowMap READ rowMap NOTIFY changed)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(QString toast READ toastText NOTIFY changed)
 
@@ -44,9 +48,12 @@ public:
     // Asks the server for a new rule; one request per shop at a time.
     Q_INVOKABLE void save(const QString &shopId, bool allow);
     QVariantList rows() const;
+    QVariantList keys() const { return keys_; }
+    QVariantMap rowMap() const;
 
 Q_SIGNALS:
     void changed();
+    void keysChanged();
 
 protected:
     void start() override;
@@ -60,4 +67,5 @@ private:
     J::Array shops_;
     std::optional<QString> toast_;
     QSet<QString> saving_;
+    QVariantList keys_;
 };

@@ -79,80 +79,28 @@ Item {
                 width: parent.width
                 radius: 14
                 Item {
-                    implicitHeight: root.m.isBusy && root.m.rows.length === 0 ? 16 + 48 : rulesColumn.implicitHeight
-                Spinner {
-                    anchors.centerIn: parent
-                    visible: root.m.isBusy && root.m.rows.length === 0
-                    size: 16
-                    color: C.primary
-                }
-                Column {
-                    id: rulesColumn
                     width: parent.width
-                    // One row per shop of the company: the server bounds the list.
-                    Repeater {
-                        model: root.m.rows
-                        Item {
-                            id: row
-                            required property var modelData
-                            objectName: "ruleRow"
-                            width: rulesColumn.width
-                            implicitHeight: Math.max(texts.implicitHeight, 38) + 28
-
-                            Row {
-                                anchors { left: parent.left; leftMargin: 16; right: switches.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                                spacing: 12
-                                Box {
-                                    width: 38; height: 38
-                                    radius: 10
-                                    fill: C.blue100
-                                    Icon { anchors.centerIn: parent; kind: "store"; size: 18; color: C.primary; stroke: 1.8 }
-                                }
-                                Column {
-                                    id: texts
-                                    width: parent.width - 50
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    spacing: 2
-                                    Text {
-                                        width: parent.width
-                                        horizontalAlignment: Text.AlignLeft
-                                        textFormat: Text.PlainText
-                                        text: row.modelData.name
-                                        color: C.ink
-                                        font: Font.plex(13.5, Font.Bold)
-                                        wrapMode: Text.Wrap
-                                    }
-                                    Small { width: parent.width; textFormat: Text.PlainText; text: row.modelData.meta; wrapMode: Text.Wrap }
-                                    Text {
-                                        objectName: "ruleLine"
-                                        width: parent.width
-                                        horizontalAlignment: Text.AlignLeft
-                                        textFormat: Text.PlainText
-                                        text: row.modelData.rule
-                                        color: C.ink2
-                                        font: Font.plex(12, Font.Regular)
-                                        wrapMode: Text.Wrap
-                                    }
-                                }
+                    implicitHeight: root.m.isBusy && root.m.keys.length === 0 ? 16 + 48 : rulesColumn.implicitHeight
+                    Spinner {
+                        anchors.centerIn: parent
+                        visible: root.m.isBusy && root.m.keys.length === 0
+                        size: 16
+                        color: C.primary
+                    }
+                    Column {
+                        id: rulesColumn
+                        width: parent.width
+                        // One row per shop of the company: the server bounds the list.
+                        Repeater {
+                            model: root.m.keys
+                            ShopRuleRow {
+                                required property var modelData
+                                width: rulesColumn.width
+                                row: root.m.rowMap[modelData] ?? ({})
+                                onEdited: (v) => root.m.save(modelData, v)
                             }
-                            Row {
-                                id: switches
-                                anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-                                spacing: 10
-                                Small { anchors.verticalCenter: parent.verticalCenter; text: "السماح دون كشف" }
-                                Toggle {
-                                    objectName: "ruleSwitch"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    on: row.modelData.allow
-                                    enabled: !row.modelData.saving
-                                    opacity: enabled ? 1 : 0.5
-                                    onEdited: (v) => root.m.save(row.modelData.key, v)
-                                }
-                            }
-                            Divider1 { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } color: C.line2 }
                         }
                     }
-                }
                 }
             }
         }
