@@ -38,6 +38,24 @@ QByteArray sampleClip()
     return bytes;
 }
 
+// A place saved on the set-up page: two numbers on the globe, a zone of 20 to 1000 m.
+bool onGlobe(const J &body)
+{
+    return body["latitude"].kind() == J::Kind::Num && body["longitude"].kind() == J::Kind::Num
+        && std::abs(body["latitude"].num()) <= 90 && std::abs(body["longitude"].num()) <= 180;
+}
+
+bool zoneRadius(const J &body)
+{
+    const qint64 radius = body["radiusMeters"].integer();
+    return radius >= 20 && radius <= 1000;
+}
+
+fake::Reply invalidPlace()
+{
+    return SampleServer::error(422, QStringLiteral("الموقع أو النطاق غير صالح."), QStringLiteral("invalid"));
+}
+
 // A clip job of the camera agent as the customer's videos list shows it.
 J clipOfJob(const J &job, const SampleVideos &state)
 {
@@ -445,12 +463,8 @@ void install(SampleServer &s)
         if (base.isNull())
             return SampleServer::error(404, QStringLiteral("المحل غير موجود."), QStringLiteral("not_found"));
         const J body = r.json();
-        const double lat = body["latitude"].num();
-        const double lng = body["longitude"].num();
-        const qint64 radius = body["radiusMeters"].integer();
-        if (body["latitude"].kind() != J::Kind::Num || body["longitude"].kind() != J::Kind::Num || std::abs(lat) > 90
-            || std::abs(lng) > 180 || radius < 20 || radius > 1000 || body["exitQuestionMinutes"].integer() < 2)
-            return SampleServer::error(422, QStringLiteral("الموقع أو النطاق غير صالح."), QStringLiteral("invalid"));
+        if (!onGlobe(body) || !zoneRadius(body) || body["exitQuestionMinutes"].integer() < 2)
+            return invalidPlace();
         J record = base;
         for (const char *key : {"latitude", "longitude", "radiusMeters", "wifiSsid", "autoCheckIn", "allowManualCheckIn",
                                 "pricesInsideOnly", "exitQuestionMinutes"})
@@ -467,11 +481,9 @@ void install(SampleServer &s)
         const QString id = p[QStringLiteral("id")];
         const J body = r.json();
         const bool shared = body["latitude"].kind() == J::Kind::Null && body["longitude"].kind() == J::Kind::Null;
-        const bool own = body["latitude"].kind() == J::Kind::Num && body["longitude"].kind() == J::Kind::Num
-                      && std::abs(body["latitude"].num()) <= 90 && std::abs(body["longitude"].num()) <= 180;
+        if ((!shared && !onGlobe(body)) || !zoneRadius(body))
+            return invalidPlace();
         const qint64 radius = body["radiusMeters"].integer();
-        if ((!shared && !own) || radius < 20 || radius > 1000)
-            return SampleServer::error(422, QStringLiteral("الموقع أو النطاق غير صالح."), QStringLiteral("invalid"));
         for (const J &listed : data["shops"].arr()) {
             const J shop = setupShop(listed);
             J::Array warehouses = shop["warehouses"].arr();

@@ -5,6 +5,7 @@
 #include "PageModel.h"
 #include "RecorderPull.h"
 #include "SaveLock.h"
+#include "Write.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -296,6 +297,12 @@ protected:
 
 private:
     QCoro::Task<> loading(std::optional<QString> keep);
+    // A PUT of a shop's or a warehouse's record; the answer is the saved record. A refused or lost
+    // change is read back from the shop list, where `find` picks the record out of a shop and
+    // `holds` tells whether it holds what was sent.
+    using Find = std::function<std::optional<J>(const J &shop)>;
+    static QCoro::Task<J> putSetup(std::shared_ptr<API> client, QString path, J body, QString id, Find find,
+                                   std::function<bool(const J &, const J &)> holds, Write::Noun noun);
     QCoro::Task<> savingLocation(J shop, J body);
     QCoro::Task<> savingWarehouse(J warehouse, J body);
     QCoro::Task<> settingRule(QString shopId, bool allow);

@@ -87,6 +87,36 @@ QList<std::pair<J, J>> ShopsSetupModel::allWarehouses() const
     return out;
 }
 
+QCoro::Task<J> ShopsSetupModel::putSetup(std::shared_ptr<API> client, QString path, J body, QString id, Find find,
+                                         std::function<bool(const J &, const J &)> holds, Write::Noun noun)
+{
+    auto stored = std::make_shared<J>();
+    // A save refused or lost is read back from the shop list: a record holding what was sent is
+    // saved.
+    auto changing = Write::change(
+        [client, path, body, id]() -> QCoro::Task<J> {
+            auto putting = client->put(path, Body(body));
+            J reply = co_await putting;
+            if (!Write::named(reply) || reply.id() != id)
+                throw Write::unexpected();
+            co_return reply;
+        },
+        [client, find, holds, body, stored]() -> QCoro::Task<bool> {
+            auto listing = client->get(QStringLiteral("api/setup/shops"));
+            const J list = co_await listing;
+            for (const J &s : list.arr()) {
+                if (const auto record = find(s)) {
+                    *stored = *record;
+                    co_return holds(*record, body);
+                }
+            }
+            co_return false;
+        },
+        noun);
+    const std::optional<J> reply = co_await changing;
+    co_return reply ? *reply : *stored;
+}
+
 // --- the place form ---
 
 void ShopsSetupModel::fillPlace(const J &row, const std::optional<J> &fallback)
@@ -253,32 +283,10 @@ QCoro::Task<> ShopsSetupModel::savingLocation(J shop, J body)
     if (!client)
         throw Cancelled();
     const QString id = shop.id();
-    const QString path = QStringLiteral("api/setup/shops/") + API::seg(id) + QStringLiteral("/location");
-    auto stored = std::make_shared<J>();
-    // A save refused or lost is read back from the shop list: a record holding what was sent is
-    // saved.
-    auto changing = Write::change(
-        [client, path, body, id]() -> QCoro::Task<J> {
-            auto putting = client->put(path, Body(body));
-            J reply = co_await putting;
-            if (!Write::named(reply) || reply.id() != id)
-                throw Write::unexpected();
-            co_return reply;
-        },
-        [client, id, body, stored]() -> QCoro::Task<bool> {
-            auto listing = client->get(QStringLiteral("api/setup/shops"));
-            const J list = co_await listing;
-            for (const J &s : list.arr()) {
-                if (s.id() == id) {
-                    *stored = s;
-                    co_return holdsPlace(s, body);
-                }
-            }
-            co_return false;
-        },
-        Write::Noun{QStringLiteral("الموقع"), false});
-    const std::optional<J> reply = co_await changing;
-    replace(reply ? *reply : *stored);
+    auto changing = putSetup(client, QStringLiteral("api/setup/shops/") + API::seg(id) + QStringLiteral("/location"), body, id,
+                             [id](const J &s) { return s.id() == id ? std::optional<J>(s) : std::nullopt; }, holdsPlace,
+                             Write::Noun{QStringLiteral("الموقع"), false});
+    replace(co_await changing);
     setToast(QStringLiteral("حُفظ موقع محل ") + Bidi::part(shop["name"].str()) + QStringLiteral(" ونطاقه"));
 }
 
@@ -308,32 +316,16 @@ QCoro::Task<> ShopsSetupModel::savingWarehouse(J warehouse, J body)
     if (!client)
         throw Cancelled();
     const QString id = warehouse.id();
-    const QString path = QStringLiteral("api/setup/warehouses/") + API::seg(id) + QStringLiteral("/location");
-    auto stored = std::make_shared<J>();
-    auto changing = Write::change(
-        [client, path, body, id]() -> QCoro::Task<J> {
-            auto putting = client->put(path, Body(body));
-            J reply = co_await putting;
-            if (!Write::named(reply) || reply.id() != id)
-                throw Write::unexpected();
-            co_return reply;
-        },
-        [client, id, body, stored]() -> QCoro::Task<bool> {
-            auto listing = client->get(QStringLiteral("api/setup/shops"));
-            const J list = co_await listing;
-            for (const J &s : list.arr()) {
-                for (const J &w : s["warehouses"].arr()) {
-                    if (w.id() == id) {
-                        *stored = w;
-                        co_return holdsPlace(w, body);
-                    }
-                }
-            }
-            co_return false;
-        },
-        Write::Noun{QStringLiteral("الموقع"), false});
-    const std::optional<J> answered = co_await changing;
-    const J saved = answered ? *answered : *stored;
+    const auto inShop = [id](const J &s) -> std::optional<J> {
+        for (const J &w : s["warehouses"].arr()) {
+            if (w.id() == id)
+                return w;
+        }
+        return std::nullopt;
+    };
+    auto changing = putSetup(client, QStringLiteral("api/setup/warehouses/") + API::seg(id) + QStringLiteral("/location"), body, id,
+                             inShop, holdsPlace, Write::Noun{QStringLiteral("الموقع"), false});
+    const J saved = co_await changing;
     for (J &s : shops_) {
         J::Array list = s["warehouses"].arr();
         bool found = false;
