@@ -402,6 +402,14 @@ void install(SampleServer &s)
             shop = with(shop, QStringLiteral("dvrPort"), J(state->recorderPort));
         return shop;
     };
+    // The set-up record of a shop by its id; null for none.
+    const auto setupShopOf = [data, setupShop](const QString &id) {
+        for (const J &shop : data["shops"].arr()) {
+            if (shop.id() == id)
+                return setupShop(shop);
+        }
+        return J();
+    };
     s.route("GET", QStringLiteral("api/setup/shops"), [&s, data, setupShop](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r);
         if (!caller.ok())
@@ -414,16 +422,12 @@ void install(SampleServer &s)
 
     // A camera save: every key of the body in the record; a password typed replaces the one
     // held, an empty one deletes it, none keeps it.
-    s.route("PUT", QStringLiteral("api/setup/shops/{id}/cameras"), [&s, data, state, setupShop](const fake::Request &r, const Params &p) {
+    s.route("PUT", QStringLiteral("api/setup/shops/{id}/cameras"), [&s, state, setupShop, setupShopOf](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r);
         if (!caller.ok())
             return *caller.refusal;
         const QString id = p[QStringLiteral("id")];
-        J base;
-        for (const J &shop : data["shops"].arr()) {
-            if (shop.id() == id)
-                base = setupShop(shop);
-        }
+        const J base = setupShopOf(id);
         if (base.isNull())
             return SampleServer::error(404, QStringLiteral("المحل غير موجود."), QStringLiteral("not_found"));
         const J body = r.json();
@@ -450,16 +454,12 @@ void install(SampleServer &s)
 
     // A shop's place and attendance zone: the numbers checked as a server would, the record
     // saved with the camera settings it holds.
-    s.route("PUT", QStringLiteral("api/setup/shops/{id}/location"), [&s, data, state, setupShop](const fake::Request &r, const Params &p) {
+    s.route("PUT", QStringLiteral("api/setup/shops/{id}/location"), [&s, state, setupShop, setupShopOf](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r, QStringLiteral("shops.setup"));
         if (!caller.ok())
             return *caller.refusal;
         const QString id = p[QStringLiteral("id")];
-        J base;
-        for (const J &shop : data["shops"].arr()) {
-            if (shop.id() == id)
-                base = setupShop(shop);
-        }
+        const J base = setupShopOf(id);
         if (base.isNull())
             return SampleServer::error(404, QStringLiteral("المحل غير موجود."), QStringLiteral("not_found"));
         const J body = r.json();

@@ -303,8 +303,8 @@ private:
     using Find = std::function<std::optional<J>(const J &shop)>;
     static QCoro::Task<J> putSetup(std::shared_ptr<API> client, QString path, J body, QString id, Find find,
                                    std::function<bool(const J &, const J &)> holds, Write::Noun noun);
-    QCoro::Task<> savingLocation(J shop, J body);
-    QCoro::Task<> savingWarehouse(J warehouse, J body);
+    // A shop's or a warehouse's place, after the place saves before it.
+    QCoro::Task<> savingPlace(J row, J body, bool isWarehouse);
     QCoro::Task<> settingRule(QString shopId, bool allow);
     void fillPlace(const J &row, const std::optional<J> &fallback);
     static QCoro::Task<> fetchStorage(std::weak_ptr<ShopsSetupModel> page, QString shopId, qint64 token);

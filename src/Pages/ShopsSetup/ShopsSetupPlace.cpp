@@ -267,27 +267,7 @@ void ShopsSetupModel::saveLocation()
     }
     // The body is the form the user saved: a save that waits for another sends it unchanged.
     setSaving(true);
-    run([this, shop = *s, body = locationBody()] { return savingLocation(shop, body); });
-}
-
-QCoro::Task<> ShopsSetupModel::savingLocation(J shop, J body)
-{
-    struct Done
-    {
-        ShopsSetupModel *page;
-        ~Done() { page->setSaving(false); }
-    } done{this};
-    co_await placeLock_.lock();
-    SaveLock::Hold hold(placeLock_);
-    const auto client = api();
-    if (!client)
-        throw Cancelled();
-    const QString id = shop.id();
-    auto changing = putSetup(client, QStringLiteral("api/setup/shops/") + API::seg(id) + QStringLiteral("/location"), body, id,
-                             [id](const J &s) { return s.id() == id ? std::optional<J>(s) : std::nullopt; }, holdsPlace,
-                             Write::Noun{QStringLiteral("الموقع"), false});
-    replace(co_await changing);
-    setToast(QStringLiteral("حُفظ موقع محل ") + Bidi::part(shop["name"].str()) + QStringLiteral(" ونطاقه"));
+    run([this, shop = *s, body = locationBody()] { return savingPlace(shop, body, false); });
 }
 
 void ShopsSetupModel::saveWarehouse()
@@ -300,10 +280,10 @@ void ShopsSetupModel::saveWarehouse()
         return;
     }
     setSaving(true);
-    run([this, warehouse = *w, body = warehouseBody()] { return savingWarehouse(warehouse, body); });
+    run([this, warehouse = *w, body = warehouseBody()] { return savingPlace(warehouse, body, true); });
 }
 
-QCoro::Task<> ShopsSetupModel::savingWarehouse(J warehouse, J body)
+QCoro::Task<> ShopsSetupModel::savingPlace(J row, J body, bool isWarehouse)
 {
     struct Done
     {
@@ -315,17 +295,25 @@ QCoro::Task<> ShopsSetupModel::savingWarehouse(J warehouse, J body)
     const auto client = api();
     if (!client)
         throw Cancelled();
-    const QString id = warehouse.id();
-    const auto inShop = [id](const J &s) -> std::optional<J> {
+    const QString id = row.id();
+    const Find find = [id, isWarehouse](const J &s) -> std::optional<J> {
+        if (!isWarehouse)
+            return s.id() == id ? std::optional<J>(s) : std::nullopt;
         for (const J &w : s["warehouses"].arr()) {
             if (w.id() == id)
                 return w;
         }
         return std::nullopt;
     };
-    auto changing = putSetup(client, QStringLiteral("api/setup/warehouses/") + API::seg(id) + QStringLiteral("/location"), body, id,
-                             inShop, holdsPlace, Write::Noun{QStringLiteral("الموقع"), false});
+    const QString path = (isWarehouse ? QStringLiteral("api/setup/warehouses/") : QStringLiteral("api/setup/shops/")) + API::seg(id)
+                       + QStringLiteral("/location");
+    auto changing = putSetup(client, path, body, id, find, holdsPlace, Write::Noun{QStringLiteral("الموقع"), false});
     const J saved = co_await changing;
+    if (!isWarehouse) {
+        replace(saved);
+        setToast(QStringLiteral("حُفظ موقع محل ") + Bidi::part(row["name"].str()) + QStringLiteral(" ونطاقه"));
+        co_return;
+    }
     for (J &s : shops_) {
         J::Array list = s["warehouses"].arr();
         bool found = false;
@@ -345,7 +333,7 @@ QCoro::Task<> ShopsSetupModel::savingWarehouse(J warehouse, J body)
     // The form is refilled only while it is still this warehouse's: another row's edits stay.
     if (selection_ == QStringLiteral("w:") + id)
         fillForms();
-    const QString name = Bidi::part(warehouse["name"].str());
+    const QString name = Bidi::part(row["name"].str());
     setToast(ownPlace(saved) ? QStringLiteral("حُفظ موقع ") + name : name + QStringLiteral(": يستعمل موقع المحل"));
 }
 
