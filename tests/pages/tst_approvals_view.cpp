@@ -254,6 +254,13 @@ void TestApprovalsView::manyOrdersScroll()
     p.orders()->chooseAt(7, QStringLiteral("reject"));
     QQuickItem *list = p.shown("ordersList");
     QVERIFY(list);
+    // The first screen makes the cards it shows and its buffer, not one for every few points of
+    // the view (as when a new card reads as empty until laid out).
+    {
+        const QList<QQuickItem *> made = list->property("contentItem").value<QQuickItem *>()->childItems();
+        const qreal fits = (list->height() + 2 * list->property("cacheBuffer").toReal()) / 150 + 2;
+        QVERIFY2(made.size() <= fits, qPrintable(QStringLiteral("%1 cards made for %2 that fit").arg(made.size()).arg(fits)));
+    }
     // The cards whose slot lies in sight, from the top (reused slots keep no order among the
     // view's children).
     const auto inSight = [&] {

@@ -18,6 +18,7 @@
 #include "Theme/Theme.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
 
@@ -94,6 +95,55 @@ struct Walk : Screen
     {
         return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000) && pageShown();
     }
+    // Every list of the page shown made again, each row's height read as the list reads it
+    // when placing the row. Answers the lists whose rows came without a height, empty if none.
+    int listsRemade = 0;
+    QString rowsMadeWithoutHeight()
+    {
+        QStringList faults;
+        QList<QQuickItem *> views;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (i->inherits("QQuickListView") && i->isVisible() && i->property("count").toInt() > 0)
+                views << i;
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        walk(pageView());
+        for (QQuickItem *view : std::as_const(views)) {
+            auto *content = view->property("contentItem").value<QQuickItem *>();
+            QStringList empty;
+            QSet<QQuickItem *> seen(content->childItems().cbegin(), content->childItems().cend());
+            // A row's height is read when the next row comes (the list has placed it by then), the
+            // last one's when the list is done.
+            QPointer<QQuickItem> placed;
+            const auto judge = [&] {
+                if (placed && placed->height() <= 0)
+                    empty << (placed->objectName().isEmpty() ? QString::fromLatin1(placed->metaObject()->className()) : placed->objectName());
+                placed = nullptr;
+            };
+            const auto c = QObject::connect(content, &QQuickItem::childrenChanged, content, [&] {
+                for (QQuickItem *row : content->childItems()) {
+                    // The view's own plain items (none of them a row) are left out.
+                    if (seen.contains(row) || qstrcmp(row->metaObject()->className(), "QQuickItem") == 0)
+                        continue;
+                    seen.insert(row);
+                    judge();
+                    placed = row;
+                }
+            });
+            const QVariant model = view->property("model");
+            view->setProperty("model", QVariant());
+            view->setProperty("model", model);
+            QObject::disconnect(c);
+            judge();
+            if (!empty.isEmpty())
+                faults << view->objectName() + QStringLiteral(": rows made without a height: ") + empty.join(u',');
+            ++listsRemade;
+        }
+        if (!views.isEmpty())
+            (void)KitTest::still(pageView());
+        return faults.join(QStringLiteral("; "));
+    }
     // Clicks the first few row links of the page shown: each leads to a page that loads without
     // an error (the page's error strip) or acts on this page without one, then back; `depth`
     // pages deep. Answers what went wrong, empty when nothing did.
@@ -123,6 +173,9 @@ struct Walk : Screen
             const QString opened = at + QStringLiteral(" > ") + QString::fromLatin1(shell()->page()->metaObject()->className());
             if (shell()->page()->hasError())
                 return opened + QStringLiteral(": ") + shell()->page()->errorText();
+            const QString unsized = rowsMadeWithoutHeight();
+            if (!unsized.isEmpty())
+                return opened + QStringLiteral(": ") + unsized;
             if (depth > 1) {
                 const QString deeper = followRows(opened, depth - 1);
                 if (!deeper.isEmpty())
@@ -200,6 +253,7 @@ class TestPageWalk : public QObject
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void everyMenuPageDraws();
+    void everyListKnowsItsRowsAtOnce();
     void everyFileOnEveryTabTwice();
     void everyRowLinkLeadsSomewhere();
     void everyClickableTakesTab();
@@ -228,6 +282,32 @@ void TestPageWalk::everyMenuPageDraws()
         QVERIFY2(area.width() > 600 && area.height() > 400, qPrintable(key));
         QVERIFY2(drawnPixels(area) > 2000, qPrintable(key + QStringLiteral(" draws nothing")));
     }
+    NO_WARNINGS(w);
+}
+
+// A list places each new row by the height the row has when made. A row that learns its height
+// only when next laid out (a Column around it, say) reads as empty, and the list makes rows for
+// its whole height, and more, before the first frame: on a long list that is a freeze. Every
+// list of every menu page is made again here, each row's height read as the list reads it.
+void TestPageWalk::everyListKnowsItsRowsAtOnce()
+{
+    KitTest::Warnings w;
+    Walk s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QStringList keys;
+    for (const NavGroup &g : s.shell()->groups()) {
+        for (const NavItem &i : g.items)
+            keys << i.key;
+    }
+    for (const QString &key : std::as_const(keys)) {
+        s.shell()->navigate(key);
+        QVERIFY2(s.pageShown(), qPrintable(key));
+        QVERIFY2(QTest::qWaitFor([&] { return !s.shell()->page()->isBusy(); }, 10000), qPrintable(key));
+        QVERIFY2(KitTest::still(s.pageView()), qPrintable(key));
+        const QString fault = s.rowsMadeWithoutHeight();
+        QVERIFY2(fault.isEmpty(), qPrintable(key + u' ' + fault));
+    }
+    QVERIFY(s.listsRemade > 10);
     NO_WARNINGS(w);
 }
 

@@ -17,12 +17,18 @@ Card {
 
     radius: 14
 
-    Column {
+    // Stacked by bindings rather than a Column: a Column learns its height only when it is next
+    // laid out, and a list placing a new card reads the height at once, so it would take every
+    // card for empty and make dozens of them to fill its first screen.
+    Item {
         width: parent.width
+        implicitHeight: head.implicitHeight + discount.implicitHeight
 
         Item {
+            id: head
             width: parent.width
             implicitHeight: line.implicitHeight + 28
+            height: implicitHeight
 
             RowLayout {
                 id: line
@@ -215,8 +221,10 @@ Card {
         }
 
         Item {
+            id: discount
             objectName: "discountBox"
             visible: root.o.discountBox
+            y: head.height
             width: parent.width
             implicitHeight: visible ? box.implicitHeight + 16 : 0
 

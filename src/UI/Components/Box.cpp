@@ -69,17 +69,7 @@ QSGNode *Box::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         // Inside the edge: the shape is inset by half the line width before it is stroked.
         const qreal h = m_strokeWidth / 2;
         const QPolygonF line = flatten(Shapes::continuousRect(r.adjusted(h, h, -h, -h), qMax<qreal>(0, m_radius - h)));
-        // An odd list is taken twice over (on, off, on; off, on, off); a list with a length of
-        // zero or less draws solid.
-        const QList<qreal> pattern = m_dash.size() % 2 ? m_dash + m_dash : m_dash;
-        const bool dashed = !pattern.isEmpty()
-                            && std::all_of(pattern.cbegin(), pattern.cend(), [](qreal d) { return d > 0; });
-        if (dashed) {
-            for (const QPolygonF &piece : dashes(line, pattern))
-                ShapeMesh::stroke(mesh, piece, false, m_strokeWidth, m_stroke, pixel);
-        } else {
-            ShapeMesh::stroke(mesh, line, true, m_strokeWidth, m_stroke, pixel);
-        }
+        strokeOutline(mesh, line, m_strokeWidth, m_stroke, m_dash, pixel);
     }
     QSGGeometryNode *node = ShapeMesh::node(old, mesh);
     if (old && node != old)

@@ -254,6 +254,20 @@ void stroke(Mesh &mesh, const QPolygonF &line, bool closed, qreal width, const Q
     }
 }
 
+void strokeOutline(Mesh &mesh, const QPolygonF &outline, qreal width, const QColor &colour,
+                   const QList<qreal> &dash, qreal pixel)
+{
+    const QList<qreal> pattern = dash.size() % 2 ? dash + dash : dash;
+    const bool dashed = !pattern.isEmpty()
+                        && std::all_of(pattern.cbegin(), pattern.cend(), [](qreal d) { return d > 0; });
+    if (dashed) {
+        for (const QPolygonF &piece : dashes(outline, pattern))
+            stroke(mesh, piece, false, width, colour, pixel);
+    } else {
+        stroke(mesh, outline, true, width, colour, pixel);
+    }
+}
+
 QList<QPolygonF> dashes(const QPolygonF &outline, const QList<qreal> &pattern)
 {
     QList<QPolygonF> out;

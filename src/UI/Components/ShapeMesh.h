@@ -61,6 +61,11 @@ void stroke(Mesh &mesh, const QPolygonF &line, bool closed, qreal width, const Q
 // The dashes of the closed `outline`: on and off lengths from its first point on, in its order.
 QList<QPolygonF> dashes(const QPolygonF &outline, const QList<qreal> &pattern);
 
+// The closed `outline` stroked `width` wide, solid or dashed by `dash` (on and off lengths; an
+// odd list is taken twice over, and a list holding a length of zero or less draws solid).
+void strokeOutline(Mesh &mesh, const QPolygonF &outline, qreal width, const QColor &colour,
+                   const QList<qreal> &dash, qreal pixel = 1);
+
 // A grid of `cell`-sized quads over `rect` coloured by `colour` at each corner: a smooth fill
 // (a radial gradient) without painting every pixel.
 void grid(Mesh &mesh, const QRectF &rect, qreal cell, const std::function<QColor(QPointF)> &colour);

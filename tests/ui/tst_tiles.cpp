@@ -1,0 +1,287 @@
+// The map's arithmetic and its tiles' HTTP side against the test server: the projection, the
+// tile address, the header every tile request carries, two requests at most at once, the
+// memory and disk caches (a restart included, whatever the tiles' age) and error replies
+// that are never cached.
+
+#include "FakeServer.h"
+#include "Geo.h"
+#include "OSMTiles.h"
+#include "SampleMaps.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Collects what a tile fetch delivered.
+struct Outcome
+{
+    bool done = false;
+    QImage image;
+};
+
+TileSession::Done into(const std::shared_ptr<Outcome> &o)
+{
+    return [o](const QImage &image) {
+        o->done = true;
+        o->image = image;
+    };
+}
+
+QImage fetched(TileSession &session, const QUrl &url)
+{
+    auto o = std::make_shared<Outcome>();
+    session.fetch(url, {}, into(o));
+    if (!QTest::qWaitFor([&] { return o->done; }))
+        qWarning("tile never arrived: %s", qPrintable(url.toString()));
+    return o->image;
+}
+
+} // namespace
+
+class TstTiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void projection_data();
+    void projection();
+    void roundTrip();
+    void metres();
+    void tileAddress();
+    void userAgent();
+    void twoAtOnce();
+    void cachedAcrossRestart();
+    void errorsNotCached();
+    void unwantedDropped();
+};
+
+void TstTiles::projection_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("tileX");
+    QTest::addColumn<int>("tileY");
+    // Tiles as the standard slippy-map numbering gives them.
+    QTest::newRow("world centre") << 0.0 << 0.0 << 1 << 1 << 1;
+    QTest::newRow("north-west corner") << 85.0 << -180.0 << 3 << 0 << 0;
+    QTest::newRow("london z10") << 51.5074 << -0.1278 << 10 << 511 << 340;
+    QTest::newRow("algiers z16") << 36.7538 << 3.0588 << 16 << 33324 << 25564;
+    QTest::newRow("south of the equator") << -33.8688 << 151.2093 << 12 << 3768 << 2457;
+    QTest::newRow("past the mercator edge") << 89.9 << 0.0 << 4 << 8 << 0;
+}
+
+void TstTiles::projection()
+{
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(int, zoom);
+    QFETCH(int, tileX);
+    QFETCH(int, tileY);
+    const QPointF w = Geo::project({lat, lon}, zoom);
+    QCOMPARE(int(std::floor(w.x() / Geo::tileSize)), tileX);
+    QCOMPARE(int(std::floor(w.y() / Geo::tileSize)), tileY);
+}
+
+void TstTiles::roundTrip()
+{
+    const QList<Geo::Point> points{{36.7538, 3.0588}, {-12.5, -77.03}, {0, 179.999}, {84.9, -179.5}};
+    for (const Geo::Point &p : points) {
+        for (double z : {0.0, 7.5, 19.0}) {
+            const Geo::Point back = Geo::unproject(Geo::project(p, z), z);
+            QVERIFY2(std::abs(back.lat - p.lat) < 1e-9 && std::abs(back.lon - p.lon) < 1e-9,
+                     qPrintable(u"%1,%2 at %3"_s.arg(p.lat).arg(p.lon).arg(z)));
+        }
+    }
+    // A point a world east comes back wrapped.
+    const Geo::Point wrapped = Geo::unproject(Geo::project({10, 20}, 2) + QPointF(1024, 0), 2);
+    QCOMPARE(qRound(wrapped.lon * 1e6), 20000000);
+}
+
+void TstTiles::metres()
+{
+    // One point on the equator at level 0 covers the well-known 156,543 m.
+    QCOMPARE(qRound(Geo::metresPerPoint(0, 0)), 156543);
+    QCOMPARE(qRound(Geo::metresPerPoint(60, 1) * 4), 156543);     // halved by cos 60°, halved by the level
+    // A degree of latitude is some 111.2 km; a degree of longitude at 60° half that.
+    QCOMPARE(qRound(Geo::distance({0, 0}, {1, 0}) / 100), 1112);
+    QCOMPARE(qRound(Geo::distance({60, 0}, {60, 1}) / 100), 556);
+    // The zoom at which 500 m fill a 500-point view at the equator: 1 m per point.
+    QVERIFY(std::abs(Geo::metresPerPoint(0, Geo::zoomForSpan(0, 500, {800, 500})) - 1) < 1e-9);
+    QVERIFY(!Geo::valid(90.000001, 0));
+    QVERIFY(!Geo::valid(0, -180.5));
+    QVERIFY(!Geo::valid(NAN, 0));
+    QVERIFY(Geo::valid(-90, 180));
+}
+
+void TstTiles::tileAddress()
+{
+    qputenv("TERAVO_TILE_URL", "http://127.0.0.1:1/maps/tiles");
+    QCOMPARE(OSMTiles().urlTemplate(), u"http://127.0.0.1:1/maps/tiles/{z}/{x}/{y}.png"_s);
+    QCOMPARE(OSMTiles().urlFor(33324, 25564, 16).toString(), u"http://127.0.0.1:1/maps/tiles/16/33324/25564.png"_s);
+    qunsetenv("TERAVO_TILE_URL");
+    // The build's own setting: the public tile server over https.
+    QVERIFY(OSMTiles().urlTemplate().startsWith(u"https://"_s));
+    QVERIFY(OSMTiles().urlTemplate().endsWith(u"/{z}/{x}/{y}.png"_s));
+}
+
+void TstTiles::userAgent()
+{
+    fake::FakeServer server;
+    QVERIFY(server.listen());
+    server.on("GET", u"t/3/4/2.png"_s, fake::Reply::raw(SampleMaps::tile(3, 4, 2), 200, "image/png"));
+    QTemporaryDir dir;
+    TileSession session(dir.path());
+    const QImage image = fetched(session, QUrl(server.baseUrl() + u"t/3/4/2.png"_s));
+    QCOMPARE(image.size(), QSize(256, 256));
+    const QList<fake::Request> log = server.requests("GET", u"t/3/4/2.png"_s);
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.first().header("User-Agent"), QByteArray("TeravoDesktop/1.0"));
+    QVERIFY(!log.first().hasHeader("Authorization"));
+}
+
+void TstTiles::twoAtOnce()
+{
+    fake::FakeServer server;
+    QVERIFY(server.listen());
+    // Each tile answers 150 ms after it arrives; the handler notes when each arrived.
+    constexpr int delay = 150;
+    QMutex mutex;
+    QList<qint64> arrivals;
+    QElapsedTimer clock;
+    clock.start();
+    server.fallback([&](const fake::Request &r) {
+        {
+            QMutexLocker lock(&mutex);
+            arrivals.append(clock.elapsed());
+        }
+        const QStringList parts = r.path.split(u'/');
+        return fake::Reply::raw(SampleMaps::tile(5, parts.value(2).toInt(), 3), 200, "image/png").delayed(delay);
+    });
+    QTemporaryDir dir;
+    TileSession session(dir.path());
+    QList<std::shared_ptr<Outcome>> outcomes;
+    for (int x = 0; x < 7; ++x) {
+        outcomes.append(std::make_shared<Outcome>());
+        session.fetch(QUrl(server.baseUrl() + u"t/5/%1/3.png"_s.arg(x)), {}, into(outcomes.last()));
+    }
+    QTRY_VERIFY(std::all_of(outcomes.cbegin(), outcomes.cend(), [](const auto &o) { return o->done; }));
+    for (const auto &o : std::as_const(outcomes))
+        QVERIFY(!o->image.isNull());
+    QMutexLocker lock(&mutex);
+    QCOMPARE(arrivals.size(), 7);
+    // A request arriving while two earlier ones are still unanswered would make three at once.
+    // A request can only follow an answered one, at least `delay` later (half of it is allowed,
+    // for a timer that fires early); requests running side by side arrive together.
+    for (int i = 0; i < arrivals.size(); ++i) {
+        int open = 0;
+        for (int j = 0; j < i; ++j) {
+            if (arrivals[j] + delay / 2 > arrivals[i])
+                ++open;
+        }
+        QVERIFY2(open <= 1, qPrintable(u"request %1 arrived with %2 others open"_s.arg(i).arg(open)));
+    }
+}
+
+void TstTiles::cachedAcrossRestart()
+{
+    fake::FakeServer server;
+    QVERIFY(server.listen());
+    // Told to be stale at once: the tile is still taken from the cache from then on.
+    fake::Reply stale = fake::Reply::raw(SampleMaps::tile(6, 10, 20), 200, "image/png");
+    stale.headers = {{"Cache-Control", "no-cache, max-age=0"}, {"Expires", "Thu, 01 Jan 1970 00:00:00 GMT"},
+                     {"Content-Type", "image/png"}};
+    server.on("GET", u"t/6/10/20.png"_s, stale);
+    const QUrl url(server.baseUrl() + u"t/6/10/20.png"_s);
+    QTemporaryDir dir;
+    QImage first;
+    {
+        TileSession session(dir.path());
+        first = fetched(session, url);
+        QVERIFY(!first.isNull());
+        QVERIFY(!fetched(session, url).isNull());      // from memory
+        QCOMPARE(server.count("GET", u"t/6/10/20.png"_s), 1);
+        QCOMPARE(session.networkRequests(), 1);
+    }
+    // The program again: the disk answers.
+    TileSession again(dir.path());
+    const QImage second = fetched(again, url);
+    QCOMPARE(second, first);
+    QCOMPARE(server.count("GET", u"t/6/10/20.png"_s), 1);
+    QCOMPARE(again.networkRequests(), 0);
+}
+
+void TstTiles::errorsNotCached()
+{
+    fake::FakeServer server;
+    QVERIFY(server.listen());
+    const QByteArray png = SampleMaps::tile(7, 1, 1);
+    // An error page, a 200 that is no image, an image sent with an error status, then the tile.
+    server.on("GET", u"t/7/1/1.png"_s, QList<fake::Reply>{
+        fake::Reply::raw("<html>busy</html>", 503, "text/html"),
+        fake::Reply::raw("<html>a portal's login page</html>", 200, "text/html"),
+        fake::Reply::raw(png, 404, "image/png"),
+        fake::Reply::raw(png, 200, "image/png"),
+    });
+    const QUrl url(server.baseUrl() + u"t/7/1/1.png"_s);
+    QTemporaryDir dir;
+    TileSession session(dir.path());
+    QVERIFY(fetched(session, url).isNull());
+    QVERIFY(fetched(session, url).isNull());
+    QVERIFY(fetched(session, url).isNull());
+    QVERIFY(!fetched(session, url).isNull());
+    QVERIFY(!fetched(session, url).isNull());
+    QCOMPARE(server.count("GET", u"t/7/1/1.png"_s), 4);
+
+    // Nothing answering at all: no image, and no message beyond it.
+    QVERIFY(fetched(session, QUrl(u"http://127.0.0.1:9/t/1/0/0.png"_s)).isNull());
+
+    // Only the good tile reached the disk.
+    TileSession again(dir.path());
+    QVERIFY(!fetched(again, url).isNull());
+    QCOMPARE(again.networkRequests(), 0);
+}
+
+void TstTiles::unwantedDropped()
+{
+    fake::FakeServer server;
+    QVERIFY(server.listen());
+    server.fallback([](const fake::Request &) {
+        return fake::Reply::raw(SampleMaps::tile(2, 0, 0), 200, "image/png").delayed(100);
+    });
+    QTemporaryDir dir;
+    TileSession session(dir.path());
+    // Two take the slots; of the three queued behind them, the map stops wanting the middle one.
+    bool middleWanted = true;
+    QList<std::shared_ptr<Outcome>> outcomes;
+    for (int x = 0; x < 5; ++x) {
+        outcomes.append(std::make_shared<Outcome>());
+        TileSession::Wanted wanted;
+        if (x == 3)
+            wanted = [&middleWanted] { return middleWanted; };
+        session.fetch(QUrl(server.baseUrl() + u"t/3/%1/0.png"_s.arg(x)), wanted, into(outcomes.last()));
+    }
+    middleWanted = false;
+    QTRY_VERIFY(outcomes[4]->done);
+    QVERIFY(!outcomes[3]->done);
+    QCOMPARE(server.count("GET", u"t/3/3/0.png"_s), 0);
+    QCOMPARE(session.networkRequests(), 4);
+}
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    TstTiles test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tiles.moc"
