@@ -294,6 +294,14 @@ void TestShopsSetupView::placeTabs()
     QTRY_VERIFY(s.shown(QStringLiteral("locationTab")));
     s.shot(QStringLiteral("shops-location"));
 
+    // A click on the map moves the place there: the texts take five decimals.
+    QQuickItem *map = s.in(QStringLiteral("locationTab"), QStringLiteral("areaMapView"));
+    QVERIFY(map && KitTest::still(map));
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, map->mapToScene(QPointF(map->width() / 2 - 60, map->height() / 2 + 40)).toPoint());
+    QTRY_VERIFY(m->latText() != QStringLiteral("36.72131"));
+    QVERIFY(m->lat() < 36.72131 && m->lng() < 3.18502);
+    QCOMPARE(m->latText().section(QLatin1Char('.'), 1).size(), 5);
+
     auto *lat = s.in(QStringLiteral("locationTab"), QStringLiteral("latField"));
     s.click(lat);
     s.key(Qt::Key_A, Qt::ControlModifier);

@@ -19,9 +19,26 @@ Column {
         objectName: "areaMapSlot"
         width: parent.width
         height: 330
-        // The area map of the kit takes this frame; until it comes, the frame says so.
-        Box { anchors.fill: parent; radius: 14; fill: C.blue50; stroke: C.line; strokeWidth: 1 }
-        EmptyNote { anchors.centerIn: parent; width: parent.width - 40; icon: "map-pin"; text: "قريباً" }
+        AreaMapView {
+            objectName: "areaMapView"
+            anchors.fill: parent
+            lat: root.m.pinLat
+            lon: root.m.pinLng
+            radius: root.m.radius
+            focusKey: root.m.selection
+            osm: false
+            onCenterEdited: (lat, lon) => root.m.setPin(lat, lon)
+            onRadiusEdited: (r) => root.m.radius = r
+        }
+        // The soft corners: a band of the card's white around the frame, its inner edge rounded,
+        // hides the map's square corners; the border lies over it.
+        Box {
+            anchors { fill: parent; margins: -12 }
+            radius: 14 + 12
+            stroke: C.surface
+            strokeWidth: 12
+        }
+        Box { anchors.fill: parent; radius: 14; stroke: C.line; strokeWidth: 1 }
         IconButton {
             objectName: "pickOnMap"
             anchors { right: parent.right; top: parent.top; margins: 10 }
