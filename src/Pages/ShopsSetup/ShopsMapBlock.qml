@@ -19,16 +19,21 @@ Column {
         objectName: "areaMapSlot"
         width: parent.width
         height: 330
-        AreaMapView {
-            objectName: "areaMapView"
+        // The zone's circle stays inside the frame, over no part of the page around it.
+        Item {
             anchors.fill: parent
-            lat: root.m.pinLat
-            lon: root.m.pinLng
-            radius: root.m.radius
-            focusKey: root.m.selection
-            osm: false
-            onCenterEdited: (lat, lon) => root.m.setPin(lat, lon)
-            onRadiusEdited: (r) => root.m.radius = r
+            clip: true
+            AreaMapView {
+                objectName: "areaMapView"
+                anchors.fill: parent
+                lat: root.m.pinLat
+                lon: root.m.pinLng
+                radius: root.m.radius
+                focusKey: root.m.selection
+                osm: false
+                onCenterEdited: (lat, lon) => root.m.setPin(lat, lon)
+                onRadiusEdited: (r) => root.m.radius = r
+            }
         }
         // The soft corners: a band of the card's white around the frame, its inner edge rounded,
         // hides the map's square corners; the border lies over it.
