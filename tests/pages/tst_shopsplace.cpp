@@ -7,6 +7,7 @@
 #include "Bidi.h"
 #include "ShopsSetupModel.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -478,6 +479,12 @@ void TestShopsPlace::saleRule()
     slow.delayMs = 200;
     p.s.server.on("PUT", "api/shops/a/settings", slow);
     QVERIFY(p.m->statementOn());
+    // The switch follows the chosen shop.
+    QSignalSpy told(p.m.get(), &ShopsSetupModel::rulesChanged);
+    p.m->setSelection("s:b");
+    QVERIFY(!p.m->statementOn());
+    QVERIFY(!told.isEmpty());
+    p.m->setSelection("s:a");
     p.m->setStatementRule("a", false);
     QTest::qWait(50);
     QVERIFY(p.m->statementOn()); // not before the answer

@@ -18,5 +18,5 @@ QButton {
     enabled: !busy
     Spinner { anchors.verticalCenter: parent.verticalCenter; visible: root.busy; size: 15; color: "white" }
     Icon { anchors.verticalCenter: parent.verticalCenter; visible: !root.busy; kind: "save"; size: 15; color: "white"; stroke: 1.8 }
-    Text { anchors.verticalCenter: parent.verticalCenter; text: root.title; color: "white"; font: root.font }
+    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: root.title; color: "white"; font: root.font }
 }

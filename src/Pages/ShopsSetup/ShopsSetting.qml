@@ -31,6 +31,7 @@ Item {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignLeft
+            textFormat: Text.PlainText
             text: root.title
             color: C.ink
             font: Font.plex(13, Font.Bold)
@@ -39,6 +40,7 @@ Item {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignLeft
+            textFormat: Text.PlainText
             text: root.hint
             color: C.muted
             font: Font.plex(11.5, Font.Regular)

@@ -186,6 +186,8 @@ void ShopsSetupModel::fillForms()
 {
     setToast(std::nullopt);
     setError(std::nullopt);
+    // The sale rule's switch shows the chosen shop's.
+    Q_EMIT rulesChanged();
     if (const auto w = warehouse()) {
         // Only the place: the shop's other fields keep what they held.
         fillPlace(*w, shop());
