@@ -350,8 +350,10 @@ QString ShopsSetupModel::placeName() const
 
 void ShopsSetupModel::pickOnMap()
 {
-    // The picker panel comes with the map picker's page family; until then the button opens
-    // nothing.
+    // The map picker (Pages/MapPicker) is not in this build yet. Once it is, this makes its
+    // model with placeName(), (lat(), lng()) and radius_, its save calling pickerSaved() and its
+    // close pickerClosed(), both holding this page weakly, and the screen shows it over the
+    // page while pickerOpen() holds; the map block's button is shown again then.
 }
 
 void ShopsSetupModel::pickerSaved(double latitude, double longitude, double metres)
