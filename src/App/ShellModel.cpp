@@ -26,6 +26,7 @@
 #include "Recorder.h"
 #include "ReviewQueueModel.h"
 #include "SaleModel.h"
+#include "ShopSettingsModel.h"
 #include "ShopsSetupModel.h"
 #include "StockModel.h"
 #include "TeamPerformanceModel.h"
@@ -314,6 +315,8 @@ std::shared_ptr<PageModel> ShellModel::makePage(const QString &key, ShellModel *
         return PageModel::make<ShopsSetupModel>(shell);
     if (key == QLatin1String("watch"))
         return PageModel::make<PriceWatchModel>(shell);
+    if (key == QLatin1String("shopstmt"))
+        return PageModel::make<ShopSettingsModel>(shell);
     // Every other key has no page yet: the caller shows the placeholder.
     return nullptr;
 }

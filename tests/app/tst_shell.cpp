@@ -16,6 +16,7 @@
 #include "DashboardModel.h"
 #include "PurchasesModel.h"
 #include "SaleModel.h"
+#include "ShopSettingsModel.h"
 
 #include <QtTest>
 
@@ -125,6 +126,8 @@ void TestShell::buildsTheMenu_data()
     QTest::newRow("soon shops give shop settings") << QStringList{"shops.setup", "settings.manage"} << QStringList{"shops"}
                                                    << QStringList{}
                                                    << "المبيعات:price|التحصيل:agr|الإعدادات:shopstmt|التطبيقات:apps" << "cust";
+    QTest::newRow("shop settings without shops set-up") << QStringList{"settings.manage"} << QStringList{} << QStringList{}
+                                                        << "المبيعات:price|التحصيل:agr|الإعدادات:shopstmt|التطبيقات:apps" << "cust";
     QTest::newRow("reveal-all lifts soon") << QStringList{"employees.view", "advances.manage", "watch.prices"}
                                            << QStringList{"req", "advances", "watch", "price", "apps"}
                                            << QStringList{"--reveal-all"}
@@ -214,6 +217,7 @@ void TestShell::titlesAndPages()
     QVERIFY(!ShellModel::makePage("nothing", shell));
     QVERIFY(dynamic_cast<CustomersModel *>(ShellModel::makePage("cust", shell).get()));
     QVERIFY(dynamic_cast<SaleModel *>(ShellModel::makePage("sale", shell).get()));
+    QVERIFY(dynamic_cast<ShopSettingsModel *>(ShellModel::makePage("shopstmt", shell).get()));
     auto purchases = ShellModel::makePage("purch", shell);
     QCOMPARE(dynamic_cast<PurchasesModel *>(purchases.get())->tab(), QStringLiteral("invoices"));
 }

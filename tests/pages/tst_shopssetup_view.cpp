@@ -112,6 +112,7 @@ private Q_SLOTS:
     void camerasTab();
     void checkHeldThenDone();
     void wideWindow();
+    void placeTabs();
 };
 
 // The tab of each kind of shop, the tiles and the edit list, the steppers, test mode.
@@ -124,8 +125,8 @@ void TestShopsSetupView::camerasTab()
     s.window()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(s.window()));
     ShopsSetupModel *m = s.m;
-    QCOMPARE(m->selection(), shop1); // the admin has no shop of his own: the first
-    QVERIFY(s.shown(QStringLiteral("soonNote"))); // the location tab is still to come
+    QCOMPARE(m->selection(), shop1); // the admin has no shop of his own: the preferred code's
+    QVERIFY(s.shown(QStringLiteral("locationTab")));
     // The arrows walk the list.
     s.all(QStringLiteral("listRow")).at(0)->childItems().last()->forceActiveFocus(Qt::TabFocusReason);
     s.key(Qt::Key_Down);
@@ -276,6 +277,86 @@ void TestShopsSetupView::wideWindow()
     QVERIFY(side->mapToScene(QPointF(0, 0)).x() < form->mapToScene(QPointF(0, 0)).x());
     QCOMPARE(side->y(), form->y());
     s.shot(QStringLiteral("shops-wide"));
+    NO_WARNINGS(w);
+}
+
+// The location tab: a latitude off the globe refused, the radius by keyboard, a save with its
+// toast, the sale rule's switch; the counts tab of the shop and its way to a warehouse; the
+// warehouse tab given a place of its own and saved.
+void TestShopsSetupView::placeTabs()
+{
+    KitTest::Warnings w;
+    ShopsPage s;
+    QVERIFY(s.open());
+    s.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    ShopsSetupModel *m = s.m;
+    QTRY_VERIFY(s.shown(QStringLiteral("locationTab")));
+    s.shot(QStringLiteral("shops-location"));
+
+    // A click on the map moves the place there: the texts take five decimals.
+    QQuickItem *map = s.in(QStringLiteral("locationTab"), QStringLiteral("areaMapView"));
+    QVERIFY(map && KitTest::still(map));
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, map->mapToScene(QPointF(map->width() / 2 - 60, map->height() / 2 + 40)).toPoint());
+    QTRY_VERIFY(m->latText() != QStringLiteral("36.72131"));
+    QVERIFY(m->lat() < 36.72131 && m->lng() < 3.18502);
+    QCOMPARE(m->latText().section(QLatin1Char('.'), 1).size(), 5);
+
+    auto *lat = s.in(QStringLiteral("locationTab"), QStringLiteral("latField"));
+    s.click(lat);
+    s.key(Qt::Key_A, Qt::ControlModifier);
+    type(s.window(), QStringLiteral("95"));
+    QTRY_COMPARE(m->latText(), QStringLiteral("95"));
+    s.reveal(QStringLiteral("saveLocation"));
+    s.click(s.item(QStringLiteral("saveLocation")));
+    QTRY_COMPARE(textOf(s.item(QStringLiteral("shopsError"))), QStringLiteral("أدخل خط العرض وخط الطول بأرقام صحيحة."));
+    QCOMPARE(s.server.fake().count("PUT", QStringLiteral("api/setup/shops/5a0e0c1d-0000-4000-8000-000000000001/location")), 0);
+
+    s.reveal(lat);
+    s.click(lat);
+    s.key(Qt::Key_A, Qt::ControlModifier);
+    type(s.window(), QStringLiteral("36.75"));
+    // The radius by the arrows: the left one raises it in this right-to-left page.
+    s.in(QStringLiteral("locationTab"), QStringLiteral("radiusSlider"))->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Left);
+    QTRY_COMPARE(m->radius(), 85.0);
+    QTRY_COMPARE(textOf(s.in(QStringLiteral("locationTab"), QStringLiteral("radiusText"))), QStringLiteral("85 م"));
+    s.reveal(QStringLiteral("saveLocation"));
+    s.click(s.item(QStringLiteral("saveLocation")));
+    QTRY_COMPARE(Bidi::bare(m->toastText()), QStringLiteral("حُفظ موقع محل باب الزوار ونطاقه"));
+    QCOMPARE(m->shops().first()["latitude"].num(), 36.75);
+    QCOMPARE(m->shops().first()["radiusMeters"].integer(), 85);
+    QVERIFY(!s.shown(QStringLiteral("shopsError")) || textOf(s.item(QStringLiteral("shopsError"))).isEmpty());
+
+    // The sale rule moves with the server's answer.
+    QVERIFY(!m->statementOn());
+    s.reveal(QStringLiteral("statementSwitch"));
+    s.click(s.item(QStringLiteral("statementSwitch")));
+    QTRY_VERIFY(m->statementOn());
+    QCOMPARE(Bidi::bare(m->toastText()), QStringLiteral("محل باب الزوار: يمكنه إرسال طلب البيع دون كشف الحساب"));
+
+    // The counts tab, then a warehouse of the shop from it.
+    m->setTab(QStringLiteral("counts"));
+    QTRY_VERIFY(s.shown(QStringLiteral("countsTab")));
+    QCOMPARE(textOf(s.item(QStringLiteral("scheduleTitle"))), QStringLiteral("جرد السبت التلقائي"));
+    QCOMPARE(s.all(QStringLiteral("countsWarehouse")).size(), 2);
+    s.shot(QStringLiteral("shops-counts"));
+    s.click(s.all(QStringLiteral("warehousePlace")).at(1));
+    QTRY_COMPARE(m->selection(), QStringLiteral("w:b7a1c2d3-0000-4000-8000-000000000002"));
+    QTRY_VERIFY(s.shown(QStringLiteral("warehouseTab")));
+    QVERIFY(!s.shown(QStringLiteral("shopTabs")));
+    QVERIFY(m->sameAsShop());
+    QCOMPARE(m->latText(), QStringLiteral("36.75000"));
+    s.reveal(QStringLiteral("sameSwitch"));
+    s.item(QStringLiteral("sameSwitch"))->childItems().last()->forceActiveFocus(Qt::TabFocusReason);
+    s.key(Qt::Key_Space);
+    QTRY_VERIFY(!m->sameAsShop());
+    QTRY_COMPARE(Bidi::bare(textOf(s.in(QStringLiteral("warehouseTab"), QStringLiteral("mapNote")))), QStringLiteral("اسحب الدبوس أو انقر على الخريطة لتحديد المخزن"));
+    s.reveal(QStringLiteral("saveWarehouse"));
+    s.click(s.item(QStringLiteral("saveWarehouse")));
+    QTRY_COMPARE(Bidi::bare(m->toastText()), QStringLiteral("حُفظ موقع باب الزوار"));
+    QTRY_COMPARE(Bidi::bare(s.all(QStringLiteral("rowSub")).at(6)->property("text").toString()), QStringLiteral("الموقع محدد · 20 م"));
+    s.shot(QStringLiteral("shops-warehouse"));
     NO_WARNINGS(w);
 }
 

@@ -35,6 +35,7 @@
 #include "ReconcileModel.h"
 #include "RequestsDeskModel.h"
 #include "SampleServer.h"
+#include "ShopSettingsModel.h"
 #include "SupplierFormModel.h"
 #include "SupplierPageModel.h"
 #include "TransfersModel.h"
@@ -960,6 +961,64 @@ Case cameraSave(Env &e)
             saved};
 }
 
+// A shop's place and zone saved from the set-up page.
+Case shopPlace(Env &e)
+{
+    const QString id = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000003");
+    auto m = PageModel::make<ShopsSetupModel>(e.shell());
+    prepare([m] { return !m->isBusy() && m->shop().has_value(); });
+    m->setSelection(QStringLiteral("s:") + id);
+    const auto placed = [](const J &r) { return std::abs(r["latitude"].num() - 36.70001) < 1e-9; };
+    const auto saved = [&e, id, placed] {
+        return count(e.get(QStringLiteral("api/setup/shops")), [&](const J &r) { return r.id() == id && placed(r); });
+    };
+    prepared = prepared && saved() == 0;
+    return {"PUT", QStringLiteral("api/setup/shops/") + id + QStringLiteral("/location"),
+            [m] { m->setLatText(QStringLiteral("36.70001")); m->saveLocation(); },
+            [m] { return !m->isBusy() && !m->saving(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m, id, placed] { return !m->hasError() && m->toast() && m->shop()->id() == id && placed(*m->shop()); },
+            saved};
+}
+
+// A warehouse given a place of its own on the set-up page.
+Case warehousePlace(Env &e)
+{
+    const QString id = QStringLiteral("b7a1c2d3-0000-4000-8000-000000000002");
+    auto m = PageModel::make<ShopsSetupModel>(e.shell());
+    prepare([m] { return !m->isBusy() && m->shop().has_value(); });
+    m->setSelection(QStringLiteral("w:") + id);
+    const auto placed = [id](const J &shop) {
+        return count(shop["warehouses"], [&](const J &w) { return w.id() == id && std::abs(w["latitude"].num() - 36.72) < 1e-9; });
+    };
+    const auto saved = [&e, placed] { return count(e.get(QStringLiteral("api/setup/shops")), [&](const J &r) { return placed(r) == 1; }); };
+    prepared = prepared && saved() == 0;
+    return {"PUT", QStringLiteral("api/setup/warehouses/") + id + QStringLiteral("/location"),
+            [m] { m->setPin(36.72, 3.18); m->saveWarehouse(); },
+            [m] { return !m->isBusy() && !m->saving(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m, placed] { return !m->hasError() && m->toast() && placed(*m->shop()) == 1; },
+            saved};
+}
+
+// A shop allowed to send a sale order without the statement, from the sale rules page.
+Case saleRule(Env &e)
+{
+    const QString id = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000003");
+    auto m = PageModel::make<ShopSettingsModel>(e.shell());
+    prepare([m] { return !m->isBusy() && !m->shops().isEmpty(); });
+    const auto allowed = [&e, id] {
+        return count(e.get(QStringLiteral("api/shops")), [&](const J &r) { return r.id() == id && r["allowOrderWithoutStatement"].boolean(); });
+    };
+    prepared = prepared && allowed() == 0;
+    return {"PUT", QStringLiteral("api/shops/") + id + QStringLiteral("/settings"),
+            [m, id] { m->save(id, true); },
+            [m] { return !m->isBusy() && m->saving().isEmpty(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m, id] { return !m->hasError() && m->toast() && m->allow(id); },
+            allowed};
+}
+
 // A customer's sale clip kept for good from the videos tab.
 Case clipKeep(Env &e)
 {
@@ -1076,6 +1135,9 @@ const QList<std::pair<const char *, Make>> writes{
     {"app setting", appSetting},
     {"camera test print", camTestPrint},
     {"camera save", cameraSave},
+    {"shop place", shopPlace},
+    {"warehouse place", warehousePlace},
+    {"sale rule", saleRule},
     {"clip keep", clipKeep},
     {"price watch case", watchCaseOpening},
     {"price watch mark", watchMark},

@@ -4,6 +4,7 @@
 #include "SampleServer.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QUuid>
 
 #include <cmath>
@@ -113,11 +114,23 @@ void install(SampleServer &s)
         orders->rows.append(order);
     };
 
-    s.route("GET", QStringLiteral("api/setup"), [&s, data](const fake::Request &r, const Params &) {
+    // The shops' sale rules as the shop sale rules page left them (the shops area keeps them).
+    auto rules = s.shared<QHash<QString, J>>(QStringLiteral("shops.rules"));
+    s.route("GET", QStringLiteral("api/setup"), [&s, data, rules](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r);
         if (!caller.ok())
             return *caller.refusal;
-        return fake::Reply::json(data["setup"]);
+        J::Object setup = data["setup"].rawObj();
+        J::Array shops = data["setup"]["shops"].arr();
+        for (J &shop : shops) {
+            if (rules->contains(shop.id())) {
+                J::Object o = shop.rawObj();
+                o.insert(QStringLiteral("allowOrderWithoutStatement"), rules->value(shop.id()));
+                shop = J(o);
+            }
+        }
+        setup.insert(QStringLiteral("shops"), J(shops));
+        return fake::Reply::json(J(setup));
     });
 
     s.route("GET", QStringLiteral("api/customers/{id}"), [&s, customers](const fake::Request &r, const Params &p) {

@@ -11,6 +11,8 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <cmath>
+
 namespace {
 
 using Params = SampleServer::Params;
@@ -35,6 +37,24 @@ QByteArray sampleClip()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     return bytes;
+}
+
+// A place saved on the set-up page: two numbers on the globe, a zone of 20 to 1000 m.
+bool onGlobe(const J &body)
+{
+    return body["latitude"].kind() == J::Kind::Num && body["longitude"].kind() == J::Kind::Num
+        && std::abs(body["latitude"].num()) <= 90 && std::abs(body["longitude"].num()) <= 180;
+}
+
+bool zoneRadius(const J &body)
+{
+    const qint64 radius = body["radiusMeters"].integer();
+    return radius >= 20 && radius <= 1000;
+}
+
+fake::Reply invalidPlace()
+{
+    return SampleServer::error(422, QStringLiteral("الموقع أو النطاق غير صالح."), QStringLiteral("invalid"));
 }
 
 // A clip job of the camera agent as the customer's videos list shows it.
@@ -403,6 +423,14 @@ void install(SampleServer &s)
             shop = with(shop, QStringLiteral("dvrPort"), J(state->recorderPort));
         return shop;
     };
+    // The set-up record of a shop by its id; null for none.
+    const auto setupShopOf = [data, setupShop](const QString &id) {
+        for (const J &shop : data["shops"].arr()) {
+            if (shop.id() == id)
+                return setupShop(shop);
+        }
+        return J();
+    };
     s.route("GET", QStringLiteral("api/setup/shops"), [&s, data, setupShop](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r);
         if (!caller.ok())
@@ -415,16 +443,12 @@ void install(SampleServer &s)
 
     // A camera save: every key of the body in the record; a password typed replaces the one
     // held, an empty one deletes it, none keeps it.
-    s.route("PUT", QStringLiteral("api/setup/shops/{id}/cameras"), [&s, data, state, setupShop](const fake::Request &r, const Params &p) {
+    s.route("PUT", QStringLiteral("api/setup/shops/{id}/cameras"), [&s, state, setupShop, setupShopOf](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r);
         if (!caller.ok())
             return *caller.refusal;
         const QString id = p[QStringLiteral("id")];
-        J base;
-        for (const J &shop : data["shops"].arr()) {
-            if (shop.id() == id)
-                base = setupShop(shop);
-        }
+        const J base = setupShopOf(id);
         if (base.isNull())
             return SampleServer::error(404, QStringLiteral("المحل غير موجود."), QStringLiteral("not_found"));
         const J body = r.json();
@@ -447,6 +471,61 @@ void install(SampleServer &s)
         }
         state->saved.insert(id, record);
         return fake::Reply::json(setupShop(record));
+    });
+
+    // A shop's place and attendance zone: the numbers checked as a server would, the record
+    // saved with the camera settings it holds.
+    s.route("PUT", QStringLiteral("api/setup/shops/{id}/location"), [&s, state, setupShop, setupShopOf](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r, QStringLiteral("shops.setup"));
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString id = p[QStringLiteral("id")];
+        const J base = setupShopOf(id);
+        if (base.isNull())
+            return SampleServer::error(404, QStringLiteral("المحل غير موجود."), QStringLiteral("not_found"));
+        const J body = r.json();
+        if (!onGlobe(body) || !zoneRadius(body) || body["exitQuestionMinutes"].integer() < 2)
+            return invalidPlace();
+        J record = base;
+        for (const char *key : {"latitude", "longitude", "radiusMeters", "wifiSsid", "autoCheckIn", "allowManualCheckIn",
+                                "pricesInsideOnly", "exitQuestionMinutes"})
+            record = with(record, QString::fromLatin1(key), body[key]);
+        state->saved.insert(id, record);
+        return fake::Reply::json(setupShop(record));
+    });
+
+    // A warehouse's own place, or none (null) to use its shop's.
+    s.route("PUT", QStringLiteral("api/setup/warehouses/{id}/location"), [&s, data, state, setupShop](const fake::Request &r, const Params &p) {
+        const auto caller = s.requireUser(r, QStringLiteral("shops.setup"));
+        if (!caller.ok())
+            return *caller.refusal;
+        const QString id = p[QStringLiteral("id")];
+        const J body = r.json();
+        const bool shared = body["latitude"].kind() == J::Kind::Null && body["longitude"].kind() == J::Kind::Null;
+        if ((!shared && !onGlobe(body)) || !zoneRadius(body))
+            return invalidPlace();
+        const qint64 radius = body["radiusMeters"].integer();
+        for (const J &listed : data["shops"].arr()) {
+            const J shop = setupShop(listed);
+            J::Array warehouses = shop["warehouses"].arr();
+            for (J &w : warehouses) {
+                if (w.id() != id)
+                    continue;
+                J::Object o = w.rawObj();
+                o.insert(QStringLiteral("radiusMeters"), J(radius));
+                if (shared) {
+                    o.remove(QStringLiteral("latitude"));
+                    o.remove(QStringLiteral("longitude"));
+                } else {
+                    o.insert(QStringLiteral("latitude"), body["latitude"]);
+                    o.insert(QStringLiteral("longitude"), body["longitude"]);
+                }
+                w = J(o);
+                state->saved.insert(shop.id(), with(shop, QStringLiteral("warehouses"), J(warehouses)));
+                return fake::Reply::json(w);
+            }
+        }
+        return SampleServer::error(404, QStringLiteral("المخزن غير موجود."), QStringLiteral("not_found"));
     });
 
     s.route("GET", QStringLiteral("api/videos/test"), [&s, state](const fake::Request &r, const Params &) {

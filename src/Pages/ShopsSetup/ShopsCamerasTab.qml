@@ -168,19 +168,12 @@ Item {
                 text: root.m.clipLine.retentionNote
             }
 
-            QButton {
-                id: save
+            ShopsSaveButton {
                 objectName: "saveCameras"
                 width: parent.width
-                stretch: true
-                kind: "primary"
-                topPadding: 10; bottomPadding: 10; leadingPadding: 12; trailingPadding: 12
-                spacing: 8
-                enabled: !root.m.saving
+                title: "حفظ إعدادات الكاميرات"
+                busy: root.m.saving
                 onClicked: root.m.saveCameras()
-                Spinner { anchors.verticalCenter: parent.verticalCenter; visible: root.m.saving; size: 15; color: "white" }
-                Icon { anchors.verticalCenter: parent.verticalCenter; visible: !root.m.saving; kind: "save"; size: 15; color: "white"; stroke: 1.8 }
-                Text { anchors.verticalCenter: parent.verticalCenter; text: "حفظ إعدادات الكاميرات"; color: "white"; font: save.font }
             }
         }
     }

@@ -94,7 +94,7 @@ J ShopsSetupModel::saveBody() const
 void ShopsSetupModel::saveCameras()
 {
     const auto s = shop();
-    if (!s || saving_)
+    if (!s || saving())
         return;
     setSaving(true);
     const J body = saveBody();
@@ -127,32 +127,12 @@ QCoro::Task<> ShopsSetupModel::sending(J shop, J body, bool isSave)
     if (!client)
         throw Cancelled();
     const QString id = shop.id();
-    const QString path = camerasPath(shop);
-    auto stored = std::make_shared<J>();
     // A save refused or lost is read back from the shop list: a record holding what was sent is
     // saved.
-    auto changing = Write::change(
-        [client, path, body, id]() -> QCoro::Task<J> {
-            auto putting = client->put(path, Body(body));
-            J reply = co_await putting;
-            if (!Write::named(reply) || reply.id() != id)
-                throw Write::unexpected();
-            co_return reply;
-        },
-        [client, id, body, stored]() -> QCoro::Task<bool> {
-            auto listing = client->get(QStringLiteral("api/setup/shops"));
-            const J list = co_await listing;
-            for (const J &s : list.arr()) {
-                if (s.id() == id) {
-                    *stored = s;
-                    co_return holds(s, body);
-                }
-            }
-            co_return false;
-        },
-        Write::Noun{QStringLiteral("الإعدادات"), true});
-    const std::optional<J> reply = co_await changing;
-    replace(reply ? *reply : *stored);
+    auto changing = putSetup(client, camerasPath(shop), body, id,
+                             [id](const J &s) { return s.id() == id ? std::optional<J>(s) : std::nullopt; }, holds,
+                             Write::Noun{QStringLiteral("الإعدادات"), true});
+    replace(co_await changing);
     if (isSave) {
         // The form is another shop's once the selection moved on.
         const auto now = this->shop();

@@ -69,6 +69,30 @@ QCoro::Task<> ShopsSetupModel::loading(std::optional<QString> keep)
     shops_ = reply.arr();
     Q_EMIT listChanged();
     Q_EMIT formChanged();
+    if (canStatementRule()) {
+        try {
+            auto rules = client->get(QStringLiteral("api/shops"));
+            const J list = co_await rules;
+            QHash<QString, bool> read;
+            for (const J &s : list.arr())
+                read.insert(s.id(), s["allowOrderWithoutStatement"].boolean());
+            statementRule_ = read;
+            Q_EMIT rulesChanged();
+        } catch (const Cancelled &) {
+            throw;
+        } catch (...) {
+            // The switches keep the rules they showed.
+        }
+    }
+    try {
+        auto scheduling = client->get(QStringLiteral("api/counts/schedule"));
+        schedule_ = co_await scheduling;
+    } catch (const Cancelled &) {
+        throw;
+    } catch (...) {
+        schedule_.reset(); // the counts tab then shows the schedule as stopped
+    }
+    Q_EMIT listChanged();
     // Choosing the row refills the form, which asks for the storage figures on the cameras tab.
     chooseRow(keep);
 }
@@ -86,7 +110,7 @@ void ShopsSetupModel::chooseRow(const std::optional<QString> &keep)
         }
         selection_ = before;
     }
-    // The user's own shop, else the first.
+    // The user's own shop, else the shop of the preferred code, else the first.
     const QString own = shell_ ? shell_->user()["shopId"].str() : QString();
     std::optional<QString> chosen;
     for (const J &s : std::as_const(shops_)) {
@@ -94,6 +118,12 @@ void ShopsSetupModel::chooseRow(const std::optional<QString> &keep)
             chosen = s.id();
             break;
         }
+    }
+    for (const J &s : std::as_const(shops_)) {
+        if (chosen)
+            break;
+        if (s["code"].str() == preferredCode())
+            chosen = s.id();
     }
     if (!chosen && !shops_.isEmpty())
         chosen = shops_.first().id();
@@ -156,7 +186,11 @@ void ShopsSetupModel::fillForms()
 {
     setToast(std::nullopt);
     setError(std::nullopt);
-    if (warehouse()) {
+    // The sale rule's switch shows the chosen shop's.
+    Q_EMIT rulesChanged();
+    if (const auto w = warehouse()) {
+        // Only the place: the shop's other fields keep what they held.
+        fillPlace(*w, shop());
         // A warehouse has the location tab only.
         if (tab_ == QLatin1String("cameras") || tab_ == QLatin1String("counts"))
             setTab(QStringLiteral("location"));
@@ -166,6 +200,7 @@ void ShopsSetupModel::fillForms()
     if (!s)
         return;
     const J &r = *s;
+    fillPlace(r, std::nullopt);
     brand = r["dvrBrand"].opt().value_or(QString());
     host = r["dvrHost"].opt().value_or(QString());
     const qint64 p = r["dvrPort"].integer();
@@ -181,6 +216,8 @@ void ShopsSetupModel::fillForms()
     after = r["clipAfterSeconds"].integer();
     audio = r["clipAudio"].boolean();
     quality = r["clipQuality"].opt().value_or(QStringLiteral("480p"));
+    if (quality.isEmpty())
+        quality = QStringLiteral("480p");
     retention = std::max<qint64>(1, r["dvrRetentionDays"].integer());
     offset = r["dvrTimeOffsetMinutes"].integer();
     if (check_ && check_->shopId != r.id()) {
@@ -224,6 +261,10 @@ QCoro::Task<> ShopsSetupModel::fetchStorage(std::weak_ptr<ShopsSetupModel> page,
         }
         if (token != self->storageAsks_)
             co_return;
+        // A reply for a shop no longer chosen is not this form's.
+        const auto now = self->shop();
+        if (!now || now->id() != shopId || isWarehouseKey(self->selection_))
+            record.reset();
         self->storage_ = record;
         self->storageLoading_ = false;
         Q_EMIT self->storageChanged();
@@ -236,11 +277,11 @@ void ShopsSetupModel::replace(const J &record)
     for (J &s : shops_) {
         if (s.id() != id)
             continue;
-        J::Object o = record.rawObj();
+        // The list's live figures are the list's, whatever a saved record says of them.
+        J::Object o = record.kind() == J::Kind::Obj ? record.rawObj() : J::Object();
         for (const char *key : {"employees", "insideNow", "onMissionNow"}) {
             const QString k = QString::fromLatin1(key);
-            if (s.has(k))
-                o.insert(k, s[k]);
+            o.insert(k, J(s[k].integer()));
         }
         s = J(o);
         Q_EMIT listChanged();
@@ -271,7 +312,7 @@ void ShopsSetupModel::setToast(std::optional<QString> text)
 
 void ShopsSetupModel::setSaving(bool on)
 {
-    saving_ = on;
+    saving_ = std::max(0, saving_ + (on ? 1 : -1));
     Q_EMIT formChanged();
 }
 

@@ -4,8 +4,11 @@
 #include "JSON.h"
 #include "PageModel.h"
 #include "RecorderPull.h"
+#include "SaveLock.h"
+#include "Write.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -21,10 +24,11 @@ class API;
 class ShellModel;
 
 // The shops set-up page: the company's shops with their warehouses, the row chosen in that
-// list, the tab of its detail and the form of the chosen shop. The cameras tab is built: the
-// recorder, its cameras and the clip settings of a shop, their save, the recorder check from
-// this computer, and the server's clip storage and the shop's upload queue. The location and
-// counts tabs and the warehouse form show that they are still to come.
+// list, the tab of its detail and the form of the chosen row: a shop's or a warehouse's place on
+// the map with its attendance zone and check-in options (saved one save after another), the
+// per-shop sale rule, the weekly count schedule as it concerns the shop, and the cameras tab
+// (the recorder, its cameras and the clip settings of a shop, their save, the recorder check
+// from this computer, and the server's clip storage and the shop's upload queue).
 class ShopsSetupModel : public PageModel
 {
     Q_OBJECT
@@ -52,6 +56,25 @@ class ShopsSetupModel : public PageModel
     Q_PROPERTY(bool editingCameras MEMBER editingCameras NOTIFY camerasChanged)
     Q_PROPERTY(qint64 offset MEMBER offset NOTIFY formChanged)
     Q_PROPERTY(bool checking READ checking NOTIFY checkChanged)
+
+    // The place form of the location and warehouse tabs.
+    Q_PROPERTY(QString latText READ latText WRITE setLatText NOTIFY placeChanged)
+    Q_PROPERTY(QString lngText READ lngText WRITE setLngText NOTIFY placeChanged)
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY placeChanged)
+    Q_PROPERTY(double pinLat READ lat NOTIFY placeChanged)
+    Q_PROPERTY(double pinLng READ lng NOTIFY placeChanged)
+    Q_PROPERTY(QString radiusText READ radiusText NOTIFY placeChanged)
+    Q_PROPERTY(QString wifi MEMBER wifi NOTIFY placeChanged)
+    Q_PROPERTY(bool autoCheckIn MEMBER autoCheckIn NOTIFY placeChanged)
+    Q_PROPERTY(bool manualCheckIn MEMBER manualCheckIn NOTIFY placeChanged)
+    Q_PROPERTY(bool pricesInside MEMBER pricesInside NOTIFY placeChanged)
+    Q_PROPERTY(qint64 exitMinutes MEMBER exitMinutes NOTIFY placeChanged)
+    Q_PROPERTY(bool sameAsShop READ sameAsShop WRITE setSameAsShop NOTIFY placeChanged)
+    Q_PROPERTY(bool canStatementRule READ canStatementRule NOTIFY listChanged)
+    Q_PROPERTY(bool statementOn READ statementOn NOTIFY rulesChanged)
+    Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY pickerChanged)
+    Q_PROPERTY(QVariantMap place READ placeCard NOTIFY placeChanged)
+    Q_PROPERTY(QVariantMap countsCard READ countsCard NOTIFY listChanged)
 
     // What the cameras tab shows, worked out here.
     Q_PROPERTY(QVariantList camKeys READ camKeys NOTIFY camKeysChanged)
@@ -105,10 +128,80 @@ public:
     // A saved shop record in place of its list entry, keeping the list's live figures.
     void replace(const J &record);
     Q_INVOKABLE void openTestMode();
+    // Every warehouse of every shop, with its shop, in list order.
+    QList<std::pair<J, J>> allWarehouses() const;
+
+    // --- the place form ---
+    QString latText() const { return latText_; }
+    void setLatText(const QString &text);
+    QString lngText() const { return lngText_; }
+    void setLngText(const QString &text);
+    double radius() const { return radius_; }
+    void setRadius(double metres);
+    // The slider's value as stored: a multiple of 5 m, halves away from zero.
+    Q_INVOKABLE void slideRadius(double value);
+    static double sliderStep(double value);
+    QString radiusText() const;
+    // The typed texts trimmed of spaces and tabs and read; 0 when a text is no number.
+    double lat() const { return readCoordinate(latText_); }
+    double lng() const { return readCoordinate(lngText_); }
+    std::pair<double, double> pin() const { return {lat(), lng()}; }
+    // The map moved the pin: both texts with five decimals; a warehouse gets a place of its own.
+    Q_INVOKABLE void setPin(double latitude, double longitude);
+    bool sameAsShop() const { return sameAsShop_; }
+    void setSameAsShop(bool on);
+    QString wifi;
+    bool autoCheckIn = true;
+    bool manualCheckIn = true;
+    bool pricesInside = true;
+    qint64 exitMinutes = 10;
+    static double readCoordinate(const QString &text);
+    // A coordinate text as typed: a finite number with "." for the decimal mark (an exponent
+    // allowed), nothing around it.
+    static std::optional<double> typedNumber(const QString &text);
+    // Both texts typed as numbers, the latitude within ±90 and the longitude within ±180.
+    static bool validPlace(const QString &latitude, const QString &longitude);
+    static QString placeRefused();
+    // The bodies of the two place saves, as the form stands.
+    J locationBody() const;
+    J warehouseBody() const;
+    Q_INVOKABLE void saveLocation();
+    Q_INVOKABLE void saveWarehouse();
+
+    // --- the map picker ---
+    // Opens the picker for the chosen row, starting at the form's place and radius.
+    Q_INVOKABLE void pickOnMap();
+    bool pickerOpen() const { return pickerOpen_; }
+    // The picker confirmed: the place and the radius go into the form and are saved at once.
+    void pickerSaved(double latitude, double longitude, double metres);
+    // The picker closed: nothing is saved.
+    Q_INVOKABLE void pickerClosed();
+    // The picker's title place: the warehouse's name, else "محل " and the shop's name.
+    QString placeName() const;
+
+    // --- the sale rule and the count schedule ---
+    bool canStatementRule() const;
+    const QHash<QString, bool> &statementRules() const { return statementRule_; }
+    Q_INVOKABLE bool statementRule(const QString &shopId) const { return statementRule_.value(shopId, false); }
+    bool statementOn() const;
+    // Asks the server for the shop's rule; the switch follows only the server's answer.
+    Q_INVOKABLE void setStatementRule(const QString &shopId, bool allow);
+    const std::optional<J> &schedule() const { return schedule_; }
+    static const QStringList &days();
+    // Whether the weekly count covers the shop: always without a list of warehouses.
+    static bool covered(const std::optional<J> &schedule, const J &shop);
+    static QVariantMap countsContent(const std::optional<J> &schedule, const J &shop);
+    QVariantMap countsCard() const;
+    QVariantMap placeCard() const;
+    static QVariantList exitChoices();
+    Q_INVOKABLE static QVariantList exitOptions() { return exitChoices(); }
+    Q_INVOKABLE void openCounts();
+    // The built-in code of the shop chosen when the user has no shop of their own.
+    static QString preferredCode();
 
     const std::optional<QString> &toast() const { return toast_; }
     QString toastText() const { return toast_.value_or(QString()); }
-    bool saving() const { return saving_; }
+    bool saving() const { return saving_ > 0; }
     const std::optional<J> &storage() const { return storage_; }
     bool storageLoading() const { return storageLoading_; }
 
@@ -195,12 +288,25 @@ Q_SIGNALS:
     void camKeysChanged();
     void checkChanged();
     void storageChanged();
+    void placeChanged();
+    void rulesChanged();
+    void pickerChanged();
 
 protected:
     void start() override;
 
 private:
     QCoro::Task<> loading(std::optional<QString> keep);
+    // A PUT of a shop's or a warehouse's record; the answer is the saved record. A refused or lost
+    // change is read back from the shop list, where `find` picks the record out of a shop and
+    // `holds` tells whether it holds what was sent.
+    using Find = std::function<std::optional<J>(const J &shop)>;
+    static QCoro::Task<J> putSetup(std::shared_ptr<API> client, QString path, J body, QString id, Find find,
+                                   std::function<bool(const J &, const J &)> holds, Write::Noun noun);
+    // A shop's or a warehouse's place, after the place saves before it.
+    QCoro::Task<> savingPlace(J row, J body, bool isWarehouse);
+    QCoro::Task<> settingRule(QString shopId, bool allow);
+    void fillPlace(const J &row, const std::optional<J> &fallback);
     static QCoro::Task<> fetchStorage(std::weak_ptr<ShopsSetupModel> page, QString shopId, qint64 token);
     QCoro::Task<> sending(J shop, J body, bool isSave);
     QCoro::Task<> testing(J shop);
@@ -219,11 +325,20 @@ private:
     QString selection_;
     QString tab_ = QStringLiteral("location");
     std::optional<QString> toast_;
-    bool saving_ = false;
+    int saving_ = 0; // saves under way: the camera save and the queued place saves
     std::optional<J> storage_;
     bool storageLoading_ = false;
     qint64 storageAsks_ = 0;
     std::optional<ConnectionCheck> check_;
     bool checking_ = false;
     QVariantList camKeys_;
+    QHash<QString, bool> statementRule_;
+    std::optional<J> schedule_;
+    QString latText_;
+    QString lngText_;
+    double radius_ = 80;
+    bool sameAsShop_ = true;
+    bool pickerOpen_ = false;
+    // Place saves run one at a time: a later one (the picker's is never held back) waits.
+    SaveLock placeLock_;
 };

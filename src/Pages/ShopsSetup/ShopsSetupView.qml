@@ -172,21 +172,34 @@ Item {
                             id: tabContent
                             x: 20; y: 20
                             width: tabScroll.width - 40
-                            height: camerasTab.visible ? camerasTab.implicitHeight : soon.implicitHeight
+                            readonly property string shown: root.page.detail.kind === "warehouse" ? "warehouse"
+                                                            : ["cameras", "counts"].indexOf(root.page.tab) >= 0 ? root.page.tab : "location"
+                            height: shown === "warehouse" ? warehouseTab.implicitHeight
+                                  : shown === "cameras" ? camerasTab.implicitHeight
+                                  : shown === "counts" ? countsTab.implicitHeight : locationTab.implicitHeight
+                            ShopsWarehouseTab {
+                                id: warehouseTab
+                                width: parent.width
+                                visible: root.page.detail.kind !== undefined && tabContent.shown === "warehouse"
+                                m: root.page
+                            }
                             ShopsCamerasTab {
                                 id: camerasTab
                                 width: parent.width
-                                visible: root.page.detail.kind === "shop" && root.page.tab === "cameras"
+                                visible: root.page.detail.kind === "shop" && tabContent.shown === "cameras"
                                 m: root.page
                             }
-                            // The location, counts and warehouse tabs are still to come.
-                            EmptyNote {
-                                id: soon
-                                objectName: "soonNote"
+                            ShopsCountsTab {
+                                id: countsTab
+                                width: Math.min(640, parent.width)
+                                visible: root.page.detail.kind === "shop" && tabContent.shown === "counts"
+                                m: root.page
+                            }
+                            ShopsLocationTab {
+                                id: locationTab
                                 width: parent.width
-                                visible: !camerasTab.visible
-                                icon: "clock"
-                                text: "قريباً"
+                                visible: root.page.detail.kind === "shop" && tabContent.shown === "location"
+                                m: root.page
                             }
                         }
                     }
