@@ -172,18 +172,6 @@ QString hoursAndMinutes(qint64 m)
     return QString::number(m / 60) + QStringLiteral("س ") + QString::number(m % 60) + u'د';
 }
 
-QString trimSpaces(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (from < to && blank(text[from]))
-        ++from;
-    while (to > from && blank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
-
 bool isMark(QChar c)
 {
     return c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing;
@@ -215,6 +203,18 @@ QString fold(const QString &text, QList<qsizetype> *origin)
 
 
 } // namespace
+
+QString trimSpaces(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (from < to && blank(text[from]))
+        ++from;
+    while (to > from && blank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
 
 QString amount(double x) { return formatNumber(x, true, 2, 2); }
 QString count(double x) { return formatNumber(x, true, 0, 0); }

@@ -73,6 +73,9 @@ QString months(qint64 n);   // 6 أشهر, 12 شهراً
 QString minutes(qint64 m);  // —, 45 د, 2س 5د
 QString hours(qint64 m);    // 0, 0س 45د
 
+// The text without the spaces and tabs at either end (nothing else counts as blank).
+QString trimSpaces(const QString &text);
+
 // Where `query`, trimmed of spaces and tabs, first occurs in `text`, ignoring letter case and
 // diacritical marks: the start and length in `text` (marks after the last matched letter
 // included, so a marked Arabic word keeps its letters joined). Nothing for an empty query or

@@ -58,6 +58,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/Toggle.qml
   controls/TR.qml
   controls/TableHead.qml
+  controls/ValueSlider.qml
 )
 set(TERAVO_UI_CONTROLS_SOURCES
   controls/ButtonLook.h controls/ButtonLook.cpp

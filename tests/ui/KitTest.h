@@ -17,6 +17,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -222,6 +223,43 @@ inline QString leadReadsFirst(QQuickItem *text, const QString &lead)
 inline bool isCard(const QQuickItem *i)
 {
     return QString::fromLatin1(i->metaObject()->className()).startsWith(QLatin1String("Card_QMLTYPE"));
+}
+
+// The main() of a screen test that shows the map: its tiles go to a cache folder of its own
+// for the run (never the user's), and `shots` is made for its screenshots.
+template <class Test>
+int runWithOwnCache(int argc, char *argv[], const QString &shots)
+{
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    QDir().mkpath(shots);
+    QGuiApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+// The first item of that objectName under `from` (itself included), through the visual tree:
+// Repeater delegates have no QObject parent, so QObject::findChild misses them.
+inline QQuickItem *findItem(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Types text as key presses (QTest's keyClicks is for widgets).
+inline void type(QWindow *window, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 // Waits until the item stands still: laid out, and in the same place in two frames running (a

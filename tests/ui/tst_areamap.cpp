@@ -457,12 +457,7 @@ void TstAreaMap::pickerLook()
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
-    QDir().mkpath(QStringLiteral(TERAVO_UI_SHOTS));
-    QGuiApplication app(argc, argv);
-    TstAreaMap test;
-    return QTest::qExec(&test, argc, argv);
+    return KitTest::runWithOwnCache<TstAreaMap>(argc, argv, QStringLiteral(TERAVO_UI_SHOTS));
 }
 
 #include "tst_areamap.moc"

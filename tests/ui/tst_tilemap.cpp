@@ -230,13 +230,7 @@ void TstTileMap::framesWithPadding()
 
 int main(int argc, char *argv[])
 {
-    // Tiles the test loads go to a cache folder of its own.
-    QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
-    QDir().mkpath(QStringLiteral(TERAVO_UI_SHOTS));
-    QGuiApplication app(argc, argv);
-    TstTileMap test;
-    return QTest::qExec(&test, argc, argv);
+    return KitTest::runWithOwnCache<TstTileMap>(argc, argv, QStringLiteral(TERAVO_UI_SHOTS));
 }
 
 #include "tst_tilemap.moc"

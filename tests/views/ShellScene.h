@@ -76,18 +76,7 @@ struct Screen
 
     // By objectName through the visual tree (Repeater delegates have no QObject parent).
     QQuickItem *item(const QString &name) const { return findItem(scene.root, name); }
-    static QQuickItem *findItem(QQuickItem *from, const QString &name)
-    {
-        if (!from)
-            return nullptr;
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem *child : from->childItems()) {
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem *findItem(QQuickItem *from, const QString &name) { return KitTest::findItem(from, name); }
     // Every shown item of that name under `from`, in the tree's order.
     static QList<QQuickItem *> allShown(QQuickItem *from, const QString &name)
     {
@@ -170,14 +159,8 @@ struct Screen
     }
 };
 
-// Types text as key presses (QTest's keyClicks is for widgets).
-inline void type(QWindow *window, const QString &text)
-{
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
+// Types text as key presses (KitTest.h).
+using KitTest::type;
 
 inline QString textOf(QQuickItem *item)
 {
