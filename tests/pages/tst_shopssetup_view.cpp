@@ -113,6 +113,7 @@ private Q_SLOTS:
     void checkHeldThenDone();
     void wideWindow();
     void placeTabs();
+    void pickerFromTheMap();
 };
 
 // The tab of each kind of shop, the tiles and the edit list, the steppers, test mode.
@@ -357,6 +358,45 @@ void TestShopsSetupView::placeTabs()
     QTRY_COMPARE(Bidi::bare(m->toastText()), QStringLiteral("حُفظ موقع باب الزوار"));
     QTRY_COMPARE(Bidi::bare(s.all(QStringLiteral("rowSub")).at(6)->property("text").toString()), QStringLiteral("الموقع محدد · 20 م"));
     s.shot(QStringLiteral("shops-warehouse"));
+    NO_WARNINGS(w);
+}
+
+// The map block's "تحديد على الخريطة" opens the picker over the page at the shop's place; Escape
+// only closes it, and its save puts the place and radius in the form and saves them at once.
+void TestShopsSetupView::pickerFromTheMap()
+{
+    KitTest::Warnings w;
+    ShopsPage s;
+    QVERIFY(s.open());
+    s.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    ShopsSetupModel *m = s.m;
+    QTRY_VERIFY(s.shown(QStringLiteral("locationTab")));
+    const QString path = QStringLiteral("api/setup/shops/5a0e0c1d-0000-4000-8000-000000000001/location");
+
+    s.reveal(QStringLiteral("pickOnMap"));
+    s.click(s.item(QStringLiteral("pickOnMap")));
+    QTRY_VERIFY(s.shown(QStringLiteral("mapPicker")));
+    QCOMPARE(textOf(s.item(QStringLiteral("mapPickerLat"))).left(8), m->latText().left(8));
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY(!s.shown(QStringLiteral("mapPicker")));
+    QVERIFY(!m->pickerOpen());
+    QCOMPARE(s.server.fake().count("PUT", path), 0);
+
+    s.reveal(QStringLiteral("pickOnMap"));
+    s.click(s.item(QStringLiteral("pickOnMap")));
+    QTRY_VERIFY(s.shown(QStringLiteral("mapPicker")));
+    s.shot(QStringLiteral("shops-picker"));
+    auto *picker = m->picker();
+    QVERIFY(picker);
+    QMetaObject::invokeMethod(picker, "setCenter", Q_ARG(double, 36.7401234), Q_ARG(double, 3.1805678));
+    QMetaObject::invokeMethod(picker, "slide", Q_ARG(double, 118));
+    s.click(s.item(QStringLiteral("mapPickerSave")));
+    QTRY_VERIFY(!s.shown(QStringLiteral("mapPicker")));
+    QTRY_COMPARE(s.server.fake().count("PUT", path), 1);
+    QTRY_COMPARE(Bidi::bare(m->toastText()), QStringLiteral("حُفظ موقع محل باب الزوار ونطاقه"));
+    QCOMPARE(m->latText(), QStringLiteral("36.74012"));
+    QCOMPARE(m->shops().first()["radiusMeters"].integer(), 120);
     NO_WARNINGS(w);
 }
 

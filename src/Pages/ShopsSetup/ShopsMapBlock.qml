@@ -46,9 +46,6 @@ Column {
         Box { anchors.fill: parent; radius: 14; stroke: C.line; strokeWidth: 1 }
         IconButton {
             objectName: "pickOnMap"
-            // Hidden until the map picker's panel is wired to pickOnMap(): a button that opens
-            // nothing would only puzzle.
-            visible: false
             anchors { right: parent.right; top: parent.top; margins: 10 }
             title: "تحديد على الخريطة"
             icon: "map-pin"

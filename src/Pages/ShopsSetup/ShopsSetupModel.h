@@ -16,6 +16,8 @@
 #include <QVariantMap>
 
 #include <functional>
+
+class MapPickerModel;
 #include <memory>
 #include <optional>
 #include <utility>
@@ -73,6 +75,7 @@ class ShopsSetupModel : public PageModel
     Q_PROPERTY(bool canStatementRule READ canStatementRule NOTIFY listChanged)
     Q_PROPERTY(bool statementOn READ statementOn NOTIFY rulesChanged)
     Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY pickerChanged)
+    Q_PROPERTY(QObject *picker READ picker NOTIFY pickerChanged)
     Q_PROPERTY(QVariantMap place READ placeCard NOTIFY placeChanged)
     Q_PROPERTY(QVariantMap countsCard READ countsCard NOTIFY listChanged)
 
@@ -171,7 +174,9 @@ public:
     // --- the map picker ---
     // Opens the picker for the chosen row, starting at the form's place and radius.
     Q_INVOKABLE void pickOnMap();
-    bool pickerOpen() const { return pickerOpen_; }
+    bool pickerOpen() const { return picker_ != nullptr; }
+    // The open picker (shown over the page), null when none is.
+    QObject *picker() const;
     // The picker confirmed: the place and the radius go into the form and are saved at once.
     void pickerSaved(double latitude, double longitude, double metres);
     // The picker closed: nothing is saved.
@@ -338,7 +343,8 @@ private:
     QString lngText_;
     double radius_ = 80;
     bool sameAsShop_ = true;
-    bool pickerOpen_ = false;
+    MapPickerModel *picker_ = nullptr; // a child of this page while open
+    void dropPicker();
     // Place saves run one at a time: a later one (the picker's is never held back) waits.
     SaveLock placeLock_;
 };

@@ -6,6 +6,7 @@
 #include "APIError.h"
 #include "AppModel.h"
 #include "Bidi.h"
+#include "MapPickerModel.h"
 #include "SaleRule.h"
 #include "ShellModel.h"
 #include "Write.h"
@@ -350,10 +351,38 @@ QString ShopsSetupModel::placeName() const
 
 void ShopsSetupModel::pickOnMap()
 {
-    // The map picker (Pages/MapPicker) is not in this build yet. Once it is, this makes its
-    // model with placeName(), (lat(), lng()) and radius_, its save calling pickerSaved() and its
-    // close pickerClosed(), both holding this page weakly, and the screen shows it over the
-    // page while pickerOpen() holds; the map block's button is shown again then.
+    if (picker_ || selection_.isEmpty())
+        return;
+    // The picker starts at the form's place, or at the default centre when the form holds none.
+    const Geo::Point typed{lat(), lng()};
+    const bool placed = Geo::valid(typed) && !(typed.lat == 0 && typed.lon == 0);
+    QPointer<ShopsSetupModel> self(this);
+    picker_ = new MapPickerModel(
+        placeName(), placed ? typed : MapPickerModel::defaultCenter(), radius_,
+        [self](Geo::Point centre, double metres) {
+            if (self)
+                self->pickerSaved(centre.lat, centre.lon, metres);
+        },
+        [self] {
+            if (self)
+                self->pickerClosed();
+        },
+        this);
+    Q_EMIT pickerChanged();
+}
+
+QObject *ShopsSetupModel::picker() const
+{
+    return picker_;
+}
+
+// The picker calls its owner from inside its own slot: it goes once that call has returned.
+void ShopsSetupModel::dropPicker()
+{
+    if (picker_)
+        picker_->deleteLater();
+    picker_ = nullptr;
+    Q_EMIT pickerChanged();
 }
 
 void ShopsSetupModel::pickerSaved(double latitude, double longitude, double metres)
@@ -361,8 +390,7 @@ void ShopsSetupModel::pickerSaved(double latitude, double longitude, double metr
     latText_ = five(latitude);
     lngText_ = five(longitude);
     radius_ = metres;
-    pickerOpen_ = false;
-    Q_EMIT pickerChanged();
+    dropPicker();
     if (isWarehouseKey(selection_)) {
         sameAsShop_ = false;
         Q_EMIT placeChanged();
@@ -375,8 +403,7 @@ void ShopsSetupModel::pickerSaved(double latitude, double longitude, double metr
 
 void ShopsSetupModel::pickerClosed()
 {
-    pickerOpen_ = false;
-    Q_EMIT pickerChanged();
+    dropPicker();
 }
 
 // --- the sale rule ---

@@ -207,4 +207,12 @@ Item {
             }
         }
     }
+
+    // The map picker over the page while the page holds one.
+    Loader {
+        objectName: "mapPickerLoader"
+        anchors.fill: parent
+        active: !!root.page.picker
+        sourceComponent: MapPickerSheet { m: root.page.picker }
+    }
 }
