@@ -10,13 +10,13 @@
 #include "RecorderPull.h"
 #include "SaveLock.h"
 #include "ShellModel.h"
+#include "Snapshotter.h"
 #include "UserDefaults.h"
 #include "Write.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
-#include <cstdio>
 #include <exception>
 
 namespace {
@@ -392,8 +392,7 @@ QCoro::Task<> testOnce(ShellModel *shell, QString shopId)
     const QString line = QStringLiteral("recorder: ") + agent->lastStatus() + QStringLiteral(" uploaded=")
                        + QString::number(agent->uploaded()) + QStringLiteral(" error=")
                        + agent->lastError().value_or(QStringLiteral("-"));
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
+    Snapshotter::print(line);
 }
 
 const QStringList &customerPapers()

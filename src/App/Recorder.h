@@ -86,7 +86,7 @@ std::shared_ptr<RecorderAgent> main();
 // this computer serves ("Teravo.recorderShopId" in the user defaults), when the user may.
 void start(ShellModel *shell);
 
-// One tick of an agent of its own for the shop, then one line on standard output.
+// One tick of an agent of its own for the shop, then one line through the tour's print.
 QCoro::Task<> testOnce(ShellModel *shell, QString shopId);
 
 // The printed kinds that are a sale's customer papers.

@@ -12,6 +12,7 @@
 #include "RecorderPull.h"
 #include "SampleServer.h"
 #include "SampleVideos.h"
+#include "Snapshotter.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -381,7 +382,13 @@ void TestRecorderAgent::testOncePrintsOneLine()
     Signed s;
     QVERIFY(s.start(user({"customers.view"})));
     s.server.on("GET", "api/videos/dvr", Reply::json(J()));
-    QVERIFY(await(Recorder::testOnce(s.shell(), QStringLiteral("s1"))).ok());
+    // The line goes through the tour's print, where a test (or the tour's own log) collects it.
+    QStringList lines;
+    Snapshotter::printer = [&lines](const QString &line) { lines.append(line); };
+    const bool ran = await(Recorder::testOnce(s.shell(), QStringLiteral("s1"))).ok();
+    Snapshotter::printer = nullptr;
+    QVERIFY(ran);
+    QCOMPARE(lines, QStringList{QStringLiteral("recorder: no recorder configured uploaded=0 error=-")});
     QVERIFY(!Recorder::main());
 }
 

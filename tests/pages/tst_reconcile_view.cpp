@@ -59,6 +59,8 @@ class TestReconcileView : public QObject
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void monthWithItsCards();
+    void linesKeepTheirFigures_data();
+    void linesKeepTheirFigures();
     void linkPanelOpensAtTheTop();
     void importPanelAndDropZone();
     void actionSheetPagesAndOpensAFile();
@@ -106,6 +108,41 @@ void TestReconcileView::monthWithItsCards()
     s.window()->resize(1180, 760);
     QTRY_COMPARE(s.window()->width(), 1180);
     s.save(QStringLiteral("rec-small"));
+    NO_WARNINGS(w);
+}
+
+void TestReconcileView::linesKeepTheirFigures_data()
+{
+    QTest::addColumn<QSize>("size");
+    // A common screen, where the actions card stands beside the lines, and a small one, where
+    // it goes below them.
+    QTest::newRow("1440x900") << QSize(1440, 900);
+    QTest::newRow("1180x760") << QSize(1180, 760);
+}
+
+// Every account number, reference, amount and match (invoice, instalment) in the lines table
+// shows whole: the review tab's issue badges and the whole month's match texts both.
+void TestReconcileView::linesKeepTheirFigures()
+{
+    QFETCH(QSize, size);
+    KitTest::Warnings w;
+    RecScreen s;
+    s.size = size;
+    QVERIFY(s.openPage());
+    const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    for (const QString &tab : {QStringLiteral("review"), QStringLiteral("all")}) {
+        s.click(s.shown(QStringLiteral("linesTab_") + tab));
+        QTRY_COMPARE(s.page()->tab(), tab);
+        QTRY_VERIFY(!s.page()->isBusy());
+        QVERIFY(!s.page()->lines().isEmpty());
+        QQuickItem *card = s.shown("linesCard");
+        QVERIFY(card && s.still(card));
+        QStringList faults;
+        KitTest::layoutFaults(card, nullptr, QRectF(), &faults);
+        faults.removeDuplicates();
+        s.save(QStringLiteral("rec-lines-%1-%2").arg(tab, at));
+        QVERIFY2(faults.isEmpty(), qPrintable(tab + QStringLiteral(":\n  ") + faults.join(QStringLiteral("\n  "))));
+    }
     NO_WARNINGS(w);
 }
 

@@ -109,7 +109,8 @@ private Q_SLOTS:
         QVERIFY(e.out.isValid() && QDir(e.out.path()).isEmpty());
     }
 
-    // A supplier named by the environment is used; an empty item query counts as absent.
+    // A supplier named by the environment is used; an empty item query is set as any tour
+    // variable is, so the search step searches for nothing and the list stays on its page.
     void pagingSettings()
     {
         Env e;
@@ -120,7 +121,7 @@ private Q_SLOTS:
         qunsetenv("PAGING_SUPPLIER");
         qunsetenv("TERAVO_ITEM_QUERY");
         QCOMPARE(e.lines.value(1), QStringLiteral("flow supplier: moves total 25, on page 20"));
-        QCOMPARE(e.lines.value(5), QStringLiteral("flow stock search: 4 items, page 1"));
+        QCOMPARE(e.lines.value(5), QStringLiteral("flow stock search: 45 items, page 2"));
     }
 
     // At full length: the editor's autosave (1.5 s after the last edit) must come within the

@@ -11,17 +11,6 @@
 
 namespace Snapshotter {
 
-namespace {
-
-// An empty value counts as absent.
-std::optional<QString> setting(const char *name)
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
-}
-
-} // namespace
-
 // The sample supplier: the one "PAGING_SUPPLIER" names, else the one with the largest
 // "purchasedYear" (the first of equals).
 std::optional<J> pagingSupplier(const QList<J> &suppliers, const std::optional<QString> &wanted)
@@ -45,6 +34,7 @@ std::optional<J> pagingSupplier(const QList<J> &suppliers, const std::optional<Q
 QCoro::Task<> flowPaging(std::shared_ptr<ShellModel> shell, QString out)
 {
     const Only all;
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     shell->openPurchases(QStringLiteral("suppliers"));
     const auto m = std::dynamic_pointer_cast<PurchasesModel>(shell->page());
     if (!m)
@@ -62,7 +52,7 @@ QCoro::Task<> flowPaging(std::shared_ptr<ShellModel> shell, QString out)
     auto shooting2 = shot(QStringLiteral("p2-suppliers-page3"), out, all);
     co_await shooting2;
 
-    const auto supplier = pagingSupplier(m->suppliers(), setting("PAGING_SUPPLIER"));
+    const auto supplier = pagingSupplier(m->suppliers(), setting(env, QStringLiteral("PAGING_SUPPLIER")));
     if (!supplier)
         co_return;
     shell->push(PageModel::make<SupplierPageModel>(shell.get(), supplier->id(), std::weak_ptr<PurchasesModel>(m)));
@@ -134,7 +124,7 @@ QCoro::Task<> flowPaging(std::shared_ptr<ShellModel> shell, QString out)
     co_await pausing10;
     auto shooting10 = shot(QStringLiteral("p10-stock-page2"), out, all);
     co_await shooting10;
-    st->setQuery(setting("TERAVO_ITEM_QUERY").value_or(QStringLiteral("ثلاجة")));
+    st->setQuery(setting(env, QStringLiteral("TERAVO_ITEM_QUERY")).value_or(QStringLiteral("ثلاجة")));
     auto pausing11 = pause(600);
     co_await pausing11;
     auto waiting10 = wait(30, [st] { return !st->isBusy(); });
