@@ -7,6 +7,20 @@
 
 #include <chrono>
 
+QCoro::Task<std::optional<J>> Latest::newest(qint64 token, QCoro::Task<J> request)
+{
+    try {
+        J reply = co_await request;
+        if (!isCurrent(token))
+            co_return std::nullopt;
+        co_return reply;
+    } catch (const APIError &) {
+        if (!isCurrent(token))
+            throw Cancelled();
+        throw;
+    }
+}
+
 PageModel::PageModel() = default;
 PageModel::~PageModel() = default;
 

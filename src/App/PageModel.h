@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JSON.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -20,6 +22,12 @@ public:
 
     qint64 next() { return ++n; }
     bool isCurrent(qint64 token) const { return n == token; }
+
+    // Awaits `request`, started under `token`: its reply, or nothing when a newer request has
+    // started meanwhile. An overtaken request's failure ends as Cancelled, so that the page shows
+    // no stale error; the newest one's failure goes on to the caller. Like every awaited call,
+    // the task it returns is first held in a named task (GCC 12, see Snapshotter.h).
+    QCoro::Task<std::optional<J>> newest(qint64 token, QCoro::Task<J> request);
 };
 
 // The base of every page model: identity, busy flag, error text, running server work with one

@@ -31,12 +31,12 @@ private:
     {
         const qint64 token = latest->next();
         const QString path = QStringLiteral("api/things?q=") + API::q(q);
-        auto getting = api->get(path);
-        const J reply = co_await getting;
-        if (!latest->isCurrent(token))
+        auto getting = latest->newest(token, api->get(path));
+        const std::optional<J> reply = co_await getting;
+        if (!reply)
             co_return;
         names.clear();
-        for (const J &row : reply["items"].arr())
+        for (const J &row : (*reply)["items"].arr())
             names.append(row["name"].str());
     }
 };
@@ -84,7 +84,8 @@ private Q_SLOTS:
     void runKeepsThePageAliveUntilTheReply();
     void debounceKeepsOnlyTheLastAction();
     void debounceNeverRunsInsideTheCallNorForAGonePage();
-    void staleReplyIsDropped();
+    void newestLoadAloneSpeaks_data();
+    void newestLoadAloneSpeaks();
     void baseViewIsEmpty();
     void trimsSpacesAndTabsButNotLineBreaks_data();
     void trimsSpacesAndTabsButNotLineBreaks();
@@ -203,20 +204,40 @@ void TestPageModel::debounceNeverRunsInsideTheCallNorForAGonePage()
     QVERIFY(!orphan);
 }
 
-void TestPageModel::staleReplyIsDropped()
+void TestPageModel::newestLoadAloneSpeaks_data()
 {
+    QTest::addColumn<bool>("firstFails");
+    QTest::addColumn<bool>("secondFails");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("an overtaken reply is dropped") << false << false << QStringList{"second"} << QString();
+    QTest::newRow("an overtaken failure shows nothing") << true << false << QStringList{"second"} << QString();
+    QTest::newRow("the newest failure shows") << false << true << QStringList() << QStringLiteral("second failed");
+    QTest::newRow("the newest failure alone shows") << true << true << QStringList() << QStringLiteral("second failed");
+}
+
+// Two overlapping loads, the first answered last: only the second's reply or failure shows.
+void TestPageModel::newestLoadAloneSpeaks()
+{
+    QFETCH(bool, firstFails);
+    QFETCH(bool, secondFails);
+    QFETCH(QStringList, names);
+    QFETCH(QString, error);
     FakeServer server;
     QVERIFY(server.listen());
-    server.on("GET", "api/things", [](const Request &r) {
+    server.on("GET", "api/things", [=](const Request &r) {
         const QString q = r.query.queryItemValue("q");
-        return q == "first" ? Reply::json(things("first")).delayed(300) : Reply::json(things("second"));
+        const bool fails = q == "first" ? firstFails : secondFails;
+        const Reply reply = fails ? Reply::json(J(J::Object{{"message", J(q + " failed")}}), 500) : Reply::json(things(q));
+        return q == "first" ? reply.delayed(300) : reply;
     });
     auto page = std::make_shared<ExamplePage>(API::create(server.baseUrl()));
     page->load(QStringLiteral("first"));
     page->load(QStringLiteral("second"));
-    QTRY_COMPARE(page->names, QStringList{"second"});
+    QVERIFY(server.waitForRequests(2));
     QTRY_VERIFY(!page->isBusy());
-    QCOMPARE(page->names, QStringList{"second"});
+    QCOMPARE(page->names, names);
+    QCOMPARE(page->errorText(), error);
 }
 
 void TestPageModel::baseViewIsEmpty()

@@ -34,13 +34,14 @@ QByteArray compact(const J &v)
 }
 
 // A server whose journal has 45 entries for every month and source; page 2 answers after
-// `slowPage2` ms; the accounts change with every reply.
+// `slowPage2` ms, with a server failure when `failPage2`; the accounts change with every reply.
 struct Journal
 {
     Signed s;
     std::shared_ptr<JournalModel> m;
     int total = 45;
     int slowPage2 = 0;
+    bool failPage2 = false;
     int slowLock = 0;
     int replies = 0;
     bool locked = false; // March, as the server holds it
@@ -53,6 +54,8 @@ struct Journal
             return false;
         s.server.on("GET", "api/finance/journal", [this](const fake::Request &r) {
             const QString page = r.query.queryItemValue("page");
+            if (page == QLatin1String("2") && failPage2)
+                return fake::Reply::json(obj({{"message", J("عطل")}}), 500).delayed(slowPage2);
             ++replies;
             const J accounts = replies == 1 ? J(J::Array{}) : accountsOf({QString::number(replies)});
             const auto reply = fake::Reply::json(obj({{"entries", J(J::Array{obj({{"no", J("p" + page)}})})},
@@ -108,6 +111,7 @@ private Q_SLOTS:
     void lockAndReopen();
     void onePostAtATime();
     void accountsKeptFromTheFirstListThatHasThem();
+    void newestLoadWins_data();
     void newestLoadWins();
     void canClose();
 };
@@ -413,10 +417,21 @@ void TestJournal::accountsKeptFromTheFirstListThatHasThem()
     QCOMPARE(j.m->accounts().first()["code"].str(), QStringLiteral("2"));
 }
 
+void TestJournal::newestLoadWins_data()
+{
+    QTest::addColumn<bool>("overtakenFails");
+    QTest::newRow("an overtaken reply") << false;
+    QTest::newRow("an overtaken failure") << true;
+}
+
+// Page 2 asked, then page 1 again before page 2 answers: page 1 stays, and page 2's late
+// failure shows no error over it.
 void TestJournal::newestLoadWins()
 {
+    QFETCH(bool, overtakenFails);
     Journal j;
     j.slowPage2 = 400;
+    j.failPage2 = overtakenFails;
     QVERIFY(j.open());
     const int asked = j.loads().size();
     j.m->next();
@@ -424,8 +439,10 @@ void TestJournal::newestLoadWins()
     j.m->previous();
     QVERIFY(j.settle());
     fake::pastDelay(j.slowPage2);                // and its answer is due
+    QVERIFY(j.settle());
     QCOMPARE(j.m->page(), 1);
     QCOMPARE(j.m->entries().first()["no"].str(), QStringLiteral("p1"));
+    QCOMPARE(j.m->errorText(), QString());
 }
 
 void TestJournal::canClose()

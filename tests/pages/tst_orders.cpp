@@ -67,6 +67,7 @@ private Q_SLOTS:
     void decisionBodiesAndTheDiscountChoice();
     void refusedDecisionKeepsTheChoice();
     void choicesSurviveTabsAndReturn();
+    void newestListWins_data();
     void newestListWins();
     void doubleClickDecidesOnce();
     void statementOpensTheFirstFile();
@@ -188,17 +189,28 @@ void TestOrders::choicesSurviveTabsAndReturn()
     QCOMPARE(o.m->choiceOf(o.m->orders().first()), QStringLiteral("accept"));
 }
 
-// Two quick tab changes: the slower reply of the tab left behind never replaces the newer one.
+void TestOrders::newestListWins_data()
+{
+    QTest::addColumn<bool>("leftFails");
+    QTest::newRow("a late reply") << false;
+    QTest::newRow("a late failure") << true;
+}
+
+// Two quick tab changes: the slower reply of the tab left behind never replaces the newer one,
+// and its failure says nothing over the newer list.
 void TestOrders::newestListWins()
 {
+    QFETCH(bool, leftFails);
     Orders o;
     QVERIFY(o.open({"orders.approve"}, 0));
     o.m->setFilter("Draft");
     QTRY_COMPARE(o.ids(), QStringList{"d1"});
-    o.s.server.on("GET", "api/orders", [](const fake::Request &r) {
-        const QString status = r.query.queryItemValue("status");
-        const J rows = status == QLatin1String("Pending") ? J(J::Array{order("p1", "Pending")}) : J(J::Array{order("a1", "Approved")});
-        return fake::Reply::json(rows).delayed(status == QLatin1String("Pending") ? 300 : 0);
+    o.s.server.on("GET", "api/orders", [leftFails](const fake::Request &r) {
+        if (r.query.queryItemValue("status") != QLatin1String("Pending"))
+            return fake::Reply::json(J(J::Array{order("a1", "Approved")}));
+        const fake::Reply left = leftFails ? fake::Reply::json(J(J::Object{{"message", J("عطل")}}), 500)
+                                           : fake::Reply::json(J(J::Array{order("p1", "Pending")}));
+        return left.delayed(300);
     });
     o.m->setFilter("Pending");
     o.m->setFilter("Approved");
@@ -206,6 +218,7 @@ void TestOrders::newestListWins()
     QTRY_VERIFY(!o.m->isBusy());
     QCOMPARE(o.ids(), QStringList{"a1"});
     QCOMPARE(o.m->filter(), QStringLiteral("Approved"));
+    QCOMPARE(o.m->errorText(), QString());
 }
 
 void TestOrders::doubleClickDecidesOnce()

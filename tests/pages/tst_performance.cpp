@@ -255,7 +255,7 @@ void TestPerformance::teamPaths()
     QVERIFY(t.settled());
     const QList<fake::Request> log = t.s.server.log();
     QCOMPARE(log.size(), int(!shop.isEmpty()) + int(period != QLatin1String("week")));
-    QCOMPARE(t.m->teamPath(), path.mid(1));
+    QCOMPARE(t.m->figuresPath(), path.mid(1));
     if (!log.isEmpty())
         QCOMPARE(target(log.last()), path);
 }

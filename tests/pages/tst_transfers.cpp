@@ -105,6 +105,7 @@ private Q_SLOTS:
     void rowTexts();
     void createDefaults_data();
     void createDefaults();
+    void unitSearchAndStaleUnits_data();
     void unitSearchAndStaleUnits();
     void sortByComposedName();
     void picksPrunedToListedUnits();
@@ -416,14 +417,25 @@ void TestTransfers::createDefaults()
     }
 }
 
+void TestTransfers::unitSearchAndStaleUnits_data()
+{
+    QTest::addColumn<bool>("slowFails");
+    QTest::newRow("a late reply") << false;
+    QTest::newRow("a late failure") << true;
+}
+
+// The overtaken search neither replaces the newer units nor shows its failure over them.
 void TestTransfers::unitSearchAndStaleUnits()
 {
+    QFETCH(bool, slowFails);
     Page p;
     QVERIFY(p.open());
     p.m->startCreate();
     QTRY_COMPARE(p.m->available().size(), 2);
-    p.s.server.on("GET", "api/stock/units", [](const fake::Request &r) {
+    p.s.server.on("GET", "api/stock/units", [slowFails](const fake::Request &r) {
         const QString serial = r.query.queryItemValue("serial", QUrl::FullyDecoded);
+        if (serial == QLatin1String("slow") && slowFails)
+            return fake::Reply::json(obj({{"message", J("عطل")}}), 500).delayed(300);
         const auto body = fake::Reply::json(J(J::Array{unit(serial.isEmpty() ? "none" : serial, J("ب"))}));
         return serial == QLatin1String("slow") ? body.delayed(300) : body;
     });
@@ -440,6 +452,7 @@ void TestTransfers::unitSearchAndStaleUnits()
     QTRY_COMPARE(p.m->available().value(0).id(), QStringLiteral("a b"));
     fake::pastDelay(300);   // the slow reply came and went
     QCOMPARE(p.m->available().value(0).id(), QStringLiteral("a b"));
+    QCOMPARE(p.m->errorText(), QString());
 }
 
 void TestTransfers::sortByComposedName()

@@ -104,13 +104,13 @@ QCoro::Task<> AfterSaleModel::fetch()
     auto client = shell_->app->api;
     const QString path = QStringLiteral("api/aftersale?status=")
                          + (filter_ == QLatin1String("All") ? QString() : API::q(filter_));
-    auto getting = client->get(path);
-    const J reply = co_await getting;
-    if (!latest->isCurrent(token))
+    auto getting = latest->newest(token, client->get(path));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
     const bool wasEmpty = items_.isEmpty();
     data_ = reply;
-    items_ = reply["items"].arr();
+    items_ = (*reply)["items"].arr();
     Q_EMIT listChanged();
     if (wasEmpty != items_.isEmpty())
         Q_EMIT emptyChanged();

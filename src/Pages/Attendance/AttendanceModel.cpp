@@ -63,16 +63,14 @@ QCoro::Task<> AttendanceModel::loading()
     path += QStringLiteral("date=") + API::q(date);
     const QString key = date + u'|' + shopId_.value_or(QString());
     try {
-        auto getting = client->get(path);
-        const J reply = co_await getting;
-        if (!latest->isCurrent(token))
+        auto getting = latest->newest(token, client->get(path));
+        const std::optional<J> reply = co_await getting;
+        if (!reply)
             co_return;
         data_ = reply;
         heldKey_ = key;
         Q_EMIT changed();
     } catch (const APIError &) {
-        if (!latest->isCurrent(token))
-            throw Cancelled();
         // The record of another day or shop must not stand under the new choice.
         if (data_ && heldKey_ != key) {
             data_.reset();

@@ -86,11 +86,11 @@ QCoro::Task<> CashBoxesModel::fetch(J box)
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    auto getting = client->get(QStringLiteral("api/finance/vouchers?boxId=") + API::q(*selectedId_));
-    const J reply = co_await getting;
-    if (!latest->isCurrent(token))
+    auto getting = latest->newest(token, client->get(QStringLiteral("api/finance/vouchers?boxId=") + API::q(*selectedId_)));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
-    movements_ = reply["items"].arr();
+    movements_ = (*reply)["items"].arr();
     Q_EMIT selectionChanged();
 }
 

@@ -115,9 +115,10 @@ QCoro::Task<> CountReviewModel::load()
 {
     const qint64 token = latest->next();
     auto client = api();
-    auto getting = client->get(path(QStringLiteral("/review")));
-    const J reply = co_await getting;
-    take(token, reply);
+    auto getting = latest->newest(token, client->get(path(QStringLiteral("/review"))));
+    const std::optional<J> reply = co_await getting;
+    if (reply)
+        take(token, *reply);
 }
 
 void CountReviewModel::take(qint64 token, const J &review)

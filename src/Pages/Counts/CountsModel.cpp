@@ -140,22 +140,22 @@ QCoro::Task<> CountsModel::fetch()
                                                               : filter_;
     const qint64 token = listLatest_->next();
     auto client = api();
-    auto listing = client->get(QStringLiteral("api/counts/tasks?status=") + status);
-    const J reply = co_await listing;
-    if (!listLatest_->isCurrent(token))
+    auto listing = listLatest_->newest(token, client->get(QStringLiteral("api/counts/tasks?status=") + status));
+    const std::optional<J> reply = co_await listing;
+    if (!reply)
         co_return;
-    tasks_ = reply.arr();
+    tasks_ = reply->arr();
     showRows();
     Q_EMIT changed();
 
     if (status == Open) {
         setReviewCount(queued(tasks_));
     } else {
-        auto counting = client->get(QStringLiteral("api/counts/tasks?status=open"));
-        const J open = co_await counting;
-        if (!listLatest_->isCurrent(token))
+        auto counting = listLatest_->newest(token, client->get(QStringLiteral("api/counts/tasks?status=open")));
+        const std::optional<J> open = co_await counting;
+        if (!open)
             co_return;
-        setReviewCount(queued(open.arr()));
+        setReviewCount(queued(open->arr()));
     }
     Q_EMIT changed();
 

@@ -41,11 +41,11 @@ QCoro::Task<> ReviewQueueModel::fetch()
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    auto getting = client->get(QStringLiteral("api/customers/review?status=") + API::q(showAll_ ? QStringLiteral("all") : QStringLiteral("open")));
-    const J reply = co_await getting;
-    if (!latest->isCurrent(token))
+    auto getting = latest->newest(token, client->get(QStringLiteral("api/customers/review?status=") + API::q(showAll_ ? QStringLiteral("all") : QStringLiteral("open"))));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
-    items_ = reply.arr();
+    items_ = reply->arr();
     loaded_ = true;
     Q_EMIT changed();
 }

@@ -497,11 +497,11 @@ QCoro::Task<> JournalModel::fetch()
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    auto getting = client->get(path(month_, source_, page_));
-    J reply = co_await getting;
-    if (!latest->isCurrent(token))
+    auto getting = latest->newest(token, client->get(path(month_, source_, page_)));
+    std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
-    setData(std::move(reply));
+    setData(std::move(*reply));
 }
 
 void JournalModel::beginPosting()

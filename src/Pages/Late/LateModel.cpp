@@ -145,13 +145,13 @@ QCoro::Task<> LateModel::fetch()
 {
     const qint64 token = latest->next();
     auto client = api();
-    auto getting = client->get(QStringLiteral("api/followup/late?") + filters() + QStringLiteral("&page=")
-                               + QString::number(page_));
-    const J reply = co_await getting;
-    if (!latest->isCurrent(token))
+    auto getting = latest->newest(token, client->get(QStringLiteral("api/followup/late?") + filters()
+                                                     + QStringLiteral("&page=") + QString::number(page_)));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
     data_ = reply;
-    items_ = reply["page"]["items"].arr().mid(0, pageSize);
+    items_ = (*reply)["page"]["items"].arr().mid(0, pageSize);
     rows_.clear();
     rows_.reserve(items_.size());
     for (const J &row : items_)

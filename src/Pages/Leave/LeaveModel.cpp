@@ -92,18 +92,16 @@ QCoro::Task<> LeaveModel::fetch()
         throw Cancelled();
     const QString key = filter_ + u'|' + type_;
     try {
-        auto getting = client->get(listPath());
-        const J reply = co_await getting;
-        if (!latest->isCurrent(token))
+        auto getting = latest->newest(token, client->get(listPath()));
+        const std::optional<J> reply = co_await getting;
+        if (!reply)
             co_return;
         data_ = reply;
-        items_ = reply["items"].arr();
+        items_ = (*reply)["items"].arr();
         heldKey_ = key;
         Q_EMIT changed();
         Q_EMIT rowsChanged();
     } catch (const APIError &) {
-        if (!latest->isCurrent(token))
-            throw Cancelled();
         // Another filter's requests must not stand under the new one.
         if (heldKey_ != key && (data_ || !items_.isEmpty())) {
             data_.reset();

@@ -151,11 +151,11 @@ QCoro::Task<> OrdersModel::fetch()
     auto client = shell_->app->api;
     const QString path = QStringLiteral("api/orders?status=")
                          + (filter_ == QLatin1String("All") ? QString() : API::q(filter_));
-    auto getting = client->get(path);
-    const J reply = co_await getting;
-    if (!latest->isCurrent(token))
+    auto getting = latest->newest(token, client->get(path));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
-    setOrders(reply.arr());
+    setOrders(reply->arr());
 }
 
 // --- decisions ---

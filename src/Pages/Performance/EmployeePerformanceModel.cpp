@@ -216,18 +216,12 @@ QCoro::Task<bool> EmployeePerformanceModel::fetchActivity()
     auto client = api();
     if (!client)
         throw Cancelled();
-    try {
-        auto getting = client->get(activityPath());
-        const J reply = co_await getting;
-        if (!activityLatest_->isCurrent(token))
-            co_return false;
-        setActivity(reply.arr());
-        co_return true;
-    } catch (const APIError &) {
-        if (!activityLatest_->isCurrent(token))
-            throw Cancelled();
-        throw;
-    }
+    auto getting = activityLatest_->newest(token, client->get(activityPath()));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
+        co_return false;
+    setActivity(reply->arr());
+    co_return true;
 }
 
 void EmployeePerformanceModel::setActivity(J::Array events)

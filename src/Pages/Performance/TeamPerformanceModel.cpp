@@ -2,16 +2,16 @@
 
 #include "API.h"
 #include "Bidi.h"
-#include "AppModel.h"
 #include "EmployeePerformanceModel.h"
 #include "PerfScreen.h"
 #include "ShellModel.h"
-#include "WatchEmployeeModel.h"
-#include "WatchPeriod.h"
 
 #include <algorithm>
 
-TeamPerformanceModel::TeamPerformanceModel(ShellModel *shell) : shell_(shell) {}
+TeamPerformanceModel::TeamPerformanceModel(ShellModel *shell)
+    : ShopPeriodModel(shell, QStringLiteral("api/performance/team"))
+{
+}
 
 TeamPerformanceModel::~TeamPerformanceModel() = default;
 
@@ -20,85 +20,10 @@ QUrl TeamPerformanceModel::view() const
     return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/Performance/TeamPerformanceView.qml"));
 }
 
-std::shared_ptr<API> TeamPerformanceModel::api() const
+void TeamPerformanceModel::take(const J &figures)
 {
-    if (!shell_ || !shell_->app || !shell_->app->api)
-        return nullptr;
-    return shell_->app->api;
-}
-
-void TeamPerformanceModel::start()
-{
-    // Busy from the start: the shops come first, then the figures.
-    run([this] { return starting(); });
-}
-
-QCoro::Task<> TeamPerformanceModel::starting()
-{
-    if (auto client = api()) {
-        try {
-            auto getting = client->get(QStringLiteral("api/setup"));
-            const J setup = co_await getting;
-            shops_ = setup["shops"].arr();
-            Q_EMIT changed();
-        } catch (const APIError &) {
-            // Without the shops the filter offers all shops alone; the figures still load.
-        }
-    }
-    co_await loading();
-}
-
-void TeamPerformanceModel::setPeriod(const QString &key)
-{
-    if (period_ == key)
-        return;
-    period_ = key;
-    Q_EMIT periodChanged();
-    load();
-}
-
-void TeamPerformanceModel::setShopId(const QString &id)
-{
-    if (shopId_ == id)
-        return;
-    shopId_ = id;
-    Q_EMIT shopIdChanged();
-    load();
-}
-
-QString TeamPerformanceModel::teamPath() const
-{
-    const QString q = WatchPeriod::query(period_, shopId_);
-    QString path = QStringLiteral("api/performance/team");
-    if (!q.isEmpty())
-        path += u'?' + q;
-    return path;
-}
-
-void TeamPerformanceModel::load()
-{
-    run([this] { return loading(); });
-}
-
-QCoro::Task<> TeamPerformanceModel::loading()
-{
-    // A quick change of period or shop overlaps loads: only the newest reply is shown.
-    const qint64 token = latest->next();
-    auto client = api();
-    if (!client)
-        throw Cancelled();
-    try {
-        auto getting = client->get(teamPath());
-        const J reply = co_await getting;
-        if (!latest->isCurrent(token))
-            co_return;
-        data_ = reply;
-        Q_EMIT changed();
-    } catch (const APIError &) {
-        if (!latest->isCurrent(token))
-            throw Cancelled();
-        throw;
-    }
+    data_ = figures;
+    Q_EMIT changed();
 }
 
 J::Array TeamPerformanceModel::rows() const
@@ -119,17 +44,12 @@ bool TeamPerformanceModel::watchesPrices() const
 void TeamPerformanceModel::openEmployee(const QString &employeeId)
 {
     if (shell_)
-        shell_->push(PageModel::make<EmployeePerformanceModel>(shell_.data(), employeeId, period_, rows()));
+        shell_->push(PageModel::make<EmployeePerformanceModel>(shell_.data(), employeeId, period(), rows()));
 }
 
 void TeamPerformanceModel::openWatch(const QString &employeeId)
 {
-    if (!shell_)
-        return;
-    std::optional<QString> periodQuery;
-    if (period_ != QLatin1String("week"))
-        periodQuery = WatchPeriod::query(period_);
-    shell_->push(PageModel::make<WatchEmployeeModel>(shell_.data(), employeeId, periodQuery, period_));
+    openCase(employeeId);
 }
 
 void TeamPerformanceModel::openAttention(int index)
@@ -143,22 +63,6 @@ void TeamPerformanceModel::openAttention(int index)
         openWatch(id);
     else
         openEmployee(id);
-}
-
-QVariantList TeamPerformanceModel::shopOptions() const
-{
-    QVariantList out{QVariant(QVariantList{QString(), QStringLiteral("كل المحلات")})};
-    for (const J &shop : shops_)
-        out.append(QVariant(QVariantList{shop.id(), shop["name"].str()}));
-    return out;
-}
-
-QVariantList TeamPerformanceModel::periodItems() const
-{
-    QVariantList out;
-    for (const auto &[key, title] : WatchPeriod::items())
-        out.append(QVariant(QVariantList{key, title}));
-    return out;
 }
 
 QVariantList TeamPerformanceModel::tiles() const

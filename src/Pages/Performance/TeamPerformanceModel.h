@@ -1,9 +1,8 @@
 #pragma once
 
 #include "JSON.h"
-#include "PageModel.h"
+#include "ShopPeriodModel.h"
 
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -12,21 +11,14 @@
 #include <memory>
 #include <optional>
 
-class API;
 class ShellModel;
 
 // The team ranking ("perf"): the shops for the shop filter, the team's figures for a period and a
 // shop, the rows ranked by score, the attention list, and the way into one employee's page or
 // price-watch case. The server computes every figure; the model ranks and words them.
-class TeamPerformanceModel : public PageModel
+class TeamPerformanceModel : public ShopPeriodModel
 {
     Q_OBJECT
-    Q_PROPERTY(QString period READ period WRITE setPeriod NOTIFY periodChanged)
-    Q_PROPERTY(QString shopId READ shopId WRITE setShopId NOTIFY shopIdChanged)
-    // The shop drop-down: [key, label] pairs, "كل المحلات" (the empty key) first.
-    Q_PROPERTY(QVariantList shopOptions READ shopOptions NOTIFY changed)
-    // The period switch: [key, title] pairs.
-    Q_PROPERTY(QVariantList periodItems READ periodItems CONSTANT)
     Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
     // The four tiles: [{icon, label, value, note}].
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
@@ -42,18 +34,11 @@ public:
 
     QUrl view() const override;
 
-    QString period() const { return period_; }
-    void setPeriod(const QString &key);
-    QString shopId() const { return shopId_; }
-    void setShopId(const QString &id);
-    const J::Array &shops() const { return shops_; }
     const std::optional<J> &data() const { return data_; }
     bool hasData() const { return data_.has_value(); }
 
     // The team rows by score, highest first; equal scores keep the server's order.
     J::Array rows() const;
-    // The path of the team figures for the current period and shop.
-    QString teamPath() const;
 
     // Opens one employee's page with the current period and ranking.
     Q_INVOKABLE void openEmployee(const QString &employeeId);
@@ -62,8 +47,6 @@ public:
     // An attention item's button: the price-watch case when the item says so, else the page.
     Q_INVOKABLE void openAttention(int index);
 
-    QVariantList shopOptions() const;
-    QVariantList periodItems() const;
     QVariantList tiles() const;
     QString rowCount() const;
     QVariantList rankRows() const;
@@ -71,24 +54,9 @@ public:
     // The signed-in user may open price-watch cases.
     bool watchesPrices() const;
 
-    void load();
-
-Q_SIGNALS:
-    void changed();
-    void periodChanged();
-    void shopIdChanged();
-
 protected:
-    void start() override;
+    void take(const J &figures) override;
 
 private:
-    QCoro::Task<> starting();
-    QCoro::Task<> loading();
-    std::shared_ptr<API> api() const;
-
-    QPointer<ShellModel> shell_;
-    QString period_ = QStringLiteral("week");
-    QString shopId_;
-    J::Array shops_;
     std::optional<J> data_;
 };

@@ -39,14 +39,16 @@ QCoro::Task<> PurchaseDetailModel::load()
     const auto client = shell_->app->api;
     // The returns are asked for only once the purchase has come: a failure of the first ends
     // the load, and the page shows nothing of a purchase it could not read.
-    const J purchase = co_await client->get(QStringLiteral("api/purchases/") + API::seg(purchaseId));
+    auto gettingPurchase = client->get(QStringLiteral("api/purchases/") + API::seg(purchaseId));
+    const J purchase = co_await gettingPurchase;
     p_ = purchase;
     QList<QVariantMap> lines;
     for (const J &line : purchase["lines"].arr())
         lines.append(lineTexts(line));
     lineList_.setRows(std::move(lines));
     Q_EMIT changed();
-    const J reply = co_await client->get(QStringLiteral("api/purchase-returns?purchaseId=") + API::q(purchaseId));
+    auto gettingReturns = client->get(QStringLiteral("api/purchase-returns?purchaseId=") + API::q(purchaseId));
+    const J reply = co_await gettingReturns;
     returns_ = reply["items"].arr();
     Q_EMIT changed();
 }
@@ -180,8 +182,10 @@ void PurchaseDetailModel::printIt()
 
 QCoro::Task<> PurchaseDetailModel::printing()
 {
-    if (shell_)
-        co_await shell_->print(QStringLiteral("purchase"), purchaseId);
+    if (shell_) {
+        auto asking = shell_->print(QStringLiteral("purchase"), purchaseId);
+        co_await asking;
+    }
 }
 
 void PurchaseDetailModel::goBack()

@@ -40,7 +40,8 @@ void PurchasesModel::start()
 
 QCoro::Task<> PurchasesModel::firstLoad()
 {
-    co_await runAsync([this] { return loadChoices(); });
+    auto choosing = runAsync([this] { return loadChoices(); });
+    co_await choosing;
     co_await loadSummary();
     co_await loadTab();
 }
@@ -50,15 +51,18 @@ QCoro::Task<J> PurchasesModel::get(QString path)
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    co_return co_await client->get(path);
+    auto getting = client->get(path);
+    co_return co_await getting;
 }
 
 QCoro::Task<> PurchasesModel::loadChoices()
 {
-    const J warehouses = co_await get(QStringLiteral("api/purchases/warehouses"));
+    auto gettingWarehouses = get(QStringLiteral("api/purchases/warehouses"));
+    const J warehouses = co_await gettingWarehouses;
     warehouseChoices_ = warehouses.arr();
     Q_EMIT changed();
-    const J suppliers = co_await get(QStringLiteral("api/suppliers"));
+    auto gettingSuppliers = get(QStringLiteral("api/suppliers"));
+    const J suppliers = co_await gettingSuppliers;
     supplierChoices_ = sortedByName(suppliers.arr());
     Q_EMIT changed();
 }
@@ -143,7 +147,8 @@ QCoro::Task<> PurchasesModel::loadReturns()
     const qint64 token = latest->next();
     J reply;
     try {
-        reply = co_await get(QStringLiteral("api/purchase-returns?page=") + QString::number(page_));
+        auto getting = get(QStringLiteral("api/purchase-returns?page=") + QString::number(page_));
+        reply = co_await getting;
     } catch (...) {
         failed(std::current_exception());
         co_return;
@@ -167,7 +172,8 @@ QCoro::Task<> PurchasesModel::loadSummary()
     const qint64 token = summaryLatest_.next();
     J reply;
     try {
-        reply = co_await get(QStringLiteral("api/purchases/summary"));
+        auto getting = get(QStringLiteral("api/purchases/summary"));
+        reply = co_await getting;
     } catch (...) {
         failed(std::current_exception());
         co_return;

@@ -111,13 +111,14 @@ QCoro::Task<> SupplierPageModel::fetch()
 {
     const qint64 token = latest->next();
     auto client = api();
-    const J reply = co_await client->get(path());
-    if (!latest->isCurrent(token))
+    auto getting = latest->newest(token, client->get(path()));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
     file_ = reply;
-    const qint64 served = reply["page"].integer();
+    const qint64 served = (*reply)["page"].integer();
     page_ = served < 2 ? 1 : int(served);
-    moves_ = movesOf(reply);
+    moves_ = movesOf(*reply);
     Q_EMIT changed();
     Q_EMIT movesChanged();
 }
@@ -178,7 +179,8 @@ QCoro::Task<> SupplierPageModel::loadBoxes(std::weak_ptr<PageModel> page)
     }
     J reply;
     try {
-        reply = co_await client->get(QStringLiteral("api/finance/boxes"));
+        auto getting = client->get(QStringLiteral("api/finance/boxes"));
+        reply = co_await getting;
     } catch (...) {
         co_return;   // no box offered; paying says so
     }

@@ -118,14 +118,14 @@ QCoro::Task<> ReconcileActionList::fetch(int target)
     asked_ = target;
     Count pending(pending_);
     auto client = api();
-    auto getting = client->get(path(target));
-    const J reply = co_await getting;
-    if (!latest->isCurrent(token))
+    auto getting = latest->newest(token, client->get(path(target)));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
     page_ = target;
-    if (reply.kind() == J::Kind::Obj) {
-        items_ = reply["items"].arr().mid(0, pageSize);
-        total_ = int(reply["total"].integer());
+    if (reply->kind() == J::Kind::Obj) {
+        items_ = (*reply)["items"].arr().mid(0, pageSize);
+        total_ = int((*reply)["total"].integer());
     } else {
         items_.clear();
         total_ = 0;

@@ -139,13 +139,13 @@ QCoro::Task<> ReconcileModel::loadMonth(QString m)
     linking_.reset();
     Q_EMIT changed();
     const qint64 token = monthLatest_.next();
-    auto getting = fetchMonth(m);
-    const J reply = co_await getting;
-    if (!monthLatest_.isCurrent(token))
+    auto getting = monthLatest_.newest(token, fetchMonth(m));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
     month_ = m;
     data_ = reply;
-    tab_ = reply["reviewLines"].integer() > 0 ? QStringLiteral("review") : QStringLiteral("all");
+    tab_ = (*reply)["reviewLines"].integer() > 0 ? QStringLiteral("review") : QStringLiteral("all");
     page_ = 1;
     Q_EMIT changed();
     co_await fetchLines(1);
@@ -158,9 +158,9 @@ QCoro::Task<> ReconcileModel::reloadMonth()
         co_return;
     const QString m = month_;
     const qint64 token = monthLatest_.next();
-    auto getting = fetchMonth(m);
-    const J reply = co_await getting;
-    if (!monthLatest_.isCurrent(token))
+    auto getting = monthLatest_.newest(token, fetchMonth(m));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
     data_ = reply;
     Q_EMIT changed();
@@ -178,13 +178,13 @@ QCoro::Task<> ReconcileModel::fetchLines(int target)
     auto client = api();
     const QString path = monthPath(month_) + QStringLiteral("/lines?tab=") + API::q(tab_)
                          + QStringLiteral("&q=") + API::q(query_) + QStringLiteral("&page=%1&pageSize=%2").arg(target).arg(pageSize);
-    auto getting = client->get(path);
-    const J reply = co_await getting;
-    if (!latest->isCurrent(token))
+    auto getting = latest->newest(token, client->get(path));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
     page_ = target;
-    lines_ = reply["items"].arr().mid(0, pageSize); // a reply longer than asked keeps the page's rows
-    total_ = int(reply["total"].integer());
+    lines_ = (*reply)["items"].arr().mid(0, pageSize); // a reply longer than asked keeps the page's rows
+    total_ = int((*reply)["total"].integer());
     Q_EMIT changed();
 }
 

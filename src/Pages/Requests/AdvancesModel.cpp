@@ -77,18 +77,12 @@ QCoro::Task<> AdvancesModel::fetch()
     auto client = apiOf(shell_);
     if (!client)
         throw Cancelled();
-    try {
-        auto getting = client->get(summaryPath);
-        const J reply = co_await getting;
-        if (!latest->isCurrent(token))
-            co_return;
-        data_ = reply;
-        Q_EMIT changed();
-    } catch (const APIError &) {
-        if (!latest->isCurrent(token))
-            throw Cancelled();
-        throw;
-    }
+    auto getting = latest->newest(token, client->get(summaryPath));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
+        co_return;
+    data_ = reply;
+    Q_EMIT changed();
 }
 
 void AdvancesModel::setShop(const QString &shop)

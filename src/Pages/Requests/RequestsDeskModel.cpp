@@ -81,9 +81,9 @@ QCoro::Task<> RequestsDeskModel::fetch()
         throw Cancelled();
     const QString key = choiceKey();
     try {
-        auto getting = client->get(deskPath());
-        const J reply = co_await getting;
-        if (!latest->isCurrent(token))
+        auto getting = latest->newest(token, client->get(deskPath()));
+        const std::optional<J> reply = co_await getting;
+        if (!reply)
             co_return;
         desk_ = reply;
         heldKey_ = key;
@@ -92,8 +92,6 @@ QCoro::Task<> RequestsDeskModel::fetch()
         Q_EMIT changed();
         Q_EMIT rowsChanged();
     } catch (const APIError &) {
-        if (!latest->isCurrent(token))
-            throw Cancelled();
         // Another tab's requests must not stand under the new one.
         if (desk_ && heldKey_ != key) {
             desk_.reset();

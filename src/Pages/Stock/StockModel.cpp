@@ -99,11 +99,11 @@ QCoro::Task<> StockModel::fetch(QString path, qint64 token)
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    auto getting = client->get(path);
-    const J reply = co_await getting;
-    if (!latest->isCurrent(token))
+    auto getting = latest->newest(token, client->get(path));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
-    const Stock::Reply r = Stock::Reply::read(reply);
+    const Stock::Reply r = Stock::Reply::read(*reply);
     data_ = reply;
     items_ = r.items.mid(0, Stock::pageSize);
     totalItems_ = r.totalItems;
@@ -144,12 +144,12 @@ QCoro::Task<> StockModel::fetchUnits(QString path, qint64 token)
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    auto getting = client->get(path);
-    const J reply = co_await getting;
-    if (!unitsLatest_->isCurrent(token))
+    auto getting = unitsLatest_->newest(token, client->get(path));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
     J::Array held;
-    for (const J &unit : reply.arr()) {
+    for (const J &unit : reply->arr()) {
         if (Stock::Unit::held(unit))
             held.append(unit);
     }

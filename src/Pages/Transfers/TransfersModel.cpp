@@ -99,11 +99,11 @@ QCoro::Task<> TransfersModel::fetch()
     const QString status = filter_ == QLatin1String("All") ? QString() : filter_;
     const qint64 token = listLatest_->next();
     auto client = api();
-    auto getting = client->get(QStringLiteral("api/stock/transfers?status=") + API::q(status));
-    const J reply = co_await getting;
-    if (!listLatest_->isCurrent(token))
+    auto getting = listLatest_->newest(token, client->get(QStringLiteral("api/stock/transfers?status=") + API::q(status)));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
-    items_ = reply.arr();
+    items_ = reply->arr();
     showList();
     Q_EMIT changed();
     // The first row opens only on an empty panel: never over an open transfer, and never
@@ -132,9 +132,9 @@ QCoro::Task<> TransfersModel::open(J transfer)
     Q_EMIT changed();
     const qint64 token = detailLatest_->next();
     auto client = api();
-    auto getting = client->get(QStringLiteral("api/stock/transfers/") + API::seg(transfer.id()));
-    const J reply = co_await getting;
-    if (!detailLatest_->isCurrent(token))
+    auto getting = detailLatest_->newest(token, client->get(QStringLiteral("api/stock/transfers/") + API::seg(transfer.id())));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
     setDetail(reply);
 }
@@ -441,11 +441,11 @@ QCoro::Task<> TransfersModel::unitsTask(std::shared_ptr<TransfersModel> self, QS
 {
     try {
         auto client = self->api();
-        auto getting = client->get(path);
-        const J reply = co_await getting;
-        if (!self->latest->isCurrent(token))
+        auto getting = self->latest->newest(token, client->get(path));
+        const std::optional<J> reply = co_await getting;
+        if (!reply)
             co_return;
-        self->available_ = sortedByName(reply.arr());
+        self->available_ = sortedByName(reply->arr());
         QSet<QString> listed;
         for (const J &unit : self->available_)
             listed.insert(unit.id());

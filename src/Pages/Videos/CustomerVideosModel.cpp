@@ -172,11 +172,11 @@ QCoro::Task<> CustomerVideosModel::loadList(bool)
     // Loads overlap (the tab's, the one after playback starts, those after actions): only the
     // newest reply is applied, so an older one cannot undo what a newer one showed.
     const qint64 token = latest->next();
-    auto listing = client->get(QStringLiteral("api/videos/customer/") + API::seg(customerId));
-    const J list = co_await listing;
-    if (!latest->isCurrent(token))
+    auto listing = latest->newest(token, client->get(QStringLiteral("api/videos/customer/") + API::seg(customerId)));
+    const std::optional<J> list = co_await listing;
+    if (!list)
         co_return;
-    clips_ = list.arr();
+    clips_ = list->arr();
     loaded_ = true;
     if (!selected() && !clips_.isEmpty()) {
         const auto ready = std::find_if(clips_.begin(), clips_.end(), isReady);

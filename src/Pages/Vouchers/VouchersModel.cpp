@@ -261,12 +261,12 @@ QCoro::Task<> VouchersModel::fetch()
     auto client = shell_->app->api;
     const QString path = QStringLiteral("api/finance/vouchers?kind=") + kind + QStringLiteral("&status=") + status
                          + QStringLiteral("&page=") + QString::number(page_) + QStringLiteral("&q=") + API::q(query_);
-    auto getting = client->get(path);
-    const J reply = co_await getting;
-    if (!latest->isCurrent(token))
+    auto getting = latest->newest(token, client->get(path));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
         co_return;
-    items_ = reply["items"].arr().mid(0, PageSize);
-    total_ = int(reply["total"].integer());
+    items_ = (*reply)["items"].arr().mid(0, PageSize);
+    total_ = int((*reply)["total"].integer());
     Q_EMIT listChanged();
 }
 

@@ -1,13 +1,7 @@
 #include "PriceWatchModel.h"
 
-#include "API.h"
-#include "APIError.h"
-#include "AppModel.h"
 #include "Bidi.h"
 #include "Fmt.h"
-#include "ShellModel.h"
-#include "WatchEmployeeModel.h"
-#include "WatchPeriod.h"
 #include "WatchScreen.h"
 
 #include <algorithm>
@@ -37,7 +31,7 @@ QString firstWord(const QString &name)
 
 } // namespace
 
-PriceWatchModel::PriceWatchModel(ShellModel *shell) : shell_(shell) {}
+PriceWatchModel::PriceWatchModel(ShellModel *shell) : ShopPeriodModel(shell, QStringLiteral("api/watch/")) {}
 
 PriceWatchModel::~PriceWatchModel() = default;
 
@@ -46,96 +40,16 @@ QUrl PriceWatchModel::view() const
     return QUrl(QStringLiteral("qrc:/qt/qml/Teravo/Pages/Watch/PriceWatchView.qml"));
 }
 
-std::shared_ptr<API> PriceWatchModel::api() const
+void PriceWatchModel::take(const J &figures)
 {
-    if (!shell_ || !shell_->app || !shell_->app->api)
-        return nullptr;
-    return shell_->app->api;
-}
-
-void PriceWatchModel::start()
-{
-    // Busy from the first frame: the shops come first, then the figures.
-    run([this] { return starting(); });
-}
-
-QCoro::Task<> PriceWatchModel::starting()
-{
-    if (auto client = api()) {
-        try {
-            auto getting = client->get(QStringLiteral("api/setup"));
-            const J setup = co_await getting;
-            shops_ = setup["shops"].arr();
-            Q_EMIT changed();
-        } catch (const APIError &) {
-            // Without the shops the choice offers all shops alone; the figures still load.
-        }
-    }
-    co_await loading();
-}
-
-void PriceWatchModel::setPeriod(const QString &key)
-{
-    if (period_ == key)
-        return;
-    period_ = key;
-    Q_EMIT periodChanged();
-    load();
-}
-
-void PriceWatchModel::setShopId(const QString &id)
-{
-    if (shopId_ == id)
-        return;
-    shopId_ = id;
-    Q_EMIT shopIdChanged();
-    load();
-}
-
-QString PriceWatchModel::watchPath() const
-{
-    const QString q = WatchPeriod::query(period_, shopId_);
-    QString path = QStringLiteral("api/watch/");
-    if (!q.isEmpty())
-        path += u'?' + q;
-    return path;
-}
-
-void PriceWatchModel::load()
-{
-    run([this] { return loading(); });
-}
-
-QCoro::Task<> PriceWatchModel::loading()
-{
-    // A quick change of period or shop overlaps loads: only the newest reply is shown, so an
-    // older one that arrives last cannot stand under the newer choice.
-    const qint64 token = latest->next();
-    auto client = api();
-    if (!client)
-        throw Cancelled();
-    try {
-        auto getting = client->get(watchPath());
-        const J reply = co_await getting;
-        if (!latest->isCurrent(token))
-            co_return;
-        page_ = reply;
-        Q_EMIT changed();
-    } catch (const APIError &) {
-        if (!latest->isCurrent(token))
-            throw Cancelled();
-        throw;
-    }
+    page_ = figures;
+    Q_EMIT changed();
 }
 
 void PriceWatchModel::open(const QString &employeeId)
 {
-    if (!shell_ || employeeId.isEmpty())
-        return;
-    std::optional<QString> periodQuery;
-    if (period_ != QLatin1String("week"))
-        periodQuery = WatchPeriod::query(period_);
-    shell_->push(PageModel::make<WatchEmployeeModel>(shell_.data(), employeeId, periodQuery, period_));
+    if (!employeeId.isEmpty())
+        openCase(employeeId);
 }
 
 void PriceWatchModel::dismiss(const QString &employeeId)
@@ -182,22 +96,6 @@ std::optional<QString> PriceWatchModel::changeText() const
     const double total = (*page_)["totalViews"].num();
     const double pct = (total - *prev) / *prev * 100;
     return (pct >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + Fmt::whole(std::fabs(pct)) + u'%';
-}
-
-QVariantList PriceWatchModel::shopOptions() const
-{
-    QVariantList out{QVariantList{QString(), QStringLiteral("كل المحلات")}};
-    for (const J &shop : shops_)
-        out.append(QVariant(QVariantList{shop.id(), shop["name"].str()}));
-    return out;
-}
-
-QVariantList PriceWatchModel::periodItems() const
-{
-    QVariantList out;
-    for (const auto &[key, title] : WatchPeriod::items())
-        out.append(QVariant(QVariantList{key, title}));
-    return out;
 }
 
 QVariantMap PriceWatchModel::alertBanner() const

@@ -1,7 +1,6 @@
 #include "WatchEmployeeModel.h"
 
 #include "API.h"
-#include "APIError.h"
 #include "AppModel.h"
 #include "ClipPlayer.h"
 #include "Clock.h"
@@ -189,17 +188,11 @@ QCoro::Task<> WatchEmployeeModel::loading(bool keepSelection)
     auto client = api();
     if (!client)
         throw Cancelled();
-    try {
-        auto getting = client->get(filePath());
-        const J reply = co_await getting;
-        if (!latest->isCurrent(token))
-            co_return;
-        apply(reply, keepSelection);
-    } catch (const APIError &) {
-        if (!latest->isCurrent(token))
-            throw Cancelled();
-        throw;
-    }
+    auto getting = latest->newest(token, client->get(filePath()));
+    const std::optional<J> reply = co_await getting;
+    if (!reply)
+        co_return;
+    apply(*reply, keepSelection);
 }
 
 QCoro::Task<> WatchEmployeeModel::reload()
