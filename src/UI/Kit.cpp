@@ -59,7 +59,8 @@ public:
     }
     ~CursorRest() override
     {
-        if (QGuiApplication::styleHints()->cursorFlashTime() != flash_)
+        // Made a child of the application, it goes after the application's platform has gone.
+        if (QCoreApplication::instance() && QGuiApplication::styleHints()->cursorFlashTime() != flash_)
             QGuiApplication::styleHints()->setCursorFlashTime(flash_);
     }
 

@@ -31,15 +31,7 @@ struct WatchScreen : Screen
     PriceWatchModel *watch() const { return qobject_cast<PriceWatchModel *>(shell()->page().get()); }
     WatchEmployeeModel *file() const { return qobject_cast<WatchEmployeeModel *>(shell()->page().get()); }
 
-    bool settled(const char *first) const
-    {
-        return QTest::qWaitFor([&] {
-                   PageModel *page = shell()->page().get();
-                   return page && !page->isBusy() && pageView() && pageView()->property("page").value<QObject *>() == page
-                          && rules()->fadingCount() == 0 && shown(QString::fromLatin1(first));
-               }, fake::patient(8000))
-               && still(pageView());
-    }
+    bool settled(const char *first) const { return pageSettled(QString::fromLatin1(first)); }
     QString text(const QString &name) const
     {
         return shown(name) ? Bidi::bare(shown(name)->property("text").toString()) : QStringLiteral("<none>");
@@ -56,24 +48,6 @@ struct WatchScreen : Screen
         QStringList out;
         KitTest::layoutFaults(pageView(), nullptr, QRectF(), &out);
         return out;
-    }
-    void reveal(QQuickItem *target, const char *scroller)
-    {
-        QQuickItem *flick = shown(QString::fromLatin1(scroller));
-        auto *content = flick->property("contentItem").value<QQuickItem *>();
-        const qreal y = target->mapToItem(content, QPointF()).y();
-        const qreal most = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
-        flick->setProperty("contentY", std::clamp<qreal>(y - flick->height() / 3, 0, most));
-        QVERIFY(still(target));
-    }
-    void openWatch()
-    {
-        QQuickItem *entry = item(QStringLiteral("nav_watch"));
-        QVERIFY(entry);
-        QMetaObject::invokeMethod(item(QStringLiteral("menu")), "reveal", Q_ARG(QVariant, QVariant::fromValue(entry)));
-        click(entry);
-        QTRY_COMPARE(shell()->activeKey(), QStringLiteral("watch"));
-        QVERIFY(settled("watchRow0"));
     }
     // Selects a look-up through its row in the list.
     void pick(const QString &key)
@@ -117,7 +91,7 @@ void TestWatchView::watchPage()
     KitTest::Warnings w;
     WatchScreen s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    s.openWatch();
+    QVERIFY(s.openFromMenu(QStringLiteral("watch"), QStringLiteral("watchRow0")));
     s.save("watch-page");
     const QStringList faults = s.faults();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
@@ -169,7 +143,7 @@ void TestWatchView::caseFile()
     KitTest::Warnings w;
     WatchScreen s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    s.openWatch();
+    QVERIFY(s.openFromMenu(QStringLiteral("watch"), QStringLiteral("watchRow0")));
     s.click(s.shown("alertOpen"));
     QVERIFY(s.settled("caseHead"));
     WatchEmployeeModel *m = s.file();
@@ -238,6 +212,14 @@ void TestWatchView::caseFile()
             return at.x() >= 39 && at.y() >= 39 && at.x() <= tiles->width() - 39 && at.y() <= tiles->height() - 39;
         }());
     }
+    // The employee's label stays clear of the chip drawn over the map's top.
+    QQuickItem *chipText = s.shown("outsideChip");
+    QQuickItem *chip = chipText->parentItem()->parentItem();
+    QQuickItem *label = WatchScreen::allShown(WatchScreen::allShown(outside, "watchPointMarker").value(0), "markerLabel").value(0);
+    QVERIFY(label);
+    const QRectF chipRect = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+    QTRY_VERIFY2(!label->mapRectToScene(QRectF(0, 0, label->width(), label->height())).intersects(chipRect),
+                 "the employee's label under the chip");
     s.reveal(s.shown("outsideMap"), "caseScroll");
     s.save("watch-case-outside");
     faults = s.faults();

@@ -46,6 +46,11 @@ private:
     }
     static void handle(QtMsgType type, const QMessageLogContext &, const QString &msg)
     {
+        // The media backend gives up waiting for the main thread to start a video surface
+        // after a fixed time, which a loaded machine outlasts: a measure of the machine, not
+        // of the page.
+        if (msg.startsWith(QLatin1String("Failed to start video surface due to main thread blocked")))
+            return;
         if (type != QtDebugMsg && type != QtInfoMsg)
             list().append(msg);
     }

@@ -226,6 +226,18 @@ void TstTileMap::framesWithPadding()
     map.fitPoints(QList<Geo::Point>{{36.71, 3.1}}, 40);
     QVERIFY(same(map.center(), {36.71, 3.1}));
     QCOMPARE(map.zoom(), 17.0);
+
+    // A chip over the top edge and a legend over the bottom: the points keep clear of both, the
+    // taller box filling what is left between them.
+    const QList<Geo::Point> tall{{36.70, 3.10}, {36.76, 3.11}};
+    map.fitPoints(tall, 40, 38, 50);
+    const QPointF north = map.pointOf(tall.at(1));
+    const QPointF south = map.pointOf(tall.at(0));
+    QVERIFY2(std::abs(north.y() - (40 + 38)) < 1e-6, qPrintable(QString::number(north.y())));
+    QVERIFY2(std::abs(south.y() - (400 - 40 - 50)) < 1e-6, qPrintable(QString::number(south.y())));
+    // A single point sits in the middle of what the insets leave.
+    map.fitPoints(QList<Geo::Point>{{36.71, 3.1}}, 40, 38, 0);
+    QVERIFY(std::abs(map.pointOf({36.71, 3.1}).y() - (200 + 19)) < 1e-6);
 }
 
 int main(int argc, char *argv[])

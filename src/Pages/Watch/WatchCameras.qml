@@ -170,9 +170,11 @@ Item {
                 lat: root.m.mapInfo.lat || 0
                 lng: root.m.mapInfo.lng || 0
                 frame: root.m.mapInfo.frame || []
+                topInset: outsideChip.y + outsideChip.height
             }
         }
         Rectangle {
+            id: outsideChip
             anchors { top: parent.top; horizontalCenter: parent.horizontalCenter; topMargin: 10 }
             implicitWidth: outChip.implicitWidth + 24
             implicitHeight: 28

@@ -127,10 +127,12 @@ Item {
                                 lat: mapBox.info.lat || 0
                                 lng: mapBox.info.lng || 0
                                 frame: mapBox.info.frame || []
+                                bottomInset: mapLegend.visible ? mapLegend.height + 10 : 0
                             }
                         }
                         Box { anchors.fill: parent; radius: 14; stroke: C.line; strokeWidth: 1 }
                         Item {
+                            id: mapLegend
                             objectName: "mapLegend"
                             visible: mapBox.info.legend === true
                             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 10 }

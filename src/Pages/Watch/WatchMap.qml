@@ -3,9 +3,9 @@ import QtQuick
 import Teravo.UI
 
 // The look-up map: the shop's attendance circle (dashed) with its gold marker and, when a
-// look-up is given, its blue marker, framed together with 40 points clear on every side. It is
-// framed anew whenever the shop, the circle or the look-up changes; between changes the user
-// may pan and zoom. A map, so laid out left to right whatever the page's direction.
+// look-up is given, its blue marker, framed together with 40 points clear on every side and
+// clear of what the page draws over the map's edges. It is framed anew whenever the shop, the
+// circle or the look-up changes; between changes the user may pan and zoom. A map, so laid out left to right whatever the page's direction.
 Item {
     id: root
 
@@ -17,6 +17,9 @@ Item {
     property real lng: 0
     // The points to frame ({lat, lon}): the circle's edges and the look-up.
     property var frame: []
+    // What the page draws over the map's top and bottom edges, kept clear of the markers.
+    property real topInset: 0
+    property real bottomInset: 0
 
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
@@ -30,7 +33,7 @@ Item {
         if (root.frame.length === 0 || next === root.framed)
             return
         root.framed = next
-        map.fitPoints(root.frame, 40)
+        map.fitPoints(root.frame, 40, root.topInset, root.bottomInset)
     }
     onFrameChanged: Qt.callLater(root.reframe)
     Component.onCompleted: Qt.callLater(root.reframe)

@@ -23,6 +23,7 @@ MapPlace {
     }
 
     Rectangle {
+        objectName: "markerLabel"
         visible: marker.label !== ""
         x: (parent.width - width) / 2
         y: -height - 4

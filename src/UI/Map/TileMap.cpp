@@ -197,17 +197,17 @@ void TileMap::showRegion(Geo::Point center, double metres, bool animated)
     }
 }
 
-void TileMap::fitPoints(const QVariantList &points, double padding)
+void TileMap::fitPoints(const QVariantList &points, double padding, double top, double bottom)
 {
     QList<Geo::Point> list;
     for (const QVariant &v : points) {
         const QVariantMap m = v.toMap();
         list.append({m.value(QStringLiteral("lat")).toDouble(), m.value(QStringLiteral("lon")).toDouble()});
     }
-    fitPoints(list, padding);
+    fitPoints(list, padding, top, bottom);
 }
 
-void TileMap::fitPoints(const QList<Geo::Point> &points, double padding)
+void TileMap::fitPoints(const QList<Geo::Point> &points, double padding, double top, double bottom)
 {
     QList<Geo::Point> shown;
     for (const Geo::Point &p : points) {
@@ -217,7 +217,7 @@ void TileMap::fitPoints(const QList<Geo::Point> &points, double padding)
     if (shown.isEmpty())
         return;
     if (width() <= 0 || height() <= 0) {
-        m_pending = Pending{Pending::Fit, {}, 0, shown, padding};
+        m_pending = Pending{Pending::Fit, {}, 0, shown, padding, top, bottom};
         return;
     }
     m_pending.reset();
@@ -229,17 +229,19 @@ void TileMap::fitPoints(const QList<Geo::Point> &points, double padding)
         high = {std::max(high.x(), w.x()), std::max(high.y(), w.y())};
     }
     const QRectF box(low, high);
-    const Geo::Point middle = Geo::unproject(box.center(), 0);
     double z = std::min(singlePointZoom, m_maxZoom);
     if (box.width() > 0 || box.height() > 0) {
         const double w = std::max(1.0, width() - 2 * padding);
-        const double h = std::max(1.0, height() - 2 * padding);
+        const double h = std::max(1.0, height() - 2 * padding - top - bottom);
         const double scale = std::min(box.width() > 0 ? w / box.width() : INFINITY,
                                       box.height() > 0 ? h / box.height() : INFINITY);
         z = std::min(std::log2(scale), m_maxZoom);
     }
+    // The points sit in the middle of what the insets leave: the view's centre moves by half
+    // their difference, in zoom-0 units at this zoom.
+    const QPointF shift(0, (top - bottom) / 2 / std::exp2(z));
     stopAnimation();
-    setView(middle, z);
+    setView(Geo::unproject(box.center() - shift, 0), z);
 }
 
 void TileMap::scrollTo(double lat, double lon, bool animated)
@@ -469,7 +471,7 @@ void TileMap::geometryChange(const QRectF &next, const QRectF &last)
         if (p.kind == Pending::Region)
             showRegion(p.center, p.metres);
         else
-            fitPoints(p.points, p.padding);
+            fitPoints(p.points, p.padding, p.top, p.bottom);
     }
     changed();
 }

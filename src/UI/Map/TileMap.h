@@ -74,10 +74,11 @@ public:
     // (the shorter side of the view holds it).
     Q_INVOKABLE void showRegion(double lat, double lon, double metres, bool animated = false);
     void showRegion(Geo::Point center, double metres, bool animated = false);
-    // Frames the points ({lat, lon} maps), `padding` points clear on every side; a single
-    // point is centred at zoom 17 (or the upper limit).
-    Q_INVOKABLE void fitPoints(const QVariantList &points, double padding);
-    void fitPoints(const QList<Geo::Point> &points, double padding);
+    // Frames the points ({lat, lon} maps), `padding` points clear on every side and, besides,
+    // `top` and `bottom` points that something drawn over the map's edge takes; a single point
+    // is centred in what is left at zoom 17 (or the upper limit).
+    Q_INVOKABLE void fitPoints(const QVariantList &points, double padding, double top = 0, double bottom = 0);
+    void fitPoints(const QList<Geo::Point> &points, double padding, double top = 0, double bottom = 0);
     // Scrolls the centre to the coordinate, keeping the zoom.
     Q_INVOKABLE void scrollTo(double lat, double lon, bool animated = true);
     // The degrees of latitude and longitude the view spans.
@@ -121,6 +122,8 @@ private:
         double metres = 0;
         QList<Geo::Point> points;
         double padding = 0;
+        double top = 0;
+        double bottom = 0;
     };
 
     void changed();
