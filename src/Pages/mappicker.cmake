@@ -8,6 +8,7 @@ set(TERAVO_MAP_DEFAULT_LAT "36.7538" CACHE STRING "Default map centre, latitude"
 set(TERAVO_MAP_DEFAULT_LNG "3.0588" CACHE STRING "Default map centre, longitude")
 target_sources(TeravoApp PRIVATE
   MapPicker/MapPickerModel.h MapPicker/MapPickerModel.cpp
+  MapPicker/SnapshotSearchMap.cpp
 )
 set_source_files_properties(MapPicker/MapPickerModel.cpp TARGET_DIRECTORY TeravoApp PROPERTIES COMPILE_DEFINITIONS
   "TERAVO_GEOCODER_URL_DEFAULT=\"${TERAVO_GEOCODER_URL}\";TERAVO_MAP_DEFAULT_LAT=${TERAVO_MAP_DEFAULT_LAT};TERAVO_MAP_DEFAULT_LNG=${TERAVO_MAP_DEFAULT_LNG}")

@@ -8,6 +8,7 @@ target_sources(TeravoApp PRIVATE
   ShopsSetup/ShopsSetupCameras.cpp ShopsSetup/ShopsSetupShapes.cpp
   ShopsSetup/ShopsSetupPlace.cpp
   ShopsSetup/SaleRule.h ShopsSetup/SaleRule.cpp
+  ShopsSetup/SnapshotShops.cpp
 )
 set_source_files_properties(ShopsSetup/ShopsSetupPlace.cpp TARGET_DIRECTORY TeravoApp PROPERTIES COMPILE_DEFINITIONS
   "TERAVO_PREFERRED_SHOP_CODE=\"${TERAVO_PREFERRED_SHOP_CODE}\"")

@@ -1,13 +1,15 @@
-# The price watch: the period keys and their texts, the watch page and the employee case file
-# with its clip players, the screens' texts, and the screens with the figure tile that the
-# performance pages use too.
+# The price watch: the period keys and their texts, the period-and-shop start the watch page and
+# the team ranking share, the watch page and the employee case file with its clip players, the
+# screens' texts, and the screens with the figure tile that the performance pages use too.
 target_sources(TeravoApp PRIVATE
   Watch/WatchPeriod.h Watch/WatchPeriod.cpp
   Watch/WatchScreen.h Watch/WatchScreen.cpp
+  Watch/ShopPeriodModel.h Watch/ShopPeriodModel.cpp
   Watch/PriceWatchModel.h Watch/PriceWatchModel.cpp
   Watch/WatchEmployeeModel.h Watch/WatchEmployeeModel.cpp
   Watch/WatchEmployeeScreen.cpp
   Watch/WatchPlayers.cpp
+  Watch/SnapshotWatch.cpp
 )
 target_include_directories(TeravoApp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Watch)
 set(TERAVO_PAGES_WATCH_QML

@@ -131,7 +131,8 @@ private Q_SLOTS:
         QStringList registered;
         for (const auto &flow : Snapshotter::flows())
             registered.append(flow.name);
-        QCOMPARE(registered, (QStringList{"notes12", "paging", "camtest", "videos", "counts", "performance", "deductions", "requests"}));
+        QCOMPARE(registered, (QStringList{"notes12", "paging", "camtest", "videos", "counts", "performance", "deductions", "requests",
+                                          "watch", "shops", "searchmap"}));
     }
 
     void numbers_data()

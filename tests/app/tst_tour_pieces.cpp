@@ -175,6 +175,30 @@ private Q_SLOTS:
         QCOMPARE(ids(Snapshotter::countCandidates(tasks)), order);
     }
 
+    // The watch flow opens the row with the most views and outside attempts together; numbers
+    // read as the pages read them, and the earlier of equals wins.
+    void busiestRow_data()
+    {
+        QTest::addColumn<J::Array>("rows");
+        QTest::addColumn<QString>("chosen");
+        const auto row = [](const char *id, J views, J outside) {
+            return J(J::Object{{QStringLiteral("employeeId"), J(id)}, {QStringLiteral("views"), views}, {QStringLiteral("outside"), outside}});
+        };
+        QTest::newRow("largest sum") << J::Array{row("a", J(96), J(0)), row("b", J(61), J(40))} << "b";
+        QTest::newRow("equal sums: the earlier") << J::Array{row("a", J(5), J(5)), row("b", J(10), J(0))} << "a";
+        QTest::newRow("numeric text and true") << J::Array{row("a", J(3), J(0)), row("b", J("2.5"), J(true))} << "b";
+        QTest::newRow("other texts count 0") << J::Array{row("a", J("many"), J()), row("b", J(0.5), J())} << "b";
+        QTest::newRow("all zero: the first") << J::Array{row("a", J(), J()), row("b", J(0), J(false))} << "a";
+        QTest::newRow("none") << J::Array{} << QString();
+    }
+    void busiestRow()
+    {
+        QFETCH(J::Array, rows);
+        QFETCH(QString, chosen);
+        const auto row = Snapshotter::busiestRow(rows);
+        QCOMPARE(row ? (*row)["employeeId"].str() : QString(), chosen);
+    }
+
     // The line whose link panel is shot: the first with an action that is not a refund, else
     // the first line.
     void linkLine_data()

@@ -30,16 +30,7 @@ struct Perf : Screen
     TeamPerformanceModel *team() const { return qobject_cast<TeamPerformanceModel *>(shell()->page().get()); }
     EmployeePerformanceModel *employee() const { return qobject_cast<EmployeePerformanceModel *>(shell()->page().get()); }
 
-    // The page shown, its load over and its fade ended.
-    bool settled(const char *first) const
-    {
-        return QTest::qWaitFor([&] {
-                   PageModel *page = shell()->page().get();
-                   return page && !page->isBusy() && pageView() && pageView()->property("page").value<QObject *>() == page
-                          && rules()->fadingCount() == 0 && shown(QString::fromLatin1(first));
-               }, 8000)
-               && still(pageView());
-    }
+    bool settled(const char *first) const { return pageSettled(QString::fromLatin1(first)); }
     QString text(const QString &name) const { return shown(name) ? Bidi::bare(shown(name)->property("text").toString()) : QStringLiteral("<none>"); }
     QStringList faults() const
     {
@@ -79,26 +70,6 @@ struct Perf : Screen
         }
         return false;
     }
-    // Scrolls the page so that the item stands in its upper part, as a user scrolls to it.
-    void reveal(QQuickItem *target, const char *scroller)
-    {
-        QQuickItem *flick = shown(QString::fromLatin1(scroller));
-        auto *content = flick->property("contentItem").value<QQuickItem *>();
-        const qreal y = target->mapToItem(content, QPointF()).y();
-        const qreal most = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
-        flick->setProperty("contentY", std::clamp<qreal>(y - flick->height() / 3, 0, most));
-        QVERIFY(still(target));
-    }
-    // From the sidebar's entry, as a user opens it.
-    void openTeam()
-    {
-        QQuickItem *entry = item(QStringLiteral("nav_perf"));
-        QVERIFY(entry);
-        QMetaObject::invokeMethod(item(QStringLiteral("menu")), "reveal", Q_ARG(QVariant, QVariant::fromValue(entry)));
-        click(entry);
-        QTRY_COMPARE(shell()->activeKey(), QStringLiteral("perf"));
-        QVERIFY(settled("perfRow0"));
-    }
 };
 
 } // namespace
@@ -119,7 +90,7 @@ void TestPerformanceView::teamPage()
     KitTest::Warnings w;
     Perf s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    s.openTeam();
+    QVERIFY(s.openFromMenu(QStringLiteral("perf"), QStringLiteral("perfRow0")));
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("perf"));
     s.save("performance-team");
     const QStringList faults = s.faults();
@@ -192,7 +163,7 @@ void TestPerformanceView::teamByKeyboard()
     KitTest::Warnings w;
     Perf s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    s.openTeam();
+    QVERIFY(s.openFromMenu(QStringLiteral("perf"), QStringLiteral("perfRow0")));
     s.window()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(s.window()));
 
@@ -253,7 +224,7 @@ void TestPerformanceView::employeePage()
                                J(J::Object{{QStringLiteral("label"), J("الأحد")}, {QStringLiteral("prices"), J(5)}}),
                                J(J::Object{{QStringLiteral("label"), J("الإثنين")}})})}})));
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    s.openTeam();
+    QVERIFY(s.openFromMenu(QStringLiteral("perf"), QStringLiteral("perfRow0")));
     s.click(s.shown("perfRow5"));
     QVERIFY(s.settled("empHead"));
     QTRY_VERIFY(s.shown("empPermissions"));
@@ -344,7 +315,7 @@ void TestPerformanceView::switchesWaitForTheServer()
     KitTest::Warnings w;
     Perf s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    s.openTeam();
+    QVERIFY(s.openFromMenu(QStringLiteral("perf"), QStringLiteral("perfRow0")));
     s.team()->openEmployee(nassima);
     QVERIFY(s.settled("empHead"));
     QTRY_VERIFY(s.shown("empPermissions"));

@@ -2,52 +2,16 @@
 // purchase and review-notes flows print, and what they leave behind. No window is shown, so
 // their shots save nothing; the pages' models do all the work.
 
-#include "../app/Harness.h"
-#include "Await.h"
+#include "TourEnv.h"
+
 #include "PageModel.h"
-#include "SampleServer.h"
-#include "Snapshotter.h"
-
-#include <QtTest>
-
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace {
 
-struct Env
+struct Env : TourEnv
 {
-    SampleServer server;
-    Harness h;
-    QTemporaryDir out;
-    QStringList lines;
-
-    bool start()
-    {
-        if (!server.loadError().isEmpty() || !server.listen())
-            return false;
-        h.start(server.baseUrl());
-        if (!h.signIn(QStringLiteral("admin"), QStringLiteral("admin123")))
-            return false;
-        Snapshotter::printer = [this](const QString &line) { lines.append(line); };
-        return QTest::qWaitFor([&] { return h.shell()->page() && !h.shell()->page()->isBusy(); }, 5000);
-    }
-    ~Env() { Snapshotter::printer = nullptr; }
-
-    std::shared_ptr<ShellModel> shell() const { return h.app->shell(); }
-    J get(const QString &path) { return fake::await(h.app->api->get(path), 5000).value.value_or(J()); }
     int drafts() { return int(get(QStringLiteral("api/orders?status=Draft")).arr().size()); }
 };
-
-// Lines matched in order against patterns; every line must be matched by the next pattern.
-void expectLines(const QStringList &lines, const QStringList &patterns)
-{
-    QCOMPARE(lines.size(), patterns.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QRegularExpression re(QLatin1Char('^') + patterns.at(i) + QLatin1Char('$'));
-        QVERIFY2(re.match(lines.at(i)).hasMatch(), qPrintable(lines.at(i) + QStringLiteral("  !~  ") + patterns.at(i)));
-    }
-}
 
 } // namespace
 

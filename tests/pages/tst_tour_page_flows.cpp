@@ -2,54 +2,20 @@
 // change there, and how they tell a failed restore or decision. No window is shown, so their
 // shots save nothing; the pages' models do all the work.
 
-#include "../app/Harness.h"
-#include "Await.h"
+#include "TourEnv.h"
+
 #include "EmployeePerformanceModel.h"
+#include "MapPickerModel.h"
 #include "PageModel.h"
-#include "SampleServer.h"
+#include "QuickSearch.h"
+#include "SampleVideos.h"
+#include "SampleWatch.h"
 #include "ShellModel.h"
-#include "Snapshotter.h"
-
-#include <QtTest>
-
-#include <QRegularExpression>
-#include <QTemporaryDir>
+#include "ShopsSetupModel.h"
 
 namespace {
 
-struct Env
-{
-    SampleServer server;
-    Harness h;
-    QTemporaryDir out;
-    QStringList lines;
-
-    bool start()
-    {
-        if (!server.loadError().isEmpty() || !server.listen())
-            return false;
-        h.start(server.baseUrl());
-        if (!h.signIn(QStringLiteral("admin"), QStringLiteral("admin123")))
-            return false;
-        Snapshotter::printer = [this](const QString &line) { lines.append(line); };
-        return QTest::qWaitFor([&] { return h.shell()->page() && !h.shell()->page()->isBusy(); }, 5000);
-    }
-    ~Env() { Snapshotter::printer = nullptr; }
-
-    std::shared_ptr<ShellModel> shell() const { return h.app->shell(); }
-    J get(const QString &path) { return fake::await(h.app->api->get(path), 5000).value.value_or(J()); }
-    bool run(QCoro::Task<> flow) { return fake::await(std::move(flow), 240000).ok(); }
-};
-
-// Lines matched in order against patterns; every line must be matched by the next pattern.
-void expectLines(const QStringList &lines, const QStringList &patterns)
-{
-    QVERIFY2(lines.size() == patterns.size(), qPrintable(lines.join(QLatin1Char('\n'))));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QRegularExpression re(QLatin1Char('^') + patterns.at(i) + QLatin1Char('$'));
-        QVERIFY2(re.match(lines.at(i)).hasMatch(), qPrintable(lines.at(i) + QStringLiteral("  !~  ") + patterns.at(i)));
-    }
-}
+using Env = TourEnv;
 
 // Sets tour variables for one test and takes them away again.
 struct Vars
@@ -80,6 +46,24 @@ J employeeRecord(Env &e, const QString &id)
     return J();
 }
 
+const QString sampleShop = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000001");
+
+J setupShop(Env &e, const QString &id)
+{
+    for (const J &row : e.get(QStringLiteral("api/setup/shops")).arr()) {
+        if (row.id() == id)
+            return row;
+    }
+    return J();
+}
+
+J with(const J &record, const QString &key, const J &value)
+{
+    J::Object o = record.rawObj();
+    o.insert(key, value);
+    return J(o);
+}
+
 J withPrices(const J &record, bool on)
 {
     J::Object o = record.rawObj();
@@ -96,7 +80,7 @@ class TestTourPageFlows : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char *name : {"COUNTS_PREFIX", "PERF_TOGGLE", "REQ_TEST", "DED_UPLOAD", "DED_MAPPING", "DED_CUSTOMER",
+        for (const char *name : {"WATCH_CASE", "COUNTS_PREFIX", "PERF_TOGGLE", "REQ_TEST", "DED_UPLOAD", "DED_MAPPING", "DED_CUSTOMER",
                                  "RECORDER_TEST_SHOP", "RECORDER_TEST_CLIP", "RECORDER_TEST_FILE", "VIDEO_CUSTOMER"})
             qunsetenv(name);
         // Pauses and debounces shrink together, so the pages still settle within a pause.
@@ -265,6 +249,172 @@ private Q_SLOTS:
         QVERIFY(e.run(Snapshotter::flowVideos(e.shell(), e.out.path())));
         QCOMPARE(e.lines.value(0), QStringLiteral("upload: Ready 2048 bytes"));
         QVERIFY2(e.lines.value(1).startsWith(QStringLiteral("videos: ")), qPrintable(e.lines.join('\n')));
+    }
+
+    // The busiest employee's case is already open: it is shown and left untouched.
+    void watchCaseAlreadyOpen()
+    {
+        Env e;
+        QVERIFY(e.start());
+        Vars vars{{"WATCH_CASE", ""}};
+        QVERIFY(e.run(Snapshotter::flowWatch(e.shell(), e.out.path())));
+        QCOMPARE(e.lines, (QStringList{
+                              QStringLiteral("watch: rows=7 views=412 error=-"),
+                              QStringLiteral("employee: مريم سعدي items=4 case=wc000000-0000-4000-8000-000000000007 error=-"),
+                          }));
+        QCOMPARE(e.server.fake().count("POST", "api/watch/cases"), 0);
+    }
+
+    // With "WATCH_CASE" (empty counts as set) a case is opened, one look-up marked sound with
+    // the flow's note, and the case closed.
+    void watchCase()
+    {
+        Env e;
+        SampleWatch::closeOpenCases(e.server);
+        QVERIFY(e.start());
+        Vars vars{{"WATCH_CASE", ""}};
+        QVERIFY(e.run(Snapshotter::flowWatch(e.shell(), e.out.path())));
+        expectLines(e.lines, {
+                                 "watch: rows=7 views=412 error=-",
+                                 "employee: مريم سعدي items=4 case=none error=-",
+                                 "case opened: [0-9a-f-]{36} wanted=\\d+ error=-",
+                                 "mark: verdict=sound error=-",
+                                 "case closed: true error=-",
+                             });
+        QCOMPARE(e.server.fake().made("POST", "api/watch/cases"), 1);
+        const QString caseId = e.lines.at(2).section(QLatin1Char(' '), 2, 2);
+        const auto marks = e.server.fake().requests("POST", QStringLiteral("api/watch/cases/%1/marks").arg(caseId));
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks.first().json()["note"].str(), QStringLiteral("اختبار"));
+        QCOMPARE(marks.first().json()["priceViewId"].integer(), 5901);
+        const auto closes = e.server.fake().requests("POST", QStringLiteral("api/watch/cases/%1/close").arg(caseId));
+        QCOMPARE(closes.size(), 1);
+        QCOMPARE(closes.first().json()["outcome"].str(), QStringLiteral("sound"));
+    }
+
+    // A shop with a stored recorder password keeps it and its recorder settings: only the
+    // location is saved and put back.
+    void shopsKeepAStoredPassword()
+    {
+        Env e;
+        QVERIFY(e.start());
+        const J before = setupShop(e, sampleShop);
+        QVERIFY(before["dvrHasPassword"].boolean());
+        const QString password = SampleVideos::of(e.server)->passwords.value(sampleShop);
+        QVERIFY(e.run(Snapshotter::flowShops(e.shell(), e.out.path())));
+        QCOMPARE(e.lines, (QStringList{
+                              QStringLiteral("location saved: wifi=TERAVO-TEST-WIFI radius=120 error=none"),
+                              QStringLiteral("location restored: wifi='%1' radius=%2 error=-")
+                                  .arg(before["wifiSsid"].str())
+                                  .arg(before["radiusMeters"].integer()),
+                              QStringLiteral("cameras: skipped, stored password kept"),
+                          }));
+        QCOMPARE(e.server.fake().count("PUT", QStringLiteral("api/setup/shops/%1/cameras").arg(sampleShop)), 0);
+        QCOMPARE(SampleVideos::of(e.server)->passwords.value(sampleShop), password);
+        const J after = setupShop(e, sampleShop);
+        for (const char *key : {"wifiSsid", "radiusMeters", "dvrBrand", "dvrHost", "dvrPort", "cameras"})
+            QCOMPARE(after[key].toJson(), before[key].toJson());
+    }
+
+    // Without a stored password the recorder settings are saved with a sample password, saved
+    // again without one, and put back with the sample password deleted.
+    void shopsWithoutAPassword()
+    {
+        Env e;
+        SampleVideos::of(e.server)->passwords.remove(sampleShop);
+        QVERIFY(e.start());
+        const J before = setupShop(e, sampleShop);
+        QVERIFY(!before["dvrHasPassword"].boolean());
+        QVERIFY(e.run(Snapshotter::flowShops(e.shell(), e.out.path())));
+        QCOMPARE(e.lines.mid(2), (QStringList{
+                                     QStringLiteral("cameras saved: brand=hikvision cams=8 hasPassword=true error=none"),
+                                     QStringLiteral("password kept after empty save: true"),
+                                     QStringLiteral("cameras restored: brand='%1' cams=%2 hasPassword=false error=-")
+                                         .arg(before["dvrBrand"].str())
+                                         .arg(before["cameras"].arr().size()),
+                                 }));
+        const auto puts = e.server.fake().requests("PUT", QStringLiteral("api/setup/shops/%1/cameras").arg(sampleShop));
+        QCOMPARE(puts.size(), 4);
+        QCOMPARE(puts.at(0).json()["dvrPassword"].str(), QStringLiteral("tour-4321"));
+        QVERIFY(!puts.at(1).json().has(QStringLiteral("dvrPassword")) || puts.at(1).json()["dvrPassword"].isNull());
+        QCOMPARE(puts.at(3).json()["dvrPassword"].toJson(), QByteArray("\"\""));
+        QVERIFY(!SampleVideos::of(e.server)->passwords.contains(sampleShop));
+        const J after = setupShop(e, sampleShop);
+        for (const char *key : {"dvrBrand", "dvrHost", "dvrPort", "dvrUser", "cameras", "mainCameraChannel"})
+            QCOMPARE(after[key].toJson(), before[key].toJson());
+    }
+
+    // A restoring save the server refuses prints its error, and the values it left.
+    void shopsRestoreRefused()
+    {
+        Env e;
+        QVERIFY(e.start());
+        const J before = setupShop(e, sampleShop);
+        const QString path = QStringLiteral("api/setup/shops/%1/location").arg(sampleShop);
+        const J sample = with(with(before, QStringLiteral("wifiSsid"), J("TERAVO-TEST-WIFI")), QStringLiteral("radiusMeters"), J(120));
+        e.server.fake().on("PUT", path,
+                           QList<fake::Reply>{fake::Reply::json(sample),
+                                              SampleServer::error(403, QStringLiteral("تعذّر الحفظ الآن."), QStringLiteral("busy"))});
+        QVERIFY(e.run(Snapshotter::flowShops(e.shell(), e.out.path())));
+        QCOMPARE(e.lines.value(1), QStringLiteral("location restored: wifi='TERAVO-TEST-WIFI' radius=120 error=تعذّر الحفظ الآن."));
+        QCOMPARE(e.server.fake().count("PUT", path), 2);
+    }
+
+    // The quick search is asked for the sample text, the picker opens over the shops page and
+    // searches the sample district, and everything is closed again; nothing is written.
+    void searchMap()
+    {
+        Env e;
+        QVERIFY(e.start());
+        Vars vars{{"TERAVO_GEOCODER_URL", (e.server.baseUrl() + QStringLiteral("nominatim/")).toUtf8()}};
+        e.server.fake().clearLog();
+        QVERIFY(e.run(Snapshotter::flowSearchMap(e.shell(), e.out.path())));
+        QVERIFY(e.lines.isEmpty()); // no window: no "winid" line
+        const auto searches = e.server.fake().requests("GET", "nominatim/search");
+        QCOMPARE(searches.size(), 1);
+        QCOMPARE(searches.first().query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("حي بلوزداد"));
+        const auto page = std::dynamic_pointer_cast<ShopsSetupModel>(e.shell()->page());
+        QVERIFY(page);
+        QVERIFY(!page->picker());
+        QVERIFY(e.shell()->searchText().isEmpty());
+        QVERIFY(!e.shell()->quick().isOpen());
+        for (const fake::Request &r : e.server.fake().log())
+            QVERIFY2(r.method == "GET", r.path.toUtf8().constData());
+    }
+
+    // The flow's picker: the sample place, the default centre in six decimals, 80 m; its save
+    // changes nothing and its close holds the page weakly.
+    void searchMapPicker()
+    {
+        Env e;
+        QVERIFY(e.start());
+        e.shell()->navigate(QStringLiteral("shops"));
+        auto page = std::dynamic_pointer_cast<ShopsSetupModel>(e.shell()->page());
+        QVERIFY(page);
+        QTRY_VERIFY(!page->isBusy());
+        MapPickerModel *picker = Snapshotter::tourPicker(page);
+        page->setPicker(picker);
+        QCOMPARE(page->picker(), picker);
+        QCOMPARE(picker->title(), QStringLiteral("موقع محل باب الزوار"));
+        QCOMPARE(picker->latText(), QString::number(MapPickerModel::defaultCenter().lat, 'f', 6));
+        QCOMPARE(picker->lngText(), QString::number(MapPickerModel::defaultCenter().lon, 'f', 6));
+        QCOMPARE(picker->radius(), 80.0);
+        picker->confirm();
+        QCOMPARE(page->picker(), picker);
+        e.server.fake().clearLog();
+        QTest::qWait(100);
+        QCOMPARE(e.server.fake().log().size(), 0);
+        picker->cancel();
+        QVERIFY(!page->picker());
+
+        // A picker whose page has gone closes nothing and keeps nothing alive.
+        QPointer<MapPickerModel> orphan = Snapshotter::tourPicker(page);
+        const std::weak_ptr<ShopsSetupModel> held = page;
+        e.shell()->navigate(QStringLiteral("dash"));
+        page.reset();
+        QTRY_VERIFY(held.expired());
+        orphan->cancel();
+        delete orphan;
     }
 };
 

@@ -24,7 +24,8 @@ void install(SampleServer &s)
     const J shops = s.data(QStringLiteral("videos"))["shops"];
     const J data = s.data(QStringLiteral("shops"));
     auto rules = s.shared<QHash<QString, J>>(QStringLiteral("shops.rules"));
-    for (auto it = data["rules"].rawObj().begin(); it != data["rules"].rawObj().end(); ++it)
+    const J given = data["rules"];
+    for (auto it = given.rawObj().begin(); it != given.rawObj().end(); ++it)
         rules->insert(it.key(), it.value());
 
     s.route("GET", QStringLiteral("api/shops"), [&s, shops, rules](const fake::Request &r, const Params &) {

@@ -5,6 +5,7 @@
 // ready, failed, unavailable and being pulled; one without a case; one closed; the others
 // without look-ups. Opening a case, marking, and closing; the clips themselves (their stream
 // and keeping) are the videos area's.
+#include "SampleWatch.h"
 #include "SamplePeriod.h"
 #include "SampleServer.h"
 #include "SampleVideos.h"
@@ -87,9 +88,9 @@ struct Watch
 static void install(SampleServer &s)
 {
     const J data = s.data(QStringLiteral("watch"));
-    const auto state = std::make_shared<Watch>();
+    const auto state = s.shared<Watch>(QStringLiteral("watch"));
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const J::Object &files = data["files"].rawObj();
+    const J::Object files = data["files"].rawObj();
     for (const QString &id : files.keys()) {
         J::Array items;
         for (const J &l : files.value(id)["items"].arr())
@@ -286,6 +287,16 @@ static void install(SampleServer &s)
         state->files.insert(employee, with(file, QStringLiteral("case"), c));
         return fake::Reply::json(J(J::Object{{QStringLiteral("ok"), J(true)}}));
     });
+}
+
+void SampleWatch::closeOpenCases(SampleServer &s)
+{
+    const auto state = s.shared<Watch>(QStringLiteral("watch"));
+    for (auto it = state->files.begin(); it != state->files.end(); ++it) {
+        const J c = it.value()["case"];
+        if (c.kind() == J::Kind::Obj && c["status"].str() == QLatin1String("Open"))
+            it.value() = with(it.value(), QStringLiteral("case"), with(c, QStringLiteral("status"), J("Closed")));
+    }
 }
 
 TERAVO_SAMPLE_AREA(watch, install);

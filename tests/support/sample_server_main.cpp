@@ -1,10 +1,12 @@
 // teravo-sample-server [--port N] [--data DIR] [--access-ttl S] [--recorder-port N]
+//                      [--no-recorder-password SHOP_ID] [--close-watch-cases]
 //
 // The sample server on 127.0.0.1 for running the program locally. It prints one line with its
 // address and serves until it is killed. It prints no request, password or token.
 
 #include "SampleServer.h"
 #include "SampleVideos.h"
+#include "SampleWatch.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,7 +41,12 @@ int main(int argc, char *argv[])
         QStringLiteral("Lifetime of access tokens in seconds (default 900)."), QStringLiteral("S"));
     const QCommandLineOption recorderOption(QStringLiteral("recorder-port"),
         QStringLiteral("Port of the local RTSP source that stands in for the shops' recorders."), QStringLiteral("N"));
-    parser.addOptions({portOption, dataOption, ttlOption, recorderOption});
+    // Starting points the tour's flows need on a fresh server besides the usual one.
+    const QCommandLineOption noPasswordOption(QStringLiteral("no-recorder-password"),
+        QStringLiteral("The shop's recorder starts without a stored password."), QStringLiteral("SHOP_ID"));
+    const QCommandLineOption closedCasesOption(QStringLiteral("close-watch-cases"),
+        QStringLiteral("Every price-watch follow-up case starts closed."));
+    parser.addOptions({portOption, dataOption, ttlOption, recorderOption, noPasswordOption, closedCasesOption});
     parser.process(app);
 
     bool ok = false;
@@ -64,6 +71,11 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("--recorder-port needs a number from 1 to 65535"));
         SampleVideos::of(server)->recorderPort = int(recorderPort);
     }
+
+    for (const QString &shop : parser.values(noPasswordOption))
+        SampleVideos::of(server)->passwords.remove(shop);
+    if (parser.isSet(closedCasesOption))
+        SampleWatch::closeOpenCases(server);
 
     if (!server.listen(quint16(port)))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));

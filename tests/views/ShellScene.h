@@ -128,6 +128,40 @@ struct Screen
     void key(Qt::Key k, Qt::KeyboardModifiers m = {}) const { QTest::keyClick(window(), k, m); }
     void focusSearch() const { QMetaObject::invokeMethod(item(QStringLiteral("shellView")), "focusSearch"); }
     bool searchFocused() const { return item(QStringLiteral("quickSearchField"))->hasActiveFocus(); }
+    // Opens a menu key's page with a click on its sidebar entry, scrolled into sight first as a
+    // user would, and waits for the page to settle with the item `first` shown.
+    bool openFromMenu(const QString &key, const QString &first) const
+    {
+        QQuickItem *entry = item(QStringLiteral("nav_") + key);
+        if (!entry)
+            return false;
+        QMetaObject::invokeMethod(item(QStringLiteral("menu")), "reveal", Q_ARG(QVariant, QVariant::fromValue(entry)));
+        click(entry);
+        return QTest::qWaitFor([&] { return shell()->activeKey() == key; }) && pageSettled(first);
+    }
+    // Scrolls the flickable named `scroller` so that the item stands in its upper third, as a
+    // user scrolls to it.
+    void reveal(QQuickItem *target, const char *scroller) const
+    {
+        QQuickItem *flick = shown(QString::fromLatin1(scroller));
+        QVERIFY(flick && target);
+        auto *content = flick->property("contentItem").value<QQuickItem *>();
+        const qreal y = target->mapToItem(content, QPointF()).y();
+        const qreal most = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
+        flick->setProperty("contentY", std::clamp<qreal>(y - flick->height() / 3, 0, most));
+        QVERIFY(still(target));
+    }
+    // The page area has faded in on the page the shell holds, its load over and, when named, the
+    // item `first` shown; then laid out (standing still).
+    bool pageSettled(const QString &first = QString(), int ms = 8000) const
+    {
+        const bool faded = QTest::qWaitFor([&] {
+            PageModel *page = shell()->page().get();
+            return page && !page->isBusy() && pageView() && pageView()->property("page").value<QObject *>() == page
+                && rules()->fadingCount() == 0 && (first.isEmpty() || shown(first));
+        }, ms);
+        return faded && still(pageView());
+    }
     // The page view shown once the page area's fade has ended.
     QQuickItem *pageView() const
     {

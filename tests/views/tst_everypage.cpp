@@ -51,15 +51,7 @@ struct Walk : Screen
 {
     Walk() { size = QSize(1180, 760); }
 
-    // The page area has faded in on the page the shell holds, its data in.
-    bool settled() const
-    {
-        const bool faded = QTest::qWaitFor([&] {
-            return pageView() && pageView()->property("page").value<QObject *>() == shell()->pageObject()
-                && rules()->fadingCount() == 0 && !shell()->page()->isBusy();
-        }, 10000);
-        return faded && KitTest::still(pageView());
-    }
+    bool settled() const { return pageSettled(QString(), 10000); }
     // Opens the page of a menu key with a click on its sidebar entry, as a user does.
     bool open(const QString &key)
     {

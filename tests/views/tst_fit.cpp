@@ -50,16 +50,7 @@ void cardsOut(const QQuickItem *item, const QRectF &area, QStringList *out)
 
 struct Fit : Screen
 {
-    // The page area has faded in on the page the shell holds, its data in.
-    bool settled() const
-    {
-        const bool faded = QTest::qWaitFor([&] {
-            return pageView() && pageView()->property("page").value<QObject *>() == shell()->pageObject()
-                && rules()->fadingCount() == 0 && !shell()->page()->isBusy();
-        }, 8000);
-        // Laid out: two frames drawn since, the page in place.
-        return faded && still(pageView());
-    }
+    bool settled() const { return pageSettled(); }
     QString check(const QString &where)
     {
         QStringList out;

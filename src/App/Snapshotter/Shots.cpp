@@ -73,6 +73,16 @@ QCoro::Task<> wait(double seconds, std::function<bool()> condition)
     co_await settling;
 }
 
+QCoro::Task<> windowLine()
+{
+    QQuickWindow *window = tourWindow();
+    if (!window)
+        co_return;
+    print(QStringLiteral("winid ") + QString::number(window->winId()));
+    auto pausing = pause(4000);
+    co_await pausing;
+}
+
 bool save(const QImage &image, const QString &name, const QString &out)
 {
     if (image.isNull())

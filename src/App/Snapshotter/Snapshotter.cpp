@@ -136,8 +136,6 @@ std::optional<J> firstPositive(const QList<J> &rows, const QString &member)
 
 const QList<Flow> &flows()
 {
-    // The flows of the other page families join this table as they are built; until then
-    // their names print "unknown flow".
     static const QList<Flow> table{
         {QStringLiteral("notes12"), &flowNotes12},
         {QStringLiteral("paging"), &flowPaging},
@@ -147,6 +145,9 @@ const QList<Flow> &flows()
         {QStringLiteral("performance"), &flowPerformance},
         {QStringLiteral("deductions"), &flowDeductions},
         {QStringLiteral("requests"), &flowRequests},
+        {QStringLiteral("watch"), &flowWatch},
+        {QStringLiteral("shops"), &flowShops},
+        {QStringLiteral("searchmap"), &flowSearchMap},
     };
     return table;
 }

@@ -28,6 +28,9 @@ class QQuickWindow;
 // prints check lines on standard output. It runs as one task on the main thread; its waits and
 // pauses suspend it, so the pages' own work goes on in between. Every awaited call is first held
 // in a named task: GCC 12 destroys temporaries of an awaited call twice, which corrupted the heap.
+class MapPickerModel;
+class ShopsSetupModel;
+
 namespace Snapshotter {
 
 // The shot names given with "--only"; absent: every shot.
@@ -89,6 +92,9 @@ QCoro::Task<> flowCounts(std::shared_ptr<ShellModel> shell, QString out);
 QCoro::Task<> flowPerformance(std::shared_ptr<ShellModel> shell, QString out);
 QCoro::Task<> flowDeductions(std::shared_ptr<ShellModel> shell, QString out);
 QCoro::Task<> flowRequests(std::shared_ptr<ShellModel> shell, QString out);
+QCoro::Task<> flowWatch(std::shared_ptr<ShellModel> shell, QString out);
+QCoro::Task<> flowShops(std::shared_ptr<ShellModel> shell, QString out);
+QCoro::Task<> flowSearchMap(std::shared_ptr<ShellModel> shell, QString out);
 
 // The paging flow's sample supplier: the one `wanted` names, else the largest "purchasedYear"
 // (the first of equals).
@@ -110,6 +116,12 @@ std::optional<J> linkLine(const QList<J> &lines);
 // The deductions flow's customer files: the chosen customer, then the late one; absent ones
 // left out, equal ones kept.
 QStringList deductionCustomers(const std::optional<QString> &chosen, const std::optional<QString> &late);
+// The price watch flow's busiest row: the most views and outside attempts together (the first
+// of equals); none without rows.
+std::optional<J> busiestRow(const J::Array &rows);
+// The search and map flow's picker over the shops set-up page: "محل " and the sample town, the
+// default centre, 80 m; its save does nothing and its close, while the page lives, closes it.
+MapPickerModel *tourPicker(const std::shared_ptr<ShopsSetupModel> &page);
 // The review-notes flow's down payment: 20 % of the total, to whole hundreds.
 double downPaymentFor(double total);
 
@@ -125,6 +137,8 @@ QCoro::Task<> wait(double seconds, std::function<bool()> condition);
 QCoro::Task<> shot(QString name, QString out, Only only);
 // The same for the first open sheet of the window, cropped to it, without the pause.
 QCoro::Task<> shotSheet(QString name, QString out, Only only);
+// Prints "winid " and the first shown window's number, then pauses 4 s; nothing without one.
+QCoro::Task<> windowLine();
 // Writes `image` as "<out>/<name>.png"; prints "saved <name>" only when the file was written.
 bool save(const QImage &image, const QString &name, const QString &out);
 // A one-page A4 PDF holding one line: a stand-in for a customer's postal statement.
@@ -158,6 +172,16 @@ template <class T>
 std::shared_ptr<T> currentPage(const std::shared_ptr<ShellModel> &shell)
 {
     return std::dynamic_pointer_cast<T>(shell->page());
+}
+
+// Waits (as `wait`) until the shell's current page is a `T` that is not busy and is `ready`.
+template <class T>
+QCoro::Task<> waitForPage(std::shared_ptr<ShellModel> shell, double seconds, std::function<bool(const T &)> ready)
+{
+    return wait(seconds, [shell, ready] {
+        const auto p = currentPage<T>(shell);
+        return p && !p->isBusy() && ready(*p);
+    });
 }
 
 // The first row that is an object whose `member` (read as a number) is above zero.

@@ -81,10 +81,7 @@ QCoro::Task<> flowCamTest(std::shared_ptr<ShellModel> shell, QString out)
         print(line);
 
     shell->navigate(QStringLiteral("shops"));
-    auto waiting1 = wait(20, [shell] {
-        const auto p = currentPage<ShopsSetupModel>(shell);
-        return p && !p->isBusy() && !p->shops().isEmpty();
-    });
+    auto waiting1 = waitForPage<ShopsSetupModel>(shell, 20, [](const ShopsSetupModel &p) { return !p.shops().isEmpty(); });
     co_await waiting1;
     const auto shops = currentPage<ShopsSetupModel>(shell);
     if (!shops) {
@@ -157,10 +154,7 @@ QCoro::Task<> flowCamTest(std::shared_ptr<ShellModel> shell, QString out)
     co_await shooting2;
 
     shops->openTestMode();
-    auto waiting8 = wait(20, [shell] {
-        const auto p = currentPage<CamTestModel>(shell);
-        return p && !p->isBusy() && !p->places().isEmpty();
-    });
+    auto waiting8 = waitForPage<CamTestModel>(shell, 20, [](const CamTestModel &p) { return !p.places().isEmpty(); });
     co_await waiting8;
     const auto test = currentPage<CamTestModel>(shell);
     if (!test) {

@@ -25,10 +25,7 @@ QCoro::Task<> flowPerformance(std::shared_ptr<ShellModel> shell, QString out)
     const Only all;
     resize(tourWindow(), QSize(1440, 900));
     shell->navigate(QStringLiteral("perf"));
-    auto waiting1 = wait(15, [shell] {
-        const auto p = currentPage<TeamPerformanceModel>(shell);
-        return p && !p->isBusy() && p->data();
-    });
+    auto waiting1 = waitForPage<TeamPerformanceModel>(shell, 15, [](const TeamPerformanceModel &p) { return p.data().has_value(); });
     co_await waiting1;
     const auto team = currentPage<TeamPerformanceModel>(shell);
     if (!team) {
@@ -50,10 +47,7 @@ QCoro::Task<> flowPerformance(std::shared_ptr<ShellModel> shell, QString out)
     if (!chosen)
         co_return;
     shell->push(PageModel::make<EmployeePerformanceModel>(shell.get(), (*chosen)["employeeId"].str(), team->period(), rows));
-    auto waiting2 = wait(15, [shell] {
-        const auto p = currentPage<EmployeePerformanceModel>(shell);
-        return p && !p->isBusy() && p->perf();
-    });
+    auto waiting2 = waitForPage<EmployeePerformanceModel>(shell, 15, [](const EmployeePerformanceModel &p) { return p.perf().has_value(); });
     co_await waiting2;
     const auto page = currentPage<EmployeePerformanceModel>(shell);
     if (!page)

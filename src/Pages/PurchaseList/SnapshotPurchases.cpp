@@ -39,9 +39,8 @@ QString itemQuery()
 QCoro::Task<> lists(std::shared_ptr<ShellModel> shell, QString out, Only only)
 {
     shell->openPurchases(QStringLiteral("invoices"));
-    auto waiting1 = wait(20, [shell] {
-        const auto m = currentPage<PurchasesModel>(shell);
-        return m && !m->isBusy() && !m->rows().isEmpty() && m->summary()["suppliers"].integer() > 0;
+    auto waiting1 = waitForPage<PurchasesModel>(shell, 20, [](const PurchasesModel &p) {
+        return !p.rows().isEmpty() && p.summary()["suppliers"].integer() > 0;
     });
     co_await waiting1;
     auto pausing1 = pause(1500);

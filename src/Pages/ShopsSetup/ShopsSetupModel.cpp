@@ -325,6 +325,12 @@ void ShopsSetupModel::setChecking(bool on)
 
 // --- camera rows ---
 
+void ShopsSetupModel::setCameras(const QList<CamRow> &rows)
+{
+    cameras = rows;
+    camerasEdited();
+}
+
 void ShopsSetupModel::camerasEdited()
 {
     QVariantList keys;

@@ -177,6 +177,8 @@ public:
     bool pickerOpen() const { return picker_ != nullptr; }
     // The open picker (shown over the page), null when none is.
     QObject *picker() const;
+    // Shows a picker made elsewhere over the page (the page takes it), or closes the open one.
+    void setPicker(MapPickerModel *picker);
     // The picker confirmed: the place and the radius go into the form and are saved at once.
     void pickerSaved(double latitude, double longitude, double metres);
     // The picker closed: nothing is saved.
@@ -230,6 +232,8 @@ public:
     bool checking() const { return checking_; }
 
 
+    // Rows put in the form at once, as typed into the grid.
+    void setCameras(const QList<CamRow> &rows);
     Q_INVOKABLE void saveCameras();
     void clearPassword();
     // The camera body as typed, without the password.

@@ -376,6 +376,21 @@ QObject *ShopsSetupModel::picker() const
     return picker_;
 }
 
+void ShopsSetupModel::setPicker(MapPickerModel *picker)
+{
+    if (picker == picker_)
+        return;
+    if (!picker) {
+        dropPicker();
+        return;
+    }
+    if (picker_)
+        picker_->deleteLater();
+    picker->setParent(this);
+    picker_ = picker;
+    Q_EMIT pickerChanged();
+}
+
 // The picker calls its owner from inside its own slot: it goes once that call has returned.
 void ShopsSetupModel::dropPicker()
 {
