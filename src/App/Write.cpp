@@ -49,6 +49,19 @@ bool named(const J &reply)
 QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::function<QCoro::Task<bool>()> held,
                                      Noun noun)
 {
+    auto changing = change(std::move(send),
+                           [held = std::move(held)]() -> QCoro::Task<Seen> {
+                               auto checking = held();
+                               co_return (co_await checking) ? Seen::Held : Seen::Lacking;
+                           },
+                           std::move(noun));
+    std::optional<J> reply = co_await changing;
+    co_return reply;
+}
+
+QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::function<QCoro::Task<Seen>()> held,
+                                     Noun noun)
+{
     std::optional<APIError> failure;
     try {
         auto sending = send();
@@ -62,12 +75,12 @@ QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::
     }
     // The read-back is a plain read, so one lost on the way (often on the very connection the
     // server just dropped with the change's reply) is asked once more.
-    bool done = false;
+    Seen seen = Seen::Lacking;
     for (int tries = 1;; ++tries) {
         std::optional<APIError> unread;
         try {
             auto checking = held();
-            done = co_await checking;
+            seen = co_await checking;
         } catch (const APIError &e) {
             unread = e;
         }
@@ -80,8 +93,14 @@ QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::
             throw unknown(*failure, noun);
         throw *failure;
     }
-    if (done)
+    if (seen == Seen::Held)
         co_return std::nullopt;
+    // The record cannot tell: a reply the server gave is its word, and one that never came
+    // leaves the change unknown.
+    const bool answered = failure->status >= 400 && failure->code != QLatin1String("decoding")
+                          && failure->code != QLatin1String("tooLarge");
+    if (seen == Seen::Unseen && !answered)
+        throw unknown(*failure, noun);
     // A change the server does not hold: the refusal or the transfer's own failure is the truth.
     throw *failure;
 }

@@ -26,7 +26,10 @@
 // server may hold the record.
 //
 // A state change (`Write::change`) that is refused, or whose outcome is unknown, reloads the record:
-// when the server holds the asked state the change is done, and the page says so as usual.
+// when the server holds the asked state the change is done, and the page says so as usual. Only
+// the exact asked state proves it: approved is not rejected, and a value the record never shows (a
+// password) or a state it held before the change proves nothing; then a refusal stands and a lost
+// reply is told as unknown.
 namespace Write {
 
 // The record a text names: "الطلب", "السند", or a feminine noun such as "الفاتورة".
@@ -50,10 +53,23 @@ QString failureText(const APIError &e);
 // True when `reply` names a record: an object whose "id" is a non-empty text.
 bool named(const J &reply);
 
+// What a read-back shows of the state a change asked for.
+enum class Seen
+{
+    Held,    // the record holds exactly the asked state (approved, not just decided; the sent values)
+    Lacking, // the record shows that the server does not hold it
+    Unseen,  // the record cannot show it: a password, a decision that only leaves a pending list, a
+             // value the record held before the change
+};
+
 // Makes a state change with `send`. When the server refuses it (a 4xx other than 401/403) or
-// its outcome is unknown, `held` reloads the record and tells whether the server holds the asked
-// state: then the change counts as done and nothing is returned. Otherwise the refusal stands,
-// and an unknown outcome is told as such. Returns the reply when the change answered at once.
+// its outcome is unknown, `held` reloads the record and tells what it shows of the asked state.
+// Held: the change counts as done and nothing is returned. Lacking: the refusal, or the
+// transfer's failure, stands. Unseen: a refusal (any reply of the server's with an error status)
+// stands, and a lost reply is told as unknown. Returns the reply when the change answered at once.
+QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::function<QCoro::Task<Seen>()> held,
+                                     Noun noun = {});
+// The same with a read-back that sees every part of the asked state: true is Held, false Lacking.
 QCoro::Task<std::optional<J>> change(std::function<QCoro::Task<J>()> send, std::function<QCoro::Task<bool>()> held,
                                      Noun noun = {});
 

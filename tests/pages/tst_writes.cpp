@@ -87,6 +87,15 @@ struct Env
             qWarning() << "read failed" << path << (out.error ? out.error->message : out.other);
         return out.value.value_or(J());
     }
+
+    // A write of someone else's, made on the server before the page's own.
+    bool post(const QString &path)
+    {
+        const int pages = std::exchange(h.app->api->timeouts.json, API::Timeouts{}.json);
+        auto posting = h.app->api->post(path, Body::object());
+        h.app->api->timeouts.json = pages;
+        return fake::await(std::move(posting), 30000).value.has_value();
+    }
 };
 
 // One write as a user makes it.
@@ -99,6 +108,9 @@ struct Case
     std::function<QString()> said;     // what the page tells: its toast or error line
     std::function<bool()> done;        // the page shows the write as made
     std::function<int()> held;         // how many times the server holds the write
+    // What the page tells when its read-back cannot show the write (empty when it can): a reply
+    // lost after the server stored the write leaves it unknown.
+    QString unseen = {};
 };
 
 
@@ -260,7 +272,9 @@ Case dashboardDecision(Env &e)
             [m] { return !m->isBusy(); },
             [m] { return m->errorText(); },
             [m, pending] { return !m->hasError() && pending(J(m->approvals())) == 0; },
-            [&e, pending] { return pending(e.get(QStringLiteral("api/approvals"))) == 0 ? 1 : 0; }};
+            [&e, pending] { return pending(e.get(QStringLiteral("api/approvals"))) == 0 ? 1 : 0; },
+            // The pending list shows a decided row gone, never whether approved or rejected.
+            Write::unknownText({QStringLiteral("القرار"), false})};
 }
 
 // The leave page's first pending request, approved.
@@ -961,6 +975,42 @@ Case cameraSave(Env &e)
             saved};
 }
 
+const QString cameraShop = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000003");
+
+// The camera form of the shop saved once as the page shows it, so that the shop list holds
+// every value the form sends (the sample's record has a few the form puts right).
+void camerasSavedAsShown(Env &e)
+{
+    auto first = PageModel::make<ShopsSetupModel>(e.shell());
+    prepare([first] { return !first->isBusy() && first->shop().has_value(); });
+    first->setSelection(QStringLiteral("s:") + cameraShop);
+    first->saveCameras();
+    prepare([first] { return !first->isBusy() && !first->saving() && first->toast().has_value(); });
+    e.fake().clearLog();
+}
+
+// A new recorder password for a shop that holds one, nothing else changed: the shop list tells
+// only that there is a password, so no read-back shows this save.
+Case cameraPassword(Env &e)
+{
+    camerasSavedAsShown(e);
+    auto m = PageModel::make<ShopsSetupModel>(e.shell());
+    prepare([m] { return !m->isBusy() && m->shop().has_value(); });
+    m->setSelection(QStringLiteral("s:") + cameraShop);
+    const QString typed = QStringLiteral("new@5678");
+    const auto saved = [&e, typed] {
+        return e.get(QStringLiteral("api/videos/dvr?shopId=") + cameraShop)["password"].str() == typed ? 1 : 0;
+    };
+    prepared = prepared && saved() == 0 && (*m->shop())["dvrHasPassword"].boolean();
+    return {"PUT", QStringLiteral("api/setup/shops/") + cameraShop + QStringLiteral("/cameras"),
+            [m, typed] { m->password = typed; m->saveCameras(); },
+            [m] { return !m->isBusy() && !m->saving(); },
+            [m] { return m->hasError() ? m->errorText() : m->toastText(); },
+            [m] { return !m->hasError() && m->toast() && m->password.isEmpty(); },
+            saved,
+            Write::unknownText({QStringLiteral("الإعدادات"), true})};
+}
+
 // A shop's place and zone saved from the set-up page.
 Case shopPlace(Env &e)
 {
@@ -1135,6 +1185,7 @@ const QList<std::pair<const char *, Make>> writes{
     {"app setting", appSetting},
     {"camera test print", camTestPrint},
     {"camera save", cameraSave},
+    {"camera password", cameraPassword},
     {"shop place", shopPlace},
     {"warehouse place", warehousePlace},
     {"sale rule", saleRule},
@@ -1204,6 +1255,8 @@ private Q_SLOTS:
     void returnTwiceSendsOnce();
     void keyLivesUntilADefiniteAnswer();
     void readBackAskedOnceMore();
+    void unseenStateProvesNothing();
+    void refusalOfAnUnseenWriteStands();
 };
 
 void TestWrites::madeOnceAndToldTruly_data()
@@ -1243,13 +1296,21 @@ void TestWrites::madeOnceAndToldTruly()
         QVERIFY2(stored, qPrintable(c.said()));
     } else {
         QVERIFY2(!c.said().isEmpty(), "the failure is told");
+        // A write stored but beyond the read-back's sight is told as unknown, never as refused.
+        const bool unknown = stored && !c.unseen.isEmpty();
+        if (unknown)
+            QCOMPARE(c.said(), c.unseen);
         // The transport never sends the write again on its own.
         QCOMPARE(e.fake().count(c.method, c.path), 1);
-        // The user's next press: the server ends with the write once, and the page says so.
+        // The user's next press: the server ends with the write once, and the page says so, or,
+        // for a write that cannot be made twice, tells the server's refusal.
         c.press();
         QVERIFY(QTest::qWaitFor([&] { return c.idle() && (c.done() || !c.said().isEmpty()); }, 8000));
         QTest::qWait(50);
-        QVERIFY2(c.done(), qPrintable(c.said()));
+        if (unknown && !c.done())
+            QVERIFY2(c.said() != c.unseen, qPrintable(c.said()));
+        else
+            QVERIFY2(c.done(), qPrintable(c.said()));
     }
     QCOMPARE(c.held(), before + 1);
 }
@@ -1404,6 +1465,98 @@ void TestWrites::readBackAskedOnceMore()
     QVERIFY(out.error);
     QCOMPARE(out.error->message, Write::unknownText(noun));
     QCOMPARE(server.count("GET", "api/things/t1"), 2);
+}
+
+// A read-back that cannot show the asked state proves nothing: a reply of the server's stands,
+// a reply that never came leaves the change unknown; one that shows the state missing lets the
+// transfer's own failure stand, and one that shows it held makes the change done.
+void TestWrites::unseenStateProvesNothing()
+{
+    fake::FakeServer server;
+    QVERIFY(server.listen());
+    auto api = API::create(server.baseUrl());
+    api->timeouts.json = 300;
+    server.on("GET", "api/things/t1", fake::Reply::json(J(J::Object{{"id", J("t1")}})));
+    const Write::Noun noun{QStringLiteral("القرار"), false};
+    const QString refused = QStringLiteral("لم يعد هذا الطلب بانتظار الاعتماد.");
+    const QString failed = QStringLiteral("تعذّر الحفظ على الخادم.");
+    const fake::Reply done = fake::Reply::json(J(J::Object{{"id", J("t1")}}));
+    struct Row
+    {
+        fake::Reply reply;
+        bool lost;
+        Write::Seen seen;
+        QString told; // empty: the change is done
+    };
+    const QList<Row> rows{
+        {fake::Reply::json(J(J::Object{{"message", J(refused)}}), 409), false, Write::Seen::Unseen, refused},
+        {fake::Reply::json(J(J::Object{{"message", J(failed)}}), 500), false, Write::Seen::Unseen, failed},
+        {done, true, Write::Seen::Unseen, Write::unknownText(noun)},
+        {done, true, Write::Seen::Lacking, APIError::offline().message},
+        {fake::Reply::json(J(J::Object{{"message", J(refused)}}), 409), false, Write::Seen::Held, QString()},
+    };
+    for (const Row &row : rows) {
+        server.on("POST", "api/things/t1/reject", row.reply);
+        if (row.lost)
+            server.failNext("POST", "api/things/t1/reject", fake::Fault::Closed);
+        const Write::Seen seen = row.seen;
+        auto out = fake::await(Write::change(
+            [&] { return api->post(QStringLiteral("api/things/t1/reject")); },
+            [&api, seen]() -> QCoro::Task<Write::Seen> {
+                auto reading = api->get(QStringLiteral("api/things/t1"));
+                co_await reading;
+                co_return seen;
+            },
+            noun));
+        QCOMPARE(out.error ? out.error->message : QString(), row.told);
+    }
+}
+
+// A refusal of what the record cannot show stands: the server's word, and the page as it was.
+void TestWrites::refusalOfAnUnseenWriteStands()
+{
+    // Another approver approved the row first: this user's reject is refused, the row stays in
+    // the card and no reload follows.
+    {
+        Env e;
+        QVERIFY(e.start());
+        auto m = PageModel::make<DashboardModel>(e.shell());
+        settled(m);
+        const J row = m->approvals().value(0);
+        const QString path = QStringLiteral("api/approvals/") + row["kind"].str() + u'/' + row.id();
+        QVERIFY(e.post(path + QStringLiteral("/approve")));
+        const int loads = e.fake().count("GET", "api/dashboard");
+        m->decideAt(0, false);
+        QVERIFY(QTest::qWaitFor([&] { return e.fake().count("POST", path + QStringLiteral("/reject")) == 1 && !m->isBusy(); }, 8000));
+        QCOMPARE(m->errorText(), QStringLiteral("لم يعد هذا الطلب بانتظار الاعتماد."));
+        QCOMPARE(m->approvals().value(0).id(), row.id());
+        QCOMPARE(e.fake().count("GET", "api/dashboard"), loads);
+    }
+    // A new recorder password refused, and a save of the form as the server holds it refused:
+    // the server's message, every value and the typed password kept, no toast.
+    for (const QString &typed : {QStringLiteral("new@5678"), QString()}) {
+        Env e;
+        QVERIFY(e.start());
+        prepared = true;
+        camerasSavedAsShown(e);
+        auto m = PageModel::make<ShopsSetupModel>(e.shell());
+        prepare([m] { return !m->isBusy() && m->shop().has_value(); });
+        m->setSelection(QStringLiteral("s:") + cameraShop);
+        QVERIFY(prepared && (*m->shop())["dvrHasPassword"].boolean());
+        const QString path = QStringLiteral("api/setup/shops/") + cameraShop + QStringLiteral("/cameras");
+        const QString failed = QStringLiteral("تعذّر حفظ الإعدادات على الخادم.");
+        e.fake().on("PUT", path, fake::Reply::json(J(J::Object{{"message", J(failed)}}), 500));
+        const QString host = m->host;
+        const int puts = e.fake().count("PUT", path);
+        m->password = typed;
+        m->saveCameras();
+        QVERIFY(QTest::qWaitFor([&] { return e.fake().count("PUT", path) == puts + 1 && !m->isBusy() && !m->saving(); }, 8000));
+        QCOMPARE(m->errorText(), failed);
+        QVERIFY(!m->toast());
+        QCOMPARE(m->password, typed);
+        QCOMPARE(m->host, host);
+        QCOMPARE(e.get(QStringLiteral("api/videos/dvr?shopId=") + cameraShop)["password"].str(), QStringLiteral("demo@1234"));
+    }
 }
 
 QTEST_MAIN(TestWrites)

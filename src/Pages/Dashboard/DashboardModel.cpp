@@ -155,17 +155,18 @@ QCoro::Task<> DashboardModel::deciding(J row, bool approve)
     const QString id = row.id();
     const QString path = QStringLiteral("api/approvals/") + API::seg(kind) + u'/' + API::seg(id) + u'/'
                          + (approve ? QStringLiteral("approve") : QStringLiteral("reject"));
-    // A decision refused or lost is read back: a row no longer pending was decided, and the
-    // reload below shows what the server holds.
+    // A decision refused or lost is read back from the pending list. A row still there was not
+    // decided; a row gone was decided by someone, but the list cannot tell approved from rejected,
+    // so a refusal (another approver came first) stands and a lost reply stays unknown.
     auto changing = Write::change(
         [client, path]() { return client->post(path, Body::object()); },
-        [client, kind, id]() -> QCoro::Task<bool> {
+        [client, kind, id]() -> QCoro::Task<Write::Seen> {
             auto listing = client->get(QStringLiteral("api/approvals"));
             const J list = co_await listing;
             for (const J &r : list.arr())
                 if (r.id() == id && r["kind"].str() == kind)
-                    co_return false;
-            co_return true;
+                    co_return Write::Seen::Lacking;
+            co_return Write::Seen::Unseen;
         },
         Write::Noun{QStringLiteral("القرار"), false});
     co_await changing;

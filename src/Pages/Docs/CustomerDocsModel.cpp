@@ -626,16 +626,18 @@ QCoro::Task<> CustomerDocsModel::decideWork(QString decision, QString note)
     static const QHash<QString, QString> held{{QStringLiteral("Approve"), QStringLiteral("Approved")},
                                               {QStringLiteral("Reject"), QStringLiteral("Rejected")},
                                               {QStringLiteral("NeedsInfo"), QStringLiteral("NeedsInfo")}};
-    // A decision refused or lost is read back: the file holding it means it was made.
+    // A decision refused or lost is read back: the file holding it means it was made. A file sent
+    // back or rejected may hold that state from before, so there its note must be this one too.
     auto reread = std::make_shared<J>();
     auto changing = Write::change(
         [client, path = base() + QStringLiteral("/review"), decision, note]() {
             return client->post(path, Body{{QStringLiteral("decision"), decision}, {QStringLiteral("note"), note}});
         },
-        [client, read, reread, state = held.value(decision)]() -> QCoro::Task<bool> {
+        [client, read, reread, note, state = held.value(decision)]() -> QCoro::Task<bool> {
             auto fetching = client->get(read);
             *reread = co_await fetching;
-            co_return !state.isEmpty() && (*reread)["review"].str() == state;
+            co_return !state.isEmpty() && (*reread)["review"].str() == state
+                && (state == QLatin1String("Approved") || (*reread)["reviewNote"].str() == note);
         },
         Write::Noun{QStringLiteral("القرار"), false});
     const std::optional<J> reply = co_await changing;

@@ -468,10 +468,12 @@ QCoro::Task<std::optional<J>> PurchaseReturnModel::save(std::shared_ptr<Purchase
             J stored;
             auto changing = Write::change(
                 [client, path, body]() { return client->put(path, body); },
-                [client, path, &stored]() -> QCoro::Task<bool> {
+                // Only an approval shows in the record; a return cancelled meanwhile, or a draft's
+                // lines, prove nothing of this save.
+                [client, path, &stored, approve]() -> QCoro::Task<bool> {
                     auto fetching = client->get(path);
                     stored = co_await fetching;
-                    co_return !stored["status"].str().isEmpty() && stored["status"].str() != draft;
+                    co_return approve && stored["status"].str() == QLatin1String("Approved");
                 },
                 Write::Noun{QStringLiteral("المردود"), false});
             const std::optional<J> answer = co_await changing;

@@ -18,27 +18,29 @@ QString camerasPath(const J &shop)
     return QStringLiteral("api/setup/shops/") + API::seg(shop.id()) + QStringLiteral("/cameras");
 }
 
-// The saved record holds what a camera save sent: every key but the password, which the server
-// only tells by "dvrHasPassword".
-bool holds(const J &record, const J &body)
+// What the saved record shows of a camera save. The server tells of the password only whether
+// there is one: a removal shows, a new password never does.
+Write::Seen holds(const J &record, const J &body)
 {
+    bool newPassword = false;
     for (auto it = body.rawObj().begin(); it != body.rawObj().end(); ++it) {
         const QString key = it.key();
         const J &value = it.value();
         if (key == QLatin1String("dvrPassword")) {
             if (value.kind() == J::Kind::Str && record["dvrHasPassword"].boolean() != !value.str().isEmpty())
-                return false;
+                return Write::Seen::Lacking;
+            newPassword = value.kind() == J::Kind::Str && !value.str().isEmpty();
             continue;
         }
         if (key == QLatin1String("dvrBrand") && value.kind() == J::Kind::Null) {
             if (!record["dvrBrand"].str().isEmpty())
-                return false;
+                return Write::Seen::Lacking;
             continue;
         }
         if (!(record[key] == value))
-            return false;
+            return Write::Seen::Lacking;
     }
-    return true;
+    return newPassword ? Write::Seen::Unseen : Write::Seen::Held;
 }
 
 // Saves the clean-up of a check's still: it is read once and then removed.
@@ -127,11 +129,11 @@ QCoro::Task<> ShopsSetupModel::sending(J shop, J body, bool isSave)
     if (!client)
         throw Cancelled();
     const QString id = shop.id();
-    // A save refused or lost is read back from the shop list: a record holding what was sent is
-    // saved.
+    // A save refused or lost is read back from the shop list: a record holding what was sent, and
+    // not before it, is saved; a typed password never shows there.
     auto changing = putSetup(client, camerasPath(shop), body, id,
                              [id](const J &s) { return s.id() == id ? std::optional<J>(s) : std::nullopt; }, holds,
-                             Write::Noun{QStringLiteral("الإعدادات"), true});
+                             shop, Write::Noun{QStringLiteral("الإعدادات"), true});
     replace(co_await changing);
     if (isSave) {
         // The form is another shop's once the selection moved on.

@@ -308,10 +308,12 @@ private:
     QCoro::Task<> loading(std::optional<QString> keep);
     // A PUT of a shop's or a warehouse's record; the answer is the saved record. A refused or lost
     // change is read back from the shop list, where `find` picks the record out of a shop and
-    // `holds` tells whether it holds what was sent.
+    // `holds` tells what it shows of what was sent. `before` is the record as the page had it: what
+    // it held already is no sign of this save.
     using Find = std::function<std::optional<J>(const J &shop)>;
+    using Holds = std::function<Write::Seen(const J &record, const J &body)>;
     static QCoro::Task<J> putSetup(std::shared_ptr<API> client, QString path, J body, QString id, Find find,
-                                   std::function<bool(const J &, const J &)> holds, Write::Noun noun);
+                                   Holds holds, J before, Write::Noun noun);
     // A shop's or a warehouse's place, after the place saves before it.
     QCoro::Task<> savingPlace(J row, J body, bool isWarehouse);
     QCoro::Task<> settingRule(QString shopId, bool allow);

@@ -89,11 +89,11 @@ QList<std::pair<J, J>> ShopsSetupModel::allWarehouses() const
 }
 
 QCoro::Task<J> ShopsSetupModel::putSetup(std::shared_ptr<API> client, QString path, J body, QString id, Find find,
-                                         std::function<bool(const J &, const J &)> holds, Write::Noun noun)
+                                         Holds holds, J before, Write::Noun noun)
 {
     auto stored = std::make_shared<J>();
     // A save refused or lost is read back from the shop list: a record holding what was sent is
-    // saved.
+    // saved, unless it held all of it before the save.
     auto changing = Write::change(
         [client, path, body, id]() -> QCoro::Task<J> {
             auto putting = client->put(path, Body(body));
@@ -102,16 +102,19 @@ QCoro::Task<J> ShopsSetupModel::putSetup(std::shared_ptr<API> client, QString pa
                 throw Write::unexpected();
             co_return reply;
         },
-        [client, find, holds, body, stored]() -> QCoro::Task<bool> {
+        [client, find, holds, body, before, stored]() -> QCoro::Task<Write::Seen> {
             auto listing = client->get(QStringLiteral("api/setup/shops"));
             const J list = co_await listing;
             for (const J &s : list.arr()) {
                 if (const auto record = find(s)) {
                     *stored = *record;
-                    co_return holds(*record, body);
+                    const Write::Seen seen = holds(*record, body);
+                    if (seen == Write::Seen::Held && holds(before, body) == Write::Seen::Held)
+                        co_return Write::Seen::Unseen;
+                    co_return seen;
                 }
             }
-            co_return false;
+            co_return Write::Seen::Lacking;
         },
         noun);
     const std::optional<J> reply = co_await changing;
@@ -308,7 +311,10 @@ QCoro::Task<> ShopsSetupModel::savingPlace(J row, J body, bool isWarehouse)
     };
     const QString path = (isWarehouse ? QStringLiteral("api/setup/warehouses/") : QStringLiteral("api/setup/shops/")) + API::seg(id)
                        + QStringLiteral("/location");
-    auto changing = putSetup(client, path, body, id, find, holdsPlace, Write::Noun{QStringLiteral("الموقع"), false});
+    const Holds holds = [](const J &record, const J &sent) {
+        return holdsPlace(record, sent) ? Write::Seen::Held : Write::Seen::Lacking;
+    };
+    auto changing = putSetup(client, path, body, id, find, holds, row, Write::Noun{QStringLiteral("الموقع"), false});
     const J saved = co_await changing;
     if (!isWarehouse) {
         replace(saved);

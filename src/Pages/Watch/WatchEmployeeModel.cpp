@@ -499,13 +499,18 @@ QCoro::Task<> WatchEmployeeModel::closingCase(J openCase, QString outcome, QStri
                     {QStringLiteral("note"), note.isEmpty() ? Body(nullptr) : Body(note)}};
     const QString file = filePath();
     const QString caseId = openCase.id();
-    // A closing refused or lost is done when the file read back no longer holds that case open.
+    // A closing refused or lost is done when the file read back holds that case closed with this
+    // outcome; closed with another, it was someone else's closing. A file that no longer shows the
+    // case cannot tell.
     auto changing = Write::change([client, path, body]() { return client->post(path, body); },
-                                  [client, file, caseId]() -> QCoro::Task<bool> {
+                                  [client, file, caseId, outcome]() -> QCoro::Task<Write::Seen> {
                                       auto reading = client->get(file);
                                       const J now = (co_await reading)["case"];
-                                      co_return !(now.kind() == J::Kind::Obj && now.id() == caseId
-                                                  && now["status"].str() == QLatin1String("Open"));
+                                      if (now.kind() != J::Kind::Obj || now.id() != caseId)
+                                          co_return Write::Seen::Unseen;
+                                      co_return now["status"].str() != QLatin1String("Open") && now["outcome"].str() == outcome
+                                          ? Write::Seen::Held
+                                          : Write::Seen::Lacking;
                                   },
                                   caseNoun);
     co_await changing;
