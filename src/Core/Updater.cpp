@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -26,9 +27,14 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include <sodium.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -159,14 +165,23 @@ QCoro::Task<std::optional<UpdateManifest>> Updater::fetch(QString server)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // The reply is the manager's child and goes with it.
     QNetworkReply *reply = nam->get(request);
+    // A manifest is a few kilobytes: a larger body is not read. The abort is queued, since the
+    // reply is inside its own signal here.
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+        if (*tooLarge || (received <= maxManifestBytes && total <= maxManifestBytes))
+            return;
+        *tooLarge = true;
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
     co_await reply;
 
-    if (reply->error() != QNetworkReply::NoError)
+    if (*tooLarge || reply->error() != QNetworkReply::NoError || reply->bytesAvailable() > maxManifestBytes)
         co_return std::nullopt;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200)
         co_return std::nullopt;
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->read(maxManifestBytes);
     auto manifest = UpdateManifest::decode(body);
     if (!manifest || manifest->file.isEmpty())
         co_return std::nullopt;
@@ -213,6 +228,8 @@ QString updateFolderPath()
 QNetworkRequest plainRequest(const QUrl &address)
 {
     QNetworkRequest request(address);
+    // A stalled transfer ends as a broken one.
+    request.setTransferTimeout(Updater::idleTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     return request;
@@ -242,7 +259,7 @@ struct Transfer
     Cancel cancel;
     Updater::Progress progress;
     QString partPath;
-    qint64 fallbackSize = 0;
+    qint64 fallbackSize = 0;   // the manifest's size: also the most that is taken
 
     QFile part;
     QByteArray buffer;
@@ -251,6 +268,7 @@ struct Transfer
     QString fileError;
     bool stoppedForCancel = false;
     bool stopped = false;
+    bool overflow = false;     // the body went past the manifest's size
     qint64 received = 0;
     qint64 expected = 0;
     qint64 announced = 0;   // the reply's Content-Length, 0 when it gave none
@@ -267,6 +285,10 @@ struct Transfer
         }
         announced = std::max<qint64>(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
         expected = announced >= 1 ? announced : fallbackSize;
+        if (announced > fallbackSize) {
+            overflow = true;
+            return false;
+        }
         buffer.reserve(Updater::chunkBytes);
         part.setFileName(partPath);
         if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -305,6 +327,11 @@ struct Transfer
             return;
         }
         buffer.append(reply->readAll());
+        if (received + buffer.size() > fallbackSize) {
+            overflow = true;
+            stop();
+            return;
+        }
         while (buffer.size() >= Updater::chunkBytes) {
             if (cancel.isCancelled()) {
                 stoppedForCancel = true;
@@ -333,14 +360,24 @@ QCoro::Task<> fetchSignature(QString server, QString file, QString sigPath, Canc
     QNetworkReply *reply = manager.nam->get(plainRequest(*address));
     if (cancel)
         QObject::connect(cancel.signal(), &CancelSignal::cancelled, reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    // A signature is 64 bytes: a larger body is no signature, and is not read.
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+        if (*tooLarge || (received <= Updater::maxSignatureBytes && total <= Updater::maxSignatureBytes))
+            return;
+        *tooLarge = true;
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
     co_await reply;
     if (cancel.isCancelled())
         throw Cancelled();
+    if (*tooLarge || reply->bytesAvailable() > Updater::maxSignatureBytes)
+        co_return;
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && statusOf(reply) != 200)
         co_return;
     if (reply->error() != QNetworkReply::NoError)
         throw UpdateFailure(reply->errorString().toStdString());
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->read(Updater::maxSignatureBytes);
     QSaveFile out(sigPath);
     if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit())
         throw UpdateFailure(out.errorString().toStdString());
@@ -348,14 +385,48 @@ QCoro::Task<> fetchSignature(QString server, QString file, QString sigPath, Canc
 
 } // namespace
 
+namespace {
+
+// Every folder from the nearest existing one above `dir` up to "/", on its real path: each must
+// be ours or root's, and no other user may add, move or remove entries in it (a sticky folder,
+// where they can touch only their own entries, excepted). Otherwise someone else could swap the
+// update folder for one of theirs.
+void checkAbove(const QString &dir)
+{
+    QString at = QFileInfo(dir).absolutePath();
+    while (!QFileInfo::exists(at) && !QFileInfo(at).isSymLink() && at != QStringLiteral("/"))
+        at = QFileInfo(at).absolutePath();
+    QString real = QFileInfo(at).canonicalFilePath();
+    if (real.isEmpty())
+        throw UpdateFailure("a folder above the update folder cannot be resolved");
+    for (;;) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(real).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            throw UpdateFailure("a folder above the update folder cannot be read");
+        if (st.st_uid != ::getuid() && st.st_uid != 0)
+            throw UpdateFailure("a folder above the update folder belongs to another user");
+        const bool sticky = st.st_mode & S_ISVTX;
+        if (!sticky && ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid != ::getgid())))
+            throw UpdateFailure("a folder above the update folder can be written by other users");
+        if (real == QStringLiteral("/"))
+            return;
+        real = QFileInfo(real).absolutePath();
+    }
+}
+
+} // namespace
+
 QString Updater::folder()
 {
     const QString dir = updateFolderPath();
+    checkAbove(dir);
     try {
         PrivateFiles::makePrivate(dir);
     } catch (const std::runtime_error &e) {
         throw UpdateFailure(e.what());
     }
+    // Again, now that the missing folders on the way were made.
+    checkAbove(dir);
     return dir;
 }
 
@@ -389,8 +460,8 @@ QCoro::Task<QString> Updater::download(QString server, UpdateManifest manifest, 
         }
         if (have == want) {
             progress(manifest.size, manifest.size);
-            if (!QFileInfo::exists(sigPath))
-                co_await fetchSignature(server, manifest.file, sigPath, cancel);
+            // The signature is asked for again: the publisher may have mended it since.
+            co_await fetchSignature(server, manifest.file, sigPath, cancel);
             co_return destination;
         }
     }
@@ -398,6 +469,8 @@ QCoro::Task<QString> Updater::download(QString server, UpdateManifest manifest, 
     const auto address = url(server, manifest.file);
     if (!address)
         throw UpdateFailure("badURL: the update's address is not valid");
+    if (manifest.size < 0 || manifest.size > maxArchiveBytes)
+        throw UpdateFailure("the update's size is beyond what an update can be");
     cancel.check();
 
     LaterManager manager;
@@ -417,6 +490,14 @@ QCoro::Task<QString> Updater::download(QString server, UpdateManifest manifest, 
     Transfer &t = *transfer;
     if (cancel.isCancelled() || t.stoppedForCancel)
         throw Cancelled();
+    // More than the manifest announced can never be the archive it describes.
+    const auto spoilt = [&t] {
+        t.part.close();
+        QFile::remove(t.partPath);
+        return UpdateError(digestMessage, QStringLiteral("the body is longer than the manifest's size"));
+    };
+    if (t.overflow)
+        throw spoilt();
     if (t.refused || (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && statusOf(reply) != 200))
         throw UpdateFailure("badServerResponse: the update's reply is not 200");
     if (!t.fileError.isEmpty())
@@ -427,7 +508,9 @@ QCoro::Task<QString> Updater::download(QString server, UpdateManifest manifest, 
         throw UpdateFailure(t.fileError.isEmpty() ? "badServerResponse" : t.fileError.toStdString());
 
     // The stream ended: the rest of the buffer, the close, the digest and the move run to the end.
-    t.buffer.append(reply->readAll());
+    t.buffer.append(reply->read(manifest.size - t.received - t.buffer.size() + 1));
+    if (t.received + t.buffer.size() > manifest.size)
+        throw spoilt();
     if (!t.write(t.buffer))
         throw UpdateFailure(t.fileError.toStdString());
     t.buffer.clear();
@@ -534,59 +617,413 @@ void Updater::verify(const QString &archive, const QByteArray &key)
 
 namespace {
 
-QByteArray runTar(const QStringList &arguments)
+[[noreturn]] void refuse(const QString &why)
 {
-    QProcess tar;
-    tar.setProgram(QStringLiteral("tar"));
-    tar.setArguments(arguments);
-    tar.setStandardInputFile(QProcess::nullDevice());
-    tar.start();
-    if (!tar.waitForStarted(10'000) || !tar.waitForFinished(120'000) || tar.exitStatus() != QProcess::NormalExit
-        || tar.exitCode() != 0)
-        throw UpdateFailure("the update archive cannot be read");
-    return tar.readAllStandardOutput();
+    throw UpdateError(Updater::signatureMessage, QStringLiteral("the update archive is refused: ") + why);
 }
 
-[[noreturn]] void refuse(const char *why)
+// A gzip stream read in exact amounts, never more than a piece of it in memory.
+class GzipStream
 {
-    throw UpdateFailure(std::string("the update archive is refused: ") + why);
+public:
+    explicit GzipStream(const QString &path) : file_(path)
+    {
+        if (!file_.open(QIODevice::ReadOnly))
+            throw UpdateFailure(file_.errorString().toStdString());
+        // 15 window bits plus 16: a gzip header and trailer.
+        if (inflateInit2(&z_, 15 + 16) != Z_OK)
+            throw UpdateFailure("the decompressor cannot start");
+    }
+    ~GzipStream() { inflateEnd(&z_); }
+    GzipStream(const GzipStream &) = delete;
+    GzipStream &operator=(const GzipStream &) = delete;
+
+    // Fills `out` with exactly `size` bytes; false when the compressed stream ended first.
+    bool read(char *out, qint64 size)
+    {
+        qint64 got = 0;
+        while (got < size) {
+            if (ended_)
+                return false;
+            z_.next_out = reinterpret_cast<Bytef *>(out + got);
+            z_.avail_out = uInt(qMin<qint64>(size - got, 1 << 20));
+            const uInt before = z_.avail_out;
+            const int rc = inflate(&z_, Z_NO_FLUSH);
+            got += before - z_.avail_out;
+            if (rc == Z_STREAM_END) {
+                ended_ = true;
+            } else if (rc == Z_BUF_ERROR && z_.avail_in == 0) {
+                // It wants more input.
+                input_ = file_.read(65'536);
+                if (input_.isEmpty())
+                    refuse(QStringLiteral("the compressed stream is cut short"));
+                z_.next_in = reinterpret_cast<Bytef *>(input_.data());
+                z_.avail_in = uInt(input_.size());
+            } else if (rc != Z_OK) {
+                refuse(QStringLiteral("the compressed stream is damaged"));
+            }
+        }
+        return true;
+    }
+
+private:
+    QFile file_;
+    QByteArray input_;
+    z_stream z_{};
+    bool ended_ = false;
+};
+
+// A number of a tar header field: octal digits, optionally surrounded by spaces and NULs.
+qint64 octal(const char *field, int size)
+{
+    if (static_cast<unsigned char>(field[0]) & 0x80)
+        refuse(QStringLiteral("a binary number field"));
+    qint64 value = 0;
+    int i = 0;
+    while (i < size && field[i] == ' ')
+        ++i;
+    int digits = 0;
+    for (; i < size && field[i] >= '0' && field[i] <= '7'; ++i, ++digits) {
+        if (value > (std::numeric_limits<qint64>::max() >> 3))
+            refuse(QStringLiteral("a number out of range"));
+        value = value * 8 + (field[i] - '0');
+    }
+    for (; i < size; ++i) {
+        if (field[i] != ' ' && field[i] != '\0')
+            refuse(QStringLiteral("an unreadable number field"));
+    }
+    return value;
 }
 
-// A member name's parts, "." parts dropped; refuses absolute names and "..".
+QByteArray cstring(const char *field, int size)
+{
+    return QByteArray(field, int(qstrnlen(field, uint(size))));
+}
+
+// A name or a link target as text; bytes that are not UTF-8, control characters and overlong
+// names are refused, so that every name the program writes is one line of the release mark.
+QString nameText(const QByteArray &bytes)
+{
+    if (bytes.size() > Updater::maxNameBytes)
+        refuse(QStringLiteral("a name too long"));
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes)
+        refuse(QStringLiteral("a name that is not UTF-8"));
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            refuse(QStringLiteral("a name with a control character"));
+    }
+    return text;
+}
+
+// A member name's parts, "." parts dropped; refuses absolute names, empty ones and "..".
 QStringList memberParts(const QString &name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
-        refuse("an absolute or empty name");
+    if (name.startsWith(QLatin1Char('/')))
+        refuse(QStringLiteral("an absolute name"));
     QStringList parts;
     for (const QString &p : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (p == QStringLiteral(".."))
-            refuse("a name with ..");
+            refuse(QStringLiteral("a name with .."));
         if (p != QStringLiteral("."))
             parts.append(p);
     }
+    if (parts.isEmpty())
+        refuse(QStringLiteral("an empty name"));
     return parts;
 }
 
-// A link's target read from the folder of the link: must stay inside the stage.
-void checkLinkTarget(const QStringList &linkParts, const QString &target)
+// The records of a pax header: "<length> <key>=<value>\n" each.
+QHash<QByteArray, QByteArray> paxRecords(const QByteArray &data)
 {
-    if (target.isEmpty() || target.startsWith(QLatin1Char('/')))
-        refuse("a link to an absolute path");
+    QHash<QByteArray, QByteArray> out;
+    qsizetype at = 0;
+    while (at < data.size()) {
+        const qsizetype space = data.indexOf(' ', at);
+        bool ok = false;
+        const qint64 length = space < 0 ? 0 : data.mid(at, space - at).toLongLong(&ok);
+        if (!ok || length <= space - at + 1 || at + length > data.size() || data[at + length - 1] != '\n')
+            refuse(QStringLiteral("an unreadable extended header"));
+        const QByteArray record = data.mid(space + 1, at + length - space - 2);
+        const qsizetype equals = record.indexOf('=');
+        if (equals <= 0)
+            refuse(QStringLiteral("an unreadable extended header"));
+        out.insert(record.left(equals), record.mid(equals + 1));
+        at += length;
+    }
+    return out;
+}
+
+// Where a link leads, through every link of the archive: the path's parts inside the stage, or
+// a refusal when it leads out (or goes round in circles).
+void resolveInside(const QStringList &linkParts, const QString &target, const QHash<QString, QString> &links)
+{
     QStringList at = linkParts.mid(0, linkParts.size() - 1);
-    for (const QString &p : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    QStringList todo = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    int followed = 0;
+    while (!todo.isEmpty()) {
+        const QString p = todo.takeFirst();
         if (p == QStringLiteral("."))
             continue;
         if (p == QStringLiteral("..")) {
             if (at.isEmpty())
-                refuse("a link leading out");
+                refuse(QStringLiteral("a link leading out"));
             at.removeLast();
-        } else {
-            at.append(p);
+            continue;
         }
+        at.append(p);
+        const auto link = links.constFind(at.join(QLatin1Char('/')));
+        if (link == links.constEnd())
+            continue;
+        // The kernel gives up after 40 links; so does this.
+        if (++followed > 40)
+            refuse(QStringLiteral("links in a circle"));
+        at.removeLast();
+        todo = link->split(QLatin1Char('/'), Qt::SkipEmptyParts) + todo;
     }
 }
 
+// One archive written into the stage, entry by entry, as it is read.
+class Unpacking
+{
+public:
+    Unpacking(const QString &archive, const QString &stage) : gz_(archive), stage_(stage) {}
+
+    void run()
+    {
+        QByteArray longName;
+        QByteArray longLink;
+        QHash<QByteArray, QByteArray> pax;
+        char head[512];
+        for (;;) {
+            if (!gz_.read(head, 512))
+                refuse(QStringLiteral("the archive ends without its end"));
+            if (std::all_of(head, head + 512, [](char c) { return c == '\0'; }))
+                break;
+            checkSum(head);
+            const char type = head[156];
+            const qint64 size = octal(head + 124, 12);
+            if (size < 0 || size > Updater::maxUnpackedBytes)
+                refuse(QStringLiteral("an entry too large"));
+
+            // Headers that describe the next entry.
+            if (type == 'L' || type == 'K' || type == 'x' || type == 'g') {
+                if (size > Updater::maxExtendedHeaderBytes)
+                    refuse(QStringLiteral("an extended header too large"));
+                const QByteArray data = readPadded(size);
+                if (type == 'L')
+                    longName = cstring(data.constData(), int(data.size()));
+                else if (type == 'K')
+                    longLink = cstring(data.constData(), int(data.size()));
+                else if (type == 'x')
+                    pax = paxRecords(data);
+                // A global header ('g') sets nothing this program reads.
+                continue;
+            }
+            if (++entries_ > Updater::maxArchiveEntries)
+                refuse(QStringLiteral("too many entries"));
+
+            QByteArray name = cstring(head, 100);
+            // The POSIX form has a prefix; the GNU form uses those bytes for other things.
+            if (std::memcmp(head + 257, "ustar\0", 6) == 0) {
+                const QByteArray prefix = cstring(head + 345, 155);
+                if (!prefix.isEmpty())
+                    name = prefix + '/' + name;
+            }
+            QByteArray link = cstring(head + 157, 100);
+            qint64 dataSize = size;
+            if (!longName.isEmpty())
+                name = longName;
+            if (!longLink.isEmpty())
+                link = longLink;
+            if (pax.contains("path"))
+                name = pax.value("path");
+            if (pax.contains("linkpath"))
+                link = pax.value("linkpath");
+            if (pax.contains("size")) {
+                bool ok = false;
+                dataSize = pax.value("size").toLongLong(&ok);
+                if (!ok || dataSize < 0 || dataSize > Updater::maxUnpackedBytes)
+                    refuse(QStringLiteral("an unreadable size"));
+            }
+            longName.clear();
+            longLink.clear();
+            pax.clear();
+            const int mode = int(octal(head + 100, 8) & 07777);
+            entry(type, nameText(name), nameText(link), dataSize, mode);
+        }
+        if (entries_ == 0)
+            refuse(QStringLiteral("an empty archive"));
+        // Every link, now that all are known: a later one may change where an earlier one leads.
+        for (auto it = symlinks_.constBegin(); it != symlinks_.constEnd(); ++it)
+            resolveInside(it.key().split(QLatin1Char('/')), it.value(), symlinks_);
+    }
+
+    // The archive's own paths, in archive order.
+    const QStringList &paths() const { return order_; }
+
+private:
+    void checkSum(const char *head)
+    {
+        const qint64 stored = octal(head + 148, 8);
+        qint64 unsignedSum = 0;
+        qint64 signedSum = 0;
+        for (int i = 0; i < 512; ++i) {
+            const char c = (i >= 148 && i < 156) ? ' ' : head[i];
+            unsignedSum += static_cast<unsigned char>(c);
+            signedSum += static_cast<signed char>(c);
+        }
+        if (stored != unsignedSum && stored != signedSum)
+            refuse(QStringLiteral("a damaged header"));
+    }
+
+    // The data of a header entry and its padding to 512 bytes.
+    QByteArray readPadded(qint64 size)
+    {
+        QByteArray data(size, Qt::Uninitialized);
+        if (!gz_.read(data.data(), size))
+            refuse(QStringLiteral("the archive is cut short"));
+        skipPadding(size);
+        return data;
+    }
+
+    void skipPadding(qint64 size)
+    {
+        char pad[512];
+        const qint64 rest = (512 - size % 512) % 512;
+        if (rest && !gz_.read(pad, rest))
+            refuse(QStringLiteral("the archive is cut short"));
+    }
+
+    QString path(const QStringList &parts) const { return stage_ + QLatin1Char('/') + parts.join(QLatin1Char('/')); }
+
+    // The entry's folders: made when missing, never a link or a file of the archive.
+    void makeParents(const QStringList &parts)
+    {
+        for (qsizetype n = 1; n < parts.size(); ++n) {
+            const QString above = parts.first(n).join(QLatin1Char('/'));
+            if (symlinks_.contains(above))
+                refuse(QStringLiteral("an entry inside a link"));
+            if (files_.contains(above))
+                refuse(QStringLiteral("an entry inside a file"));
+            if (!folders_.contains(above)) {
+                if (!QDir().mkdir(stage_ + QLatin1Char('/') + above))
+                    throw UpdateFailure("cannot make a folder of the stage");
+                folders_.insert(above);
+                order_.append(above);
+            }
+        }
+    }
+
+    void claim(const QString &key, char type)
+    {
+        // Only a folder may be named again (tar lists some twice); anything else would replace
+        // what an earlier entry made.
+        const bool seen = folders_.contains(key) || files_.contains(key) || symlinks_.contains(key);
+        if (seen && !(type == '5' && folders_.contains(key)))
+            refuse(QStringLiteral("a name given twice"));
+        if (!seen)
+            order_.append(key);
+    }
+
+    void entry(char type, const QString &name, const QString &link, qint64 size, int mode)
+    {
+        // "./", which a tar of a folder's content starts with, names the stage itself.
+        const QStringList named = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (type == '5' && name.startsWith(QLatin1Char('.')) && size == 0
+            && std::all_of(named.begin(), named.end(), [](const QString &p) { return p == QStringLiteral("."); }))
+            return;
+        const QStringList parts = memberParts(name);
+        const QString key = parts.join(QLatin1Char('/'));
+        makeParents(parts);
+        claim(key, type);
+        const QByteArray where = QFile::encodeName(path(parts));
+        switch (type) {
+        case '0':
+        case '\0':
+        case '7': {
+            total_ += size;
+            if (total_ > Updater::maxUnpackedBytes)
+                refuse(QStringLiteral("more data than an update can hold"));
+            // O_EXCL: never through anything already there.
+            const int fd = ::open(where.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0)
+                throw UpdateFailure("cannot write a file of the stage");
+            QByteArray piece(qMin<qint64>(size, Updater::hashPieceBytes), Qt::Uninitialized);
+            qint64 left = size;
+            bool written = true;
+            while (left > 0) {
+                const qint64 n = qMin<qint64>(left, piece.size());
+                if (!gz_.read(piece.data(), n)) {
+                    ::close(fd);
+                    refuse(QStringLiteral("the archive is cut short"));
+                }
+                if (written && ::write(fd, piece.constData(), size_t(n)) != ssize_t(n))
+                    written = false;
+                left -= n;
+            }
+            // Read, write and run for the owner; read and run for others; nothing special.
+            const bool closed = ::fchmod(fd, mode_t(mode & 0755)) == 0 && ::close(fd) == 0;
+            if (!written || !closed)
+                throw UpdateFailure("cannot write a file of the stage");
+            skipPadding(size);
+            files_.insert(key);
+            return;
+        }
+        case '5':
+            if (!folders_.contains(key)) {
+                if (::mkdir(where.constData(), 0755) != 0)
+                    throw UpdateFailure("cannot make a folder of the stage");
+                folders_.insert(key);
+            }
+            break;
+        case '2':
+            if (link.isEmpty() || link.startsWith(QLatin1Char('/')))
+                refuse(QStringLiteral("a link to an absolute path"));
+            resolveInside(parts, link, symlinks_);
+            if (::symlink(QFile::encodeName(link).constData(), where.constData()) != 0)
+                throw UpdateFailure("cannot make a link of the stage");
+            symlinks_.insert(key, link);
+            break;
+        case '1': {
+            // A second name of a file the archive made before, never of anything else.
+            const QString to = memberParts(link).join(QLatin1Char('/'));
+            if (!files_.contains(to))
+                refuse(QStringLiteral("a hard link to anything but an earlier file"));
+            if (::link(QFile::encodeName(path(to.split(QLatin1Char('/')))).constData(), where.constData()) != 0)
+                throw UpdateFailure("cannot make a link of the stage");
+            files_.insert(key);
+            break;
+        }
+        default:
+            refuse(QStringLiteral("an entry that is no file, folder or link"));
+        }
+        // Links and folders carry no data, whatever their header says.
+        if (size > 0)
+            refuse(QStringLiteral("data on an entry that holds none"));
+    }
+
+    GzipStream gz_;
+    QString stage_;
+    QSet<QString> folders_;
+    QSet<QString> files_;
+    QHash<QString, QString> symlinks_;   // path → target as written
+    QStringList order_;
+    qint64 total_ = 0;
+    int entries_ = 0;
+};
+
 } // namespace
+
+bool Updater::isReleaseFolder(const QString &dir)
+{
+    const QString mark = QDir(dir).filePath(markName);
+    const QFileInfo info(mark);
+    if (QFileInfo(dir).isSymLink() || !info.isFile() || info.isSymLink())
+        return false;
+    QFile file(mark);
+    return file.open(QIODevice::ReadOnly) && file.readLine(markHeader.size() + 2).trimmed() == markHeader;
+}
 
 QString Updater::unpack(const QString &archive)
 {
@@ -594,54 +1031,26 @@ QString Updater::unpack(const QString &archive)
     if (QFileInfo(stage).isSymLink())
         QFile::remove(stage);
     QDir(stage).removeRecursively();
-
-    // Names first, then the long listing for each entry's kind and a link's target; both in the
-    // same quoting, one entry a line.
-    const QStringList quoting{QStringLiteral("--quoting-style=escape")};
-    const QList<QByteArray> names = runTar(QStringList{QStringLiteral("-tzf"), archive} + quoting).split('\n');
-    const QList<QByteArray> lines = runTar(QStringList{QStringLiteral("-tvzf"), archive} + quoting).split('\n');
-    QStringList links;
-    int entries = 0;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i].isEmpty())
-            continue;
-        ++entries;
-        const QString name = QString::fromUtf8(names[i]);
-        const QString line = QString::fromUtf8(lines.value(i));
-        const QStringList parts = memberParts(name);
-        // Nothing may be written through a link the archive itself makes.
-        for (const QString &link : links) {
-            if (parts.join(QLatin1Char('/')).startsWith(link + QLatin1Char('/')))
-                refuse("an entry inside a link");
-        }
-        const QChar kind = line.isEmpty() ? QChar() : line.at(0);
-        if (kind == QLatin1Char('l')) {
-            const QString arrow = name + QStringLiteral(" -> ");
-            const qsizetype at = line.indexOf(arrow);
-            if (at < 0)
-                refuse("an unreadable link");
-            checkLinkTarget(parts, line.mid(at + arrow.size()));
-            links.append(parts.join(QLatin1Char('/')));
-        } else if (kind == QLatin1Char('h')) {
-            const QString arrow = name + QStringLiteral(" link to ");
-            const qsizetype at = line.indexOf(arrow);
-            if (at < 0)
-                refuse("an unreadable link");
-            memberParts(line.mid(at + arrow.size()));
-        } else if (kind != QLatin1Char('-') && kind != QLatin1Char('d')) {
-            refuse("an entry that is no file, folder or link");
-        }
-    }
-    if (entries == 0)
-        refuse("an empty archive");
-
-    if (!QDir().mkpath(stage))
+    if (!QDir().mkdir(stage))
         throw UpdateFailure("cannot make the stage folder");
     try {
-        runTar(QStringList{QStringLiteral("-xzf"), archive, QStringLiteral("-C"), stage, QStringLiteral("--no-same-owner")});
+        Unpacking unpacking(archive, stage);
+        unpacking.run();
         const QFileInfo program(QDir(stage).filePath(QStringLiteral("bin/teravo")));
         if (!program.isFile() || program.isSymLink())
-            refuse("no bin/teravo");
+            refuse(QStringLiteral("no bin/teravo"));
+        if (!isReleaseFolder(stage))
+            refuse(QStringLiteral("no release mark"));
+        // The mark lists what this release owns, as the archive holds it: the next update
+        // carries everything else in the folder over.
+        QByteArray mark = markHeader + '\n';
+        for (const QString &p : unpacking.paths())
+            mark += p.toUtf8() + '\n';
+        const QString markPath = QDir(stage).filePath(markName);
+        QFile::remove(markPath);
+        QFile out(markPath);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(mark) != mark.size() || !out.flush())
+            throw UpdateFailure("cannot write the release mark");
     } catch (...) {
         // Nothing half unpacked stays to be installed.
         QDir(stage).removeRecursively();
@@ -689,6 +1098,9 @@ void Updater::install(const InstallPlan &plan)
 {
     // Nothing downloaded is unpacked or run before its signature holds.
     verify(plan.archive, plan.key);
+    // The installer replaces TARGET whole: only a folder a release made for the program.
+    if (!isReleaseFolder(plan.target))
+        throw UpdateError(foreignFolderMessage, QStringLiteral("the program's folder holds no release mark"));
     const QString stage = unpack(plan.archive);
     stopEarlierInstaller();
     startInstaller(stage, plan.target, plan.pid);
@@ -768,17 +1180,32 @@ QByteArray Updater::script()
 {
     return QByteArrayLiteral(R"SH(#!/bin/bash
 # Installs an unpacked update: waits for the program to quit, copies the new folder beside the
-# installed one, swaps the two and starts the program again ("--updated" only after a swap).
-# Arguments: STAGE TARGET PID PIDFILE. Its output is appended to install.log.
+# installed one, carries over what the installed release does not own, swaps the two and starts
+# the program again ("--updated" only after a swap). Only folders that hold the release mark are
+# replaced or removed. Arguments: STAGE TARGET PID PIDFILE. Its output is appended to install.log.
 STAGE="$1"
 TARGET="$2"
 PID="$3"
 PIDFILE="$4"
+MARK=teravo-release
 
 trap '' HUP
 echo "$$" > "$PIDFILE"
 log() { echo "$(date '+%F %T') $*"; }
 log "start: pid=$$ app=$PID target=$TARGET stage=$STAGE"
+
+# A folder a release made: no link, holding the mark as a file whose first line is the header.
+released() {
+  [ -d "$1" ] && [ ! -L "$1" ] && [ -f "$1/$MARK" ] && [ ! -L "$1/$MARK" ] \
+    && [ "$(head -n 1 -- "$1/$MARK")" = "teravo release" ]
+}
+# Removes a folder only when a release made it, or when nothing is there.
+clear_ours() {
+  if [ -e "$1" ] || [ -L "$1" ]; then
+    released "$1" || { log "left alone, not a release folder: $1"; return 1; }
+    rm -rf -- "$1"
+  fi
+}
 
 polls=0
 while kill -0 "$PID" 2>/dev/null; do
@@ -792,24 +1219,62 @@ while kill -0 "$PID" 2>/dev/null; do
 done
 log "app quit"
 
+# What the installed folder holds beyond its release's own paths goes into the new folder; a
+# path both hold, or one that cannot be copied, keeps the old folder in place of removing it.
+keep_old=0
+carry_over() {
+  local rel
+  while IFS= read -r -d '' rel; do
+    rel="${rel#./}"
+    [ "$rel" = "$MARK" ] && continue
+    # The mark holds one path a line: a name with a line break is never one of them.
+    case "$rel" in
+      *$'\n'*) ;;
+      *) grep -Fxq -- "$rel" "$TARGET/$MARK" && continue ;;
+    esac
+    if [ -e "$TARGET.new/$rel" ] || [ -L "$TARGET.new/$rel" ]; then
+      [ -d "$TARGET/$rel" ] && [ ! -L "$TARGET/$rel" ] && continue
+      log "kept in $TARGET.old: $rel"
+      keep_old=1
+      continue
+    fi
+    if ! { mkdir -p -- "$(dirname -- "$TARGET.new/$rel")" && cp -a -- "$TARGET/$rel" "$TARGET.new/$rel"; }; then
+      log "kept in $TARGET.old: $rel"
+      keep_old=1
+    fi
+  done < <(cd -- "$TARGET" && find . -mindepth 1 \( -type d -empty -o ! -type d \) -print0)
+}
+
 app=none
 [ -f "$STAGE/bin/teravo" ] && app="$STAGE"
 done=0
-if [ "$app" != none ] && rm -rf "$TARGET.new" && cp -a "$STAGE" "$TARGET.new"; then
-  rm -rf "$TARGET.old"
-  if mv "$TARGET" "$TARGET.old" && mv "$TARGET.new" "$TARGET"; then
-    rm -rf "$TARGET.old"
+if ! released "$TARGET"; then
+  log "refused: $TARGET is not a release folder"
+elif [ "$app" = none ] || ! released "$STAGE"; then
+  log "copy failed (app in archive: $app)"
+elif ! clear_ours "$TARGET.new" || ! clear_ours "$TARGET.old"; then
+  log "copy failed: another folder is in the way"
+elif ! cp -a -- "$STAGE" "$TARGET.new"; then
+  log "copy failed (app in archive: $app)"
+  rm -rf -- "$TARGET.new"
+else
+  carry_over
+  if mv -- "$TARGET" "$TARGET.old" && mv -- "$TARGET.new" "$TARGET"; then
+    if [ "$keep_old" = 1 ]; then
+      # Under a name of its own, which no later install removes.
+      kept="$TARGET.kept-$(date '+%Y%m%d-%H%M%S')"
+      mv -- "$TARGET.old" "$kept" && log "the old folder stays: $kept"
+    else
+      rm -rf -- "$TARGET.old"
+    fi
     done=1
   else
     log "swap failed, restoring"
-    [ -d "$TARGET" ] || mv "$TARGET.old" "$TARGET"
-    rm -rf "$TARGET.new"
+    [ -d "$TARGET" ] || mv -- "$TARGET.old" "$TARGET"
+    clear_ours "$TARGET.new"
   fi
-else
-  log "copy failed (app in archive: $app)"
-  rm -rf "$TARGET.new"
 fi
-rm -rf "$STAGE" 2>/dev/null
+rm -rf -- "$STAGE" 2>/dev/null
 rm -f "$PIDFILE"
 
 if [ "$done" = 1 ]; then

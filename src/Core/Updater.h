@@ -47,9 +47,13 @@ struct UpdateManifest
 class UpdateError : public std::exception
 {
 public:
-    explicit UpdateError(QString message) : message(std::move(message)), bytes_(this->message.toUtf8()) {}
+    explicit UpdateError(QString message, QString detail = {})
+        : message(std::move(message)), detail(std::move(detail)), bytes_(this->message.toUtf8())
+    {
+    }
     const char *what() const noexcept override { return bytes_.constData(); }
     QString message;
+    QString detail;     // why, in English, for logs and tests; never shown
 
 private:
     QByteArray bytes_;
@@ -68,18 +72,38 @@ public:
 //
 // The program is installed as a folder (TARGET) holding bin/teravo. A release is a gzip tar
 // archive of such a folder with a detached Ed25519 signature beside it ("<file>.sig"), checked
-// against the publisher's key set in the build before anything in it is unpacked or run.
+// against the publisher's key set in the build before anything in it is unpacked or run. The
+// archive carries the release mark (`markName` at its top: `markHeader`, then the release's own
+// paths, one a line); only a folder holding that mark is ever replaced, and what it holds beyond
+// the listed paths is carried into the new folder.
 class Updater
 {
 public:
     static constexpr qint64 chunkBytes = 262'144;
     static constexpr qint64 hashPieceBytes = 1'048'576;
 
+    // Bounds on what comes from the update server.
+    static constexpr qint64 maxManifestBytes = 1'048'576;         // the manifest document
+    static constexpr qint64 maxSignatureBytes = 4'096;            // "<file>.sig"
+    static constexpr qint64 maxArchiveBytes = 1'073'741'824;      // the manifest's "size"
+    static constexpr qint64 maxUnpackedBytes = 4'294'967'296;     // all files of an archive
+    static constexpr int maxArchiveEntries = 100'000;
+    static constexpr qint64 maxNameBytes = 4'096;                 // a member's name or link target
+    static constexpr qint64 maxExtendedHeaderBytes = 1'048'576;   // a pax or long-name header
+    // A transfer that brings no byte for this long is ended (tests shorten it).
+    static inline int idleTimeoutMs = 60'000;
+
+    static inline const QString markName = QStringLiteral("teravo-release");
+    static inline const QByteArray markHeader = QByteArrayLiteral("teravo release");
+
     static inline const QString digestMessage = QStringLiteral("الملف الذي نُزّل غير مكتمل أو تالف. أعد المحاولة.");
     static inline const QString signatureMessage = QStringLiteral(
         "توقيع الإصدار الجديد غير صالح أو لا يعود إلى ناشر البرنامج، فلم يُثبَّت التحديث.");
     static inline const QString notStartedMessage = QStringLiteral(
         "لم يبدأ التثبيت. أعد المحاولة، أو نزّل البرنامج من موقع تيرافو وثبّته يدوياً.");
+    static inline const QString foreignFolderMessage = QStringLiteral(
+        "لم يُثبَّت التحديث: البرنامج ليس في مجلد أنشأه ملف إصدار تيرافو، فلا يُستبدل هذا المجلد حتى لا يضيع شيء مما فيه. "
+        "فكّ ملف الإصدار في مجلد خاص بالبرنامج ثم أعد المحاولة.");
 
     // (bytes received, bytes expected).
     using Progress = std::function<void(qint64, qint64)>;
@@ -92,7 +116,8 @@ public:
     static std::optional<QUrl> url(const QString &server, const QString &path);
 
     // GET <server>/<manifest path>?t=<unix seconds>, outside the server client: no token, no
-    // cache, 20 s. Nothing on any failure, a status other than 200, or an empty "file".
+    // cache, 20 s without a byte ends it. Nothing on any failure, a status other than 200, a
+    // body over `maxManifestBytes`, or an empty "file".
     static QCoro::Task<std::optional<UpdateManifest>> fetch(QString server);
 
     // Dotted decimal parts compared in order, missing and unreadable parts counting 0.
@@ -105,7 +130,10 @@ public:
     // --- download and check ---
 
     // This user's private update folder under the cache location (mode 0700, checked to be ours),
-    // made if need be. Throws UpdateFailure when it cannot be made or is not ours.
+    // made if need be. Every folder above it, links resolved, must be ours or root's and closed
+    // to other users' writes (a sticky folder such as /tmp excepted), so that nobody else can
+    // move it or put another in its place. Throws UpdateFailure when it cannot be made or any
+    // of that does not hold.
     static QString folder();
 
     // The local name of the manifest's "file": its last path component. Nothing for an empty
@@ -115,7 +143,10 @@ public:
     // Brings the archive named by the manifest into the update folder in 256 KiB chunks (a
     // cancel check before each write, progress after each and at the end), checks its SHA-256
     // against the manifest's, then fetches "<file>.sig" beside it. Gives the archive's path.
-    // An archive already there whose digest matches is kept, with one progress call (size, size).
+    // An archive already there whose digest matches is kept, with one progress call (size, size);
+    // its signature is fetched again all the same. A body longer than the manifest's "size" is
+    // cut off there and fails as a spoilt file; a "size" over `maxArchiveBytes` asks nothing; a
+    // transfer idle for `idleTimeoutMs` is ended.
     // Throws UpdateError (digest), UpdateFailure (address, status, network, files) or Cancelled.
     static QCoro::Task<QString> download(QString server, UpdateManifest manifest, Progress progress,
                                          Cancel cancel = {});
@@ -136,10 +167,14 @@ public:
     static void verify(const QString &archive);
     static void verify(const QString &archive, const QByteArray &key);
 
-    // Unpacks a checked archive into a fresh "stage" folder of the update folder, after listing
-    // it: absolute names, "..", links leading out of the stage and entries that are neither files,
-    // folders nor links are refused, and the stage must hold bin/teravo. Gives the stage's path.
-    // Throws UpdateError with the signature message when the archive is refused.
+    // Unpacks a checked archive into a fresh "stage" folder of the update folder, reading the tar
+    // headers itself (ustar, GNU long names, pax) and writing each entry itself: absolute names,
+    // "..", a name twice, anything under a link, links that lead out of the stage (each resolved
+    // through the archive's other links), hard links to anything but an earlier file, entries
+    // that are neither files, folders nor links, and the bounds above are refused. The stage must
+    // hold bin/teravo and the release mark, which is written anew with the archive's own paths.
+    // Gives the stage's path. Throws UpdateError with the signature message (and why in
+    // `detail`) when the archive is refused, UpdateFailure when the stage cannot be written.
     static QString unpack(const QString &archive);
 
     // --- install ---
@@ -151,9 +186,10 @@ public:
     static bool canInstall();
     static bool canInstall(const QString &target);
 
-    // Verifies the archive, unpacks it, stops an earlier waiting installer, writes install.sh and
-    // starts it detached; returns once it reported its process id. Throws UpdateError (the
-    // signature, or an installer that did not start) or UpdateFailure.
+    // Verifies the archive, checks that TARGET holds the release mark, unpacks it, stops an
+    // earlier waiting installer, writes install.sh and starts it detached; returns once it
+    // reported its process id. Throws UpdateError (the signature, a TARGET without the mark, or
+    // an installer that did not start) or UpdateFailure.
     static void install(const QString &archive);
 
     struct InstallPlan
@@ -164,6 +200,10 @@ public:
         QByteArray key;        // the publisher's key
     };
     static void install(const InstallPlan &plan);
+
+    // The folder holds the release mark as a file of its own (no link) that begins with
+    // `markHeader`.
+    static bool isReleaseFolder(const QString &folder);
 
     // Writes install.sh into the update folder and starts it for (stage, target, pid); waits up
     // to 40 × 50 ms for it to report itself in install.pid.

@@ -5,7 +5,10 @@
 #include "UpdateKit.h"
 #include "UpdateModel.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <utility>
 
 using namespace fake;
 
@@ -140,6 +143,9 @@ private Q_SLOTS:
         QTest::newRow("a lost connection") << Reply::closed() << false << "failed" << UpdateModel::downloadMessage;
         QTest::newRow("not found") << Reply::raw("no", 404) << false << "failed" << UpdateModel::downloadMessage;
         QTest::newRow("a reply broken off") << Reply::raw(body).cutShort() << false << "failed" << UpdateModel::downloadMessage;
+        Reply stalled = Reply::raw(body.first(100'000));
+        stalled.headers = {{"Content-Length", "300000"}};
+        QTest::newRow("a transfer that stalls") << stalled << false << "failed" << UpdateModel::downloadMessage;
     }
 
     void download()
@@ -148,6 +154,9 @@ private Q_SLOTS:
         QFETCH(bool, spoilt);
         QFETCH(QString, stage);
         QFETCH(QString, error);
+        // A stalled transfer ends after this long without a byte.
+        const int idle = std::exchange(Updater::idleTimeoutMs, 500);
+        const auto restore = qScopeGuard([idle] { Updater::idleTimeoutMs = idle; });
         FakeServer server;
         QVERIFY(server.listen());
         const QByteArray body(300'000, 'u');
@@ -172,7 +181,8 @@ private Q_SLOTS:
         }
     }
 
-    // An archive already on disk with the right digest: one report of 100 % and no request.
+    // An archive already on disk with the right digest: one report of 100 % and no request but
+    // the signature's.
     void reusedArchive()
     {
         FakeServer server;
@@ -185,7 +195,8 @@ private Q_SLOTS:
         m->download();
         QTRY_COMPARE(m->stageName(), QStringLiteral("downloaded"));
         QTRY_COMPARE(m->progress(), 100.0);
-        QCOMPARE(server.log().size(), 0);
+        QCOMPARE(server.log().size(), 1);
+        QCOMPARE(server.log().value(0).path, QStringLiteral("dl/teravo.tar.gz.sig"));
     }
 
     // Stopping goes back to ready without a message; a new download starts from the beginning.

@@ -92,6 +92,13 @@ void TestUpdater::fetchGivesNothingForUnusableReplies_data()
     QTest::newRow("size as text") << Reply::raw(R"({"version":"1","date":"d","file":"f","size":"1","sha256":"s","releases":[]})", 200, "application/json");
     QTest::newRow("size not whole") << Reply::raw(R"({"version":"1","date":"d","file":"f","size":1.5,"sha256":"s","releases":[]})", 200, "application/json");
     QTest::newRow("note without notes") << Reply::raw(R"({"version":"1","date":"d","file":"f","size":1,"sha256":"s","releases":[{"version":"1","date":"d"}]})", 200, "application/json");
+    // A manifest is a few kilobytes; a body past 1 MiB is not read, announced or streamed.
+    QTest::newRow("past 1 MiB") << Reply::raw(manifest() + QByteArray(1'100'000, ' '), 200, "application/json");
+    Reply streamed;
+    const QByteArray padded = manifest() + QByteArray(1'100'000, ' ');
+    streamed.headers = {{"Transfer-Encoding", "chunked"}, {"Content-Type", "application/json"}};
+    streamed.body = QByteArray::number(padded.size(), 16) + "\r\n" + padded + "\r\n0\r\n\r\n";
+    QTest::newRow("past 1 MiB, no length announced") << streamed;
     QTest::newRow("null version") << Reply::raw(R"({"version":null,"date":"d","file":"f","size":1,"sha256":"s","releases":[]})", 200, "application/json");
 }
 

@@ -8,7 +8,12 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace fake;
 
@@ -52,7 +57,15 @@ QString entries(const QString &dir)
 QByteArray programArchive()
 {
     return tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "#!/bin/sh\nexit 0\n", 0755),
-                  TarEntry::file("share/notes.txt", "x"), TarEntry::symlink("bin/run", "teravo")});
+                  TarEntry::file("share/notes.txt", "x"), TarEntry::symlink("bin/run", "teravo"), releaseMark()});
+}
+
+// The head and half of a body that promises more, and then nothing: the connection stays open.
+Reply stalled(const QByteArray &body)
+{
+    Reply r = Reply::raw(body.first(body.size() / 2));
+    r.headers = {{"Content-Length", QByteArray::number(body.size())}, {"Content-Type", "application/gzip"}};
+    return r;
 }
 
 } // namespace
@@ -103,21 +116,21 @@ private Q_SLOTS:
         const QByteArray less = bytes(262'143);
         const QByteArray three = bytes(600'000);
         QTest::newRow("262,144 bytes: one chunk, then the end")
-            << Reply::raw(full) << sha256(full) << qint64(1) << "ok" << Calls{{262'144, 262'144}, {262'144, 262'144}};
+            << Reply::raw(full) << sha256(full) << qint64(300'000) << "ok" << Calls{{262'144, 262'144}, {262'144, 262'144}};
         QTest::newRow("262,143 bytes: only the end")
-            << Reply::raw(less) << sha256(less) << qint64(1) << "ok" << Calls{{262'143, 262'143}};
+            << Reply::raw(less) << sha256(less) << qint64(262'143) << "ok" << Calls{{262'143, 262'143}};
         QTest::newRow("no length: the manifest's size")
             << chunked(three) << sha256(three) << qint64(700'000) << "ok"
             << Calls{{262'144, 700'000}, {524'288, 700'000}, {600'000, 700'000}};
         QTest::newRow("digest in upper case")
-            << Reply::raw(less) << sha256(less).toUpper() << qint64(5) << "ok" << Calls{{262'143, 262'143}};
+            << Reply::raw(less) << sha256(less).toUpper() << qint64(262'143) << "ok" << Calls{{262'143, 262'143}};
         QTest::newRow("empty body, digest of nothing")
             << Reply::raw({}) << sha256({}) << qint64(0) << "ok" << Calls{{0, 0}};
         QTest::newRow("one byte short")
             << Reply::raw(full.first(262'143)) << sha256(full) << qint64(262'144) << "digest" << Calls{{262'143, 262'143}};
+        // An announced length beyond the manifest's size is not taken at all.
         QTest::newRow("one byte long")
-            << Reply::raw(full + "x") << sha256(full) << qint64(262'144) << "digest"
-            << Calls{{262'144, 262'145}, {262'145, 262'145}};
+            << Reply::raw(full + "x") << sha256(full) << qint64(262'144) << "digest" << Calls{};
         QTest::newRow("206") << Reply::raw(full, 206) << sha256(full) << qint64(1) << "status" << Calls{};
         QTest::newRow("304") << Reply::empty(304) << sha256(full) << qint64(1) << "status" << Calls{};
         QTest::newRow("404") << Reply::raw("no", 404) << sha256(full) << qint64(1) << "status" << Calls{};
@@ -178,7 +191,15 @@ private Q_SLOTS:
         const auto again = await(Updater::download(server.baseUrl(), upper, [&seen](qint64 a, qint64 b) { seen.append({a, b}); }));
         QVERIFY(again.ok());
         QCOMPARE(seen, (Calls{{300'000, 300'000}}));
-        QCOMPARE(server.log().size(), 0);
+        QCOMPARE(server.count("GET", file), 0);
+
+        // The archive is kept, its signature is not: a mended one arrives at the next download.
+        QCOMPARE(readAll(*again.value + ".sig"), QByteArray("sig"));
+        server.on("GET", file + ".sig", Reply::raw("mended"));
+        QVERIFY(await(Updater::download(server.baseUrl(), m, [](qint64, qint64) {})).ok());
+        QCOMPARE(server.count("GET", file), 0);
+        QCOMPARE(server.count("GET", file + ".sig"), 2);
+        QCOMPARE(readAll(*again.value + ".sig"), QByteArray("mended"));
 
         // A newer archive of the same name that arrives spoilt leaves the old one as it was.
         const QString dest = *again.value;
@@ -188,6 +209,66 @@ private Q_SLOTS:
         const auto spoilt = await(Updater::download(server.baseUrl(), other, [](qint64, qint64) {}));
         QCOMPARE(spoilt.other, Updater::digestMessage);
         QCOMPARE(readAll(dest), archive);
+    }
+
+    // What the update server sends is taken up to the manifest's word and no further: each row a
+    // hostile reply and how the download ends.
+    void downloadBounds_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<qint64>("size");          // the manifest's
+        QTest::addColumn<Reply>("signature");
+        QTest::addColumn<QString>("outcome");      // "digest", "failure" or "no signature"
+        QTest::addColumn<int>("asked");            // requests for the archive
+
+        const QByteArray big = bytes(3'000'000, 5);
+        const Reply sig = Reply::raw(QByteArray(64, 's'));
+        QTest::newRow("a body past the size, no length announced") << chunked(big) << qint64(1000) << sig << "digest" << 1;
+        QTest::newRow("a length announced past the size") << Reply::raw(big) << qint64(1000) << sig << "digest" << 1;
+        QTest::newRow("a size beyond what an update can be") << Reply::raw(big) << Updater::maxArchiveBytes + 1 << sig << "failure" << 0;
+        QTest::newRow("a negative size") << Reply::raw(big) << qint64(-1) << sig << "failure" << 0;
+        QTest::newRow("a body that stalls halfway") << stalled(big) << qint64(big.size()) << sig << "failure" << 1;
+        QTest::newRow("no answer at all") << Reply::hang() << qint64(big.size()) << sig << "failure" << 1;
+        QTest::newRow("a signature of 100 KB") << Reply::raw(big) << qint64(big.size()) << Reply::raw(bytes(100'000)) << "no signature" << 1;
+        QTest::newRow("a signature that stalls") << Reply::raw(big) << qint64(big.size()) << stalled(bytes(64)) << "failure" << 1;
+    }
+
+    void downloadBounds()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(qint64, size);
+        QFETCH(Reply, signature);
+        QFETCH(QString, outcome);
+        QFETCH(int, asked);
+
+        const int idle = std::exchange(Updater::idleTimeoutMs, 500);
+        const auto restore = qScopeGuard([idle] { Updater::idleTimeoutMs = idle; });
+        FakeServer server;
+        QVERIFY(server.listen());
+        server.on("GET", file, reply);
+        server.on("GET", file + ".sig", signature);
+        UpdateManifest m = manifestFor(file, bytes(3'000'000, 5));
+        m.size = size;
+        qint64 most = 0;
+        const auto out = await(Updater::download(server.baseUrl(), m, [&most](qint64 received, qint64) { most = qMax(most, received); }));
+        const QString dest = QDir(cache.updateFolder()).filePath("teravo-9.tar.gz");
+        QVERIFY(most <= qMax<qint64>(size, 0));
+        QCOMPARE(server.count("GET", file), asked);
+        if (outcome == "no signature") {
+            QVERIFY2(out.ok(), qPrintable(out.other));
+            QVERIFY(!QFileInfo::exists(dest + ".sig"));
+            return;
+        }
+        QVERIFY(!out.ok());
+        if (outcome == "digest") {
+            QCOMPARE(out.other, Updater::digestMessage);
+            QVERIFY(!QFileInfo::exists(dest + ".part"));
+            QCOMPARE(server.count("GET", file + ".sig"), 0);
+        } else {
+            QVERIFY(!out.other.isEmpty());
+            QVERIFY(out.other != Updater::digestMessage);
+            QVERIFY(!out.other.startsWith("still running"));
+        }
     }
 
     void cancelStopsBeforeTheNextWrite()
@@ -325,32 +406,63 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(Updater::unpack(*out.value) + "/bin/teravo").isExecutable());
     }
 
+    // Each row an archive and why it is refused (empty: accepted). The program reads the headers
+    // itself, so nothing an owner name says and no order of links can lead out of the stage.
     void unpack_data()
     {
         QTest::addColumn<QByteArray>("archive");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("refusal");
         const auto with = [](QList<TarEntry> more) {
-            QList<TarEntry> all{TarEntry::folder("bin"), TarEntry::file("bin/teravo", "#!/bin/sh\n", 0755)};
+            QList<TarEntry> all{TarEntry::folder("bin"), TarEntry::file("bin/teravo", "#!/bin/sh\n", 0755), releaseMark()};
             return tarGz(all + more);
         };
-        QTest::newRow("a program folder") << programArchive() << true;
-        QTest::newRow("a link inside") << with({TarEntry::symlink("lib/x", "../bin/teravo")}) << true;
-        QTest::newRow("an absolute name") << with({TarEntry::file("/tmp/teravo-planted", "x")}) << false;
-        QTest::newRow("a name with ..") << with({TarEntry::file("bin/../../planted", "x")}) << false;
-        QTest::newRow("a link to an absolute path") << with({TarEntry::symlink("etc", "/etc")}) << false;
-        QTest::newRow("a link leading out") << with({TarEntry::symlink("up", "bin/../..")}) << false;
-        QTest::newRow("a file written through a link") << with({TarEntry::symlink("out", "bin"), TarEntry::file("out/x", "x")}) << false;
-        QTest::newRow("a hard link leading out") << with({TarEntry::hardlink("h", "../x")}) << false;
-        QTest::newRow("a FIFO") << with({TarEntry{"pipe", {}, '6', {}, 0644}}) << false;
-        QTest::newRow("no bin/teravo") << tarGz({TarEntry::file("teravo", "x")}) << false;
-        QTest::newRow("bin/teravo is a link") << tarGz({TarEntry::file("real", "x", 0755), TarEntry::symlink("bin/teravo", "../real")}) << false;
-        QTest::newRow("not an archive") << QByteArray("plain text") << false;
+        TarEntry spoofed = TarEntry::symlink("lib", "/etc/passwd");
+        spoofed.owner = "lib -> a";
+        QByteArray badSum = tar({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "#!/bin/sh\n", 0755), releaseMark()});
+        badSum[600] = char(badSum[600] ^ 1);   // inside the second header's name
+        const QByteArray whole = with({});
+
+        QTest::newRow("a program folder") << programArchive() << "";
+        QTest::newRow("a link inside") << with({TarEntry::symlink("lib/x", "../bin/teravo")}) << "";
+        QTest::newRow("links through links, inside") << with({TarEntry::symlink("lib", "bin"), TarEntry::symlink("run", "lib/teravo"), TarEntry::symlink("self", ".")}) << "";
+        QTest::newRow("a hard link to an earlier file") << with({TarEntry::hardlink("bin/again", "./bin/teravo")}) << "";
+        QTest::newRow("names starting with ./") << tarGz({TarEntry::folder("./"), TarEntry::folder("./bin"), TarEntry::file("./bin/teravo", "x", 0755), releaseMark()}) << "";
+        QTest::newRow("a pax name past 100 bytes") << with({TarEntry::pax({{"path", "share/" + QByteArray(150, 'n')}}), TarEntry::file("short", "x")}) << "";
+        QTest::newRow("a GNU long name") << with({TarEntry::gnuLong('L', "share/" + QByteArray(150, 'g')), TarEntry::file("short", "x")}) << "";
+
+        QTest::newRow("an absolute name") << with({TarEntry::file("/tmp/teravo-planted", "x")}) << "an absolute name";
+        QTest::newRow("a name with ..") << with({TarEntry::file("bin/../../planted", "x")}) << "a name with ..";
+        QTest::newRow("a link to an absolute path") << with({TarEntry::symlink("etc", "/etc")}) << "a link to an absolute path";
+        QTest::newRow("an owner name that hides a target") << with({spoofed}) << "a link to an absolute path";
+        QTest::newRow("a link leading out") << with({TarEntry::symlink("up", "bin/../..")}) << "a link leading out";
+        QTest::newRow("x/y -> .., then w -> x/y/..") << with({TarEntry::folder("x"), TarEntry::symlink("x/y", ".."), TarEntry::symlink("w", "x/y/..")}) << "a link leading out";
+        QTest::newRow("y -> ., then x -> y/..") << with({TarEntry::symlink("y", "."), TarEntry::symlink("x", "y/..")}) << "a link leading out";
+        QTest::newRow("x -> y/.., then y -> .") << with({TarEntry::symlink("x", "y/.."), TarEntry::symlink("y", ".")}) << "a link leading out";
+        QTest::newRow("links in a circle") << with({TarEntry::symlink("a", "b/c"), TarEntry::symlink("b", "a")}) << "links in a circle";
+        QTest::newRow("a pax name leading out") << with({TarEntry::pax({{"path", "../planted"}}), TarEntry::file("harmless", "x")}) << "a name with ..";
+        QTest::newRow("a GNU long name leading out") << with({TarEntry::gnuLong('L', "../../planted"), TarEntry::file("harmless", "x")}) << "a name with ..";
+        QTest::newRow("a pax link target leading out") << with({TarEntry::pax({{"linkpath", "/etc"}}), TarEntry::symlink("etc", "inside")}) << "a link to an absolute path";
+        QTest::newRow("a file written through a link") << with({TarEntry::symlink("out", "bin"), TarEntry::file("out/x", "x")}) << "an entry inside a link";
+        QTest::newRow("a link over a file") << with({TarEntry::symlink("bin/teravo", "../x")}) << "a name given twice";
+        QTest::newRow("a hard link leading out") << with({TarEntry::hardlink("h", "../x")}) << "a name with ..";
+        QTest::newRow("a hard link to a folder") << with({TarEntry::hardlink("h", "bin")}) << "a hard link to anything but an earlier file";
+        QTest::newRow("a FIFO") << with({TarEntry{"pipe", {}, '6', {}, 0644}}) << "an entry that is no file";
+        QTest::newRow("a name with a line break") << with({TarEntry::file("share/a\nbin/teravo", "x")}) << "a control character";
+        QTest::newRow("a name too long") << with({TarEntry::pax({{"path", QByteArray(5000, 'n')}}), TarEntry::file("short", "x")}) << "a name too long";
+        QTest::newRow("a damaged header") << Reply::gzip(badSum) << "a damaged header";
+        QTest::newRow("cut short") << whole.first(whole.size() / 2) << "cut short";
+        QTest::newRow("no bin/teravo") << tarGz({TarEntry::file("teravo", "x"), releaseMark()}) << "no bin/teravo";
+        QTest::newRow("bin/teravo is a link") << tarGz({TarEntry::file("real", "x", 0755), TarEntry::symlink("bin/teravo", "../real"), releaseMark()}) << "no bin/teravo";
+        QTest::newRow("no release mark") << tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "x", 0755)}) << "no release mark";
+        QTest::newRow("a release mark that is a link") << tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "x", 0755), TarEntry::file("m", "teravo release\n"), TarEntry::symlink("teravo-release", "m")}) << "no release mark";
+        QTest::newRow("not an archive") << QByteArray("plain text") << "the compressed stream is damaged";
     }
 
     void unpack()
     {
         QFETCH(QByteArray, archive);
-        QFETCH(bool, accepted);
+        QFETCH(QString, refusal);
+        const bool accepted = refusal.isEmpty();
         const QString path = QDir(cache.updateFolder()).filePath("a.tar.gz");
         QVERIFY(writeAll(path, archive));
         const QString outside = cache.dir.path();
@@ -359,8 +471,19 @@ private Q_SLOTS:
             const QString stage = Updater::unpack(path);
             QCOMPARE(stage, QDir(cache.updateFolder()).filePath("stage"));
             QVERIFY(QFileInfo(stage + "/bin/teravo").isExecutable());
+            // The mark lists what the archive holds.
+            const QStringList mark = QString::fromUtf8(readAll(stage + "/" + Updater::markName)).split('\n', Qt::SkipEmptyParts);
+            QCOMPARE(mark.value(0), QStringLiteral("teravo release"));
+            QVERIFY(mark.contains("bin/teravo") && mark.contains("teravo-release"));
         } else {
-            QVERIFY_THROWS_EXCEPTION(UpdateFailure, Updater::unpack(path));
+            try {
+                Updater::unpack(path);
+                QFAIL("the archive was taken");
+            } catch (const UpdateError &e) {
+                // A refused archive says so to the user, and why to the log.
+                QCOMPARE(e.message, Updater::signatureMessage);
+                QVERIFY2(e.detail.contains(refusal), qPrintable(e.detail));
+            }
             const QString after = entries(outside);
             // Nothing lands beside the stage, the stage holds no program.
             QStringList extra = after.split(' ');
@@ -370,6 +493,54 @@ private Q_SLOTS:
                 QVERIFY2(e.contains("Teravo-Update/stage"), qPrintable(e));
             QVERIFY(!QFileInfo::exists(QDir(cache.updateFolder()).filePath("stage/bin/teravo")));
             QVERIFY(!QFileInfo::exists("/tmp/teravo-planted"));
+            QVERIFY(!QFileInfo::exists(QDir(cache.updateFolder()).filePath("stage")));
+        }
+    }
+
+    // The update folder is made only where no other user can move it or put one of theirs in
+    // its place: each row a cache folder and whether the update folder may live under it.
+    void folderAbove_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("a folder of our own") << "own" << true;
+        QTest::newRow("a link to a folder of our own") << "link to own" << true;
+        QTest::newRow("a sticky folder open to all") << "sticky" << true;
+        QTest::newRow("a folder open to all") << "open" << false;
+        QTest::newRow("a link to a folder open to all") << "link to open" << false;
+        QTest::newRow("a folder of another user") << "other user" << false;
+    }
+
+    void folderAbove()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, allowed);
+        QTemporaryDir root;
+        const QString real = root.filePath("real");
+        QVERIFY(QDir().mkpath(real));
+        QString home = real;
+        if (setup.startsWith("link to")) {
+            home = root.filePath("cache");
+            QVERIFY(QFile::link(real, home));
+        }
+        if (setup.endsWith("open"))
+            QVERIFY(::chmod(QFile::encodeName(real).constData(), 0777) == 0);
+        if (setup == "sticky")
+            QVERIFY(::chmod(QFile::encodeName(real).constData(), 01777) == 0);
+        if (setup == "other user") {
+            if (::getuid() != 0)
+                QSKIP("only root can give a folder to another user");
+            QVERIFY(::chown(QFile::encodeName(real).constData(), 65534, 65534) == 0);
+        }
+        const QByteArray before = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home));
+        const auto restore = qScopeGuard([before] { qputenv("XDG_CACHE_HOME", before); });
+        if (allowed) {
+            QCOMPARE(Updater::folder(), QDir(home).filePath("teravo/Teravo-Update"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(UpdateFailure, Updater::folder());
+            // Nothing was made there.
+            QVERIFY(QDir(real).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
         }
     }
 };

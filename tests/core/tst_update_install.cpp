@@ -24,11 +24,26 @@ QByteArray program(const QString &label, const QString &record)
     return QStringLiteral("#!/bin/sh\nprintf '%s\\n' '%1' \"$@\" > '%2'\n").arg(label, record).toUtf8();
 }
 
-void makeProgram(const QString &dir, const QString &label, const QString &record)
+// A release folder: the program and the mark that lists it (and `owned` besides).
+void makeProgram(const QString &dir, const QString &label, const QString &record, const QStringList &owned = {})
 {
     QDir().mkpath(dir + "/bin");
     writeAll(dir + "/bin/teravo", program(label, record));
     QFile::setPermissions(dir + "/bin/teravo", QFileDevice::Permissions(0x7755));
+    const QStringList paths = QStringList{"bin", "bin/teravo", "teravo-release"} + owned;
+    writeAll(dir + "/teravo-release", "teravo release\n" + paths.join('\n').toUtf8() + '\n');
+}
+
+void put(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    writeAll(path, data);
+}
+
+QStringList kept(const QString &target)
+{
+    const QFileInfo t(target);
+    return QDir(t.absolutePath()).entryList({t.fileName() + ".kept-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 QByteArray cmdline(qint64 pid)
@@ -177,6 +192,91 @@ private Q_SLOTS:
         }
     }
 
+    // Only a folder that a release made is replaced, and what the release does not own in it
+    // survives: each row a folder as the user left it and what the installer makes of it.
+    void keepsWhatTheReleaseDoesNotOwn_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("the user's files carried over") << "own files" << true;
+        QTest::newRow("a path both hold") << "both" << true;
+        QTest::newRow("an old folder of another kind in the way") << "old in the way" << false;
+        QTest::newRow("a folder without the mark") << "no mark" << false;
+        QTest::newRow("a mark that is a link") << "linked mark" << false;
+    }
+
+    void keepsWhatTheReleaseDoesNotOwn()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, installed);
+        const QString target = work.filePath("apps/" + setup);
+        QDir(target).removeRecursively();
+        makeProgram(target, "old", record, {"share", "share/old.txt"});
+        put(target + "/share/old.txt", "old release");
+        put(target + "/notes/mine.txt", "mine");
+        put(target + "/bin/my-plugin", "plugin");
+        QDir().mkpath(target + "/empty-of-mine");
+        if (setup == "both")
+            put(target + "/share/readme", "my readme");
+        if (setup == "old in the way")
+            put(target + ".old/precious", "precious");
+        if (setup == "no mark" || setup == "linked mark")
+            QFile::remove(target + "/teravo-release");
+        if (setup == "linked mark") {
+            put(work.filePath("mark-elsewhere"), "teravo release\n");
+            QFile::link(work.filePath("mark-elsewhere"), target + "/teravo-release");
+        }
+        const QString stage = QDir(Updater::folder()).filePath("stage");
+        QDir(stage).removeRecursively();
+        makeProgram(stage, "new", record, {"share", "share/readme"});
+        put(stage + "/share/readme", "new readme");
+
+        Running app;
+        Updater::startInstaller(stage, target, app.pid());
+        app.end();
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(record), QByteArray(installed ? "new\n--updated\n" : "old\n"), 30'000);
+        QTRY_VERIFY(!QFileInfo::exists(pidFile()));
+        QCOMPARE(readAll(target + "/notes/mine.txt"), QByteArray("mine"));
+        QCOMPARE(readAll(target + "/bin/my-plugin"), QByteArray("plugin"));
+        QVERIFY(QFileInfo(target + "/empty-of-mine").isDir());
+        if (installed) {
+            QCOMPARE(readAll(target + "/bin/teravo"), program("new", record));
+            QCOMPARE(readAll(target + "/share/readme"), QByteArray("new readme"));
+            QVERIFY(!QFileInfo::exists(target + "/share/old.txt"));    // the old release's own
+            QVERIFY(!QFileInfo::exists(target + ".old"));
+            QVERIFY(!QFileInfo::exists(target + ".new"));
+            if (setup == "both") {
+                QCOMPARE(kept(target).size(), 1);
+                QCOMPARE(readAll(target + "/../" + kept(target).value(0) + "/share/readme"), QByteArray("my readme"));
+            } else {
+                QCOMPARE(kept(target), QStringList());
+            }
+        } else {
+            QCOMPARE(readAll(target + "/bin/teravo"), program("old", record));
+            QCOMPARE(readAll(target + "/share/old.txt"), QByteArray("old release"));
+            QVERIFY(!log().contains("installed, reopening"));
+            if (setup == "old in the way")
+                QCOMPARE(readAll(target + ".old/precious"), QByteArray("precious"));
+        }
+
+        // The program itself refuses such a folder before it unpacks anything.
+        if (setup == "no mark" || setup == "linked mark") {
+            const KeyPair publisher = KeyPair::make();
+            const QByteArray archive = tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "x", 0755), releaseMark()});
+            const QString path = QDir(Updater::folder()).filePath("a.tar.gz");
+            QVERIFY(writeAll(path, archive) && writeAll(path + ".sig", publisher.sign(archive)));
+            QFile::remove(QDir(Updater::folder()).filePath("install.sh"));
+            try {
+                Updater::install(Updater::InstallPlan{path, target, 1, publisher.publicKey});
+                QFAIL("the install went ahead");
+            } catch (const UpdateError &e) {
+                QCOMPARE(e.message, Updater::foreignFolderMessage);
+            }
+            QVERIFY(!QFileInfo::exists(QDir(Updater::folder()).filePath("stage")));
+            QVERIFY(!QFileInfo::exists(QDir(Updater::folder()).filePath("install.sh")));
+        }
+    }
+
     void canInstall()
     {
         const QString target = work.filePath("apps/writable");
@@ -198,7 +298,7 @@ private Q_SLOTS:
     {
         const KeyPair publisher = KeyPair::make();
         const QByteArray archive = tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", program("new", record), 0755),
-                                          TarEntry::file("share/readme", "v9")});
+                                          TarEntry::file("share/readme", "v9"), releaseMark()});
         const QString file = QStringLiteral("dl/teravo-9.0.0-linux.tar.gz");
         const UpdateManifest m = manifestFor(file, archive);
         FakeServer server;

@@ -14,6 +14,7 @@ void install(SampleServer &s)
     const QByteArray archive = fake::tarGz({
         fake::TarEntry::folder(QStringLiteral("bin")),
         fake::TarEntry::file(QStringLiteral("bin/teravo"), "#!/bin/sh\necho \"teravo sample update $*\"\n", 0755),
+        fake::releaseMark(),
     });
     J manifest = s.data(QStringLiteral("updates"));
     if (manifest.kind() == J::Kind::Obj) {

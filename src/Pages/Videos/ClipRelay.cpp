@@ -7,12 +7,15 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -52,7 +55,9 @@ class RelayWorker : public QObject
     Q_OBJECT
 public:
     std::atomic<int> transfers{0};
+    std::atomic<int> connections{0};
     QTcpServer *server = nullptr;
+    QList<QPointer<QTcpSocket>> open;   // the player's connections, oldest first
     QNetworkAccessManager *nam = nullptr;
     QByteArray path;                  // "/<32 hex digits>", empty while nothing is served
     QUrl upstream;
@@ -60,7 +65,7 @@ public:
     QList<QPointer<RelayTransfer>> waiting;   // refused for the token, until it is renewed
     bool renewed = false;             // the token was renewed once for this clip
 
-    Q_INVOKABLE quint16 open()
+    Q_INVOKABLE quint16 start()
     {
         server = new QTcpServer(this);
         nam = new QNetworkAccessManager(this);
@@ -228,10 +233,49 @@ void RelayWorker::renew(const Headers &fresh)
 void RelayWorker::accept()
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
+        open.removeAll(nullptr);
+        if (open.size() >= ClipRelay::maxConnections) {
+            // Room for the newcomer: the oldest connection that has asked nothing yet goes.
+            const auto idle = std::find_if(open.begin(), open.end(),
+                                           [](const QPointer<QTcpSocket> &s) { return !s->property("teravoTaken").toBool(); });
+            if (idle != open.end()) {
+                QTcpSocket *old = *idle;
+                open.erase(idle);
+                old->abort();
+                old->deleteLater();
+            }
+        }
+        if (open.size() >= ClipRelay::maxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        open.append(socket);
+        ++connections;
+        connect(socket, &QObject::destroyed, this, [this] { --connections; });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QIODevice::readyRead, this, [this, socket] { read(socket); });
+        // A connection that does not ask within the time is closed.
+        QTimer::singleShot(ClipRelay::headTimeoutMs, socket, [socket] {
+            if (!socket->property("teravoTaken").toBool()) {
+                socket->abort();
+                socket->deleteLater();
+            }
+        });
     }
 }
+
+namespace {
+
+// "bytes=" and one or more ranges "a-b", "a-" or "-n", nothing else (no line break can pass).
+bool wellFormedRange(const QByteArray &value)
+{
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("bytes=(?:[0-9]{1,19}-[0-9]{0,19}|-[0-9]{1,19})(?:[ \\t]*,[ \\t]*(?:[0-9]{1,19}-[0-9]{0,19}|-[0-9]{1,19}))*")));
+    return form.match(QString::fromLatin1(value)).hasMatch();
+}
+
+} // namespace
 
 void RelayWorker::read(QTcpSocket *socket)
 {
@@ -257,10 +301,26 @@ void RelayWorker::read(QTcpSocket *socket)
     }
     // The clip is passed on as stored, so that lengths and ranges stay the server's.
     Headers extra{{QByteArray("Accept-Encoding"), QByteArray("identity")}};
-    for (const QByteArray &line : lines.mid(1)) {
+    bool ranged = false;
+    for (QByteArray line : lines.mid(1)) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        // A CR alone ends a line for some servers: no such head is passed on.
+        if (line.contains('\r')) {
+            answer(socket, "400 Bad Request");
+            return;
+        }
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().compare("Range", Qt::CaseInsensitive) == 0)
-            extra.append({QByteArray("Range"), line.mid(colon + 1).trimmed()});
+        if (colon > 0 && line.left(colon).trimmed().compare("Range", Qt::CaseInsensitive) == 0) {
+            // It goes up with the bearer: one value of the one form, or nothing is asked.
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (ranged || !wellFormedRange(value)) {
+                answer(socket, "400 Bad Request");
+                return;
+            }
+            ranged = true;
+            extra.append({QByteArray("Range"), value});
+        }
     }
     (new RelayTransfer(this, socket, method, std::move(extra)))->send();
 }
@@ -290,6 +350,11 @@ int ClipRelay::transfers() const
     return worker_->transfers.load();
 }
 
+int ClipRelay::connections() const
+{
+    return worker_->connections.load();
+}
+
 QUrl ClipRelay::serve(const QUrl &upstream, const QHash<QByteArray, QByteArray> &headers)
 {
     stop();
@@ -299,7 +364,7 @@ QUrl ClipRelay::serve(const QUrl &upstream, const QHash<QByteArray, QByteArray> 
         || upstream.port() != api->baseURL.port())
         return {};
     if (port_ == 0)
-        QMetaObject::invokeMethod(worker_, &RelayWorker::open, Qt::BlockingQueuedConnection, &port_);
+        QMetaObject::invokeMethod(worker_, &RelayWorker::start, Qt::BlockingQueuedConnection, &port_);
     if (port_ == 0)
         return {};
     quint32 words[4];

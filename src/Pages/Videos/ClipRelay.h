@@ -21,10 +21,20 @@ class RelayWorker;
 // The relay works on a thread of its own: the platform player opens a source on the calling
 // (main) thread and waits there for the first bytes, so an answer that needed the main thread
 // would never come. An upstream 401 asks the API, on the main thread, for a fresh token once.
+//
+// Any local process can reach the port, so what it takes is bounded: at most `maxConnections`
+// open at once (a new one beyond them first closes the oldest that has asked nothing yet, else it
+// is closed itself), a connection that has not sent its whole request head within `headTimeoutMs`
+// is closed, a head is at most 16 KiB, and only a well-formed "bytes=" Range value goes up (any
+// other is answered 400 and nothing is asked).
 class ClipRelay : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int maxConnections = 32;
+    // Tests shorten it.
+    static inline int headTimeoutMs = 10'000;
+
     explicit ClipRelay(std::weak_ptr<API> api, QObject *parent = nullptr);
     ~ClipRelay() override;
 
@@ -35,8 +45,9 @@ public:
     // Ends the path: later requests get 404, transfers under way are cut.
     void stop();
 
-    // Upstream transfers under way (for tests).
+    // Upstream transfers under way, and the player's connections open (for tests).
     int transfers() const;
+    int connections() const;
 
 private:
     void renew();
