@@ -64,7 +64,7 @@ fake::Reply chunked(const QByteArray &body)
 {
     fake::Reply r = fake::Reply::raw(QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n", 200,
                                      "image/png");
-    r.headers.append({"Transfer-Encoding", "chunked"});
+    r.headers.append(std::pair<QByteArray, QByteArray>("Transfer-Encoding", "chunked"));
     return r;
 }
 
