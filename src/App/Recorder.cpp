@@ -242,9 +242,14 @@ QCoro::Task<bool> RecorderAgent::pull(QString ffmpegAt, DvrConfig cfg, J job)
 {
     if (!api())
         co_return false;
+    // A pull called off (the agent stopped) is no answer of the recorder's: nothing is reported,
+    // and the job stays with the server.
+    const Cancel cancel = loop_;
     const QString id = job.id();
     auto probing = RecorderPull::canReach(cfg.host, cfg.port);
     const bool answers = co_await probing;
+    if (cancel.isCancelled())
+        co_return false;
     if (!answers) {
         lastError_ = QStringLiteral("جهاز التسجيل ") + cfg.host + QStringLiteral(" لا يرد على المنفذ ") + QString::number(cfg.port);
         auto reporting = fail(id, *lastError_, false);
@@ -269,8 +274,12 @@ QCoro::Task<bool> RecorderAgent::pull(QString ffmpegAt, DvrConfig cfg, J job)
     const qint64 channel = job["channel"].integer();
     const bool audio = job["audio"].boolean();
     const QString quality = job["quality"].str();
-    auto pulling = RecorderPull::pull(ffmpegAt, cfg, channel, start, end, audio, quality, file, std::nullopt, {}, loop_);
+    auto pulling = RecorderPull::pull(ffmpegAt, cfg, channel, start, end, audio, quality, file, std::nullopt, {}, cancel);
     const RecorderPull::Result r = co_await pulling;
+    if (cancel.isCancelled()) {
+        QFile::remove(file);
+        co_return false;
+    }
     if (!r.ok) {
         auto reporting = fail(id, r.message, r.gone);
         co_await reporting;

@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QUuid>
 
 #include <stdexcept>
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -16,20 +19,87 @@ namespace PrivateFiles {
 
 namespace {
 
-QString root;            // empty: the system's temporary directory
+QString root;            // empty: the user's runtime folder, else the system's temporary directory
 QStringList files;       // written and not yet removed
 QStringList madeFolders; // folders this run created
+QHash<QString, QString> replaced; // a usual folder another user holds -> the fresh one used instead
+
+#ifdef Q_OS_UNIX
+// A folder that is this user's alone: a real folder (no link), ours, closed to everyone else.
+bool ownPrivateFolder(const QString &dir)
+{
+    struct stat st;
+    const QByteArray path = QFile::encodeName(dir);
+    return !dir.isEmpty() && QDir::isAbsolutePath(dir) && ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)
+           && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+// The usual folder exists but is not a folder of ours (another user made it first, or it is a
+// link): it must not be used, nor can it be mended.
+bool heldByAnother(const QString &dir)
+{
+    struct stat st;
+    const QByteArray path = QFile::encodeName(dir);
+    if (::lstat(path.constData(), &st) != 0)
+        return false;
+    return !S_ISDIR(st.st_mode) || st.st_uid != ::getuid();
+}
+#endif
+
+// Where the folder would be: "Teravo-Docs" in the user's runtime folder when there is a
+// private one; otherwise "Teravo-Docs-<uid>" under the temporary directory (or the pinned root).
+QString usualFolder()
+{
+#ifdef Q_OS_UNIX
+    if (root.isEmpty()) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (ownPrivateFolder(runtime))
+            return QDir(runtime).filePath(QStringLiteral("Teravo-Docs"));
+    }
+    // One folder per user: a shared temporary directory must not let another account own it.
+    const QString name = QStringLiteral("Teravo-Docs-") + QString::number(::getuid());
+#else
+    const QString name = QStringLiteral("Teravo-Docs");
+#endif
+    return QDir(root.isEmpty() ? QDir::tempPath() : root).filePath(name);
+}
+
+// A new folder beside the usual one, made private in one step (mkdtemp gives mode 0700), for
+// this run; empty when none can be made.
+QString freshFolder(const QString &usual)
+{
+#ifdef Q_OS_UNIX
+    QByteArray pattern = QFile::encodeName(usual + QStringLiteral("-XXXXXX"));
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    const QString made = QFile::decodeName(pattern);
+    madeFolders.append(made);
+    return made;
+#else
+    Q_UNUSED(usual);
+    return {};
+#endif
+}
 
 } // namespace
 
 QString folder()
 {
-    QString name = QStringLiteral("Teravo-Docs");
+    const QString usual = usualFolder();
+    if (const auto it = replaced.constFind(usual); it != replaced.constEnd())
+        return *it;
 #ifdef Q_OS_UNIX
-    // One folder per user: a shared temporary directory must not let another account own it.
-    name += QLatin1Char('-') + QString::number(::getuid());
+    // Taken by another account (anyone may make a name in /tmp first): this run uses a fresh
+    // folder of its own, so that clip pulls and opened documents go on.
+    if (heldByAnother(usual)) {
+        const QString fresh = freshFolder(usual);
+        if (!fresh.isEmpty()) {
+            replaced.insert(usual, fresh);
+            return fresh;
+        }
+    }
 #endif
-    return QDir(root.isEmpty() ? QDir::tempPath() : root).filePath(name);
+    return usual;
 }
 
 namespace {
@@ -38,8 +108,20 @@ namespace {
 QString privateFolder()
 {
     const QString dir = folder();
-    const bool existed = QFileInfo::exists(dir);
-    makePrivate(dir);
+    const bool existed = QFileInfo::exists(dir) || QFileInfo(dir).isSymLink();
+    try {
+        makePrivate(dir);
+    } catch (const std::exception &) {
+        // Taken between the look and the making: a fresh folder, or the refusal stands.
+        const QString usual = usualFolder();
+        if (dir != usual || replaced.contains(usual))
+            throw;
+        const QString fresh = freshFolder(usual);
+        if (fresh.isEmpty())
+            throw;
+        replaced.insert(usual, fresh);
+        return fresh;
+    }
     if (!existed && !madeFolders.contains(dir))
         madeFolders.append(dir);
     return dir;
@@ -97,6 +179,7 @@ void removeWritten()
     // rmdir leaves a folder that still holds anything.
     for (const QString &dir : std::exchange(madeFolders, {}))
         QDir().rmdir(dir);
+    replaced.clear();
 }
 
 Pin::Pin(const QString &at) : before_(root)

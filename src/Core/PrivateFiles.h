@@ -5,12 +5,15 @@
 #include <QStringList>
 
 // Files that the program hands to another program to show (a statement fetched from the server,
-// say) are written to a folder of this user's own under the temporary directory (mode 0700),
-// under fresh names; a name from elsewhere never becomes a path. The program removes what it
-// wrote there when it quits. Main thread only.
+// say) are written to a folder of this user's own (mode 0700), under fresh names; a name from
+// elsewhere never becomes a path. The folder is "Teravo-Docs" in the user's runtime folder
+// (XDG_RUNTIME_DIR, when it is a private folder of this user's), else "Teravo-Docs-<uid>" under
+// the temporary directory; when another account holds that name first (or it is a link), the run
+// uses a fresh private folder beside it instead. The program removes what it wrote there when it
+// quits. Main thread only.
 namespace PrivateFiles {
 
-// "<root>/Teravo-Docs-<uid>"; the root is the system's temporary directory unless pinned.
+// The folder this run uses (see above); "<root>/Teravo-Docs-<uid>" or its stand-in when pinned.
 QString folder();
 
 // Writes the bytes to a new file named by a fresh UUID with the extension (none when empty)
@@ -30,8 +33,8 @@ void makePrivate(const QString &dir);
 // The files written and not yet removed.
 QStringList written();
 
-// Removes the files written, then the folder when this run made it and nothing else is left
-// in it; anything else in the folder stays.
+// Removes the files written, then the folders this run made when nothing else is left in them;
+// anything else in a folder stays.
 void removeWritten();
 
 // Puts the folder under another root until the guard goes: tests keep to their own folder.

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void everySignInStopsThePreviousAgent();
     void tickServesJobs();
     void tickStopsWhereTheRecorderIsMissing();
+    void aPullCalledOffIsNotReported();
     void loopTicksOneAtATime();
     void testOncePrintsOneLine();
     void reportsTheSaleMoment();
@@ -338,6 +339,35 @@ void TestRecorderAgent::tickStopsWhereTheRecorderIsMissing()
     QCOMPARE(deaf->lastError(), std::optional<QString>(deaf->lastStatus()));
     QCOMPARE(server.count("GET", "api/videos/jobs"), 0);
     QCOMPARE(ff.calls().size(), 0);
+}
+
+void TestRecorderAgent::aPullCalledOffIsNotReported()
+{
+    Clock::Pin at(utc("2026-01-15T09:30:00"));
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    FakeServer &server = s.server;
+    const qint64 port = recorder_.serverPort();
+    server.on("GET", "api/videos/dvr", Reply::json(recorder(port)));
+    server.on("POST", "api/videos/ping", Reply::json(J(J::Object{})));
+    server.on("GET", "api/videos/jobs", Reply::json(jobsReply(port, {job("j1"), job("j2")})));
+    server.on("POST", "api/videos/j1/fail", Reply::json(J(J::Object{})));
+    // Ended while it connects, ffmpeg leaves no file and exits 0: what a recording that is not
+    // there would look like.
+    PlanFfmpeg ff({"term 0 Exiting normally, received signal 15."});
+    Recorder::findFfmpeg = [&ff] { return std::optional<QString>(ff.path); };
+
+    const auto agent = std::make_shared<RecorderAgent>(s.shell(), QStringLiteral("s1"));
+    agent->start(3'600'000);           // its loop waits; the tick below is its work
+    auto ticking = agent->tick();
+    QTRY_VERIFY(!ff.calls().isEmpty());
+    agent->stop();
+    QVERIFY(await(std::move(ticking)).ok());
+
+    QCOMPARE(server.count("POST", "api/videos/j1/fail"), 0);
+    QCOMPARE(ff.calls().size(), 1);    // the next job waits for a later tick
+    QVERIFY(!agent->lastStatus().startsWith(QStringLiteral("pull failed")));
+    QVERIFY(QDir(PrivateFiles::folder()).entryList({"teravo-*"}, QDir::Files).isEmpty());
 }
 
 void TestRecorderAgent::loopTicksOneAtATime()

@@ -43,8 +43,8 @@ private Q_SLOTS:
             "rtsp hik +60: rtsp://u:w%3Ard%407%23@h:554/Streaming/tracks/201?starttime=20261202T114020Z&endtime=20261202T114120Z",
             "rtsp dahua: rtsp://h:8564/cam/playback?channel=3&subtype=0&starttime=2026_12_02_10_40_20&endtime=2026_12_02_10_41_20",
             "rtsp generic: rtsp://u:p@nvr:554/rec?c=4&s=20261202T104020&e=20261202T104120",
-            "ffmpeg args: -hide_banner -loglevel error -y -rtsp_transport tcp -nostats -progress pipe:1 -i URL -t 60 "
-            "-vf scale=-2:480 -r 10 -c:v libx264 -preset veryfast -crf 30 -c:a aac -b:a 48k -ac 1 -movflags +faststart o.mp4",
+            "ffmpeg args: -hide_banner -loglevel error -y -nostats -progress pipe:1 -f concat -safe 0 "
+            "-protocol_whitelist file,rtsp,tcp -i LIST -t 60 -vf scale=-2:480 -r 10 -c:v libx264 -preset veryfast -crf 30 -c:a aac -b:a 48k -ac 1 -movflags +faststart o.mp4",
             "explain 401: auth · 404: notfound gone=true",
         }));
         // Neither the raw password nor a raw ":", "@" or "#" of it between "u:" and the host.

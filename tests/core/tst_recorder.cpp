@@ -16,6 +16,8 @@
 
 #include <QProcess>
 #include <QTcpServer>
+
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,6 +70,32 @@ struct Listening
     qint64 port() const { return server.serverPort(); }
 };
 
+// What another account can read of this process's children but `except`: their command lines,
+// and their environments (readable by the same account only, but kept clean all the same).
+QList<QByteArray> childrenSeen(qint64 except)
+{
+    QList<QByteArray> out;
+    const QByteArray self = QByteArray::number(qint64(QCoreApplication::applicationPid()));
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid.isEmpty() || !pid.at(0).isDigit() || pid.toLongLong() == except)
+            continue;
+        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold spaces, so read after its last ")".
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 2 || fields.at(1) != self)
+            continue;
+        for (const char *part : {"/cmdline", "/environ"}) {
+            QFile f(QStringLiteral("/proc/") + pid + QLatin1String(part));
+            if (f.open(QIODevice::ReadOnly))
+                out.append(f.readAll().replace('\0', ' '));
+        }
+    }
+    return out;
+}
+
 // A port where nothing listens.
 qint64 closedPort()
 {
@@ -94,10 +122,13 @@ private Q_SLOTS:
     void ffmpegArguments();
     void explains_data();
     void explains();
+    void masksTheLogin_data();
     void masksTheLogin();
+    void quotesTheLastCharacters();
     void findsFfmpeg();
     void readsTheUserDefaults();
     void safeFileNames();
+    void privateFolderCannotBeTaken();
 
     void runReportsProgressAndErrors();
     void runEndsAtItsTimeout();
@@ -147,6 +178,20 @@ void TestRecorder::readsSettings_data()
     QTest::newRow("host empty") << QByteArray(R"({"host":""})") << false << "" << qint64(0) << qint64(0);
     QTest::newRow("host an array") << QByteArray(R"({"host":["h"]})") << false << "" << qint64(0) << qint64(0);
     QTest::newRow("null") << QByteArray("null") << false << "" << qint64(0) << qint64(0);
+    // Values no recorder can have are refused, not carried into an address or a time.
+    QTest::newRow("port 1e300") << QByteArray(R"({"host":"h","port":1e300})") << false << "" << qint64(0) << qint64(0);
+    QTest::newRow("port past the highest") << QByteArray(R"({"host":"h","port":"9223372036854775807"})") << false << ""
+                                           << qint64(0) << qint64(0);
+    QTest::newRow("port 65536") << QByteArray(R"({"host":"h","port":65536})") << false << "" << qint64(0) << qint64(0);
+    QTest::newRow("port 65535") << QByteArray(R"({"host":"h","port":65535})") << true << "" << qint64(65535) << qint64(0);
+    QTest::newRow("port -1e300, read as 554") << QByteArray(R"({"host":"h","port":-1e300})") << true << ""
+                                              << std::numeric_limits<qint64>::min() << qint64(0);
+    QTest::newRow("offset 1e300") << QByteArray(R"({"host":"h","timeOffsetMinutes":1e300})") << false << "" << qint64(0)
+                                  << qint64(0);
+    QTest::newRow("offset -1e300") << QByteArray(R"({"host":"h","timeOffsetMinutes":-1e300})") << false << ""
+                                   << qint64(0) << qint64(0);
+    QTest::newRow("offset of a clock reset to 1970") << QByteArray(R"({"host":"h","timeOffsetMinutes":29000000})")
+                                                     << true << "" << qint64(554) << qint64(29'000'000);
     QTest::newRow("an array") << QByteArray(R"([{"host":"h"}])") << false << "" << qint64(0) << qint64(0);
 }
 
@@ -185,6 +230,13 @@ void TestRecorder::recorderTime()
     // The same moment given in the computer's zone.
     QCOMPARE(Rtsp::local(utc("2026-01-15T09:30:00").toLocalTime(), p), QStringLiteral("20260115T103000"));
     QCOMPARE(Rtsp::recorderZone().offsetFromUtc(QDateTime::currentDateTimeUtc()), 3600);
+    // Offsets no recorder has are held at the limit, without overflowing into another time.
+    const qint64 most = std::numeric_limits<qint64>::max();
+    const QString far = Rtsp::local(utc("2026-01-15T09:30:00"), p, DvrConfig::maxOffsetMinutes);
+    QCOMPARE(Rtsp::local(utc("2026-01-15T09:30:00"), p, most), far);
+    QVERIFY2(far.startsWith(QStringLiteral("2126")), qPrintable(far));
+    QCOMPARE(Rtsp::local(utc("2026-01-15T09:30:00"), p, std::numeric_limits<qint64>::min()),
+             Rtsp::local(utc("2026-01-15T09:30:00"), p, -DvrConfig::maxOffsetMinutes));
 }
 
 void TestRecorder::urls_data()
@@ -226,16 +278,26 @@ void TestRecorder::urls()
 
 void TestRecorder::ffmpegArguments()
 {
-    const QStringList plain = RecorderPull::ffmpegArguments("rtsp://x", 60, false, "480p", "/t/o.mp4", false);
-    QCOMPARE(plain, (QStringList{"-hide_banner", "-loglevel", "error", "-y", "-rtsp_transport", "tcp", "-i", "rtsp://x",
-                                 "-t", "60", "-vf", "scale=-2:480", "-r", "10", "-c:v", "libx264", "-preset",
-                                 "veryfast", "-crf", "30", "-an", "-movflags", "+faststart", "/t/o.mp4"}));
-    const QStringList full = RecorderPull::ffmpegArguments("rtsp://x", 5, true, "720p", "/t/o.mp4", true);
-    QCOMPARE(full, (QStringList{"-hide_banner", "-loglevel", "error", "-y", "-rtsp_transport", "tcp", "-nostats",
-                                "-progress", "pipe:1", "-i", "rtsp://x", "-t", "5", "-vf", "scale=-2:720", "-r", "10",
-                                "-c:v", "libx264", "-preset", "veryfast", "-crf", "28", "-c:a", "aac", "-b:a", "48k",
-                                "-ac", "1", "-movflags", "+faststart", "/t/o.mp4"}));
-    QCOMPARE(RecorderPull::ffmpegArguments("u", 1, false, "720P", "o", false).at(11), QStringLiteral("scale=-2:480"));
+    const QStringList plain = RecorderPull::ffmpegArguments("/p/l.ffconcat", 60, false, "480p", "/t/o.mp4", false);
+    QCOMPARE(plain, (QStringList{"-hide_banner", "-loglevel", "error", "-y", "-f", "concat", "-safe", "0",
+                                 "-protocol_whitelist", "file,rtsp,tcp", "-i", "/p/l.ffconcat", "-t", "60", "-vf",
+                                 "scale=-2:480", "-r", "10", "-c:v", "libx264", "-preset", "veryfast", "-crf", "30",
+                                 "-an", "-movflags", "+faststart", "/t/o.mp4"}));
+    const QStringList full = RecorderPull::ffmpegArguments("/p/l.ffconcat", 5, true, "720p", "/t/o.mp4", true);
+    QCOMPARE(full, (QStringList{"-hide_banner", "-loglevel", "error", "-y", "-nostats", "-progress", "pipe:1", "-f",
+                                "concat", "-safe", "0", "-protocol_whitelist", "file,rtsp,tcp", "-i", "/p/l.ffconcat",
+                                "-t", "5", "-vf", "scale=-2:720", "-r", "10", "-c:v", "libx264", "-preset", "veryfast",
+                                "-crf", "28", "-c:a", "aac", "-b:a", "48k", "-ac", "1", "-movflags", "+faststart",
+                                "/t/o.mp4"}));
+    QCOMPARE(RecorderPull::ffmpegArguments("u", 1, false, "720P", "o", false).at(15), QStringLiteral("scale=-2:480"));
+
+    // The list that hands ffmpeg the address: TCP, one input, no line an address could add.
+    QCOMPARE(RecorderPull::inputList("rtsp://u:p%40ss@h:554/Streaming/tracks/101?starttime=1Z"),
+             QByteArray("ffconcat version 1.0\nfile 'rtsp://u:p%40ss@h:554/Streaming/tracks/101?starttime=1Z'\n"
+                        "option rtsp_transport tcp\n"));
+    QCOMPARE(RecorderPull::inputList("rtsp://h:554/a'b\nfile '/etc/passwd'\r"),
+             QByteArray("ffconcat version 1.0\nfile 'rtsp://h:554/a'\\''b%0Afile '\\''/etc/passwd'\\''%0D'\n"
+                        "option rtsp_transport tcp\n"));
 
     const QDateTime t = utc("2026-01-15T09:30:00");
     QCOMPARE(RecorderPull::durationSeconds(t, t), qint64(1));
@@ -280,19 +342,59 @@ void TestRecorder::explains()
         QCOMPARE(e.message, QStringLiteral("تعذّر السحب (رمز ffmpeg 1)."));
 }
 
+void TestRecorder::masksTheLogin_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked");
+    QTest::addColumn<QString>("kind");
+    const QString tail = QStringLiteral(":554/Streaming/tracks/101?starttime=20260115T103000Z");
+    // Short passwords are letters of ordinary words: only the login itself is masked, and the
+    // failure is judged on ffmpeg's own words.
+    QTest::newRow("'on', refused") << "admin" << "on" << "rtsp://admin:on@10.0.0.9" + tail + ": Connection refused"
+                                   << "rtsp://****@10.0.0.9" + tail + ": Connection refused" << "refused";
+    QTest::newRow("'on', refused on its own") << "admin" << "on" << "Connection refused" << "Connection refused"
+                                              << "refused";
+    QTest::newRow("'on', timed out") << "admin" << "on" << "Connection to tcp://10.0.0.9:554 failed: Connection timed out"
+                                     << "Connection to tcp://10.0.0.9:554 failed: Connection timed out" << "unreachable";
+    QTest::newRow("'e', not found") << "u" << "e" << "rtsp://u:e@h" + tail + ": Server returned 404 Not Found"
+                                    << "rtsp://****@h" + tail + ": Server returned 404 Not Found" << "notfound";
+    QTest::newRow("'e', no stream") << "u" << "e" << "Invalid data found when processing input"
+                                    << "Invalid data found when processing input" << "empty";
+    QTest::newRow("'e', other") << "u" << "e" << "Immediate exit requested at rtsp://u:e@h:554/x"
+                                << "Immediate exit requested at rtsp://****@h:554/x" << "other";
+    // A login as it goes into the address (encoded) and as typed (raw), with and without a
+    // scheme; the user name goes with it.
+    QTest::newRow("encoded") << "ad min" << "p@ss:1" << "rtsp://ad%20min:p%40ss%3A1@10.0.0.9" + tail + ": I/O error"
+                             << "rtsp://****@10.0.0.9" + tail + ": I/O error" << "other";
+    QTest::newRow("raw, to the last @") << "admin" << "p@ss:1" << "rtsp://admin:p@ss:1@10.0.0.9/x: I/O error"
+                                        << "rtsp://****@10.0.0.9/x: I/O error" << "other";
+    QTest::newRow("without a scheme") << "ad min" << "p @ss" << "opening ad min:p @ss@h and ad%20min:p%20%40ss@h"
+                                      << "opening ****@h and ****@h" << "other";
+    QTest::newRow("user only") << "u" << "" << "rtsp://u@h:1/x: I/O error" << "rtsp://****@h:1/x: I/O error"
+                               << "other";
+    QTest::newRow("an @ in the path stays") << "" << "" << "rtsp://h:1/a@b: I/O error" << "rtsp://h:1/a@b: I/O error"
+                                            << "other";
+}
+
 void TestRecorder::masksTheLogin()
 {
-    const DvrConfig c = config(Hik, "10.0.0.9", 554, "ad min", "p@ss:1");
-    const QString address = Rtsp::url(c, 1, utc("2026-01-15T09:30:00"), utc("2026-01-15T09:31:00"), 0);
-    const QString refused = address + QStringLiteral(": Connection refused");
-    const QString masked = Rtsp::mask(refused, c);
-    QVERIFY2(masked.startsWith(QStringLiteral("rtsp://****@10.0.0.9:554/")), qPrintable(masked));
-    QVERIFY(!masked.contains(QStringLiteral("ad%20min")));
-    // The raw and the encoded password anywhere else.
-    QCOMPARE(Rtsp::mask(QStringLiteral("pw p@ss:1 and p%40ss%3A1."), c), QStringLiteral("pw **** and ****."));
-    // Without a password only addresses change.
-    QCOMPARE(Rtsp::mask(QStringLiteral("rtsp://u@h:1/x"), config(Hik, "h", 1, "u")), QStringLiteral("rtsp://****@h:1/x"));
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    QFETCH(QString, kind);
+    const DvrConfig c = config(Hik, "h", 554, user, password);
+    QCOMPARE(Rtsp::mask(text, c), masked);
+    const Rtsp::Explanation e = Rtsp::explain(text, 1, c);
+    QCOMPARE(e.kind, kind);
+    if (kind == QLatin1String("other"))
+        QCOMPARE(e.message, QStringLiteral("تعذّر السحب: ") + masked);
+}
 
+void TestRecorder::quotesTheLastCharacters()
+{
     // The kind "other" quotes the last 200 characters, the whole text when it is that long.
     const QString long500 = QString(300, QLatin1Char('a')) + QString(200, QLatin1Char('b'));
     QCOMPARE(Rtsp::explain(long500, 1).message, QStringLiteral("تعذّر السحب: ") + QString(200, QLatin1Char('b')));
@@ -344,6 +446,64 @@ void TestRecorder::safeFileNames()
         const QString name = RecorderPull::safeName(id);
         QVERIFY2(!QUuid::fromString(name).isNull(), qPrintable(id));
     }
+}
+
+void TestRecorder::privateFolderCannotBeTaken()
+{
+    const QString name = QStringLiteral("Teravo-Docs-") + QString::number(::getuid());
+    const auto closed = [](const QString &dir) {
+        return (QFileInfo(dir).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                                | QFile::WriteOther | QFile::ExeOther)) == 0;
+    };
+    // Another account made the usual name first, open to all (as root the test can be that
+    // account), or put a link there: this run goes on in a fresh folder of its own.
+    struct Case
+    {
+        const char *name;
+        bool asRoot;
+    };
+    for (const Case &k : {Case{"a link to an open folder", false}, Case{"another user's open folder", true}}) {
+        if (k.asRoot && ::getuid() != 0)
+            continue;
+        QTemporaryDir root;
+        const PrivateFiles::Pin pin(root.path());
+        const QString usual = QDir(root.path()).filePath(name);
+        const QString elsewhere = QDir(root.path()).filePath(QStringLiteral("open"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QFile::setPermissions(elsewhere, QFile::Permissions(0x7777));
+        if (k.asRoot) {
+            QVERIFY(QDir().rename(elsewhere, usual));
+            QVERIFY2(::chown(QFile::encodeName(usual).constData(), 65534, 65534) == 0, k.name);
+        } else {
+            QVERIFY(QFile::link(elsewhere, usual));
+        }
+        const QString clip = PrivateFiles::place(QStringLiteral("teravo-clip-j1.mp4"));
+        const QString folder = PrivateFiles::folder();
+        QVERIFY2(folder != usual && folder.startsWith(usual + QLatin1Char('-')), qPrintable(folder));
+        QCOMPARE(QFileInfo(clip).absolutePath(), folder);
+        QCOMPARE(QFileInfo(folder).ownerId(), ::getuid());
+        QVERIFY2(closed(folder), k.name);
+        const QString written = PrivateFiles::write("%PDF", QStringLiteral("pdf"));
+        QCOMPARE(QFileInfo(written).absolutePath(), folder);
+        PrivateFiles::removeWritten();
+        QVERIFY2(!QFileInfo::exists(folder), k.name);
+        QVERIFY(QDir(k.asRoot ? usual : elsewhere).isEmpty());
+    }
+
+    // Unpinned, the user's runtime folder holds it when it is a private folder of this user's;
+    // one open to others is passed over.
+    pin_.reset();
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QCOMPARE(PrivateFiles::folder(), QDir(runtime.path()).filePath(QStringLiteral("Teravo-Docs")));
+    QFile::setPermissions(runtime.path(), QFile::Permissions(0x7777));
+    QCOMPARE(PrivateFiles::folder().startsWith(runtime.path()), false);
+    if (before.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", before);
+    pin_ = std::make_unique<PrivateFiles::Pin>(private_.path());
 }
 
 // --- the runner ---
@@ -499,16 +659,27 @@ void TestRecorder::pullMasksTheLoginInItsMessage()
 {
     QTemporaryDir out;
     const DvrConfig c = config(Hik, "127.0.0.1", 1, "admin", "s3cr@t");
-    PlanFfmpeg ff({"err 1 @URL@: broken pipe; retried with s3cr@t and s3cr%40t"});
+    // ffmpeg's words as its concat reader writes them: a line naming the address, then the
+    // list's path with the failure.
+    QTemporaryDir dir;
+    const QString ffmpeg = script(dir, "ffmpeg",
+        "for a; do [ \"$p\" = -i ] && list=\"$a\"; p=\"$a\"; done\n"
+        "url=$(sed -n \"s/^file '\\(.*\\)'$/\\1/p\" \"$list\")\n"
+        "printf \"[concat @ 0x55d0] Impossible to open '%s'\\n%s: Input/output error\\n\" \"$url\" \"$list\" >&2\n"
+        "echo \"$*\" > \"$(dirname \"$0\")/args\"; exit 1\n");
     const QDateTime start = utc("2026-01-15T09:30:00");
-    const auto r = await(RecorderPull::pull(ff.path, c, 1, start, start.addSecs(10), false, "480p",
+    const auto r = await(RecorderPull::pull(ffmpeg, c, 1, start, start.addSecs(10), false, "480p",
                                             out.filePath("c.mp4"), qint64(60)));
     QCOMPARE(r.value->kind, QStringLiteral("other"));
-    QVERIFY2(!r.value->message.contains(QStringLiteral("s3cr")), qPrintable(r.value->message));
-    QVERIFY2(!r.value->message.contains(QStringLiteral("admin")), qPrintable(r.value->message));
-    QVERIFY(r.value->message.contains(QStringLiteral("rtsp://****@127.0.0.1:1/Streaming/tracks/101")));
-    // The explicit offset replaced the recorder's own: one hour later.
-    QVERIFY(ff.calls().first().contains(QStringLiteral("starttime=20260115T113000Z")));
+    // Read as a direct pull's text: the address, masked, with ffmpeg's failure.
+    QCOMPARE(r.value->message, QStringLiteral("تعذّر السحب: rtsp://****@127.0.0.1:1/Streaming/tracks/101?"
+                                              "starttime=20260115T113000Z&endtime=20260115T113010Z: Input/output error"));
+    // The explicit offset replaced the recorder's own (one hour later); the list is gone.
+    QFile args(dir.filePath("args"));
+    QVERIFY(args.open(QIODevice::ReadOnly));
+    const QString list = QString::fromUtf8(args.readAll()).section(QStringLiteral(" -i "), 1).section(QLatin1Char(' '), 0, 0);
+    QVERIFY2(list.startsWith(PrivateFiles::folder()) && list.endsWith(QStringLiteral(".ffconcat")), qPrintable(list));
+    QVERIFY(!QFileInfo::exists(list));
 }
 
 void TestRecorder::snapshotNeedsStatusZero()
@@ -534,6 +705,8 @@ void TestRecorder::canReach()
     QVERIFY(*await(RecorderPull::canReach("127.0.0.1/rec?c={ch}", open.port())).value);
     QVERIFY(!*await(RecorderPull::canReach("127.0.0.1", closedPort())).value);
     QVERIFY(!*await(RecorderPull::canReach("no-such-host.invalid", open.port())).value);
+    // A port past the highest is no port: not the open one it would wrap round to.
+    QVERIFY(!*await(RecorderPull::canReach("127.0.0.1", 65536 + open.port())).value);
 }
 
 void TestRecorder::readsTheClock()
@@ -737,10 +910,31 @@ void TestRecorder::realPullFromAnRtspSource()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const DvrConfig good = config(Hik, "127.0.0.1", port, "admin", "p@ss:1");
     QList<double> shares;
-    const auto r = await(RecorderPull::pull(*ffmpeg, good, 1, now.addSecs(-2), now, false, "480p", mp4, std::nullopt,
-                                            [&shares](double s) { shares.append(s); }),
-                         120'000);
+    auto pulling = RecorderPull::pull(*ffmpeg, good, 1, now.addSecs(-2), now, false, "480p", mp4, std::nullopt,
+                                      [&shares](double s) { shares.append(s); });
+    // While ffmpeg runs, nothing another account can read of it holds the login; the address
+    // waits in a list file only this account can read.
+    bool ran = false;
+    QStringList leaks;
+    QFile::Permissions listMode;
+    const bool ended = QTest::qWaitFor([&] {
+        const QList<QByteArray> seen = childrenSeen(source.process.processId());
+        for (const QByteArray &text : seen) {
+            ran = ran || text.contains("-protocol_whitelist");
+            if (text.contains("p@ss") || text.contains("p%40ss") || text.contains("admin"))
+                leaks.append(QString::fromUtf8(text));
+        }
+        const QStringList lists = QDir(PrivateFiles::folder()).entryList({QStringLiteral("*.ffconcat")}, QDir::Files);
+        if (!lists.isEmpty())
+            listMode = QFileInfo(QDir(PrivateFiles::folder()).filePath(lists.first())).permissions();
+        return ran && seen.isEmpty();
+    }, 120'000);
+    QVERIFY(ran && ended);
+    QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
+    QCOMPARE(listMode & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    const auto r = await(std::move(pulling), 120'000);
     QVERIFY(r.ok());
+    QVERIFY(QDir(PrivateFiles::folder()).entryList({QStringLiteral("*.ffconcat")}, QDir::Files).isEmpty());
     QVERIFY2(r.value->ok, qPrintable(r.value->message));
     QVERIFY(r.value->bytes >= 1024);
     QVERIFY(!shares.isEmpty());

@@ -47,6 +47,25 @@ fake::Reply places()
     ])", 200, "application/json");
 }
 
+// A list of `n` readable places, as a service answering more than it was asked for sends it.
+QByteArray manyPlaces(int n)
+{
+    QByteArray body = "[";
+    for (int i = 0; i < n; ++i)
+        body += (i ? "," : "") + QByteArray(R"({"display_name": "مكان )") + QByteArray::number(i)
+              + R"(, الجزائر", "lat": "36.7", "lon": "3.05"})";
+    return body + "]";
+}
+
+// The body in one chunk of its own framing: no length is announced before it arrives.
+fake::Reply chunked(const QByteArray &body)
+{
+    fake::Reply r = fake::Reply::raw(QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n", 200,
+                                     "application/json");
+    r.headers.append(std::pair<QByteArray, QByteArray>("Transfer-Encoding", "chunked"));
+    return r;
+}
+
 // Types a query, presses Return and waits for the search to end.
 bool searched(MapPickerModel &m, const QString &query)
 {
@@ -325,6 +344,14 @@ void TstMapPicker::replies_data()
     QTest::newRow("only unreadable places") << fake::Reply::raw(R"([{"lat": 1, "lon": 2}, {"lat": "x", "lon": "2"}])")
                                             << 0 << MapPickerModel::noResultNote;
     QTest::newRow("a cut reply") << places().cutShort() << 0 << MapPickerModel::failedNote;
+    // What the search asked for, and no more: the results past six are not kept, and a reply
+    // larger than six results can be is broken off, whether its length is announced or not.
+    QTest::newRow("fifty places") << fake::Reply::raw(manyPlaces(50), 200, "application/json") << 6 << QString();
+    const QByteArray huge = manyPlaces(5000);
+    QVERIFY(huge.size() > MapPickerModel::maxReplyBytes);
+    QTest::newRow("past the bound, announced") << fake::Reply::raw(huge, 200, "application/json") << 0
+                                               << MapPickerModel::failedNote;
+    QTest::newRow("past the bound, in chunks") << chunked(huge) << 0 << MapPickerModel::failedNote;
 }
 
 void TstMapPicker::replies()

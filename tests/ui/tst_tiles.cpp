@@ -8,6 +8,7 @@
 #include "OSMTiles.h"
 #include "SampleMaps.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMutex>
@@ -45,7 +46,31 @@ QImage fetched(TileSession &session, const QUrl &url)
     return o->image;
 }
 
+// A PNG of the given size, drawn in one colour (1 bit a pixel, so that a large one is quick to
+// make and small to send).
+QByteArray png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The body in one chunk of its own framing: no length is announced before it arrives.
+fake::Reply chunked(const QByteArray &body)
+{
+    fake::Reply r = fake::Reply::raw(QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n", 200,
+                                     "image/png");
+    r.headers.append(std::pair<QByteArray, QByteArray>("Transfer-Encoding", "chunked"));
+    return r;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(fake::Reply)
 
 class TstTiles : public QObject
 {
@@ -62,6 +87,8 @@ private Q_SLOTS:
     void cachedAcrossRestart();
     void errorsNotCached();
     void unwantedDropped();
+    void bounds_data();
+    void bounds();
 };
 
 void TstTiles::projection_data()
@@ -275,6 +302,48 @@ void TstTiles::unwantedDropped()
     QVERIFY(!outcomes[3]->done);
     QCOMPARE(server.count("GET", u"t/3/3/0.png"_s), 0);
     QCOMPARE(session.networkRequests(), 4);
+}
+
+void TstTiles::bounds_data()
+{
+    QTest::addColumn<fake::Reply>("reply");
+    QTest::addColumn<bool>("shown");
+    // A tile is 256 × 256 and a body of at most a mebibyte; anything else is refused before it
+    // is decoded or kept.
+    const QByteArray tile = SampleMaps::tile(5, 3, 4);
+    QTest::newRow("a tile") << fake::Reply::raw(tile, 200, "image/png") << true;
+    QTest::newRow("a tile, in chunks") << chunked(tile) << true;
+    QTest::newRow("512 × 512") << fake::Reply::raw(png(512, 512), 200, "image/png") << false;
+    QTest::newRow("256 × 255") << fake::Reply::raw(png(256, 255), 200, "image/png") << false;
+    QTest::newRow("5000 × 5000") << fake::Reply::raw(png(5000, 5000), 200, "image/png") << false;
+    // A good tile followed by more than any tile can weigh (a decoder stops at its end).
+    const QByteArray heavy = tile + QByteArray(2 * TileSession::maxTileBytes, '\0');
+    QTest::newRow("a heavy body, announced") << fake::Reply::raw(heavy, 200, "image/png") << false;
+    QTest::newRow("a heavy body, in chunks") << chunked(heavy) << false;
+}
+
+void TstTiles::bounds()
+{
+    QFETCH(fake::Reply, reply);
+    QFETCH(bool, shown);
+    fake::FakeServer server;
+    QVERIFY(server.listen());
+    server.on("GET", u"t/5/3/4.png"_s, reply);
+    const QUrl url(server.baseUrl() + u"t/5/3/4.png"_s);
+    QTemporaryDir dir;
+    {
+        TileSession session(dir.path());
+        const QImage image = fetched(session, url);
+        QCOMPARE(!image.isNull(), shown);
+        if (shown)
+            QCOMPARE(image.size(), QSize(256, 256));
+        fetched(session, url);
+        QCOMPARE(session.networkRequests(), shown ? 1 : 2);   // a refused tile is not kept in memory
+    }
+    // Nor on disk: the next run asks again.
+    TileSession again(dir.path());
+    QCOMPARE(fetched(again, url).isNull(), !shown);
+    QCOMPARE(again.networkRequests(), shown ? 0 : 1);
 }
 
 int main(int argc, char *argv[])

@@ -12,6 +12,8 @@ std::optional<DvrConfig> DvrConfig::from(const J &j)
     c.user = j["user"].str();
     c.password = j["password"].str();
     c.timeOffsetMinutes = j["timeOffsetMinutes"].integer();
+    if (!c.inRange())
+        return std::nullopt;
     return c;
 }
 
@@ -24,4 +26,9 @@ QString DvrConfig::hostPart() const
 qint64 DvrConfig::effectivePort() const
 {
     return port < 1 ? 554 : port;
+}
+
+bool DvrConfig::inRange() const
+{
+    return port <= maxPort && timeOffsetMinutes >= -maxOffsetMinutes && timeOffsetMinutes <= maxOffsetMinutes;
 }

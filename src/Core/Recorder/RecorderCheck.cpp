@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -84,8 +85,9 @@ QCoro::Task<Found> recording(QString ffmpeg, DvrConfig cfg, qint64 channel, QStr
     } else {
         set(*r, Credentials, "ok", QStringLiteral("اسم المستخدم وكلمة المرور صحيحان"));
         // A recorder whose clock is an hour off keeps the piece an hour away.
+        const qint64 configured = std::clamp(cfg.timeOffsetMinutes, -DvrConfig::maxOffsetMinutes, DvrConfig::maxOffsetMinutes);
         for (const qint64 shift : {qint64(-60), qint64(60)}) {
-            const qint64 offset = cfg.timeOffsetMinutes + shift;
+            const qint64 offset = configured + shift;
             auto again = pull(ffmpeg, cfg, channel, start, end, false, quality, mp4, offset);
             const Result shifted = co_await again;
             if (shifted.ok) {

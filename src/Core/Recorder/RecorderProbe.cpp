@@ -71,6 +71,9 @@ QCoro::Task<bool> canReach(QString host, qint64 port)
     DvrConfig cfg;
     cfg.host = host;
     cfg.port = port;
+    // The resolver would take a port past the highest modulo 65536, another port altogether.
+    if (cfg.effectivePort() > DvrConfig::maxPort)
+        co_return false;
     const QByteArray name = cfg.hostPart().toUtf8();
     const QByteArray service = QByteArray::number(cfg.effectivePort());
     // (Awaited as a statement of its own: GCC 12 mishandles temporaries inside a co_await.)

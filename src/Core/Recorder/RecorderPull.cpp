@@ -1,5 +1,6 @@
 #include "RecorderPull.h"
 
+#include "PrivateFiles.h"
 #include "Rtsp.h"
 
 #include <QCoreApplication>
@@ -7,12 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUuid>
 
 #include <cmath>
 #include <coroutine>
+#include <exception>
 #include <memory>
 
 namespace RecorderPull {
@@ -192,15 +195,17 @@ qint64 durationSeconds(const QDateTime &start, const QDateTime &end)
     return std::max<qint64>(1, seconds);
 }
 
-QStringList ffmpegArguments(const QString &url, qint64 seconds, bool audio, const QString &quality,
+QStringList ffmpegArguments(const QString &list, qint64 seconds, bool audio, const QString &quality,
                             const QString &output, bool progress)
 {
     const bool high = quality == QLatin1String("720p");
     QStringList a{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                  QStringLiteral("-y"), QStringLiteral("-rtsp_transport"), QStringLiteral("tcp")};
+                  QStringLiteral("-y")};
     if (progress)
         a << QStringLiteral("-nostats") << QStringLiteral("-progress") << QStringLiteral("pipe:1");
-    a << QStringLiteral("-i") << url << QStringLiteral("-t") << QString::number(seconds);
+    a << QStringLiteral("-f") << QStringLiteral("concat") << QStringLiteral("-safe") << QStringLiteral("0")
+      << QStringLiteral("-protocol_whitelist") << QStringLiteral("file,rtsp,tcp");
+    a << QStringLiteral("-i") << list << QStringLiteral("-t") << QString::number(seconds);
     a << QStringLiteral("-vf") << (high ? QStringLiteral("scale=-2:720") : QStringLiteral("scale=-2:480"))
       << QStringLiteral("-r") << QStringLiteral("10") << QStringLiteral("-c:v") << QStringLiteral("libx264")
       << QStringLiteral("-preset") << QStringLiteral("veryfast") << QStringLiteral("-crf")
@@ -214,6 +219,59 @@ QStringList ffmpegArguments(const QString &url, qint64 seconds, bool audio, cons
     return a;
 }
 
+QByteArray inputList(const QString &address)
+{
+    QByteArray quoted;
+    for (const char c : address.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f)
+            quoted += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
+        else if (c == '\'')
+            quoted += "'\\''";   // out of the quotes, an escaped quote, back in
+        else
+            quoted += c;
+    }
+    return "ffconcat version 1.0\nfile '" + quoted + "'\noption rtsp_transport tcp\n";
+}
+
+namespace {
+
+// ffmpeg's words with the list taken out: it names its input by the list's path, and the concat
+// reader adds a line of its own; what stays reads as a direct pull's text.
+QString withoutList(QString text, const QString &list, const QString &address)
+{
+    static const QRegularExpression concatLine(QStringLiteral("^\\[concat @ [^\\]]*\\] Impossible to open '[^\\n]*'\\n?"),
+                                               QRegularExpression::MultilineOption);
+    text.remove(concatLine);
+    text.replace(list, address);
+    return text;
+}
+
+// The list file, readable by this user alone; none when it cannot be written.
+std::optional<QString> writeList(const QString &address, QString *error)
+{
+    QString path;
+    try {
+        path = PrivateFiles::place(QStringLiteral("teravo-pull-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                   + QStringLiteral(".ffconcat"));
+    } catch (const std::exception &e) {
+        *error = QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+    QFile file(path);
+    const QByteArray text = inputList(address);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
+        || file.write(text) != text.size()) {
+        *error = file.errorString();
+        file.remove();
+        return std::nullopt;
+    }
+    file.close();
+    return path;
+}
+
+} // namespace
+
 QCoro::Task<Result> pull(QString ffmpeg, DvrConfig cfg, qint64 channel, QDateTime start, QDateTime end, bool audio,
                          QString quality, QString output, std::optional<qint64> offsetMinutes,
                          std::function<void(double)> progress, Cancel cancel)
@@ -223,7 +281,11 @@ QCoro::Task<Result> pull(QString ffmpeg, DvrConfig cfg, qint64 channel, QDateTim
     const QString address = Rtsp::url(cfg, channel, start, end, offset);
     // An older file must never pass for this pull's.
     QFile::remove(output);
-    const QStringList args = ffmpegArguments(address, seconds, audio, quality, output, bool(progress));
+    QString error;
+    const std::optional<QString> list = writeList(address, &error);
+    if (!list)
+        co_return Result{false, QStringLiteral("other"), QStringLiteral("تعذّر إنشاء ملف مؤقت: ") + error, false, 0};
+    const QStringList args = ffmpegArguments(*list, seconds, audio, quality, output, bool(progress));
     std::function<void(qint64)> progressUs;
     if (progress) {
         progressUs = [progress, seconds](qint64 us) {
@@ -232,13 +294,14 @@ QCoro::Task<Result> pull(QString ffmpeg, DvrConfig cfg, qint64 channel, QDateTim
     }
     auto running = run(ffmpeg, args, double(3 * seconds + 120), progressUs, cancel);
     const RunResult r = co_await running;
+    QFile::remove(*list);
 
     const QFileInfo info(output);
     const std::optional<qint64> size = info.exists() ? std::optional<qint64>(info.size()) : std::nullopt;
     if (size && r.status == 0 && *size >= 1024)
         co_return Result{true, QStringLiteral("ok"), QString(), false, *size};
 
-    Rtsp::Explanation e = Rtsp::explain(Rtsp::mask(r.text, cfg), r.status);
+    Rtsp::Explanation e = Rtsp::explain(withoutList(r.text, *list, address), r.status, cfg);
     if (r.status == 0 && e.kind == QLatin1String("other"))
         e = Rtsp::explain(QStringLiteral("Output file is empty"), 0);
     co_return Result{false, e.kind, e.message, e.gone, 0};

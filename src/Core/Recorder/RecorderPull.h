@@ -65,14 +65,22 @@ struct Result
 // Whole seconds from start to end, rounded up, at least 1.
 qint64 durationSeconds(const QDateTime &start, const QDateTime &end);
 
-// The argument list of a clip pull.
-QStringList ffmpegArguments(const QString &url, qint64 seconds, bool audio, const QString &quality,
+// The argument list of a clip pull whose input is the private list file `list` (inputList):
+// the recorder's address, with its login, never stands among a child's arguments, which any
+// account on the computer can read. The list is read through the concat reader, which may open
+// only files and RTSP over TCP.
+QStringList ffmpegArguments(const QString &list, qint64 seconds, bool audio, const QString &quality,
                             const QString &output, bool progress);
+
+// The text of the list file that hands ffmpeg the address: one input, read over TCP. Control
+// characters are percent-encoded, so that an address can hold no line of the list's own.
+QByteArray inputList(const QString &address);
 
 // Pulls a stretch of one channel into `output` (deleted first): H.264 at 10 frames a second,
 // 720 lines for "720p", 480 otherwise. `offsetMinutes` replaces the recorder's own correction;
-// `progress` gets the share done (0..1). The message never holds the recorder's login. Never
-// throws.
+// `progress` gets the share done (0..1). The address goes to ffmpeg in a list file of the
+// private folder (mode 0600), removed when ffmpeg ends. The message never holds the recorder's
+// login. Never throws.
 QCoro::Task<Result> pull(QString ffmpeg, DvrConfig cfg, qint64 channel, QDateTime start, QDateTime end,
                          bool audio, QString quality, QString output,
                          std::optional<qint64> offsetMinutes = std::nullopt,
@@ -84,7 +92,8 @@ QCoro::Task<bool> snapshot(QString ffmpeg, QString mp4, QString jpg, Cancel canc
 // --- probes (never fail: false, or no clock) ---
 
 // Whether the host part of `host` takes a TCP connection on `port` (554 for one below 1)
-// within 3 s after name resolution. Only the first address is tried.
+// within 3 s after name resolution. Only the first address is tried; a port above 65535 never
+// answers.
 QCoro::Task<bool> canReach(QString host, qint64 port);
 
 // The HTTP port of the recorders' clock pages: 80, except in tests and the local run

@@ -5,6 +5,9 @@
 #include <QTextBoundaryFinder>
 #include <QUrl>
 
+#include <algorithm>
+#include <optional>
+
 namespace Rtsp {
 
 const QTimeZone &recorderZone()
@@ -15,7 +18,9 @@ const QTimeZone &recorderZone()
 
 QString local(const QDateTime &date, const QString &pattern, qint64 offsetMinutes)
 {
-    const QDateTime moved = date.addSecs(offsetMinutes * 60).toTimeZone(recorderZone());
+    // Held to what a recorder can have, so that minutes as seconds never overflow.
+    const qint64 minutes = std::clamp(offsetMinutes, -DvrConfig::maxOffsetMinutes, DvrConfig::maxOffsetMinutes);
+    const QDateTime moved = date.addSecs(minutes * 60).toTimeZone(recorderZone());
     return QLocale::c().toString(moved, pattern);
 }
 
@@ -60,13 +65,17 @@ QString url(const DvrConfig &cfg, qint64 channel, const QDateTime &start, const 
 
 QString mask(const QString &text, const DvrConfig &cfg)
 {
-    static const QRegularExpression credentials(QStringLiteral("(rtsp://)[^/@\\s]*@"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    // The user-info of any address: from "scheme://" to the last "@" before the host's end.
+    static const QRegularExpression userInfo(QStringLiteral("([a-z][a-z0-9+.-]*://)[^/?#\\s'\"]*@"),
+                                             QRegularExpression::CaseInsensitiveOption);
     QString out = text;
-    out.replace(credentials, QStringLiteral("\\1****@"));
-    if (!cfg.password.isEmpty()) {
-        out.replace(encode(cfg.password), QStringLiteral("****"));
-        out.replace(cfg.password, QStringLiteral("****"));
+    out.replace(userInfo, QStringLiteral("\\1****@"));
+    // A login written without its scheme, as typed or as it goes into the address. The password
+    // alone is left where it stands: a short one ("on") is part of ordinary words.
+    if (!cfg.user.isEmpty()) {
+        for (const QString &login : {cfg.user + QLatin1Char(':') + cfg.password + QLatin1Char('@'),
+                                     encode(cfg.user) + QLatin1Char(':') + encode(cfg.password) + QLatin1Char('@')})
+            out.replace(login, QStringLiteral("****@"));
     }
     return out;
 }
@@ -127,9 +136,18 @@ QString lastCharacters(const QString &text, int n)
     return text.mid(at);
 }
 
-} // namespace
+// The kind "other", quoting `text`.
+Explanation other(const QString &text, int status)
+{
+    const QString trimmed = text.trimmed();
+    const QString quoted = lastCharacters(trimmed, 200);
+    const QString message = quoted.isEmpty()
+        ? QStringLiteral("تعذّر السحب (رمز ffmpeg ") + QString::number(status) + QStringLiteral(").")
+        : QStringLiteral("تعذّر السحب: ") + quoted;
+    return {QStringLiteral("other"), message, false};
+}
 
-Explanation explain(const QString &text, int status)
+std::optional<Explanation> matched(const QString &text, int status)
 {
     if (status == -1)
         return answer(rules().first());
@@ -139,12 +157,22 @@ Explanation explain(const QString &text, int status)
                 return answer(r);
         }
     }
-    const QString trimmed = text.trimmed();
-    const QString quoted = lastCharacters(trimmed, 200);
-    const QString message = quoted.isEmpty()
-        ? QStringLiteral("تعذّر السحب (رمز ffmpeg ") + QString::number(status) + QStringLiteral(").")
-        : QStringLiteral("تعذّر السحب: ") + quoted;
-    return {QStringLiteral("other"), message, false};
+    return std::nullopt;
+}
+
+} // namespace
+
+Explanation explain(const QString &text, int status)
+{
+    return matched(text, status).value_or(other(text, status));
+}
+
+Explanation explain(const QString &text, int status, const DvrConfig &cfg)
+{
+    // Judged on ffmpeg's own words; only the quote, the one part that shows them, is masked.
+    if (const auto found = matched(text, status))
+        return *found;
+    return other(mask(text, cfg), status);
 }
 
 } // namespace Rtsp

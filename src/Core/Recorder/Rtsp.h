@@ -17,7 +17,8 @@ namespace Rtsp {
 const QTimeZone &recorderZone();
 
 // The moment plus `offsetMinutes`, written in recorder time with a date pattern ("yyyyMMdd'T'HHmmss").
-// Latin digits; the computer's own zone plays no part.
+// Latin digits; the computer's own zone plays no part. An offset past DvrConfig::maxOffsetMinutes
+// is held at it.
 QString local(const QDateTime &date, const QString &pattern, qint64 offsetMinutes = 0);
 
 // The choices of a recorder's clock correction, in minutes with their labels, in the order the
@@ -37,8 +38,9 @@ QString encode(const QString &text);
 QString url(const DvrConfig &cfg, qint64 channel, const QDateTime &start, const QDateTime &end,
             qint64 offsetMinutes);
 
-// A text with the recorder's login taken out: the credentials of any rtsp address and every
-// raw or encoded occurrence of the password become "****".
+// A text with the recorder's login taken out where it stands as a login: the user-info of any
+// address ("rtsp://****@host…"), and the user and password written as "user:password@", raw or
+// encoded. Other words are left as they are, whatever letters the password shares with them.
 QString mask(const QString &text, const DvrConfig &cfg);
 
 // What a failed ffmpeg run means, for the staff: a kind the code acts on ("timeout", "auth",
@@ -51,5 +53,8 @@ struct Explanation
     bool gone = false;
 };
 Explanation explain(const QString &text, int status);
+// The same for the text of a pull from `cfg`: judged on the text as ffmpeg wrote it, the quote
+// of the kind "other" masked (`mask`).
+Explanation explain(const QString &text, int status, const DvrConfig &cfg);
 
 } // namespace Rtsp

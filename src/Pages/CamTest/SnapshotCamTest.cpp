@@ -66,7 +66,7 @@ QStringList camTestOfflineLines()
         QStringLiteral("rtsp dahua: ") + Rtsp::url(dahua, 3, start, end, 0),
         QStringLiteral("rtsp generic: ") + Rtsp::url(generic, 4, start, end, 0),
         QStringLiteral("ffmpeg args: ")
-            + RecorderPull::ffmpegArguments(QStringLiteral("URL"), 60, true, QStringLiteral("480p"), QStringLiteral("o.mp4"), true)
+            + RecorderPull::ffmpegArguments(QStringLiteral("LIST"), 60, true, QStringLiteral("480p"), QStringLiteral("o.mp4"), true)
                   .join(QLatin1Char(' ')),
         QStringLiteral("explain 401: ") + refused.kind + QStringLiteral(" · 404: ") + missing.kind + QStringLiteral(" gone=")
             + yes(missing.gone),

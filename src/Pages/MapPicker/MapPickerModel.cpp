@@ -254,7 +254,7 @@ QUrl MapPickerModel::searchUrl(const QString &query, Geo::Point around)
                                              around.lon + 0.6, around.lat - 0.6).toUtf8();
     // Written out by hand so that the items keep their order and the box's commas stay as they
     // are; every value is a UTF-8 query value, its reserved characters encoded.
-    QByteArray q = "format=jsonv2&limit=6&countrycodes=dz&accept-language=ar&viewbox=";
+    QByteArray q = "format=jsonv2&limit=" + QByteArray::number(maxHits) + "&countrycodes=dz&accept-language=ar&viewbox=";
     q += QUrl::toPercentEncoding(QString::fromUtf8(box), ",");
     q += "&q=";
     q += QUrl::toPercentEncoding(query);
@@ -270,6 +270,8 @@ std::optional<QList<MapPickerModel::Hit>> MapPickerModel::readHits(const QByteAr
     if (value->kind() != J::Kind::Arr)
         return hits;
     for (const J &row : value->arr()) {
+        if (hits.size() == maxHits)
+            break;
         if (row.kind() != J::Kind::Obj)
             continue;
         const J lat = row["lat"];
@@ -304,6 +306,13 @@ void MapPickerModel::search()
     request.setRawHeader(QByteArrayLiteral("User-Agent"), userAgent);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = searchNetwork().get(request);
+    // Broken off once it is announced or grows past what six results can take.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > maxReplyBytes || total > maxReplyBytes) {
+            reply->setProperty("tooLarge", true);
+            reply->abort();
+        }
+    });
     // The reply holds the picker weakly: closed meanwhile, it is dropped unread.
     const QPointer<MapPickerModel> self(this);
     connect(reply, &QNetworkReply::finished, reply, [self, reply] {
@@ -316,7 +325,8 @@ void MapPickerModel::search()
 void MapPickerModel::answered(QNetworkReply *reply)
 {
     // Any status is read the same way; only a transfer that brought no reply at all fails.
-    const bool replied = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const bool replied = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
+                         && !reply->property("tooLarge").toBool();
     const std::optional<QList<Hit>> hits = replied ? readHits(reply->readAll()) : std::nullopt;
     if (!hits)
         setNote(failedNote);

@@ -114,14 +114,18 @@ public:
     static QUrl searchUrl(const QString &query, Geo::Point around);
     // The number of user-perceived characters.
     static int characters(const QString &text);
-    // The hits of a reply body; none for a body that is JSON but no list. Empty optional when
-    // the body is not JSON.
+    // The hits of a reply body, the first `maxHits` of them (what the search asks for); none for
+    // a body that is JSON but no list. Empty optional when the body is not JSON.
     static std::optional<QList<Hit>> readHits(const QByteArray &body);
 
     static const QString failedNote;
     static const QString noResultNote;
     static const QByteArray userAgent;
     static constexpr int timeoutMs = 15000;
+    // The results a search asks for ("limit=6"), and the most of a reply it reads: six results
+    // take a few kilobytes; a larger reply is broken off and counts as one that cannot be read.
+    static constexpr int maxHits = 6;
+    static constexpr qint64 maxReplyBytes = 256 * 1024;
 
 Q_SIGNALS:
     void centerChanged();

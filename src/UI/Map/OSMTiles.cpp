@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkCacheMetaData>
 #include <QNetworkDiskCache>
@@ -24,12 +25,20 @@ QString hostOf(const QUrl &url)
     return url.scheme() + QStringLiteral("://") + url.host() + QLatin1Char(':') + QString::number(url.port());
 }
 
+// The tile, or a null image when the bytes are no picture of the tile size: the size is read
+// from the picture's header before anything is decoded.
 QImage decode(const QByteArray &bytes)
 {
-    QImage image;
-    if (!bytes.isEmpty())
-        image.loadFromData(bytes);
-    return image;
+    if (bytes.isEmpty() || bytes.size() > TileSession::maxTileBytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (reader.size() != QSize(TileSession::tilePixels, TileSession::tilePixels))
+        return {};
+    QImage image = reader.read();
+    return image.size() == QSize(TileSession::tilePixels, TileSession::tilePixels) ? image : QImage();
 }
 
 } // namespace
@@ -62,9 +71,14 @@ void TileSession::fetch(const QUrl &url, Wanted wanted, Done done)
     }
     const QByteArray cached = fromDisk(url);
     if (!cached.isEmpty()) {
-        m_memory.insert(url, new QByteArray(cached), int(cached.size()));
-        finishLater({waiter}, decode(cached));
-        return;
+        const QImage image = decode(cached);
+        if (!image.isNull()) {
+            m_memory.insert(url, new QByteArray(cached), int(cached.size()));
+            finishLater({waiter}, image);
+            return;
+        }
+        // Kept by an older run that took anything: asked for afresh.
+        m_disk->remove(url);
     }
     if (const auto it = m_jobs.constFind(url); it != m_jobs.constEnd()) {
         (*it)->waiters.append(waiter);
@@ -110,6 +124,13 @@ void TileSession::start(const std::shared_ptr<Job> &job)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = m_net->get(request);
+    // Broken off as soon as the body is announced or grows past what a tile can be.
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply, job](qint64 received, qint64 total) {
+        if (!job->tooLarge && (received > maxTileBytes || total > maxTileBytes)) {
+            job->tooLarge = true;
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, job] { finished(reply, job); });
 }
 
@@ -121,7 +142,7 @@ void TileSession::finished(QNetworkReply *reply, const std::shared_ptr<Job> &job
     m_jobs.remove(job->url);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    const QByteArray body = reply->error() == QNetworkReply::NoError && !job->tooLarge ? reply->readAll() : QByteArray();
     QImage image;
     if (status == 200) {
         image = decode(body);
@@ -136,7 +157,14 @@ void TileSession::finished(QNetworkReply *reply, const std::shared_ptr<Job> &job
 QByteArray TileSession::fromDisk(const QUrl &url)
 {
     std::unique_ptr<QIODevice> device(m_disk->data(url));
-    return device ? device->readAll() : QByteArray();
+    if (!device)
+        return {};
+    if (device->size() > maxTileBytes) {
+        device.reset();
+        m_disk->remove(url);
+        return {};
+    }
+    return device->read(maxTileBytes + 1);
 }
 
 void TileSession::store(const QUrl &url, const QByteArray &bytes)

@@ -21,8 +21,10 @@ class QNetworkReply;
 // on disk (200 MiB, the folder "osm-tiles" in the cache folder) and taken from there whatever
 // their age; only what is in neither goes to the network. At most two requests run per host;
 // the rest wait in a queue of our own, and a queued tile nobody wants any more is dropped.
-// Only a status-200 reply whose body decodes as an image is cached, so an error page never
-// becomes a blank tile for good. Every request says "User-Agent: TeravoDesktop/1.0".
+// Only a status-200 reply whose body is an image of the tile size (256 × 256) is cached, so an
+// error page never becomes a blank tile for good, and a picture no tile can be (5000 × 5000, say)
+// is never decoded nor kept. A body past `maxTileBytes` (announced or arriving) is broken off.
+// Every request says "User-Agent: TeravoDesktop/1.0".
 class TileSession : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
     static constexpr qint64 diskBytes = 200 * 1024 * 1024;
     static constexpr int perHost = 2;
     static constexpr int timeoutMs = 60000;     // the platform sessions' own default
+    static constexpr int tilePixels = 256;      // a tile's width and height
+    // More than any tile's body: a 256 × 256 picture with four channels is 256 KiB unpacked.
+    static constexpr qint64 maxTileBytes = 1024 * 1024;
     static const QByteArray userAgent;
 
     // A session whose disk cache lives in `cacheDir` (tests give a folder of their own).
@@ -62,6 +67,7 @@ private:
     {
         QUrl url;
         QList<Waiter> waiters;
+        bool tooLarge = false;
     };
 
     void finishLater(const QList<Waiter> &waiters, const QImage &image);
