@@ -1,4 +1,5 @@
 #include "Kit.h"
+#include "Layout/FocusInView.h"
 
 #include <QChildEvent>
 #include <QFontDatabase>
@@ -106,6 +107,12 @@ QPointer<CursorRest> &cursorRest()
     return rest;
 }
 
+QPointer<FocusInView> &focusInView()
+{
+    static QPointer<FocusInView> keeper;
+    return keeper;
+}
+
 } // namespace
 
 void Kit::restCursorAfter(int ms)
@@ -173,4 +180,6 @@ void Kit::setup(QQmlEngine &engine)
     new PlainToolTips(&engine);
     if (!cursorRest() && qApp)
         cursorRest() = new CursorRest(qApp);
+    if (!focusInView() && qApp)
+        focusInView() = new FocusInView(qApp);
 }

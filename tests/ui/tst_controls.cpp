@@ -24,6 +24,8 @@ private Q_SLOTS:
     void parse();
     void widths_data();
     void widths();
+    void wholeSpan_data();
+    void wholeSpan();
 
     void badge_data();
     void badge();
@@ -103,6 +105,32 @@ void TestControls::widths()
     QFETCH(QList<qreal>, widths);
     const auto got = Col::widths(400, Col::parse(spec), ideal.size(), [&](qsizetype i) { return ideal[i]; });
     QCOMPARE(got, widths);
+}
+
+// A view from 0 to 300 over columns whose edges lie at these places: the stretch of whole
+// columns it shows at rest.
+void TestControls::wholeSpan_data()
+{
+    QTest::addColumn<QList<qreal>>("edges");
+    QTest::addColumn<qreal>("from");
+    QTest::addColumn<qreal>("to");
+    QTest::newRow("all in view") << QList<qreal>{0, 100, 300} << 0.0 << 300.0;
+    // A right-to-left table at its leading edge: the last column in view is cut at the left.
+    QTest::newRow("cut at the left") << QList<qreal>{300, 180, 50, -100} << 50.0 << 300.0;
+    QTest::newRow("cut at both sides") << QList<qreal>{-40, 60, 160, 260, 360} << 60.0 << 260.0;
+    QTest::newRow("half a point off an edge") << QList<qreal>{-0.4, 150, 300.3} << 0.0 << 300.0;
+    QTest::newRow("one column wider than the view") << QList<qreal>{-50, 400} << 0.0 << 300.0;
+    QTest::newRow("no columns") << QList<qreal>{} << 0.0 << 300.0;
+}
+
+void TestControls::wholeSpan()
+{
+    QFETCH(QList<qreal>, edges);
+    QFETCH(qreal, from);
+    QFETCH(qreal, to);
+    const auto [a, b] = Col::wholeSpan(edges, 0, 300);
+    QCOMPARE(a, from);
+    QCOMPARE(b, to);
 }
 
 // ---- status badges ---------------------------------------------------------------------------

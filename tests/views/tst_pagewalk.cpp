@@ -222,8 +222,37 @@ struct Walk : Screen
             walk(pageView());
         return out;
     }
-    // Tab from the page's first stop round the chain; what the focus visited.
-    QSet<QQuickItem *> tabChain()
+    // Where the focused item `i` is out of sight: past the window, or past the view of a
+    // scrolling area or a clipping item around it (an item larger than a view fills it). Empty
+    // when it shows whole.
+    QString outOfView(QQuickItem *i) const
+    {
+        const QRectF r = KitTest::sceneRect(i);
+        const auto covers = [&](const QRectF &view) {
+            const bool across = (r.left() >= view.left() - 1 && r.right() <= view.right() + 1)
+                || (r.left() <= view.left() && r.right() >= view.right());
+            const bool down = (r.top() >= view.top() - 1 && r.bottom() <= view.bottom() + 1)
+                || (r.top() <= view.top() && r.bottom() >= view.bottom());
+            return across && down;
+        };
+        const auto where = [](const QRectF &q) {
+            return QStringLiteral("%1,%2 %3x%4").arg(q.x()).arg(q.y()).arg(q.width()).arg(q.height());
+        };
+        if (!covers(QRectF(QPointF(), window()->size())))
+            return QStringLiteral("out of the window at ") + where(r);
+        for (QQuickItem *p = i->parentItem(); p; p = p->parentItem()) {
+            // A page list's inner view follows its page, which is the view that counts.
+            const bool scrolls = p->inherits("QQuickFlickable") && p->property("interactive").toBool();
+            if ((scrolls || p->clip()) && !covers(KitTest::sceneRect(p)))
+                return QStringLiteral("out of %1 at %2 (its view %3)")
+                    .arg(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName(),
+                         where(r), where(KitTest::sceneRect(p)));
+        }
+        return {};
+    }
+    // Tab from the page's first stop round the chain; what the focus visited. After each press
+    // the control that took the keyboard shows whole: each fault goes to `hidden`.
+    QSet<QQuickItem *> tabChain(QStringList *hidden = nullptr)
     {
         QSet<QQuickItem *> seen;
         QQuickItem *first = pageView()->nextItemInFocusChain(true);
@@ -235,6 +264,13 @@ struct Walk : Screen
             if (!at || seen.contains(at))
                 break;
             seen.insert(at);
+            if (hidden && n > 0 && !QTest::qWaitFor([&] { return outOfView(at).isEmpty(); }, 1000)) {
+                QString name;
+                for (QQuickItem *i = at; i && name.isEmpty(); i = i->parentItem())
+                    name = i->objectName();
+                *hidden << QStringLiteral("Tab %1 to %2 \"%3\": %4").arg(n).arg(name.isEmpty() ? QString::fromLatin1(at->metaObject()->className()) : name,
+                                                                  drawnText(at).left(40), outOfView(at));
+            }
             key(Qt::Key_Tab);
         }
         return seen;
@@ -265,6 +301,7 @@ private Q_SLOTS:
     void everyFileOnEveryTabTwice();
     void everyRowLinkLeadsSomewhere();
     void everyClickableTakesTab();
+    void theFocusShowsAfterEveryTab();
     void sheetsAndPopupsByKeyboard();
     void fileListAndSaleBackAndForth();
 };
@@ -411,6 +448,55 @@ void TestPageWalk::everyClickableTakesTab()
     // A new purchase invoice: its supplier, warehouse and date controls take the keyboard too.
     pushed(QStringLiteral("purchase editor"), PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+// Tab after Tab through every page of the menu (and each tab of the purchases page) in the
+// smallest window used: the control that takes the keyboard is scrolled into sight, whole,
+// inside the window and inside every scrolling area around it. Then back to a page seen before
+// after clicking another entry of the menu: the entry left keeps no focus ring.
+void TestPageWalk::theFocusShowsAfterEveryTab()
+{
+    KitTest::Warnings w;
+    Walk s;
+    s.size = QSize(1180, 760);
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QStringList keys;
+    for (const NavGroup &g : s.shell()->groups()) {
+        for (const NavItem &i : g.items)
+            keys << i.key;
+    }
+    QStringList faults;
+    for (const QString &key : std::as_const(keys)) {
+        QStringList tabs{QString()};
+        if (key == QLatin1String("purch"))
+            tabs << QStringLiteral("drafts") << QStringLiteral("returns") << QStringLiteral("suppliers");
+        for (const QString &tab : std::as_const(tabs)) {
+            s.shell()->navigate(key);
+            QVERIFY2(s.idle(), qPrintable(key));
+            if (!tab.isEmpty()) {
+                s.shell()->page()->setProperty("tab", tab);
+                QVERIFY2(s.idle(), qPrintable(key + tab));
+            }
+            QVERIFY2(KitTest::still(s.pageView()), qPrintable(key + tab));
+            QStringList hidden;
+            s.tabChain(&hidden);
+            for (const QString &h : std::as_const(hidden))
+                faults << key + (tab.isEmpty() ? QString() : QStringLiteral("/") + tab) + QStringLiteral(": ") + h;
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // The keyboard on a menu entry, then the pointer on another: no ring stays on the first.
+    QQuickItem *from = s.item(QStringLiteral("nav_") + keys.at(1));
+    QVERIFY(from);
+    from->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *ring = from->findChild<QQuickItem *>(QStringLiteral("focusRing"));
+    QVERIFY(ring && ring->isVisible());
+    s.click(s.item(QStringLiteral("nav_") + keys.at(2)));
+    QTRY_COMPARE(s.shell()->activeKey(), keys.at(2));
+    QVERIFY(s.pageShown());
+    QVERIFY(!ring->isVisible());
     NO_WARNINGS(w);
 }
 

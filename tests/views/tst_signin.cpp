@@ -275,8 +275,9 @@ private Q_SLOTS:
     }
 
     // The keyboard alone signs in: Tab walks user name, password, remember and the button in
-    // reading order, Shift+Tab walks back, Space toggles the check and Return on the focused
-    // button signs in. The hidden server editor is never reached.
+    // reading order, Shift+Tab walks back to the company cards, which Space and Return choose,
+    // Space toggles the check and Return on the focused button signs in. The hidden server
+    // editor is never reached.
     void tabWalksTheForm()
     {
         Warnings warnings;
@@ -303,6 +304,18 @@ private Q_SLOTS:
         QCOMPARE(KitTest::tab(w, true), QStringLiteral("passwordField"));
         QCOMPARE(KitTest::tab(w, true), QStringLiteral("usernameField"));
         QCOMPARE(p.model()->password(), QStringLiteral("pw"));
+
+        // The company cards come before the user name, in reading order.
+        QCOMPARE(KitTest::tab(w, true), QStringLiteral("companyCard-c2"));
+        QVERIFY(p.find(QStringLiteral("companyCard-c2"))->findChild<QQuickItem *>(QStringLiteral("focusRing"))->isVisible());
+        p.key(Qt::Key_Space);
+        QTRY_COMPARE(p.model()->selectedCompanyText(), QStringLiteral("c2"));
+        QCOMPARE(KitTest::tab(w, true), QStringLiteral("companyCard-c1"));
+        p.key(Qt::Key_Return);
+        QTRY_COMPARE(p.model()->selectedCompanyText(), QStringLiteral("c1"));
+        QCOMPARE(p.logins(), 0);
+        QCOMPARE(KitTest::tab(w), QStringLiteral("companyCard-c2"));
+        QCOMPARE(KitTest::tab(w), QStringLiteral("usernameField"));
 
         // The focus ring shows on the button the keyboard is on.
         KitTest::tab(w);

@@ -13,6 +13,8 @@ Item {
     property bool difference: false
     property bool negative: false
     readonly property real contentHeight: col.implicitHeight + 28
+    // The width that shows the title and the figure whole: what the row shares by.
+    readonly property real natural: Math.max(titleText.implicitWidth + 21, valueText.implicitWidth) + 32
     readonly property color tone: negative ? C.part : C.ok
 
     Card {
@@ -37,6 +39,7 @@ Item {
             spacing: 6
             Icon { kind: root.icon; size: 15; color: root.difference ? root.tone : C.muted; stroke: 1.8 }
             Text {
+                id: titleText
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: root.title
@@ -47,6 +50,7 @@ Item {
             }
         }
         Text {
+            id: valueText
             objectName: "kpiValue"
             Layout.fillWidth: true
             textFormat: Text.PlainText

@@ -11,7 +11,8 @@ Cols {
     readonly property var k: m.kpis
 
     objectName: "chqKpis"
-    spec: "*,*,*,*"
+    // Each tile's share follows what it needs whole: a long title takes room a short one leaves.
+    spec: [t1.natural + 10, t2.natural + 10, t3.natural + 10, t4.natural].map(n => Math.max(1, n) + "*").join(",")
     alignment: Qt.AlignTop
 
     // Every tile is as tall as the tallest.

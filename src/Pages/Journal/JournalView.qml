@@ -15,7 +15,8 @@ Item {
     readonly property var m: page
     // The amount columns hold the widest amount the page shows, so that no digit is cut.
     readonly property real entryMoneyWidth: Math.max(110, Col.widest(m.lineAmounts, Font.plex(12, Font.Regular), 20))
-    readonly property real trialMoneyWidth: Math.max(95, Col.widest(m.trialAmounts, Font.plex(13, Font.Bold), 16))
+    // No more than that: the account names take the rest.
+    readonly property real trialMoneyWidth: Math.max(60, Col.widest(m.trialAmounts, Font.plex(13, Font.Bold), 16))
 
     ColumnLayout {
         anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 20; bottomMargin: 20 }

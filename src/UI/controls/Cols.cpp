@@ -95,6 +95,17 @@ QList<qreal> Col::widths(qreal width, const QList<Col> &rules, qsizetype childre
     return w;
 }
 
+std::pair<qreal, qreal> Col::wholeSpan(QList<qreal> edges, qreal from, qreal to)
+{
+    std::sort(edges.begin(), edges.end());
+    // Half a point either way: edges laid out on fractions still count as on the stretch's ends.
+    const auto first = std::lower_bound(edges.cbegin(), edges.cend(), from - 0.5);
+    const auto past = std::upper_bound(edges.cbegin(), edges.cend(), to + 0.5);
+    if (first == edges.cend() || past == edges.cbegin() || *first >= *(past - 1))
+        return {from, to};
+    return {std::max(from, *first), std::min(to, *(past - 1))};
+}
+
 QVariantList ColSpec::parse(const QString &spec) const
 {
     QVariantList out;
@@ -124,7 +135,42 @@ qreal ColSpec::widestOf(const QVariantList &rows, const QString &key, const QStr
     return std::ceil(w + padding);
 }
 
+QQuickItem *ColSpec::firstIn(QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (qobject_cast<Cols *>(item))
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = firstIn(child))
+            return found;
+    }
+    return nullptr;
+}
+
+QList<qreal> ColSpec::wholeSpan(const QList<qreal> &edges, qreal from, qreal to)
+{
+    const auto [a, b] = Col::wholeSpan(edges, from, to);
+    return {a, b};
+}
+
 Cols::Cols(QQuickItem *parent) : ChildLayout(parent) {}
+
+QList<qreal> Cols::edgesIn(QQuickItem *item) const
+{
+    QList<qreal> out;
+    if (!item)
+        return out;
+    const QList<qreal> w = columnWidths();
+    const bool rtl = mirrored();
+    qreal x = 0;
+    out << mapToItem(item, QPointF(rtl ? width() : 0, 0)).x();
+    for (const qreal each : w) {
+        x += each;
+        out << mapToItem(item, QPointF(rtl ? width() - x : x, 0)).x();
+    }
+    return out;
+}
 
 void Cols::setSpec(const QString &spec)
 {
@@ -189,4 +235,5 @@ void Cols::layOut(const QList<QQuickItem *> &c)
         if (!rtl)
             x += w[i];
     }
+    Q_EMIT laidOut();
 }

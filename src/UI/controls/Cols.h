@@ -34,6 +34,11 @@ struct Col {
     // column; rules beyond the last child are ignored. `ideal(i)` is child i's ideal width.
     static QList<qreal> widths(qreal width, const QList<Col> &rules, qsizetype children,
                                const std::function<qreal(qsizetype)> &ideal);
+
+    // The stretch from `from` to `to` that shows only whole columns, given the places of the
+    // columns' edges (in any order): from the first edge at or after `from` to the last at or
+    // before `to`. Where no column fits whole, the stretch itself.
+    static std::pair<qreal, qreal> wholeSpan(QList<qreal> edges, qreal from, qreal to);
 };
 
 // Col.parse for QML: a list of {kind: "fixed"|"star"|"auto", value, least}.
@@ -51,6 +56,10 @@ public:
     // whole list over, read once: walking a list property in QML reads it again at every row.
     Q_INVOKABLE static qreal widestOf(const QVariantList &rows, const QString &key, const QString &title,
                                       const QFont &font, qreal padding);
+    // The first shown table row (`Cols`) under `item`, or null: whose columns a table has.
+    Q_INVOKABLE static QQuickItem *firstIn(QQuickItem *item);
+    // Col::wholeSpan for QML: [from, to].
+    Q_INVOKABLE static QList<qreal> wholeSpan(const QList<qreal> &edges, qreal from, qreal to);
 };
 
 // A table row: shares its width among its visible children by a column spec, first column
@@ -70,10 +79,14 @@ public:
 
     // The column widths of the current children at the current width.
     QList<qreal> columnWidths() const;
+    // The places of the columns' edges, in `item`'s coordinates along its width.
+    Q_INVOKABLE QList<qreal> edgesIn(QQuickItem *item) const;
 
 Q_SIGNALS:
     void specChanged();
     void alignmentChanged();
+    // The cells have been placed again.
+    void laidOut();
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;

@@ -13,6 +13,9 @@ Item {
     readonly property bool hovered: mouse.containsMouse
     readonly property bool hasCount: item.count !== undefined && item.count !== null
 
+    // Tells a menu entry from the other items that may hold the keyboard.
+    readonly property bool menuEntry: true
+
     signal clicked()
 
     implicitHeight: 31
@@ -102,6 +105,13 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.clicked()
+        onClicked: {
+            // A click takes no focus: the ring of an entry the keyboard left would stay on it
+            // beside the page the click opened.
+            const held = root.Window.activeFocusItem
+            if (held && held.menuEntry === true)
+                held.focus = false
+            root.clicked()
+        }
     }
 }

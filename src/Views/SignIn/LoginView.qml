@@ -83,6 +83,16 @@ FocusScope {
                                    / root.cards.length
                             implicitHeight: cardRow.implicitHeight + 26
                             height: companyRow.cardHeight
+                            // A stop of the Tab chain; Space and Return choose it, as a click does.
+                            activeFocusOnTab: true
+                            Keys.onPressed: (event) => {
+                                if (event.isAutoRepeat || event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+                                    return
+                                if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                                    event.accepted = true
+                                    root.page.selectedCompany = card.modelData.id
+                                }
+                            }
 
                             Box {
                                 anchors.fill: parent
@@ -137,6 +147,7 @@ FocusScope {
                                 }
                                 Item { Layout.fillWidth: true; Layout.minimumWidth: 0 }
                             }
+                            FocusRing { cornerRadius: 14 }
                             MouseArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor

@@ -1,0 +1,80 @@
+#include "FocusInView.h"
+
+#include <QFocusEvent>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <algorithm>
+
+FocusInView::FocusInView(QObject *app) : QObject(app)
+{
+    app->installEventFilter(this);
+}
+
+qreal FocusInView::shift(qreal low, qreal high, qreal viewLow, qreal viewHigh, qreal margin)
+{
+    const qreal room = viewHigh - viewLow;
+    if (high - low >= room) {
+        if (low > viewLow)
+            return low - viewLow;
+        if (high < viewHigh)
+            return high - viewHigh;
+        return 0;
+    }
+    // The margin only where it fits beside the item.
+    const qreal m = std::min((room - (high - low)) / 2, margin);
+    if (low - m < viewLow)
+        return low - m - viewLow;
+    if (high + m > viewHigh)
+        return high + m - viewHigh;
+    return 0;
+}
+
+void FocusInView::reveal(QQuickItem *item)
+{
+    if (!item || !item->window())
+        return;
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable") || !p->isVisible() || !p->property("interactive").toBool())
+            continue;
+        const QRectF r = item->mapRectToItem(p, QRectF(0, 0, item->width(), item->height()));
+        const qreal cw = p->property("contentWidth").toReal(), ch = p->property("contentHeight").toReal();
+        const qreal ox = p->property("originX").toReal(), oy = p->property("originY").toReal();
+        if (cw > p->width()) {
+            const qreal dx = shift(r.left(), r.right(), 0, p->width(), margin);
+            if (dx != 0) {
+                const qreal x = std::clamp(p->property("contentX").toReal() + dx, ox, ox + cw - p->width());
+                p->setProperty("contentX", x);
+            }
+        }
+        if (ch > p->height()) {
+            const qreal dy = shift(r.top(), r.bottom(), 0, p->height(), margin);
+            if (dy != 0) {
+                const qreal y = std::clamp(p->property("contentY").toReal() + dy, oy, oy + ch - p->height());
+                p->setProperty("contentY", y);
+            }
+        }
+    }
+}
+
+bool FocusInView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // A click shows what it clicked; a window coming back keeps the place the user left.
+        if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window()
+                                                                  && item->window()->activeFocusItem() == item) {
+                // After the turn that moved the focus: a form that takes the keyboard as it
+                // appears is laid out by then.
+                QTimer::singleShot(0, item, [i = QPointer<QQuickItem>(item)] {
+                    if (i && i->window() && i->window()->activeFocusItem() == i)
+                        reveal(i);
+                });
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

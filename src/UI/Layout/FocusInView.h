@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QRectF>
+
+class QQuickItem;
+
+// Keeps the control that takes the keyboard in sight: when an item of a Qt Quick window takes the
+// active focus by any road but the pointer (Tab, Shift+Tab, a form or sheet that opens, a pop-over
+// that gives the focus back), every scrolling area around it, innermost first, moves as little as
+// brings the item (and the ring drawn just outside it) into its view. One per application,
+// installed by Kit::setup; areas that do not take the pointer (a page list's inner view, which
+// follows its page) are left to the area around them.
+class FocusInView : public QObject
+{
+public:
+    explicit FocusInView(QObject *app);
+
+    // How far a view from `viewLow` to `viewHigh` moves (added to its content position) to show
+    // the stretch `low` to `high` with `margin` clear where there is room: nothing when it is in
+    // view; a stretch longer than the view fills it, moved no further than that.
+    static qreal shift(qreal low, qreal high, qreal viewLow, qreal viewHigh, qreal margin);
+
+    // Moves every scrolling area around `item` so that it shows.
+    static void reveal(QQuickItem *item);
+
+    // The room kept clear around the focused item: the focus ring is drawn 3 outside it, 2 wide.
+    static constexpr qreal margin = 8;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
