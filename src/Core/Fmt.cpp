@@ -228,9 +228,24 @@ QString money(const J &value)
     return money(value, std::nullopt);
 }
 
+namespace {
+
+// Shown money: a negative amount takes the typographic minus sign (U+2212), as wide as the plus
+// sign and unlike the hyphens of references; `number` reads it back.
+QString moneyText(double x, const std::optional<QString> &code)
+{
+    QString number = amount(x);
+    if (number.startsWith(u'-'))
+        number[0] = QChar(0x2212);
+    // The mark keeps the number before its suffix inside right-to-left text.
+    return u'\u200E' + number + u' ' + currencyLabel(code);
+}
+
+} // namespace
+
 QString money(double x)
 {
-    return u'\u200E' + amount(x) + u' ' + currencyLabel(std::nullopt);
+    return moneyText(x, std::nullopt);
 }
 
 QString moneyTooLarge()
@@ -263,8 +278,7 @@ QString MoneySum::text() const
 
 QString money(const J &value, const std::optional<QString> &code)
 {
-    // The mark keeps the number before its suffix inside right-to-left text.
-    return u'\u200E' + amount(value.num()) + u' ' + currencyLabel(code);
+    return moneyText(value.num(), code);
 }
 
 QString currencyLabel(const std::optional<QString> &code)
@@ -338,6 +352,8 @@ std::optional<double> number(const QString &text)
             s += QChar(u'0' + (u - 0x0660));
         else if (u == 0x066B)
             s += u'.';
+        else if (u == 0x2212)   // the minus sign of a shown amount, pasted back
+            s += u'-';
         else
             s += c;
     }

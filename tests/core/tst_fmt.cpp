@@ -143,7 +143,9 @@ private Q_SLOTS:
         QTest::newRow("grouped text") << J(u"1,500"_s) << QString() << LRM + u"0.00 DA"_s;
         QTest::newRow("null") << J() << QString() << LRM + u"0.00 DA"_s;
         QTest::newRow("true") << J(true) << QString() << LRM + u"1.00 DA"_s;
-        QTest::newRow("negative") << J(-1234.5) << QString() << LRM + u"-1,234.50 DA"_s;
+        QTest::newRow("negative: a minus sign") << J(-1234.5) << QString() << LRM + u"\u22121,234.50 DA"_s;
+        QTest::newRow("rounds to zero: no sign") << J(-0.004) << QString() << LRM + u"0.00 DA"_s;
+        QTest::newRow("negative EUR") << J(-10.0) << u"EUR"_s << LRM + u"\u221210.00 EUR"_s;
         QTest::newRow("DZD") << J(10.0) << u"DZD"_s << LRM + u"10.00 DA"_s;
         QTest::newRow("empty code") << J(10.0) << u""_s << LRM + u"10.00 DA"_s;
         QTest::newRow("dzd") << J(10.0) << u"dzd"_s << LRM + u"10.00 dzd"_s;
@@ -279,6 +281,7 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<double>>("expected");
         const std::optional<double> none;
         QTest::newRow("plain") << u"-12.5"_s << std::optional(-12.5);
+        QTest::newRow("minus sign") << u"\u221212.5"_s << std::optional(-12.5);
         QTest::newRow("arabic-indic") << u"١٢٣٫٥"_s << std::optional(123.5);
         QTest::newRow("grouped with suffix") << u"1,500 DA"_s << std::optional(1500.0);
         QTest::newRow("arabic suffix") << u"1500 دج"_s << std::optional(1500.0);

@@ -25,10 +25,20 @@ namespace {
 const QString Company1 = QStringLiteral("6f1c2a3e-0b7d-4c11-9a52-1d0e8b3f7a01");
 const QString Company2 = QStringLiteral("6f1c2a3e-0b7d-4c11-9a52-1d0e8b3f7a02");
 
+// Set by the test of doubled routes: the probe area then routes two paths a second time.
+bool probeTwice = false;
+
 // A tiny area of the test's own: it shows that registered areas are installed, and it
 // exercises requireUser and pattern routes.
 void installProbe(SampleServer &s)
 {
+    if (probeTwice) {
+        const auto other = [](const fake::Request &, const SampleServer::Params &) { return fake::Reply::empty(418); };
+        s.route("GET", QStringLiteral("api/test/probe"), other);
+        s.route("GET", QStringLiteral("api/test/items/{item}/notes/{n}"), other);
+        s.route("POST", QStringLiteral("api/test/probe"), other);   // another method: no clash
+    }
+
     s.route("GET", QStringLiteral("api/test/probe"), [&s](const fake::Request &r, const SampleServer::Params &) {
         const auto caller = s.requireUser(r, QStringLiteral("orders.approve"));
         if (!caller.ok())
@@ -132,6 +142,8 @@ private Q_SLOTS:
     void requireUserChecksPermission_data();
     void requireUserChecksPermission();
     void patternRoutes();
+    void routeTakenTwice();
+    void afterSaleRequestsNameTheirCustomersInvoices();
     void createRetriedWithItsKeyStoresOnce();
     void badDataFolder();
     void executable();
@@ -436,6 +448,53 @@ void TestSampleServer::patternRoutes()
     QCOMPARE(client_->call("GET", QStringLiteral("api/test/items//notes/7")).status, 404);
     QCOMPARE(client_->call("GET", QStringLiteral("api/test/items/1/notes")).status, 404);
     QCOMPARE(client_->call("POST", QStringLiteral("api/test/items/1/notes/7")).status, 404);
+}
+
+void TestSampleServer::routeTakenTwice()
+{
+    probeTwice = true;
+    const QString error = SampleServer().loadError();
+    probeTwice = false;
+    QCOMPARE(error.split(QLatin1Char('\n')),
+             QStringList({QStringLiteral("GET api/test/probe is routed twice"),
+                          QStringLiteral("GET api/test/items/{}/notes/{} is routed twice")}));
+
+    // Once made, a test's own route replaces the area's, a pattern included.
+    server_->route("GET", QStringLiteral("api/test/items/{a}/notes/{b}"),
+                   [](const fake::Request &, const SampleServer::Params &) { return fake::Reply::empty(418); });
+    QCOMPARE(client_->call("GET", QStringLiteral("api/test/items/1/notes/2")).status, 418);
+    QCOMPARE(server_->loadError(), QString());
+}
+
+// The request form offers the invoices of the customer's file: every seeded request that names
+// an invoice finds it there, and a pending return's item is one of its lines.
+void TestSampleServer::afterSaleRequestsNameTheirCustomersInvoices()
+{
+    const QString token = client_->login("admin", "admin123").body["accessToken"].str();
+    const Result requests = client_->call("GET", QStringLiteral("api/aftersale"), std::nullopt, token);
+    QCOMPARE(requests.status, 200);
+    QVERIFY(!requests.body["items"].arr().isEmpty());
+    for (const J &r : requests.body["items"].arr()) {
+        const QString no = r["invoiceNo"].str();
+        if (no.isEmpty())
+            continue;
+        const Result file = client_->call("GET", QStringLiteral("api/customers/") + r["customerAccountId"].str(),
+                                          std::nullopt, token);
+        QCOMPARE(file.status, 200);
+        std::optional<J> invoice;
+        for (const J &inv : file.body["invoices"].arr()) {
+            if (inv["no"].str() == no)
+                invoice = inv;
+        }
+        QVERIFY2(invoice, qPrintable(r["no"].str() + QStringLiteral(" names ") + no));
+        QCOMPARE((*invoice)["id"].str(), r["invoiceId"].str());
+        if (r["status"].str() == QLatin1String("Pending") && !r["itemName"].str().isEmpty()) {
+            QStringList items;
+            for (const J &line : (*invoice)["lines"].arr())
+                items << line["itemName"].str();
+            QVERIFY2(items.contains(r["itemName"].str()), qPrintable(r["no"].str()));
+        }
+    }
 }
 
 void TestSampleServer::badDataFolder()

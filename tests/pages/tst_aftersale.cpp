@@ -486,6 +486,13 @@ void TestAfterSale::rowTexts()
     // The reason's server text is escaped inside the styled line.
     QCOMPARE(Bidi::bare(AfterSaleModel::rowOf(obj({{"reason", J("<b>x</b>")}}))["reasonLine"].toString()),
              QStringLiteral("<font color=\"#7A8498\">السبب: </font>&lt;b&gt;x&lt;/b&gt;"));
+    // Amounts inside the server's sentences stand whole, number before "DA", as the page's own do.
+    const QVariantMap worded = AfterSaleModel::rowOf(obj({{"effect", J("يُخصم 3,000.00 DA من آخر الأقساط")},
+                                                          {"reason", J("خصم 1,500 DA بعد تأخر التوصيل")}}));
+    const QString lri(Bidi::LRI), pdi(Bidi::PDI);
+    QVERIFY(worded["effect"].toString().contains(lri + QStringLiteral("3,000.00 DA") + pdi));
+    QVERIFY(worded["reasonLine"].toString().contains(lri + QStringLiteral("1,500 DA") + pdi));
+    QCOMPARE(Bidi::bare(worded["effect"].toString()), QStringLiteral("يُخصم 3,000.00 DA من آخر الأقساط"));
 }
 
 void TestAfterSale::approvalNeedsItsPermission()

@@ -278,6 +278,25 @@ void TestJournalView::smallestWindow()
         QVERIFY2(r.left() >= 0 && r.right() <= page->width() + 0.5, name);
     }
     s.save(QStringLiteral("journal-small"));
+
+    // With the entry editor open the entries keep more than one entry above the pager: the page
+    // scrolls to them rather than squeeze the list.
+    s.click(QStringLiteral("addEntry"));
+    QTRY_VERIFY(s.shown(QStringLiteral("manualEntry")));
+    QQuickItem *scroll = s.item(QStringLiteral("journalPageScroll"));
+    QVERIFY(scroll);
+    scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
+    QTRY_VERIFY(s.shown(QStringLiteral("entry1")));
+    QVERIFY(s.still(s.item(QStringLiteral("entry1"))));
+    const QRectF list = KitTest::sceneRect(s.item(QStringLiteral("entryList")));
+    const QRectF window(QPointF(0, 0), s.window()->size());
+    for (const char *name : {"entry0", "entry1"}) {
+        const QRectF r = KitTest::sceneRect(s.item(QString::fromLatin1(name)));
+        QVERIFY2(list.contains(r) && window.contains(r), name);
+    }
+    for (const char *name : {"previousPage", "nextPage"})
+        QVERIFY2(window.contains(KitTest::sceneRect(s.item(QString::fromLatin1(name)))), name);
+    s.save(QStringLiteral("journal-small-editor"));
     NO_WARNINGS(w);
 }
 

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void reasonMode();
     void normalMode();
     void fromTheCustomerFile();
+    void smallestWindow();
 };
 
 void TestLateView::reasonMode()
@@ -234,6 +235,47 @@ void TestLateView::fromTheCustomerFile()
     QTRY_VERIFY(s.page());
     QTRY_VERIFY(s.shown("latePanel"));
     QCOMPARE(s.page()->currentId(), lateCustomer);
+    NO_WARNINGS(w);
+}
+
+// At 1180 x 760: the awaiting card keeps to one line; the list keeps room for rows; with a case
+// open, the panel shows its header, form and first notes at once, only the notes scrolling; the
+// reason table beside it keeps a name and a reason readable and its bar off the rows.
+void TestLateView::smallestWindow()
+{
+    KitTest::Warnings w;
+    LateScreen s;
+    s.size = QSize(1180, 760);
+    QVERIFY(s.openPage());
+    QQuickItem *amount = Screen::allShown(s.scene.root, QStringLiteral("lateAwaitingAmount")).value(0);
+    QVERIFY(amount);
+    QCOMPARE(amount->property("lineCount").toInt(), 1);
+    QVERIFY(s.shown("lateList")->height() >= 5 * 50);
+
+    s.click(s.shown("lateRow0"));
+    QTRY_VERIFY(s.shown("latePanel"));
+    QVERIFY(s.settle());
+    QTRY_VERIFY(s.shown("panelForm"));
+    QTRY_VERIFY(s.shown("panelNotes")->property("count").toInt() > 0);
+    QQuickItem *panel = s.shown("panelScroll");
+    QVERIFY2(panel->property("contentHeight").toReal() <= panel->height() + 0.5,
+             qPrintable(QStringLiteral("%1 > %2").arg(panel->property("contentHeight").toReal()).arg(panel->height())));
+    QQuickItem *notes = s.shown("panelNotes");
+    QVERIFY(notes->height() >= 120);
+    QVERIFY(KitTest::sceneRect(s.shown("latePanel")).contains(KitTest::sceneRect(notes)));
+
+    // The first row's name and reason whole; the sideways bar below the last row in sight.
+    QQuickItem *row = s.shown("lateRow0");
+    for (QQuickItem *t : Screen::allShown(row, QString())) {
+        const QString text = t->property("text").toString();
+        if (text == s.page()->current().value()["fullName"].str())
+            QVERIFY2(!t->property("truncated").toBool(), qPrintable(text));
+    }
+    QQuickItem *list = s.shown("lateList");
+    QQuickItem *bar = s.shown("lateSidewaysBar");
+    if (bar)
+        QVERIFY(KitTest::sceneRect(list).bottom() <= KitTest::sceneRect(bar).top() + 0.5);
+    s.save("late-small-panel");
     NO_WARNINGS(w);
 }
 

@@ -215,6 +215,64 @@ private Q_SLOTS:
         QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(QLatin1Char('\n'))));
     }
 
+    // At 1180 x 760: the item results show the name first, the supplier's name stands whole
+    // beside or over its balance, the two cards keep the page's edge and their gap, and the
+    // summary's note stays whole above its buttons after the first save.
+    void editorAtTheSmallestWindow()
+    {
+        KitTest::Warnings w;
+        PurchasePage s;
+        OPEN_EDITOR(s, w, QSize(1180, 760));
+        PurchaseInvoiceModel *m = s.editor();
+
+        // The column starts at the page's leading edge, the tab strip's, and the summary
+        // stands 16 from it.
+        const QRectF fields = KitTest::sceneRect(s.shown(QStringLiteral("fieldsCard")));
+        const QRectF summary = KitTest::sceneRect(s.shown(QStringLiteral("summaryCard")));
+        const QRectF strip = KitTest::sceneRect(s.shown(QStringLiteral("tabStrip")));
+        QCOMPARE(fields.right(), strip.right());
+        QCOMPARE(fields.left() - summary.right(), 16.0);
+
+        s.click(QStringLiteral("supplierClosed"));
+        QTRY_VERIFY(s.shown(QStringLiteral("supplierHit0")));
+        s.type(QStringLiteral("الأمل للتجهيزات"));
+        QTRY_COMPARE(m->supplierHits().size(), 1);
+        QTest::keyClick(s.window(), Qt::Key_Return);
+        QTRY_VERIFY(s.shown(QStringLiteral("supplierOwes")));
+        QQuickItem *control = s.shown(QStringLiteral("supplierClosed"));
+        for (const char *name : {"supplierName", "supplierOwes"}) {
+            QQuickItem *text = s.shown(QString::fromLatin1(name));
+            QVERIFY2(!text->property("truncated").toBool(), name);
+            QVERIFY2(KitTest::sceneRect(control).contains(KitTest::sceneRect(text)), name);
+        }
+
+        QTRY_VERIFY(s.item(QStringLiteral("itemSearch"))->hasActiveFocus());
+        s.type(QStringLiteral("TV-55"));
+        QTRY_VERIFY(s.shown(QStringLiteral("itemHit0")));
+        QQuickItem *name = KitTest::findItem(s.shown(QStringLiteral("itemHit0")), QStringLiteral("hitName"));
+        QVERIFY(name);
+        QVERIFY2(name->width() >= name->property("implicitWidth").toReal(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(name->width()).arg(name->property("implicitWidth").toReal())));
+        QVERIFY(KitTest::sceneRect(name).right() > KitTest::sceneRect(s.shown(QStringLiteral("itemResults"))).center().x());
+        s.save(QStringLiteral("purchase-results-1180"));
+        QTest::keyClick(s.window(), Qt::Key_Return);
+        QTRY_COMPARE(m->current()->lines().size(), 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(m->current()->state(), QStringLiteral("saved"), fake::patient(5000));
+        QTRY_VERIFY(s.shown(QStringLiteral("cancelDraft")));
+        QVERIFY(s.shown(QStringLiteral("missingNote")));
+        QTest::qWait(100);
+        QQuickItem *rows = s.shown(QStringLiteral("summaryRows"));
+        const QRectF view = KitTest::sceneRect(rows);
+        for (const char *note : {"transportNote", "missingNote"}) {
+            const QRectF r = KitTest::sceneRect(s.shown(QString::fromLatin1(note)));
+            QVERIFY2(view.contains(r), qPrintable(QStringLiteral("%1 %2,%3 in %4,%5").arg(note).arg(r.top()).arg(r.bottom())
+                                                      .arg(view.top()).arg(view.bottom())));
+        }
+        s.save(QStringLiteral("purchase-saved-1180"));
+        QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(QLatin1Char('\n'))));
+    }
+
     // A never-saved draft with work asks before it goes; at the smallest window nothing that
     // counts money is cut.
     void closingBannerAtTheSmallestWindow()

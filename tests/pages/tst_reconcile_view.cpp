@@ -75,8 +75,8 @@ void TestReconcileView::monthWithItsCards()
     RecScreen s;
     QVERIFY(s.openPage());
     QCOMPARE(s.page()->month(), QStringLiteral("2026-11"));
-    QVERIFY(s.shown("olderMonths"));              // nine months: eight chips and a menu
-    QCOMPARE(count(s.scene.root, "monthChip_"), 8);
+    QVERIFY(s.shown("olderMonths"));              // nine months: the recent ones that fit, and a menu
+    QCOMPARE(count(s.scene.root, "monthChip_") + s.page()->olderMonths().size(), 9);
     QVERIFY(s.shown("nextMonthChip"));
     QVERIFY(s.shown("filesCard"));
     QVERIFY(s.shown("actionsCard"));
@@ -91,6 +91,22 @@ void TestReconcileView::monthWithItsCards()
     QTRY_COMPARE(s.window()->width(), 1180);
     QTest::qWait(100);
     s.save(QStringLiteral("rec-small-review"));
+    // The strip stays one line: fewer chips, the months before them in the menu, the shown
+    // month among the chips.
+    {
+        const int chips = count(s.scene.root, "monthChip_");
+        QVERIFY2(chips >= 1 && chips < 8, qPrintable(QString::number(chips)));
+        QCOMPARE(s.page()->olderMonths().size(), qsizetype(9 - chips));
+        QVERIFY(!s.page()->olderSelected());
+        const qreal top = KitTest::sceneRect(s.shown("nextMonthChip")).top();
+        for (QQuickItem *chip : Screen::allShown(s.scene.root, QStringLiteral("olderMonths")) + Screen::allShown(s.scene.root, QStringLiteral("recLastUpload")))
+            QCOMPARE(KitTest::sceneRect(chip).top() < top + 20, true);
+        for (const QVariant &c : s.page()->chips()) {
+            QQuickItem *chip = s.shown(QStringLiteral("monthChip_") + c.toMap().value(QStringLiteral("month")).toString());
+            QVERIFY(chip);
+            QCOMPARE(KitTest::sceneRect(chip).top(), top);
+        }
+    }
     s.window()->resize(1440, 900);
     QTRY_COMPARE(s.window()->width(), 1440);
     // Another tab, then an approved month: its approve button is off.

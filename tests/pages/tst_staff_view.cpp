@@ -9,6 +9,7 @@
 
 #include "AttendanceModel.h"
 #include "Bidi.h"
+#include "Clock.h"
 #include "LeaveModel.h"
 
 #include <QQuickItem>
@@ -73,6 +74,7 @@ class TestStaffView : public QObject
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void attendanceBoard();
+    void attendanceByKeyboard_data();
     void attendanceByKeyboard();
     void leavePage();
 };
@@ -147,19 +149,34 @@ void TestStaffView::attendanceBoard()
     NO_WARNINGS(w);
 }
 
+// The board opens on today, or on Thursday when today is the Friday rest (whose next day is then
+// today itself): the test runs on both kinds of day, whatever the machine's date.
+void TestStaffView::attendanceByKeyboard_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("a Wednesday") << QDateTime(QDate(2026, 12, 16), QTime(10, 0)) << "16/12/2026";
+    QTest::newRow("a Friday") << QDateTime(QDate(2026, 12, 18), QTime(10, 0)) << "17/12/2026";
+}
+
 void TestStaffView::attendanceByKeyboard()
 {
+    QFETCH(QDateTime, now);
+    QFETCH(QString, opens);
+    const Clock::Pin pin(now);
     KitTest::Warnings w;
     Staff s;
     QVERIFY(s.open<AttendanceModel>(QStringLiteral("att"), QStringLiteral("attRow0")));
     AttendanceModel *m = s.page<AttendanceModel>();
-    // The day buttons, the tiles and the chips are stops of the Tab chain; Space and Return act.
+    QVERIFY(m->dayText().contains(opens));
+    // The day buttons, the tiles and the chips are stops of the Tab chain; Space and Return act:
+    // back a day and forward again comes back to the day the board opened on.
     QVERIFY(s.tabTo(QStringLiteral("attPrevDay")));
     s.key(Qt::Key_Space);
-    QTRY_VERIFY(!m->isBusy() && !m->isToday());
+    QTRY_VERIFY(!m->isBusy() && !m->dayText().contains(opens));
     QVERIFY(s.tabTo(QStringLiteral("attNextDay")));
     s.key(Qt::Key_Return);
-    QTRY_VERIFY(!m->isBusy() && m->isToday());
+    QTRY_VERIFY(!m->isBusy() && m->dayText().contains(opens));
     QVERIFY(s.tabTo(QStringLiteral("attLateTile")));
     s.key(Qt::Key_Space);
     QCOMPARE(m->filter(), QStringLiteral("late"));

@@ -60,6 +60,14 @@ struct Pages : Screen
     }
     static QQuickItem *in(QQuickItem *from, const QString &name) { return findItem(from, name); }
     void type(const QString &text) const { ::type(window(), text); }
+    bool tabTo(const QString &name) const
+    {
+        for (int n = 0; n < 40; ++n) {
+            if (KitTest::tab(window()) == name)
+                return true;
+        }
+        return false;
+    }
     void save(const QString &name)
     {
         QTest::qWait(200);
@@ -264,6 +272,13 @@ void TestStockView::createAndSend()
     s.click(QStringLiteral("newTransfer"));
     QTRY_VERIFY(s.shown(QStringLiteral("createPanel")));
     QTRY_COMPARE(m->pickedCount(), 2);
+    // Escape on a unit's row, which holds the keyboard, closes the panel the same way.
+    QVERIFY(s.tabTo(QStringLiteral("unitRowArea")));
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY(!s.shown(QStringLiteral("createPanel")));
+    NO_WARNINGS(w);
+    s.click(QStringLiteral("newTransfer"));
+    QTRY_VERIFY(s.shown(QStringLiteral("createPanel")));
 
     s.click(QStringLiteral("sendTransfer"));
     QTRY_VERIFY(s.shown(QStringLiteral("transfersToast")));

@@ -133,16 +133,6 @@ void install(SampleServer &s)
                                              {QStringLiteral("total"), J(qint64(found.size()))}}));
     });
 
-    s.route("GET", QStringLiteral("api/customers/review/count"), [&s, rows](const fake::Request &r, const SampleServer::Params &) {
-        const auto caller = s.requireUser(r, QStringLiteral("customers.approve"));
-        if (!caller.ok())
-            return *caller.refusal;
-        qint64 n = 0;
-        for (const J &c : rows.arr())
-            n += c["status"].str() == QLatin1String("review") ? 1 : 0;
-        return fake::Reply::json(J(n));
-    });
-
     s.route("GET", QStringLiteral("api/customers/{id}"), [&s, files, created](const fake::Request &r, const Params &p) {
         const auto caller = s.requireUser(r, QStringLiteral("customers.view"));
         if (!caller.ok())

@@ -133,15 +133,6 @@ void install(SampleServer &s)
         return fake::Reply::json(J(setup));
     });
 
-    s.route("GET", QStringLiteral("api/customers/{id}"), [&s, customers](const fake::Request &r, const Params &p) {
-        const auto caller = s.requireUser(r, QStringLiteral("customers.view"));
-        if (!caller.ok())
-            return *caller.refusal;
-        if (const auto c = find(customers.arr(), p[QStringLiteral("id")]))
-            return fake::Reply::json(*c);
-        return SampleServer::error(404, QStringLiteral("العميل غير موجود."), QStringLiteral("not_found"));
-    });
-
     s.route("GET", QStringLiteral("api/items"), [&s, data, factor](const fake::Request &r, const Params &) {
         const auto caller = s.requireUser(r);
         if (!caller.ok())

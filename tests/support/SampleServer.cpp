@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 
@@ -76,6 +77,23 @@ QStringList rawSegments(const fake::Request &r)
     return out;
 }
 
+bool isNamed(const QString &segment)
+{
+    return segment.startsWith(QLatin1Char('{')) && segment.endsWith(QLatin1Char('}'));
+}
+
+// Whether two patterns match the same paths, whatever their segments are named.
+bool sameShape(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (isNamed(a[i]) != isNamed(b[i]) || (!isNamed(a[i]) && a[i] != b[i]))
+            return false;
+    }
+    return true;
+}
+
 // Whether a route pattern matches the segments; fills the "{name}" values when it does.
 bool matches(const QStringList &pattern, const QStringList &parts, SampleServer::Params *params)
 {
@@ -84,7 +102,7 @@ bool matches(const QStringList &pattern, const QStringList &parts, SampleServer:
     SampleServer::Params found;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString &want = pattern[i];
-        if (want.startsWith(QLatin1Char('{')) && want.endsWith(QLatin1Char('}'))) {
+        if (isNamed(want)) {
             if (parts[i].isEmpty())
                 return false;
             found.insert(want.mid(1, want.size() - 2), parts[i]);
@@ -140,6 +158,10 @@ struct SampleServer::Impl
     Grants refreshGrants;              // by refresh token
     QList<Pattern> patterns;
     QHash<QString, std::shared_ptr<void>> shared; // see SampleServer::shared
+    // While the areas install, each method and path shape may be routed once: a second handler
+    // would silently shadow the first or never be reached.
+    bool installing = false;
+    QSet<QString> routed;              // method and path shape ("{}" for a named segment)
 
     const User *userNamed(const QString &username) const
     {
@@ -369,10 +391,12 @@ SampleServer::SampleServer(QString dataDir) : d(std::make_unique<Impl>())
     });
 
     if (d->load(*this)) {
+        d->installing = true;
         d->installAuth(*this);
         const auto &areas = registry();
         for (auto it = areas.cbegin(); it != areas.cend(); ++it)
             it.value()(*this);
+        d->installing = false;
     }
 }
 
@@ -453,16 +477,40 @@ std::shared_ptr<void> &SampleServer::sharedSlot(const QString &name)
     return d->shared[name];
 }
 
+// While the areas install, a second route for one method and path shape is refused and named in
+// loadError(): it would silently shadow the first, or never be reached. Once the server is made,
+// a test's own route replaces an area's.
 void SampleServer::route(const QByteArray &method, const QString &pattern, Handler handler)
 {
+    const QStringList parts = segments(pattern);
+    QStringList shape = parts;
+    for (QString &part : shape) {
+        if (isNamed(part))
+            part = QStringLiteral("{}");
+    }
+    const QString key = QString::fromLatin1(method) + QLatin1Char(' ') + shape.join(QLatin1Char('/'));
+    QMutexLocker lock(&d->mutex);
+    const bool again = d->routed.contains(key);
+    if (again && d->installing) {
+        d->errors << QStringLiteral("%1 is routed twice").arg(key);
+        return;
+    }
+    d->routed.insert(key);
     if (!pattern.contains(QLatin1Char('{'))) {
         server_.on(method, pattern, [handler = std::move(handler)](const fake::Request &r) {
             return handler(r, {});
         });
         return;
     }
-    QMutexLocker lock(&d->mutex);
-    d->patterns.append(Impl::Pattern{method, segments(pattern), std::move(handler)});
+    if (again) {
+        for (Impl::Pattern &p : d->patterns) {
+            if (p.method == method && sameShape(p.segments, parts)) {
+                p = Impl::Pattern{method, parts, std::move(handler)};
+                return;
+            }
+        }
+    }
+    d->patterns.append(Impl::Pattern{method, parts, std::move(handler)});
 }
 
 SampleServer::Access SampleServer::requireUser(const fake::Request &request, const QString &permission) const

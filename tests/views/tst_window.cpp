@@ -303,7 +303,17 @@ private Q_SLOTS:
         QCOMPARE(alert->property("text").toString(), QStringLiteral("أنت على أحدث إصدار (%1).").arg(Updater::currentText()));
         QTRY_VERIFY(alert->property("opened").toBool());
         QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-update-alert"))));
-        QMetaObject::invokeMethod(alert, "accept");
+        // Its one button speaks Arabic and holds the keyboard: Return closes the alert.
+        QQuickItem *ok = p.find(QStringLiteral("alertOk"));
+        QVERIFY(ok);
+        QVERIFY(ok->isVisible());
+        QCOMPARE(alert->property("standardButtons").toInt(), 0);
+        bool arabic = false;
+        for (QObject *c : ok->findChildren<QObject *>())
+            arabic = arabic || c->property("text").toString() == QStringLiteral("حسناً");
+        QVERIFY(arabic);
+        QTRY_VERIFY(ok->hasActiveFocus());
+        QTest::keyClick(p.window(), Qt::Key_Return);
         QTRY_VERIFY(!alert->property("visible").toBool());
 
         const J manifest(J::Object{{"version", J("99.0.0")}, {"date", J("2026-12-01")}, {"file", J("dl/x.dmg")},

@@ -114,6 +114,7 @@ Card {
                                 width: parent.width
                                 kind: "normal"
                                 stretch: true
+                                alignLeading: true
                                 topPadding: 5; bottomPadding: 5; leadingPadding: 10; trailingPadding: 10
                                 onClicked: root.m.pickAt(result.index)
                                 Text {

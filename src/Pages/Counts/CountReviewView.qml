@@ -159,14 +159,15 @@ Item {
                     contentHeight: height
                     flickableDirection: Flickable.HorizontalFlick
                     boundsBehavior: Flickable.StopAtBounds
-                    QC.ScrollBar.horizontal: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
+                    QC.ScrollBar.horizontal: QC.ScrollBar { id: sidewaysBar; objectName: "reviewSidewaysBar"; policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
                     // The first column is the leading one: start scrolled to it.
                     onContentWidthChanged: contentX = view.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
                     onWidthChanged: contentX = view.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
 
+                    // The sideways bar lies along the foot: the rows end above it, never under it.
                     ColumnLayout {
                         width: sideways.contentWidth
-                        height: sideways.height
+                        height: sideways.height - (sidewaysBar.visible ? sidewaysBar.height : 0)
                         spacing: 0
 
                         TableHead {

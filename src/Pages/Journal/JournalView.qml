@@ -18,8 +18,25 @@ Item {
     // No more than that: the account names take the rest.
     readonly property real trialMoneyWidth: Math.max(60, Col.widest(m.trialAmounts, Font.plex(13, Font.Bold), 16))
 
+    // With the entry editor open in a short window the page scrolls as a whole, so that the
+    // entries keep room for more than one entry above the pager.
+    Flickable {
+        id: pageScroll
+        objectName: "journalPageScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, pageColumn.implicitHeight + 40)
+        interactive: contentHeight > height
+        clip: interactive
+        boundsBehavior: Flickable.StopAtBounds
+        QC.ScrollBar.vertical: QC.ScrollBar { policy: pageScroll.interactive ? QC.ScrollBar.AsNeeded : QC.ScrollBar.AlwaysOff }
+
     ColumnLayout {
-        anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 20; bottomMargin: 20 }
+        id: pageColumn
+        x: 24
+        y: 20
+        width: pageScroll.width - 48
+        height: pageScroll.contentHeight - 40
         spacing: 0
 
         // Header
@@ -100,6 +117,8 @@ Item {
             id: body
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // The entries card's heading, two entries and the pager.
+            Layout.minimumHeight: 60 + 2 * 125 + 52
             readonly property real first: (width - 10) * 1.7 / 2.7
 
             Card {
@@ -205,5 +224,6 @@ Item {
                 }
             }
         }
+    }
     }
 }

@@ -48,7 +48,9 @@ Item {
             text: root.m.awaitingNote
             color: C.ink2
             font: Font.plex(11.5, Font.Regular)
-            wrapMode: Text.Wrap
+            // One line: the amount comes first, so only the words after it give way.
+            maximumLineCount: 1
+            elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
         }
     }

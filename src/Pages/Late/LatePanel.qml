@@ -18,6 +18,8 @@ Card {
 
     objectName: "latePanel"
     radius: 14
+    // What shows everything above the notes and the notes' least height without scrolling.
+    readonly property real leastHeight: column.implicitHeight
     clip: true
     // Escape anywhere in the panel closes it; the form keeps what was typed.
     Keys.onEscapePressed: root.m.closePanel()
@@ -26,6 +28,7 @@ Card {
     // whole rather than cut its form.
     Flickable {
         id: outer
+        objectName: "panelScroll"
         anchors.fill: parent
         contentWidth: width
         contentHeight: Math.max(height, column.implicitHeight)

@@ -23,10 +23,10 @@ Item {
                                               + least("overdue", "المتأخر", 13, Font.Bold) + ",0.9*>"
                                               + least("months", "دون دفع", 13, Font.Bold) + ",1*>"
                                               + least("lastPayment", "آخر دفعة", 13, Font.Regular) + ",1.2*"
-                                   : panelOpen ? "1.4*>" + least("accountNo", "العميل", 11.5, Font.Regular) + ",1.9*,104,1.1*>"
+                                   : panelOpen ? "1.4*>" + nameLeast() + ",1.9*>" + reasonLeast + ",104,1.1*>"
                                                  + least("overdue", "المتأخر", 13, Font.Bold) + ",1*>"
                                                  + least("lastDeduction", "آخر اقتطاع", 13, Font.Regular) + ",1*,72"
-                                   : "1.5*>" + least("accountNo", "العميل", 11.5, Font.Regular) + ",2.3*,116,0.8*>"
+                                   : "1.5*>" + nameLeast() + ",2.3*>" + reasonLeast + ",116,0.8*>"
                                      + least("overdue", "المتأخر", 13, Font.Bold) + ",0.95*>"
                                      + least("lastDeduction", "آخر اقتطاع ناجح", 13, Font.Regular) + ",0.8*,0.95*,82"
     readonly property var titles: !reasons ? ["العميل", "التحصيل والمحل", "أقساط", "المتأخر", "دون دفع", "آخر دفعة", "الملف"]
@@ -40,6 +40,12 @@ Item {
             sum += c.kind === "fixed" ? c.value : Math.max(c.least, 64)
         return sum
     }
+    // The reason table beside the case panel scrolls sideways anyway: its name and reason
+    // columns keep room for a name and a reason's first words rather than a letter or two.
+    readonly property real reasonLeast: 130
+    function nameLeast() {
+        return Math.max(120, least("accountNo", "العميل", 11.5, Font.Regular))
+    }
     function least(key, title, size, weight) {
         return Col.widestOf(m.rows, key, title, Font.plex(size, weight), 26)
     }
@@ -52,8 +58,28 @@ Item {
 
     objectName: "lateView"
 
+    // The list keeps room for a few rows, and the open case panel for its header, figures, form
+    // and the first notes: a window too short for that scrolls the page as a whole.
+    readonly property real listLeast: 40 + 6 * 50 + 50
+    readonly property real contentLeast: panelOpen ? Math.max(listLeast, panel.leastHeight) : listLeast
+
+    Flickable {
+        id: pageScroll
+        objectName: "latePageScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, pageColumn.implicitHeight + 40)
+        interactive: contentHeight > height
+        clip: interactive
+        boundsBehavior: Flickable.StopAtBounds
+        QC.ScrollBar.vertical: QC.ScrollBar { policy: pageScroll.interactive ? QC.ScrollBar.AsNeeded : QC.ScrollBar.AlwaysOff }
+
     ColumnLayout {
-        anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 20; bottomMargin: 20 }
+        id: pageColumn
+        x: 24
+        y: 20
+        width: pageScroll.width - 48
+        height: pageScroll.contentHeight - 40
         spacing: 0
 
         // --- header ---
@@ -504,6 +530,7 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Layout.minimumHeight: root.contentLeast
             spacing: 12
 
             Card {
@@ -529,14 +556,15 @@ Item {
                         flickableDirection: Flickable.HorizontalFlick
                         boundsBehavior: Flickable.StopAtBounds
                         interactive: contentWidth > width
-                        QC.ScrollBar.horizontal: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
+                        QC.ScrollBar.horizontal: QC.ScrollBar { id: sidewaysBar; objectName: "lateSidewaysBar"; policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
                         // The first column is the leading one: start scrolled to it.
                         onContentWidthChanged: contentX = root.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
                         onWidthChanged: contentX = root.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
 
+                        // The sideways bar lies along the foot: the rows end above it.
                         ColumnLayout {
                             width: sideways.contentWidth
-                            height: sideways.height
+                            height: sideways.height - (sidewaysBar.visible ? sidewaysBar.height : 0)
                             spacing: 0
 
                             TableHead {
@@ -604,6 +632,7 @@ Item {
             }
 
             LatePanel {
+                id: panel
                 visible: root.panelOpen
                 Layout.preferredWidth: 400
                 Layout.maximumWidth: 400
@@ -611,6 +640,7 @@ Item {
                 m: root.m
             }
         }
+    }
     }
 
     // The reason cells' tooltip: one of the page's own, so a row that goes with a reload

@@ -10,7 +10,11 @@ RowLayout {
     id: root
     required property var m
     required property var d
-    spacing: 0
+    // The layout mirrors margins with the window, so the gap between the column and the summary
+    // is its spacing; the column's leading edge meets the page's.
+    spacing: 16
+    // As tall as the summary needs to show all it holds: a shorter window scrolls the body.
+    readonly property real leastHeight: summary.naturalHeight
 
     function focusItemSearch() { lines.focusSearch() }
     function focusSupplier() { supplier.focusSearch() }
@@ -18,8 +22,8 @@ RowLayout {
     Item {
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.rightMargin: root.LayoutMirroring.enabled ? 0 : 16
-        Layout.leftMargin: root.LayoutMirroring.enabled ? 16 : 0
+        // Above the summary: the item results and the supplier list may reach over it.
+        z: 1
 
         ColumnLayout {
             id: column
@@ -130,6 +134,8 @@ RowLayout {
                 Layout.fillHeight: true
                 m: root.m
                 d: root.d
+                // The results may reach over the summary, the body's whole width.
+                resultsRoom: root.width
             }
         }
 
@@ -143,6 +149,8 @@ RowLayout {
     }
 
     SummaryCard {
+        id: summary
+        objectName: "summaryCard"
         Layout.preferredWidth: 330
         Layout.maximumWidth: 330
         Layout.fillHeight: true

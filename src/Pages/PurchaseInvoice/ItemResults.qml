@@ -89,6 +89,7 @@ Item {
                             spacing: 2
                             // The name as written, the typed text marked; a long name is cut at the edge.
                             MarkedText {
+                                objectName: "hitName"
                                 width: parent.width
                                 text: hit.modelData.name
                                 markFrom: hit.modelData.mark.from

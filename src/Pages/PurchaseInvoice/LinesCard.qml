@@ -12,6 +12,9 @@ Card {
     required property var m
     required property var d
 
+    // The width the results panel may take, from the card's leading edge (the draft body's).
+    property real resultsRoom: width
+
     function focusSearch() { search.focusField() }
     // The table's columns; at the smallest windows the fixed ones give some room to the names.
     readonly property string spec: width >= 760 ? "40,*,128,160,150,44" : "32,*,112,128,128,36"
@@ -77,12 +80,14 @@ Card {
         }
     }
 
+    // Its fixed columns take 480: where the card is narrow the panel reaches on over the summary,
+    // from the search box's leading edge, so that the name column keeps room for the name.
     ItemResults {
         visible: root.m.resultsOpen
         z: 5
-        x: 16
+        width: Math.max(root.width - 32, Math.min(480 + 280, root.resultsRoom - 32))
+        x: root.LayoutMirroring.enabled ? root.width - 16 - width : 16
         y: 66
-        width: root.width - 32
         m: root.m
     }
 }

@@ -17,7 +17,6 @@
 namespace {
 
 const QString zeroId = QStringLiteral("00000000-0000-0000-0000-000000000000");
-const QChar lrm(0x200E);
 
 QDateTime startOfToday()
 {
@@ -291,7 +290,7 @@ double balanceOf(const std::optional<J> &supplier)
 QString PurchaseDraft::balanceAfterText() const
 {
     const Fmt::MoneySum after = goods().add(transportValue()).add(balanceOf(supplier_));
-    return after.ok() ? lrm + Fmt::amount(after.value()) + QStringLiteral(" DA") : QStringLiteral("—");
+    return after.ok() ? Fmt::money(after.value()) : QStringLiteral("—");
 }
 
 QString PurchaseDraft::supplierBalanceText() const
@@ -394,12 +393,12 @@ QString PurchaseDraft::savedColor() const
 QString PurchaseDraft::goodsText() const
 {
     const Fmt::MoneySum sum = goods();
-    return sum.ok() ? lrm + Fmt::amount(sum.value()) + QStringLiteral(" DA") : QStringLiteral("—");
+    return sum.ok() ? Fmt::money(sum.value()) : QStringLiteral("—");
 }
 
 QString PurchaseDraft::transportText() const
 {
-    return lrm + Fmt::amount(transportValue()) + QStringLiteral(" DA");
+    return Fmt::money(transportValue());
 }
 
 QString PurchaseDraft::grandTotalText() const
@@ -415,7 +414,7 @@ QString PurchaseDraft::hhmm(const QDateTime &date)
 
 QString PurchaseDraft::lineTotal(const PLine &line)
 {
-    return lrm + Fmt::amount(costOf(line.cost) * double(line.qty)) + QStringLiteral(" DA");
+    return Fmt::money(costOf(line.cost) * double(line.qty));
 }
 
 // --- line actions ---

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QChar lrm(0x200E);
 
 QVariant objectVariant(QObject *o)
 {
@@ -1123,7 +1122,7 @@ QString PurchaseInvoiceModel::stockText(const J &hit)
 QString PurchaseInvoiceModel::lastCostText(const J &hit)
 {
     const auto cost = hit["lastCost"].numOpt();
-    return cost ? lrm + Fmt::amount(*cost) + QStringLiteral(" DA") : QStringLiteral("لم يُشترَ بعد");
+    return cost ? Fmt::money(*cost) : QStringLiteral("لم يُشترَ بعد");
 }
 
 QString PurchaseInvoiceModel::lastLine(const J &hit)

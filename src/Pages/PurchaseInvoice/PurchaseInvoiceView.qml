@@ -1,6 +1,7 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls as QC
 import Teravo.Pages
 import Teravo.UI
 
@@ -153,9 +154,27 @@ Item {
             Layout.fillHeight: true
             active: view.d !== null
             onLoaded: Qt.callLater(view.focusItem)
-            sourceComponent: DraftBody {
-                m: view.m
-                d: view.d
+            // A window too short for the summary's rows, notes and actions scrolls the body
+            // rather than cut them.
+            sourceComponent: Flickable {
+                id: bodyScroll
+                objectName: "draftScroll"
+                function focusItemSearch() { draft.focusItemSearch() }
+                function focusSupplier() { draft.focusSupplier() }
+                contentWidth: width
+                contentHeight: Math.max(height, draft.leastHeight)
+                interactive: contentHeight > height
+                // Clipped only while it scrolls: the cards' shadows reach past its edges.
+                clip: interactive
+                boundsBehavior: Flickable.StopAtBounds
+                QC.ScrollBar.vertical: QC.ScrollBar { policy: bodyScroll.interactive ? QC.ScrollBar.AsNeeded : QC.ScrollBar.AlwaysOff }
+                DraftBody {
+                    id: draft
+                    width: bodyScroll.width
+                    height: bodyScroll.contentHeight
+                    m: view.m
+                    d: view.d
+                }
             }
         }
     }

@@ -11,12 +11,15 @@ Card {
     id: root
     required property var m
     required property var d
+    // The height that shows everything without scrolling its rows.
+    readonly property real naturalHeight: top.implicitHeight + rows.implicitHeight + 12 + 1 + actions.implicitHeight + 28
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
 
         PTotalTop {
+            id: top
             objectName: "grandTotal"
             Layout.fillWidth: true
             radius: 14
@@ -24,6 +27,7 @@ Card {
             amount: root.d.grandTotalText
         }
         Flickable {
+            objectName: "summaryRows"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -46,6 +50,7 @@ Card {
                     color: C.late
                 }
                 PNote {
+                    objectName: "transportNote"
                     Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 12
                     icon: "info"
                     text: "تُوزَّع مصاريف النقل على القطع حسب قيمتها، فتدخل كل قطعة المخزن بتكلفتها الحقيقية. بهذه التكلفة نفسها تخرج إن رُدَّت للمورد."
@@ -66,6 +71,7 @@ Card {
         // A positioner: it places the cancel link afresh when the draft gets its server id while
         // shown, where a layout left it over the receive button.
         Column {
+            id: actions
             objectName: "summaryActions"
             Layout.fillWidth: true
             Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 14; Layout.bottomMargin: 14

@@ -17,20 +17,31 @@ Item {
     function focusSearch() { search.forceActiveFocus() }
 
     Item {
+        id: closed
         objectName: "supplierClosed"
         visible: !root.m.supplierOpen
         anchors.fill: parent
         Box { anchors.fill: parent; radius: 10; fill: "white"; stroke: C.line; strokeWidth: 1 }
-        RowLayout {
-            anchors { fill: parent; leftMargin: 11; rightMargin: 11 }
-            spacing: 9
+        // Where the name and the balance do not both fit on the line, the balance goes under the
+        // name, so that the name has the control's width before it gives way.
+        readonly property real textRoom: root.width - 22 - 15 - 6
+        readonly property bool stacked: owes.visible && name.implicitWidth + 9 + owes.implicitWidth > textRoom
+        Grid {
+            anchors { left: parent.left; leftMargin: 11; verticalCenter: parent.verticalCenter }
+            columns: closed.stacked ? 1 : 2
+            columnSpacing: 9
+            verticalItemAlignment: Grid.AlignVCenter
             Text {
+                id: name
                 objectName: "supplierName"
-                Layout.maximumWidth: root.width - 60 - (owes.visible ? owes.implicitWidth + 9 : 0)
+                width: Math.min(implicitWidth, closed.textRoom
+                                - (owes.visible && !closed.stacked ? owes.implicitWidth + 9 : 0))
                 textFormat: Text.PlainText
                 text: root.d.tabTitle
                 color: root.d.hasSupplier ? C.ink : C.muted
                 font: Font.plex(13.5, Font.DemiBold)
+                lineHeightMode: Text.FixedHeight
+                lineHeight: closed.stacked ? 18 : 22
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -42,10 +53,14 @@ Item {
                 text: root.d.supplierBalanceText
                 color: C.late
                 font: Font.plex(11.5, Font.Bold)
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 16
                 maximumLineCount: 1
             }
-            Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
-            Icon { kind: "chevrons-up-down"; size: 15; color: C.muted; stroke: 1.8 }
+        }
+        Icon {
+            anchors { right: parent.right; rightMargin: 11; verticalCenter: parent.verticalCenter }
+            kind: "chevrons-up-down"; size: 15; color: C.muted; stroke: 1.8
         }
         KeyTap { anchors.fill: parent; onActivated: root.m.toggleSupplier() }
     }

@@ -15,7 +15,7 @@ const QString dot = QStringLiteral("  ·  ");
 
 QString moneyText(double x)
 {
-    return QStringLiteral("\u200E") + Fmt::amount(x) + QStringLiteral(" DA");
+    return Fmt::money(x);
 }
 
 } // namespace

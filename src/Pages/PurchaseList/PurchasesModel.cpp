@@ -380,7 +380,7 @@ std::pair<QString, QString> PurchasesModel::suppliersFooter() const
     const QString n = Fmt::count(double(suppliers_.size()));
     const QString label = t.isEmpty() ? n + QStringLiteral(" مورد · المستحق لهم: ")
                                       : n + QStringLiteral(" مورد يطابق «") + t + QStringLiteral("» · المستحق لهم: ");
-    return {label, QStringLiteral("\u200E") + Fmt::amount(suppliersOwed_) + QStringLiteral(" DA")};
+    return {label, Fmt::money(suppliersOwed_)};
 }
 
 void PurchasesModel::openRow(const J &row)
@@ -622,7 +622,7 @@ QString PurchasesModel::countText() const
 
 QString PurchasesModel::sumText() const
 {
-    return QStringLiteral("\u200E") + Fmt::amount(sum_) + QStringLiteral(" DA");
+    return Fmt::money(sum_);
 }
 
 void PurchasesModel::newInvoice()

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QChar lrm(0x200E);
 const QString draft = QStringLiteral("Draft");
 
 // Clears a flag on every way out of a step that set it.
@@ -823,7 +822,7 @@ QString PurchaseReturnModel::balanceAfter() const
 {
     if (!source_)
         return {};
-    return lrm + Fmt::amount((*source_)["supplierBalance"].num() - totalValue()) + QStringLiteral(" DA");
+    return Fmt::money((*source_)["supplierBalance"].num() - totalValue());
 }
 
 QString PurchaseReturnModel::savedText() const
@@ -883,7 +882,7 @@ QString PurchaseReturnModel::valueText(const RLine &line)
 {
     if (line.qty < 1)
         return QStringLiteral("—");
-    return lrm + Fmt::amount(line.value()) + QStringLiteral(" DA");
+    return Fmt::money(line.value());
 }
 
 QString PurchaseReturnModel::stateLabel(const QString &state)

@@ -84,6 +84,8 @@ Card {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             text: row.modelData.first
+                            // At the leading edge whatever the first letter: a number is Latin.
+                            horizontalAlignment: Text.AlignLeft
                             color: C.ink
                             font: Font.plex(13.5, Font.Bold)
                         }
@@ -92,6 +94,7 @@ Card {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             text: row.modelData.ref
+                            horizontalAlignment: Text.AlignLeft
                             color: C.muted
                             font: Font.plex(11.5, Font.Regular)
                         }

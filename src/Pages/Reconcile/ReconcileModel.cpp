@@ -743,10 +743,29 @@ QString ReconcileModel::chipTip(const J &month)
            + QStringLiteral(" ملفات");
 }
 
+void ReconcileModel::setStripSize(int n)
+{
+    n = std::clamp(n, 1, 8);
+    if (n == stripSize_)
+        return;
+    stripSize_ = n;
+    Q_EMIT changed();
+}
+
+QStringList ReconcileModel::recentCaptions() const
+{
+    QStringList out;
+    for (qsizetype i = 0; i < std::min<qsizetype>(8, months_.size()); ++i) {
+        const QString caption = months_.at(i)["label"].str();
+        out.append(caption.isEmpty() ? Fmt::monthLabel(months_.at(i)["month"].str()) : caption);
+    }
+    return out;
+}
+
 QVariantList ReconcileModel::chips() const
 {
     QList<QVariantMap> out;
-    const qsizetype n = std::min<qsizetype>(8, months_.size());
+    const qsizetype n = std::min<qsizetype>(stripSize_, months_.size());
     for (qsizetype i = n - 1; i >= 0; --i) {
         const J &mo = months_.at(i);
         const QString key = mo["month"].str();
@@ -767,7 +786,7 @@ QVariantList ReconcileModel::chips() const
 QVariantList ReconcileModel::olderMonths() const
 {
     QList<QVariantMap> out;
-    for (qsizetype i = 8; i < months_.size(); ++i) {
+    for (qsizetype i = stripSize_; i < months_.size(); ++i) {
         const QString key = months_.at(i)["month"].str();
         out.append({{QStringLiteral("month"), key}, {QStringLiteral("caption"), Fmt::monthLabel(key)}});
     }
@@ -776,7 +795,7 @@ QVariantList ReconcileModel::olderMonths() const
 
 bool ReconcileModel::olderSelected() const
 {
-    for (qsizetype i = 8; i < months_.size(); ++i) {
+    for (qsizetype i = stripSize_; i < months_.size(); ++i) {
         if (months_.at(i)["month"].str() == month_)
             return true;
     }

@@ -39,6 +39,8 @@ class ReconcileModel : public PageModel
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(bool canApprove READ canApprove NOTIFY changed)
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(int stripSize READ stripSize WRITE setStripSize NOTIFY changed)
+    Q_PROPERTY(QStringList recentCaptions READ recentCaptions NOTIFY changed)
     Q_PROPERTY(QVariantList olderMonths READ olderMonths NOTIFY changed)
     Q_PROPERTY(bool olderSelected READ olderSelected NOTIFY changed)
     Q_PROPERTY(QString olderLabel READ olderLabel NOTIFY changed)
@@ -136,6 +138,13 @@ public:
     bool canApprove() const;
 
     // --- rows the screen shows ---
+    // How many recent months the strip shows as chips, 1 to 8 (8 unless the screen has room for
+    // fewer); the months before them are in the menu.
+    int stripSize() const { return stripSize_; }
+    void setStripSize(int n);
+    // The captions of the eight recent months, newest first, whatever `stripSize` is: what the
+    // screen measures to choose it.
+    QStringList recentCaptions() const;
     QVariantList chips() const;
     QVariantList olderMonths() const;
     bool olderSelected() const;
@@ -225,6 +234,7 @@ private:
     QPointer<ShellModel> shell_;
     QHash<QString, std::shared_ptr<WriteOnce>> imports_; // by file: each import's key while its outcome is unknown
     J::Array months_;
+    int stripSize_ = 8;
     QString month_;
     std::optional<J> data_;
     QString tab_ = QStringLiteral("all");

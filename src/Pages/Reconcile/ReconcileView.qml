@@ -94,12 +94,37 @@ Item {
 
             // --- month strip ---
             RowLayout {
+                id: strip
                 objectName: "recStrip"
                 Layout.fillWidth: true
                 visible: root.m.hasMonths
                 spacing: 6
 
-                // The chips wrap onto a second line in a narrow window rather than leave it.
+                // One line: as many of the eight recent months as the width holds are chips, newest
+                // first (with room for the chosen one's year), and the months before them go to
+                // the menu.
+                readonly property font chipFont: Font.plex(12.5, Font.DemiBold)
+                readonly property real yearLeast: Col.widest(["2026"], Font.plex(11, Font.DemiBold), 12 + 6)
+                readonly property real room: width - Col.widest(["أشهر سابقة", "سبتمبر 2026"], chipFont, 22) - 6
+                                             - (nextChip.visible ? nextChip.implicitWidth + 6 : 0)
+                                             - lastUploadText.implicitWidth - 12 - yearLeast
+                readonly property int fit: {
+                    const captions = Lists.own(root.m.recentCaptions)
+                    let used = 0
+                    let n = 0
+                    for (; n < captions.length; ++n) {
+                        used += Col.widest([captions[n]], chipFont, 22 + 7 + 6) + 6
+                        if (used > room)
+                            break
+                    }
+                    return Math.max(1, n)
+                }
+                // Set after the binding has settled: every text of the page follows the model's
+                // one change signal, the last upload's (which the room counts) included.
+                onFitChanged: Qt.callLater(() => { if (root.m) root.m.stripSize = strip.fit })
+                Component.onCompleted: root.m.stripSize = fit
+
+                // A window narrower still wraps the chips onto a second line rather than cut them.
                 FlowRow {
                     Layout.fillWidth: true
                     spacing: 6
@@ -115,6 +140,7 @@ Item {
                         }
                     }
                     NextMonthChip {
+                        id: nextChip
                         visible: root.m.nextMonth.length > 0
                         enabled: !root.m.uploading
                         caption: root.m.nextMonthCaption
@@ -123,6 +149,7 @@ Item {
                     }
                 }
                 Text {
+                    id: lastUploadText
                     objectName: "recLastUpload"
                     Layout.alignment: Qt.AlignTop
                     Layout.topMargin: 6

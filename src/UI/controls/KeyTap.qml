@@ -14,7 +14,9 @@ MouseArea {
     signal activated()
 
     cursorShape: Qt.PointingHandCursor
-    activeFocusOnTab: enabled && visible
+    // Always a stop: the chain itself passes over hidden and disabled items, and turning this
+    // off while the area holds the focus (its panel closed by Escape) is refused with a warning.
+    activeFocusOnTab: true
     onClicked: root.activated()
 
     Keys.onPressed: (event) => {

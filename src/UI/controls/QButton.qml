@@ -15,6 +15,8 @@ Item {
     property bool small: false
     property bool square: false
     property bool stretch: false
+    // The content starts at the leading edge instead of the middle (a list of choices).
+    property bool alignLeading: false
     property real spacing: small ? 6 : 7
     // The computed insets and corner; a caller that gives its own replaces them.
     readonly property var metrics: QButtonLook.metrics(small, square)
@@ -81,8 +83,10 @@ Item {
     Row {
         id: row
         // Leading padding sits on the right in a right-to-left window.
-        x: (LayoutMirroring.enabled ? root.trailingPadding : root.leadingPadding)
-           + Math.max(0, (root.width - root.leadingPadding - root.trailingPadding - implicitWidth) / 2)
+        x: root.alignLeading
+           ? (LayoutMirroring.enabled ? root.width - root.leadingPadding - implicitWidth : root.leadingPadding)
+           : (LayoutMirroring.enabled ? root.trailingPadding : root.leadingPadding)
+             + Math.max(0, (root.width - root.leadingPadding - root.trailingPadding - implicitWidth) / 2)
         y: root.topPadding + Math.max(0, (root.height - root.topPadding - root.bottomPadding - implicitHeight) / 2)
         spacing: root.spacing
     }

@@ -261,14 +261,29 @@ ApplicationWindow {
     Component {
         id: alertComponent
         Dialog {
+            id: alertDialog
             objectName: "alertDialog"
             parent: Overlay.overlay
             anchors.centerIn: parent
             modal: true
-            standardButtons: Dialog.Ok
             width: 400
             property alias text: alertText.text
             onClosed: root.app.alertClosed()
+            // The kit's own button rather than a standard one, whose text the platform writes in
+            // English; the keyboard starts on it, so Return or Space closes the alert.
+            onOpened: alertOk.forceActiveFocus()
+            footer: Item {
+                implicitHeight: alertOk.implicitHeight + 16
+                QButton {
+                    id: alertOk
+                    objectName: "alertOk"
+                    kind: "primary"
+                    anchors { left: parent.left; leftMargin: 16; top: parent.top }
+                    topPadding: 9; bottomPadding: 9; leadingPadding: 22; trailingPadding: 22
+                    onClicked: alertDialog.accept()
+                    Text { text: "حسناً"; color: alertOk.fg; font: alertOk.font }
+                }
+            }
             Label {
                 id: alertText
                 textFormat: Text.PlainText
