@@ -40,6 +40,7 @@ struct Journal
     Signed s;
     std::shared_ptr<JournalModel> m;
     int total = 45;
+    int entriesPerReply = 1; // a server that sends more than a page sets more
     int slowPage2 = 0;
     bool failPage2 = false;
     int slowLock = 0;
@@ -58,7 +59,11 @@ struct Journal
                 return fake::Reply::json(obj({{"message", J("عطل")}}), 500).delayed(slowPage2);
             ++replies;
             const J accounts = replies == 1 ? J(J::Array{}) : accountsOf({QString::number(replies)});
-            const auto reply = fake::Reply::json(obj({{"entries", J(J::Array{obj({{"no", J("p" + page)}})})},
+            J::Array entries{obj({{"no", J("p" + page)}})};
+            for (int i = 1; i < entriesPerReply; ++i)
+                entries.append(obj({{"no", J("p" + page + "-" + QString::number(i))},
+                                    {"lines", J(J::Array{obj({{"debit", J(double(1000 + i))}, {"credit", J(0.0)}})})}}));
+            const auto reply = fake::Reply::json(obj({{"entries", J(entries)},
                                                       {"total", J(total)},
                                                       {"periods", J(J::Array{period("2026-03", J(locked)),
                                                                              period("2026-02", J(true), "سمير", "جرد")})},
@@ -114,6 +119,7 @@ private Q_SLOTS:
     void newestLoadWins_data();
     void newestLoadWins();
     void canClose();
+    void keepsThePageItAskedFor();
 };
 
 void TestJournal::pathPagingAndSwitches()
@@ -453,6 +459,23 @@ void TestJournal::canClose()
     Journal without;
     QVERIFY(without.open({"journals.manage"}));
     QVERIFY(!without.m->canClose());
+}
+
+// A server that sends every entry of the month for page 1: the page keeps and lists the 30 it
+// asked for, in the server's order, and its footer counts them as the server's total says.
+void TestJournal::keepsThePageItAskedFor()
+{
+    Journal j;
+    j.entriesPerReply = 1000;
+    j.total = 1000;
+    QVERIFY(j.open());
+    QCOMPARE(j.m->entries().size(), JournalModel::PageSize);
+    QCOMPARE(j.m->entries().first()["no"].str(), QStringLiteral("p1"));
+    QCOMPARE(j.m->entries().last()["no"].str(), QStringLiteral("p1-29"));
+    QCOMPARE(j.m->property("entries").toList().size(), JournalModel::PageSize);
+    // The amount column is as wide as the amounts shown, not those of entries left out.
+    QCOMPARE(j.m->property("lineAmounts").toStringList().size(), 2 * (JournalModel::PageSize - 1));
+    QCOMPARE(j.m->pageText(), JournalModel::pageTextOf(1, 1000));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -130,6 +130,8 @@ void JournalModel::setToast(QString text)
 void JournalModel::setData(J reply)
 {
     data_ = std::move(reply);
+    // A page holds what it asked for: a longer reply is cut to one page.
+    entries_ = (*data_)["entries"].arr().mid(0, PageSize);
     if (accounts_.isEmpty()) {
         accounts_ = (*data_)["accounts"].arr();
         if (!accounts_.isEmpty())
@@ -141,9 +143,9 @@ void JournalModel::setData(J reply)
 
 // --- what the reply holds ---
 
-J::Array JournalModel::entries() const
+const J::Array &JournalModel::entries() const
 {
-    return data_ ? (*data_)["entries"].arr() : J::Array();
+    return entries_;
 }
 
 J::Array JournalModel::periods() const

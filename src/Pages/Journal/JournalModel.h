@@ -89,7 +89,8 @@ public:
     void setReopenReason(const QString &value);
 
     const std::optional<J> &data() const { return data_; }
-    J::Array entries() const;
+    // The entries of the page shown: no more than a page, whatever the reply held.
+    const J::Array &entries() const;
     J::Array periods() const;
     J::Array trial() const;
     const J::Array &accounts() const { return accounts_; }
@@ -186,6 +187,7 @@ private:
     QPointer<ShellModel> shell_; // not owned; null once the shell is gone
     WriteOnce create_{{QStringLiteral("القيد"), false}}; // its create's key while the outcome is unknown
     std::optional<J> data_;
+    J::Array entries_;
     QString month_;
     QString source_;
     int page_ = 1;
