@@ -362,9 +362,16 @@ void TestShopsSetup::saveFailures()
     QVERIFY(p.m->errorText().contains(QStringLiteral("استجابة غير متوقعة")));
     QCOMPARE(p.m->password, QStringLiteral("pw"));
 
+    // A lost reply: the shop list shows the new address but never the typed password, so the
+    // outcome stays unknown and the password stays typed; the next press saves.
     p.putReply = J();
     p.m->host = "10.0.0.6";
     p.s.server.failNext("PUT", "api/setup/shops/a/cameras", fake::Fault::Closed, true);
+    p.m->saveCameras();
+    QTRY_VERIFY(!p.m->saving());
+    QCOMPARE(p.m->errorText(), Write::unknownText({QStringLiteral("الإعدادات"), true}));
+    QCOMPARE(p.m->toastText(), QString());
+    QCOMPARE(p.m->password, QStringLiteral("pw"));
     p.m->saveCameras();
     QTRY_VERIFY(!p.m->saving());
     QCOMPARE(p.m->errorText(), QString());

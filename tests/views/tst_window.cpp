@@ -228,6 +228,40 @@ private Q_SLOTS:
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 
+    // A remembered user name: the sign-in page opens with the keys going to the password, so
+    // the password typed and Return sign in; so again when the page comes back after a sign-out
+    // and after an ended session.
+    void rememberedNameTakesThePassword()
+    {
+        Warnings warnings;
+        Program p;
+        p.server.setRefreshTtl(std::chrono::milliseconds(1));
+        QVERIFY(p.start());
+        const auto typedIn = [&p](const char *shot) {
+            QQuickItem *password = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    password = p.find(QStringLiteral("passwordField"));
+                    return !p.app()->shell() && p.app()->login() && p.app()->login()->connected() && password
+                        && password->hasActiveFocus() && !p.find(QStringLiteral("shellView"));
+                }, fake::patient(10000)))
+                return false;
+            if (p.app()->login()->username() != QLatin1String("admin"))
+                return false;
+            p.window()->grabWindow().save(KitTest::shot(QString::fromLatin1(shot)));
+            typeText(p.window(), QStringLiteral("admin123"));
+            QTest::keyClick(p.window(), Qt::Key_Return);
+            return QTest::qWaitFor([&] { return p.app()->shell() != nullptr; }, fake::patient(10000));
+        };
+        QVERIFY(typedIn("signin-focus-start"));
+        p.app()->shell()->signOut();
+        QVERIFY(typedIn("signin-focus-signed-out"));
+        p.server.expireAccessTokens();
+        QTest::qWait(20);
+        p.app()->shell()->refreshReviewCount();
+        QVERIFY(typedIn("signin-focus-session-ended"));
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
     // Ctrl+K is the window's: on the sign-in page it does nothing (and never cuts the user
     // name); in the shell it focuses the search, also from a text field that would take it.
     void ctrlK()

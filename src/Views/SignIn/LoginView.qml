@@ -20,6 +20,8 @@ FocusScope {
     }
 
     focus: true
+    // A returning user's name is filled in: the first keys they type are the password.
+    Component.onCompleted: (root.page.username.length > 0 ? passwordField : usernameField).focus = true
     Keys.onReturnPressed: (event) => { event.accepted = true; root.submit() }
     Keys.onEnterPressed: (event) => { event.accepted = true; root.submit() }
 
@@ -164,9 +166,9 @@ FocusScope {
                     text: "اسم المستخدم"
                 }
                 Field {
+                    id: usernameField
                     objectName: "usernameField"
                     Layout.fillWidth: true
-                    focus: true
                     text: root.page.username
                     onEdited: (text) => root.page.username = text
                     minHeight: 46
@@ -183,6 +185,7 @@ FocusScope {
                 }
                 // Return here reaches the page's default action (submit), which skips it while busy.
                 Field {
+                    id: passwordField
                     objectName: "passwordField"
                     Layout.fillWidth: true
                     text: root.page.password
