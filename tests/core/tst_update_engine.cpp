@@ -8,6 +8,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -495,6 +496,25 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists("/tmp/teravo-planted"));
             QVERIFY(!QFileInfo::exists(QDir(cache.updateFolder()).filePath("stage")));
         }
+    }
+
+    // What scripts/release packs is what the program takes: its layout, its tar form and the mark.
+    void releaseScriptArchive()
+    {
+        QTemporaryDir build;
+        QVERIFY(QDir().mkpath(build.filePath("bin")));
+        QVERIFY(writeAll(build.filePath("bin/teravo"), "#!/bin/sh\nexit 0\n"));
+        const QString archive = QDir(cache.updateFolder()).filePath("release.tar.gz");
+        QProcess script;
+        script.start("bash", {QStringLiteral(TERAVO_SOURCE_DIR "/scripts/release"), build.path(), archive});
+        QVERIFY(script.waitForFinished(fake::patient(60'000)));
+        QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+        QVERIFY(script.readAllStandardOutput().contains("sha256 " + sha256(readAll(archive)).toLatin1()));
+        const QString stage = Updater::unpack(archive);
+        QVERIFY(QFileInfo(stage + "/bin/teravo").isExecutable());
+        QVERIFY(Updater::isReleaseFolder(stage));
+        const QStringList mark = QString::fromUtf8(readAll(stage + "/teravo-release")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(mark, (QStringList{"teravo release", "bin", "bin/teravo", "teravo-release"}));
     }
 
     // The update folder is made only where no other user can move it or put one of theirs in
