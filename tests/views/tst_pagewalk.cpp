@@ -222,9 +222,9 @@ struct Walk : Screen
             walk(pageView());
         return out;
     }
-    // Where the focused item `i` is out of sight: past the window, or past the view of a
-    // scrolling area or a clipping item around it (an item larger than a view fills it). Empty
-    // when it shows whole.
+    // Where the focused item `i` is out of sight: past the view of a scrolling area or a
+    // clipping item around it (an item larger than a view, a table row, fills it), or what
+    // those views show of it past the window. Empty when it shows whole.
     QString outOfView(QQuickItem *i) const
     {
         const QRectF r = KitTest::sceneRect(i);
@@ -238,16 +238,21 @@ struct Walk : Screen
         const auto where = [](const QRectF &q) {
             return QStringLiteral("%1,%2 %3x%4").arg(q.x()).arg(q.y()).arg(q.width()).arg(q.height());
         };
-        if (!covers(QRectF(QPointF(), window()->size())))
-            return QStringLiteral("out of the window at ") + where(r);
+        QRectF shown = r;
         for (QQuickItem *p = i->parentItem(); p; p = p->parentItem()) {
             // A page list's inner view follows its page, which is the view that counts.
             const bool scrolls = p->inherits("QQuickFlickable") && p->property("interactive").toBool();
-            if ((scrolls || p->clip()) && !covers(KitTest::sceneRect(p)))
+            if (!scrolls && !p->clip())
+                continue;
+            const QRectF view = KitTest::sceneRect(p);
+            if (!covers(view))
                 return QStringLiteral("out of %1 at %2 (its view %3)")
                     .arg(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName(),
-                         where(r), where(KitTest::sceneRect(p)));
+                         where(r), where(view));
+            shown = shown.intersected(view);
         }
+        if (!QRectF(QPointF(), window()->size()).adjusted(-1, -1, 1, 1).contains(shown))
+            return QStringLiteral("out of the window at ") + where(shown);
         return {};
     }
     // Tab from the page's first stop round the chain; what the focus visited. After each press
@@ -481,8 +486,11 @@ void TestPageWalk::theFocusShowsAfterEveryTab()
             QVERIFY2(KitTest::still(s.pageView()), qPrintable(key + tab));
             QStringList hidden;
             s.tabChain(&hidden);
-            for (const QString &h : std::as_const(hidden))
+            for (const QString &h : std::as_const(hidden)) {
                 faults << key + (tab.isEmpty() ? QString() : QStringLiteral("/") + tab) + QStringLiteral(": ") + h;
+                // All of them, as they come: a failure's message is cut short.
+                fprintf(stderr, "%s\n", qPrintable(faults.last()));
+            }
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -149,24 +149,16 @@ Item {
                 anchors.fill: parent
                 spacing: 0
 
-                Flickable {
+                SideScroll {
                     id: sideways
                     objectName: "reviewTableScroll"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    clip: true
-                    contentWidth: Math.max(width, view.tableMinWidth)
-                    contentHeight: height
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    QC.ScrollBar.horizontal: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
-                    // The first column is the leading one: start scrolled to it.
-                    onContentWidthChanged: contentX = view.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
-                    onWidthChanged: contentX = view.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+                    least: view.tableMinWidth
 
                     ColumnLayout {
-                        width: sideways.contentWidth
-                        height: sideways.height
+                        width: parent.width
+                        height: parent.height
                         spacing: 0
 
                         TableHead {
