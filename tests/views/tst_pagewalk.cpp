@@ -227,7 +227,9 @@ struct Walk : Screen
     // those views show of it past the window. Empty when it shows whole.
     QString outOfView(QQuickItem *i) const
     {
-        const QRectF r = KitTest::sceneRect(i);
+        const QRectF whole = KitTest::sceneRect(i);
+        // What the views so far show of the item.
+        QRectF r = whole;
         const auto covers = [&](const QRectF &view) {
             const bool across = (r.left() >= view.left() - 1 && r.right() <= view.right() + 1)
                 || (r.left() <= view.left() && r.right() >= view.right());
@@ -238,7 +240,6 @@ struct Walk : Screen
         const auto where = [](const QRectF &q) {
             return QStringLiteral("%1,%2 %3x%4").arg(q.x()).arg(q.y()).arg(q.width()).arg(q.height());
         };
-        QRectF shown = r;
         for (QQuickItem *p = i->parentItem(); p; p = p->parentItem()) {
             // A page list's inner view follows its page, which is the view that counts.
             const bool scrolls = p->inherits("QQuickFlickable") && p->property("interactive").toBool();
@@ -248,11 +249,11 @@ struct Walk : Screen
             if (!covers(view))
                 return QStringLiteral("out of %1 at %2 (its view %3)")
                     .arg(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName(),
-                         where(r), where(view));
-            shown = shown.intersected(view);
+                         where(whole), where(view));
+            r = r.intersected(view);
         }
-        if (!QRectF(QPointF(), window()->size()).adjusted(-1, -1, 1, 1).contains(shown))
-            return QStringLiteral("out of the window at ") + where(shown);
+        if (!QRectF(QPointF(), window()->size()).adjusted(-1, -1, 1, 1).contains(r))
+            return QStringLiteral("out of the window at ") + where(r);
         return {};
     }
     // Tab from the page's first stop round the chain; what the focus visited. After each press
@@ -269,7 +270,10 @@ struct Walk : Screen
             if (!at || seen.contains(at))
                 break;
             seen.insert(at);
-            if (hidden && n > 0 && !QTest::qWaitFor([&] { return outOfView(at).isEmpty(); }, 1000)) {
+            // The view moves at the next turn of the event loop, with no animation.
+            for (int turn = 0; hidden && turn < 5 && !outOfView(at).isEmpty(); ++turn)
+                QCoreApplication::processEvents();
+            if (hidden && n > 0 && !outOfView(at).isEmpty()) {
                 QString name;
                 for (QQuickItem *i = at; i && name.isEmpty(); i = i->parentItem())
                     name = i->objectName();
