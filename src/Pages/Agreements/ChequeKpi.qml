@@ -13,8 +13,7 @@ Item {
     property bool difference: false
     property bool negative: false
     readonly property real contentHeight: col.implicitHeight + 28
-    // The width that shows the figure whole and the title on its two lines: what the row
-    // shares by.
+    // The width that shows the figure whole and the title on two lines: what the row shares by.
     readonly property real natural: Math.max(titleText.implicitWidth / 2 + 40, valueText.implicitWidth) + 32
     readonly property color tone: negative ? C.part : C.ok
 
@@ -46,10 +45,10 @@ Item {
                 text: root.title
                 color: C.muted
                 font: Font.plex(12.5, Font.Regular)
-                // A second line before an ellipsis: the tiles are as tall as the tallest anyway.
+                // More lines before an ellipsis: the tiles are as tall as the tallest anyway.
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
-                maximumLineCount: 2
+                maximumLineCount: 3
             }
         }
         Text {
