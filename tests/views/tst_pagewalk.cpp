@@ -222,12 +222,14 @@ struct Walk : Screen
             walk(pageView());
         return out;
     }
-    // Where the focused item `i` is out of sight: past the window, or past the view of a
-    // scrolling area or a clipping item around it (an item larger than a view fills it). Empty
-    // when it shows whole.
+    // Where the focused item `i` is out of sight: past the view of a scrolling area or a
+    // clipping item around it (an item larger than a view, a table row, fills it), or what
+    // those views show of it past the window. Empty when it shows whole.
     QString outOfView(QQuickItem *i) const
     {
-        const QRectF r = KitTest::sceneRect(i);
+        const QRectF whole = KitTest::sceneRect(i);
+        // What the views so far show of the item.
+        QRectF r = whole;
         const auto covers = [&](const QRectF &view) {
             const bool across = (r.left() >= view.left() - 1 && r.right() <= view.right() + 1)
                 || (r.left() <= view.left() && r.right() >= view.right());
@@ -238,16 +240,20 @@ struct Walk : Screen
         const auto where = [](const QRectF &q) {
             return QStringLiteral("%1,%2 %3x%4").arg(q.x()).arg(q.y()).arg(q.width()).arg(q.height());
         };
-        if (!covers(QRectF(QPointF(), window()->size())))
-            return QStringLiteral("out of the window at ") + where(r);
         for (QQuickItem *p = i->parentItem(); p; p = p->parentItem()) {
             // A page list's inner view follows its page, which is the view that counts.
             const bool scrolls = p->inherits("QQuickFlickable") && p->property("interactive").toBool();
-            if ((scrolls || p->clip()) && !covers(KitTest::sceneRect(p)))
+            if (!scrolls && !p->clip())
+                continue;
+            const QRectF view = KitTest::sceneRect(p);
+            if (!covers(view))
                 return QStringLiteral("out of %1 at %2 (its view %3)")
                     .arg(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName(),
-                         where(r), where(KitTest::sceneRect(p)));
+                         where(whole), where(view));
+            r = r.intersected(view);
         }
+        if (!QRectF(QPointF(), window()->size()).adjusted(-1, -1, 1, 1).contains(r))
+            return QStringLiteral("out of the window at ") + where(r);
         return {};
     }
     // Tab from the page's first stop round the chain; what the focus visited. After each press
@@ -264,7 +270,10 @@ struct Walk : Screen
             if (!at || seen.contains(at))
                 break;
             seen.insert(at);
-            if (hidden && n > 0 && !QTest::qWaitFor([&] { return outOfView(at).isEmpty(); }, 1000)) {
+            // The view moves at the next turn of the event loop, with no animation.
+            for (int turn = 0; hidden && turn < 5 && !outOfView(at).isEmpty(); ++turn)
+                QCoreApplication::processEvents();
+            if (hidden && n > 0 && !outOfView(at).isEmpty()) {
                 QString name;
                 for (QQuickItem *i = at; i && name.isEmpty(); i = i->parentItem())
                     name = i->objectName();
@@ -481,8 +490,11 @@ void TestPageWalk::theFocusShowsAfterEveryTab()
             QVERIFY2(KitTest::still(s.pageView()), qPrintable(key + tab));
             QStringList hidden;
             s.tabChain(&hidden);
-            for (const QString &h : std::as_const(hidden))
+            for (const QString &h : std::as_const(hidden)) {
                 faults << key + (tab.isEmpty() ? QString() : QStringLiteral("/") + tab) + QStringLiteral(": ") + h;
+                // All of them, as they come: a failure's message is cut short.
+                fprintf(stderr, "%s\n", qPrintable(faults.last()));
+            }
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

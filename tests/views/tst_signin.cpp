@@ -306,6 +306,7 @@ private Q_SLOTS:
         QCOMPARE(p.model()->password(), QStringLiteral("pw"));
 
         // The company cards come before the user name, in reading order.
+        QTRY_VERIFY(shown(p.find(QStringLiteral("companyCard-c2"))));
         QCOMPARE(KitTest::tab(w, true), QStringLiteral("companyCard-c2"));
         QVERIFY(p.find(QStringLiteral("companyCard-c2"))->findChild<QQuickItem *>(QStringLiteral("focusRing"))->isVisible());
         p.key(Qt::Key_Space);

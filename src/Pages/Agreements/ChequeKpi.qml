@@ -13,8 +13,8 @@ Item {
     property bool difference: false
     property bool negative: false
     readonly property real contentHeight: col.implicitHeight + 28
-    // The width that shows the title and the figure whole: what the row shares by.
-    readonly property real natural: Math.max(titleText.implicitWidth + 21, valueText.implicitWidth) + 32
+    // The width that shows the figure whole and the title on two lines: what the row shares by.
+    readonly property real natural: Math.max(titleText.implicitWidth / 2 + 40, valueText.implicitWidth) + 32
     readonly property color tone: negative ? C.part : C.ok
 
     Card {
@@ -45,8 +45,10 @@ Item {
                 text: root.title
                 color: C.muted
                 font: Font.plex(12.5, Font.Regular)
+                // More lines before an ellipsis: the tiles are as tall as the tallest anyway.
+                wrapMode: Text.Wrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: 3
             }
         }
         Text {

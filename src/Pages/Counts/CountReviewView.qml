@@ -149,25 +149,16 @@ Item {
                 anchors.fill: parent
                 spacing: 0
 
-                Flickable {
+                SideScroll {
                     id: sideways
                     objectName: "reviewTableScroll"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    clip: true
-                    contentWidth: Math.max(width, view.tableMinWidth)
-                    contentHeight: height
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    QC.ScrollBar.horizontal: QC.ScrollBar { id: sidewaysBar; objectName: "reviewSidewaysBar"; policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
-                    // The first column is the leading one: start scrolled to it.
-                    onContentWidthChanged: contentX = view.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
-                    onWidthChanged: contentX = view.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+                    least: view.tableMinWidth
 
-                    // The sideways bar lies along the foot: the rows end above it, never under it.
                     ColumnLayout {
-                        width: sideways.contentWidth
-                        height: sideways.height - (sidewaysBar.visible ? sidewaysBar.height : 0)
+                        width: parent.width
+                        height: parent.height
                         spacing: 0
 
                         TableHead {

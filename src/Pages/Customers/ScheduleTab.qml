@@ -133,27 +133,17 @@ ColumnLayout {
         m: root.m
     }
 
-    Flickable {
+    SideScroll {
         id: tableScroll
         objectName: "scheduleScroll"
         Layout.fillWidth: true
         Layout.topMargin: 14
-        implicitHeight: table.implicitHeight + (sideBar.visible ? sideBar.height : 0)
-        contentWidth: table.width
-        contentHeight: table.implicitHeight
-        clip: contentWidth > width
-        interactive: contentWidth > width
-        flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        // The table's first columns are on the right in a right-to-left window: start there.
-        function toStart() { contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0 }
-        onWidthChanged: toStart()
-        onContentWidthChanged: toStart()
-        QC.ScrollBar.horizontal: QC.ScrollBar { id: sideBar; policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
+        implicitHeight: table.implicitHeight + (contentWidth > width ? 12 : 0)
+        least: root.leastWidth
 
         Column {
             id: table
-            width: Math.max(tableScroll.width, root.leastWidth)
+            width: parent.width
             TableHead {
                 width: parent.width
                 spec: root.spec

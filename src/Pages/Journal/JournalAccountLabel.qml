@@ -11,6 +11,8 @@ RowLayout {
     property string name
     property string separator: "  ·  "
     property real size: 13
+    // Lines the name may take before it ends in an ellipsis.
+    property int lines: 1
     spacing: 0
 
     Text {
@@ -27,7 +29,8 @@ RowLayout {
         color: C.ink
         font: Font.plex(root.size, Font.Regular)
         elide: Text.ElideRight
-        maximumLineCount: 1
+        wrapMode: root.lines > 1 ? Text.Wrap : Text.NoWrap
+        maximumLineCount: root.lines
         horizontalAlignment: Text.AlignLeft
     }
 }

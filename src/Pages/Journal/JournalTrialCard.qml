@@ -41,17 +41,20 @@ Card {
                 required property int index
                 objectName: "trialRow" + index
                 width: column.width
-                height: 30
+                // A name the column cannot hold takes a second line rather than its ellipsis.
+                height: Math.max(30, account.implicitHeight + 10)
                 spec: root.spec
                 alignment: Qt.AlignVCenter
                 Item {
-                    implicitHeight: 30
+                    implicitHeight: Math.max(30, account.implicitHeight + 10)
                     JournalAccountLabel {
+                        id: account
                         anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12; verticalCenter: parent.verticalCenter }
                         code: trialRow.modelData.code
                         name: trialRow.modelData.name
                         separator: " "
                         size: 12
+                        lines: 2
                     }
                 }
                 Text {

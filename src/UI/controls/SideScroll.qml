@@ -32,7 +32,14 @@ Flickable {
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
     interactive: contentWidth > width
-    QC.ScrollBar.horizontal: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
+    QC.ScrollBar.horizontal: QC.ScrollBar {
+        id: bar
+        objectName: root.objectName.length > 0 ? root.objectName + "Bar" : ""
+        policy: QC.ScrollBar.AlwaysOn
+        visible: size < 1
+    }
+    // The rows end above the bar along the foot, never under it.
+    readonly property real rowsHeight: height - (bar.visible ? bar.height : 0)
 
     // The first column is the leading one: start scrolled to it.
     function toLeading() {
@@ -67,14 +74,14 @@ Flickable {
         id: frame
         x: root.contentX + root.keepFrom
         width: root.keepTo - root.keepFrom
-        height: root.height
+        height: root.rowsHeight
         clip: root.keepFrom > 0.5 || root.keepTo < root.width - 0.5
 
         Item {
             id: holder
             x: -frame.x
             width: root.contentWidth
-            height: root.height
+            height: root.rowsHeight
         }
     }
 }
