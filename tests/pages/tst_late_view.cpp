@@ -250,6 +250,11 @@ void TestLateView::smallestWindow()
     QQuickItem *amount = Screen::allShown(s.scene.root, QStringLiteral("lateAwaitingAmount")).value(0);
     QVERIFY(amount);
     QCOMPARE(amount->property("lineCount").toInt(), 1);
+    QVERIFY(!amount->property("truncated").toBool());
+    // The amount leads, at the right; the words after it give way.
+    QQuickItem *words = Screen::allShown(s.scene.root, QStringLiteral("lateAwaitingWords")).value(0);
+    QVERIFY(words);
+    QVERIFY(KitTest::sceneRect(words).right() <= KitTest::sceneRect(amount).left() + 0.5);
     QVERIFY(s.shown("lateList")->height() >= 5 * 50);
 
     s.click(s.shown("lateRow0"));

@@ -86,10 +86,27 @@ private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void reviewDecideAndApprove();
     void reviewClosed();
+    void reviewAtTheSmallestWindow();
     void storekeeperCountsWithoutApproving();
     void exportThroughTheSavePanel();
     void deskTypeSaveApprove();
 };
+
+// At 1180 x 760 the table scrolls sideways: its bar lies along the foot, under the last row in
+// sight rather than over it.
+void TestReviewDeskView::reviewAtTheSmallestWindow()
+{
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY(s.signIn(QSize(1180, 760)));
+    QVERIFY(s.openReview(OpenTask));
+    QTRY_VERIFY(s.shown("reviewLines"));
+    QQuickItem *bar = s.shown("reviewSidewaysBar");
+    QVERIFY(bar);
+    QTRY_VERIFY(KitTest::sceneRect(s.shown("reviewLines")).bottom() <= KitTest::sceneRect(bar).top() + 0.5);
+    s.save(QStringLiteral("count-review-small"));
+    NO_WARNINGS(w);
+}
 
 void TestReviewDeskView::reviewDecideAndApprove()
 {

@@ -256,7 +256,6 @@ void TestEveryPage::linesReadRightToLeft_data()
     QTest::newRow("cash-box movement") << "cash" << "movementMeta" << false;
     QTest::newRow("reconciliation file card") << "rec" << "fileAccount" << false;
     QTest::newRow("voucher in a foreign currency") << "vch" << "rowDzd" << false;
-    QTest::newRow("late awaiting card") << "late" << "lateAwaitingAmount" << true;
     QTest::newRow("count review code") << "review" << "lineCode" << false;
 }
 

@@ -41,17 +41,29 @@ Item {
             color: C.due
             font: Font.plex(24, Font.Bold)
         }
-        Text {
-            objectName: "lateAwaitingAmount"
+        // One line: the amount whole, the words after it giving way when the card is narrow.
+        Row {
             width: parent.width
-            textFormat: Text.PlainText
-            text: root.m.awaitingNote
-            color: C.ink2
-            font: Font.plex(11.5, Font.Regular)
-            // One line: the amount comes first, so only the words after it give way.
-            maximumLineCount: 1
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignLeft
+            spacing: 4
+            Text {
+                id: amount
+                objectName: "lateAwaitingAmount"
+                textFormat: Text.PlainText
+                text: root.m.awaitingAmount
+                color: C.ink2
+                font: Font.plex(11.5, Font.Regular)
+            }
+            Text {
+                objectName: "lateAwaitingWords"
+                width: Math.max(0, parent.width - amount.width - parent.spacing)
+                textFormat: Text.PlainText
+                text: "· ليسوا متأخرين"
+                color: C.ink2
+                font: Font.plex(11.5, Font.Regular)
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
         }
     }
     HoverHandler { id: hover }
