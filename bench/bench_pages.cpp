@@ -9,6 +9,8 @@
 // or field in the same run. Prints the figures and the aims; it never fails on a number.
 
 #include "AppModel.h"
+#include "JSON.h"
+#include "JournalModel.h"
 #include "Kit.h"
 #include "LoginModel.h"
 #include "PageModel.h"
@@ -34,6 +36,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -44,6 +47,7 @@
 #include <mutex>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 Q_IMPORT_QML_PLUGIN(Teravo_UIPlugin)
@@ -55,6 +59,8 @@ namespace {
 const QString largeId = QStringLiteral("b0000000-0000-4000-8000-00000000004b");
 const QString sampleFileId = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02");
 const int manyOrders = 10000;
+const int manyAgreements = 10000;
+const int journalEntries = 1000;
 
 QJsonDocument readJson(const QString &path)
 {
@@ -147,7 +153,72 @@ bool writeData(const QString &dir)
     }
     orders[QStringLiteral("orders")] = orderRows;
     writeJson(QDir(dir).filePath(QStringLiteral("orders.json")), QJsonDocument(orders));
+
+    // The agreements page's list, unpaged: the sample's agreements made many, each its own.
+    QJsonObject agreements = readJson(from.filePath(QStringLiteral("agreements.json"))).object();
+    const QJsonArray agreementModels = agreements[QStringLiteral("agreements")].toArray();
+    QJsonArray agreementRows;
+    for (int i = 0; i < manyAgreements; ++i) {
+        QJsonObject a = agreementModels.at(i % agreementModels.size()).toObject();
+        a[QStringLiteral("id")] = QStringLiteral("a0000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'));
+        a[QStringLiteral("name")] = a[QStringLiteral("name")].toString() + QStringLiteral(" %1").arg(i + 1);
+        a[QStringLiteral("activeCustomers")] = i % 97;
+        a[QStringLiteral("dueThisMonth")] = 1000.0 * (i % 500);
+        agreementRows.append(a);
+    }
+    agreements[QStringLiteral("agreements")] = agreementRows;
+    writeJson(QDir(dir).filePath(QStringLiteral("agreements.json")), QJsonDocument(agreements));
     return true;
+}
+
+// The agreements as the server sends them, for the bare list.
+QByteArray agreementList(const QString &dir)
+{
+    const QJsonArray rows = readJson(QDir(dir).filePath(QStringLiteral("agreements.json"))).object()[QStringLiteral("agreements")].toArray();
+    return QJsonDocument(rows).toJson(QJsonDocument::Compact);
+}
+
+// A journal whose server sends every entry of the month whatever page is asked: a page keeps
+// the page it asked for.
+void journalOfManyEntries(SampleServer &server)
+{
+    J::Array entries;
+    for (int i = 0; i < journalEntries; ++i) {
+        const double amount = 1000 + 10 * (i % 300);
+        J::Array lines{J(J::Object{{QStringLiteral("accountCode"), J(QStringLiteral("530"))},
+                                   {QStringLiteral("accountName"), J(QStringLiteral("الصندوق"))},
+                                   {QStringLiteral("debit"), J(amount)},
+                                   {QStringLiteral("credit"), J(0.0)}}),
+                       J(J::Object{{QStringLiteral("accountCode"), J(QStringLiteral("411"))},
+                                   {QStringLiteral("accountName"), J(QStringLiteral("العملاء"))},
+                                   {QStringLiteral("debit"), J(0.0)},
+                                   {QStringLiteral("credit"), J(amount)}})};
+        entries.append(J(J::Object{{QStringLiteral("no"), J(QStringLiteral("JV-%1").arg(10000 + i))},
+                                   {QStringLiteral("description"), J(QStringLiteral("قبض قسط رقم %1").arg(i + 1))},
+                                   {QStringLiteral("date"), J(QDate::currentDate().toString(Qt::ISODate))},
+                                   {QStringLiteral("source"), J(QStringLiteral("voucher"))},
+                                   {QStringLiteral("sourceLabel"), J(QStringLiteral("سند"))},
+                                   {QStringLiteral("createdBy"), J(QStringLiteral("المحاسب"))},
+                                   {QStringLiteral("status"), J(QStringLiteral("Posted"))},
+                                   {QStringLiteral("total"), J(amount)},
+                                   {QStringLiteral("lines"), J(lines)}}));
+    }
+    const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+    const J reply(J::Object{
+        {QStringLiteral("entries"), J(entries)},
+        {QStringLiteral("total"), J(qint64(journalEntries))},
+        {QStringLiteral("periods"), J(J::Array{J(J::Object{{QStringLiteral("month"), J(month)},
+                                                           {QStringLiteral("locked"), J(false)},
+                                                           {QStringLiteral("entries"), J(qint64(journalEntries))}})})},
+        {QStringLiteral("trial"), J(J::Array{})},
+        {QStringLiteral("accounts"), J(J::Array{J(J::Object{{QStringLiteral("code"), J(QStringLiteral("530"))},
+                                                            {QStringLiteral("name"), J(QStringLiteral("الصندوق"))}})})}});
+    server.route("GET", QStringLiteral("api/finance/journal"), [&server, reply](const fake::Request &r, const SampleServer::Params &) {
+        const auto caller = server.requireUser(r);
+        if (!caller.ok())
+            return *caller.refusal;
+        return fake::Reply::json(reply);
+    });
 }
 
 // The waiting orders as the server sends them, for the bare list.
@@ -413,6 +484,33 @@ Rectangle {
             }
         }
     }
+    ListView {
+        objectName: "bareAgreements"
+        visible: false
+        anchors { fill: parent; margins: 24 }
+        clip: true
+        delegate: Rectangle {
+            required property var modelData
+            width: ListView.view.width
+            height: 70
+            border.color: "#e2e8f0"
+            Row {
+                anchors { fill: parent; margins: 12 }
+                spacing: 12
+                Column {
+                    width: 200
+                    spacing: 2
+                    Text { width: parent.width; text: modelData.name; font.bold: true; font.pixelSize: 14; elide: Text.ElideRight }
+                    Text { width: parent.width; text: modelData.payer; font.pixelSize: 12; elide: Text.ElideRight }
+                }
+                Text { width: 130; text: modelData.shopNames.join(" · "); font.pixelSize: 12; elide: Text.ElideRight }
+                Text { width: 100; text: String(modelData.activeCustomers); font.pixelSize: 14 }
+                Text { width: 140; text: String(modelData.dueThisMonth); font.pixelSize: 13; font.bold: true }
+                Text { width: 120; text: modelData.lastChequeDate || "—"; font.pixelSize: 13 }
+                Text { width: 90; text: modelData.isActive ? "on" : "off"; font.pixelSize: 12 }
+            }
+        }
+    }
     TextInput {
         objectName: "bareField"
         visible: false
@@ -448,6 +546,90 @@ double threadCpuMs()
     getrusage(RUSAGE_THREAD, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
+
+// One notch of a mouse wheel over the middle of `item`, down the page, as the window gets it.
+void wheelNotch(QQuickWindow *w, QQuickItem *item, ulong time)
+{
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setTimestamp(time);
+    QCoreApplication::sendEvent(w, &wheel);
+}
+
+// A burst of wheel notches over a scrolling view, one a frame, and the scrolling it sets off
+// until the view rests: the milliseconds from each notch to its frame, the CPU the whole burst
+// took, and how far the view went.
+struct Burst
+{
+    std::vector<double> notchToFrame;
+    double cpu = 0;
+    double mainCpu = 0;   // of it, the main thread's: making and laying out the rows
+    double wall = 0;
+    double moved = 0;
+};
+
+Burst wheelBurst(QQuickWindow *w, QQuickItem *view, int notches)
+{
+    // The events' own clock, a notch every 40 ms whatever the frames take: the same burst
+    // flicks every view alike.
+    static ulong events = 0;
+    events += 1000;
+    Burst out;
+    const qreal from = view->property("contentY").toReal();
+    const double cpu = cpuMs();
+    const double mainCpu = threadCpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    for (int i = 0; i < notches; ++i)
+        out.notchToFrame.push_back(toFrame(w, [&] { wheelNotch(w, view, events += 40); }));
+    QTest::qWaitFor([&] { return !view->property("moving").toBool(); }, 10000);
+    // The frame that shows where it came to rest.
+    toFrame(w, [] {});
+    out.cpu = cpuMs() - cpu;
+    out.mainCpu = threadCpuMs() - mainCpu;
+    out.wall = double(wall.elapsed());
+    out.moved = view->property("contentY").toReal() - from;
+    return out;
+}
+
+// The view of a page that scrolls its rows: the largest Flickable in sight that has more to
+// show than its height.
+QQuickItem *scroller(QQuickItem *from)
+{
+    QQuickItem *best = nullptr;
+    qreal bestArea = 0;
+    const std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+        if (!i->isVisible() || i->opacity() == 0)
+            return;
+        if (i->inherits("QQuickFlickable") && i->property("interactive").toBool()
+            && i->property("contentHeight").toReal() > i->height() + 1) {
+            const qreal area = i->width() * i->height();
+            if (area > bestArea) {
+                best = i;
+                bestArea = area;
+            }
+        }
+        for (QQuickItem *child : i->childItems())
+            walk(child);
+    };
+    if (from)
+        walk(from);
+    return best;
+}
+
+// Malloc's bytes in use and the resident size, in kB.
+struct Memory
+{
+    double heap;
+    double resident;
+};
+
+Memory memoryNow()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return {double(m.uordblks + m.hblkhd) / 1024, residentMiB() * 1024};
+}
+
 
 // A key's figures: milliseconds to its frame, the main thread's CPU for it, and the frames it
 // set off within 300 ms (the cursor's next blink comes later).
@@ -494,6 +676,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     SampleServer server(data.path());
+    journalOfManyEntries(server);
     if (!server.loadError().isEmpty() || !server.listen()) {
         std::fprintf(stderr, "bench_pages: sample server: %s\n", qPrintable(server.loadError()));
         return 1;
@@ -526,7 +709,9 @@ int main(int argc, char *argv[])
     Replies replies(frames.clock);
     Bench b{program, frames, replies, {}, {}, {}};
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
-    for (int round = 0; round < rounds; ++round) {
+    // TERAVO_BENCH_ONLY=memory runs the memory rounds alone (under a heap profiler, say).
+    const bool memoryOnly = qEnvironmentVariable("TERAVO_BENCH_ONLY") == QLatin1String("memory");
+    for (int round = 0; round < rounds && !memoryOnly; ++round) {
         std::printf("page round %d\n", round + 1);
         b.step("sale", [&] { b.shell()->navigate(QStringLiteral("sale")); });
         b.step("list", [&] { b.shell()->navigate(QStringLiteral("cust")); });
@@ -552,11 +737,15 @@ int main(int argc, char *argv[])
     bare.resize(1180, 760);
     auto *bareList = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareList"));
     auto *bareField = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareField"));
+    auto *bareAgreements = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareAgreements"));
     const QByteArray orderBytes = pendingOrders(data.path());
+    const QByteArray agreementBytes = agreementList(data.path());
 
     std::vector<double> paint, barePaint, scroll, bareScroll, idleCpu, bareIdleCpu, keys, bareKeys, restCpu, restFrames, keysCpu, bareKeysCpu;
+    std::vector<double> agrPaint, agrBarePaint, agrNotch, agrBareNotch, agrBurst, agrBareBurst;
+    const int notches = 6;
     QQuickWindow *window = program.window();
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < rounds && !memoryOnly; ++round) {
         std::printf("list round %d\n", round + 1);
         std::fflush(stdout);
         // The approvals page over every waiting order.
@@ -572,6 +761,20 @@ int main(int argc, char *argv[])
             scroll.insert(scroll.end(), pages.begin(), pages.end());
             std::printf("approvals 10k    a page scrolled %6.1f ms (median of %zu; rows %d)\n", median(pages), pages.size(),
                         orders->property("count").toInt());
+        }
+
+        // The agreements page over all its agreements, scrolled with the wheel.
+        b.step("agreements 10k", [&] { b.shell()->navigate(QStringLiteral("agr")); });
+        if (b.times.count("agreements 10k") && b.times["agreements 10k"].size() > size_t(round))
+            agrPaint.push_back(b.times["agreements 10k"].back());
+        QTest::qWait(300);
+        if (auto *agr = findItem(window->contentItem(), QStringLiteral("agrScroll"))) {
+            const Burst burst = wheelBurst(window, agr, notches);
+            agrNotch.insert(agrNotch.end(), burst.notchToFrame.begin(), burst.notchToFrame.end());
+            agrBurst.push_back(burst.cpu);
+            std::printf("agreements 10k   a wheel burst of %d notches: %5.1f ms a notch to its frame (median), cpu %6.1f ms "
+                        "(main thread %6.1f), %5.0f ms to rest, %5.0f px\n", notches, median(burst.notchToFrame), burst.cpu,
+                        burst.mainCpu, burst.wall, burst.moved);
         }
 
         // The purchase editor with the cursor in a line's cost.
@@ -634,6 +837,22 @@ int main(int argc, char *argv[])
                     median(barePages), bareList->property("count").toInt());
         bareList->setProperty("model", QVariant());
         bareList->setVisible(false);
+        bareAgreements->setVisible(true);
+        QTest::qWait(300);
+        agrBarePaint.push_back(toFrame(&bare, [&] {
+            bareAgreements->setProperty("model", QJsonDocument::fromJson(agreementBytes).array().toVariantList());
+        }));
+        QTest::qWait(300);
+        {
+            const Burst burst = wheelBurst(&bare, bareAgreements, notches);
+            agrBareNotch.insert(agrBareNotch.end(), burst.notchToFrame.begin(), burst.notchToFrame.end());
+            agrBareBurst.push_back(burst.cpu);
+            std::printf("bare agreements  reply to first frame %6.1f ms; a wheel burst: %5.1f ms a notch to its frame, cpu %6.1f ms "
+                        "(main thread %6.1f), %5.0f ms to rest, %5.0f px (rows %d)\n", agrBarePaint.back(), median(burst.notchToFrame),
+                        burst.cpu, burst.mainCpu, burst.wall, burst.moved, bareAgreements->property("count").toInt());
+        }
+        bareAgreements->setProperty("model", QVariant());
+        bareAgreements->setVisible(false);
         bareField->setVisible(true);
         QTest::mouseClick(&bare, Qt::LeftButton, {}, bareField->mapToScene(QPointF(10, bareField->height() / 2)).toPoint());
         QTest::qWaitFor([&] { return bareField->hasActiveFocus(); }, 5000);
@@ -653,6 +872,107 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     }
     b.summary();
+
+    // The journal over a server that sends every entry of the month: the rows it keeps.
+    b.step("journal 1000", [&] { b.shell()->navigate(QStringLiteral("jrnl")); });
+    int journalRows = -1;
+    if (auto *entries = findItem(window->contentItem(), QStringLiteral("entryList")))
+        journalRows = entries->property("count").toInt();
+    std::printf("journal          a reply of %d entries: rows kept %d, footer «%s»\n", journalEntries, journalRows,
+                qPrintable(b.shell()->pageObject()->property("pageText").toString()));
+
+    QStringList menu;
+    for (const NavGroup &g : b.shell()->groups()) {
+        for (const NavItem &i : g.items)
+            menu << i.key;
+    }
+    const QList<QQuickItem *> loaders{findItem(window->contentItem(), QStringLiteral("pageViewA")),
+                                      findItem(window->contentItem(), QStringLiteral("pageViewB"))};
+    // The view of the page the shell holds, once it has loaded and faded in alone.
+    // With `faded`, once the page before has faded out; else as soon as it shows its data.
+    const auto shownView = [&](bool faded) -> QQuickItem * {
+        QQuickItem *found = nullptr;
+        QTest::qWaitFor([&] {
+            auto *page = qobject_cast<PageModel *>(b.shell()->pageObject());
+            if (!page || page->isBusy())
+                return false;
+            found = nullptr;
+            for (QQuickItem *loader : loaders) {
+                auto *view = loader->property("item").value<QQuickItem *>();
+                if (view && view->property("page").value<QObject *>() == page && (loader->opacity() == 1 || !faded))
+                    found = view;
+                else if (view && faded)
+                    return false;   // the page before is still fading out
+            }
+            return found != nullptr;
+        }, 10000);
+        return found;
+    };
+
+    // Every menu page scrolled with the wheel, then left alone: a page at rest draws nothing.
+    std::map<std::string, std::vector<double>> restAfterScroll;
+    std::vector<std::string> scrolled;
+    if (!memoryOnly) {
+        for (const QString &key : std::as_const(menu)) {
+            b.shell()->navigate(key);
+            QQuickItem *pageView = shownView(true);
+            QTest::qWait(300);
+            QQuickItem *view = scroller(pageView);
+            if (!view) {
+                std::printf("scroll %-10s nothing to scroll\n", qPrintable(key));
+                continue;
+            }
+            const Burst burst = wheelBurst(window, view, 3);
+            QTest::qWait(1000);   // a scroll bar fades out after the scroll: part of it
+            const Idle rest = idleFor(window, 3000);
+            std::printf("scroll %-10s %-16s %5.0f px; in the 3 s after: %3d frames, cpu %4.1f %%\n", qPrintable(key),
+                        qPrintable(view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName()),
+                        burst.moved, rest.frames, rest.percent);
+            std::fflush(stdout);
+            const std::string label = key.toStdString();
+            if (!restAfterScroll.count(label))
+                scrolled.push_back(label);
+            restAfterScroll[label].push_back(rest.frames);
+        }
+    }
+
+    // Every menu page in turn, round after round: what a visit leaves behind shows as memory
+    // that keeps growing once the caches are full.
+    const int memoryRounds = qEnvironmentVariableIsSet("TERAVO_BENCH_MEMORY_ROUNDS")
+                                 ? std::max(2, qEnvironmentVariableIntValue("TERAVO_BENCH_MEMORY_ROUNDS")) : 45;
+    const int warmUp = std::min(20, memoryRounds - 1);
+    std::vector<Memory> perRound;
+    QElapsedTimer memoryClock;
+    memoryClock.start();
+    for (int round = 1; round <= memoryRounds; ++round) {
+        QElapsedTimer roundClock;
+        roundClock.start();
+        for (const QString &key : std::as_const(menu)) {
+            QElapsedTimer pageClock;
+            pageClock.start();
+            b.shell()->navigate(key);
+            shownView(false);
+            if (round == 1) {
+                std::printf("memory round 1: %-10s shown in %lld ms\n", qPrintable(key), pageClock.elapsed());
+                std::fflush(stdout);
+            }
+        }
+        perRound.push_back(memoryNow());
+        {
+            int items = 0;
+            const std::function<void(QQuickItem *)> count = [&](QQuickItem *i) {
+                ++items;
+                for (QQuickItem *child : i->childItems())
+                    count(child);
+            };
+            count(window->contentItem());
+            std::printf("memory round %2d%s: resident %8.0f kB, heap in use %8.0f kB, %d items in the window (%lld ms)\n", round,
+                        round <= warmUp ? " (warm-up)" : "", perRound.back().resident, perRound.back().heap, items, roundClock.elapsed());
+            std::fflush(stdout);
+        }
+    }
+    std::printf("memory: %d rounds of %lld pages in %.0f s\n", memoryRounds, qlonglong(menu.size()), memoryClock.elapsed() / 1000.0);
+
     std::printf("lists: approvals over %d orders: reply to first frame %.1f ms (bare %.1f), a page scrolled %.1f ms (bare %.1f)\n",
                 manyOrders, median(paint), median(barePaint), median(scroll), median(bareScroll));
     std::printf("editor: cursor in a line: idle cpu while it blinks %.1f %% (bare field %.1f %%), left alone %.1f %%; "
@@ -662,9 +982,15 @@ int main(int argc, char *argv[])
     // The aims; no figure fails the run.
     printAim("approvals 10k: reply to first frame (ms)", median(paint), median(barePaint), 2);
     printAim("approvals 10k: a page scrolled (ms)", median(scroll), median(bareScroll), 2);
+    std::printf("lists: agreements over %d: reply to first frame %.1f ms (bare %.1f), a wheel notch to its frame %.1f ms (bare %.1f), "
+                "a burst's cpu %.1f ms (bare %.1f)\n", manyAgreements, median(agrPaint), median(agrBarePaint), median(agrNotch),
+                median(agrBareNotch), median(agrBurst), median(agrBareBurst));
+    printAim("agreements 10k: reply to first frame (ms)", median(agrPaint), median(agrBarePaint), 2);
+    printAim("agreements 10k: a wheel burst's cpu (ms)", median(agrBurst), median(agrBareBurst), 2);
+    printAim("agreements 10k: a wheel notch to its frame (ms)", median(agrNotch), median(agrBareNotch), 2);
     for (const std::string &label : b.order) {
         const double t = median(b.times.at(label));
-        if (label != "approvals 10k")
+        if (label != "approvals 10k" && label != "agreements 10k")
             std::printf("aim: %-46s %8.1f ms (aim 100 ms): %s\n", (label + ": reply to first frame").c_str(), t,
                         t <= 100 ? "met" : "NOT MET");
     }
@@ -678,5 +1004,18 @@ int main(int argc, char *argv[])
             idleAim(label + ": idle once settled", median(b.idle.at(label)), median(b.idleFrames.at(label)));
     }
     idleAim("purchase editor: cursor in a line, left alone", median(restCpu), median(restFrames) / 3);
+    std::printf("aim: %-46s %8d rows (aim %d): %s\n", "journal: rows kept of a 1,000-entry reply", journalRows,
+                JournalModel::PageSize, journalRows >= 0 && journalRows <= JournalModel::PageSize ? "met" : "NOT MET");
+    for (const std::string &label : scrolled) {
+        const auto &frames = restAfterScroll.at(label);
+        const double most = *std::max_element(frames.begin(), frames.end());
+        std::printf("aim: %-46s %8.0f frames at most (aim 0): %s\n", (label + ": in the 3 s after a scroll").c_str(), most,
+                    most == 0 ? "met" : "NOT MET");
+    }
+    const Memory &from = perRound.at(warmUp - 1), &to = perRound.back();
+    std::printf("aim: %-46s %+7.2f %% resident, %+7.2f %% heap in use (aim under 1 %%): %s\n",
+                qPrintable(QStringLiteral("memory: round %1 to round %2").arg(warmUp).arg(memoryRounds)),
+                100 * (to.resident - from.resident) / from.resident, 100 * (to.heap - from.heap) / from.heap,
+                to.resident - from.resident < from.resident / 100 ? "met" : "NOT MET");
     return 0;
 }

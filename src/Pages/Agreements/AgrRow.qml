@@ -1,17 +1,17 @@
 import Teravo.UI
 import QtQuick
-import QtQuick.Layouts
 import Teravo.Pages
 import Teravo.UI
 
 // One agreement of the list: name and payer, the shops (three chips and the rest as a count),
 // active customers, this month's due, the last cheque and the status. The texts come ready from
-// AgreementsModel::row.
+// AgreementsModel::row, as the list's rows are made: a row holds few items and bindings, since a
+// long list makes one for every row scrolled into sight.
 Rectangle {
     id: root
 
     property string spec
-    property var row: ({})
+    required property var row
     property bool selected: false
     signal clicked()
 
@@ -37,13 +37,13 @@ Rectangle {
 
         Item {
             implicitHeight: nameCol.implicitHeight
-            ColumnLayout {
+            Column {
                 id: nameCol
                 anchors { left: parent.left; right: parent.right; leftMargin: 14; rightMargin: 14; verticalCenter: parent.verticalCenter }
                 spacing: 2
                 Text {
                     objectName: "agrName"
-                    Layout.fillWidth: true
+                    width: parent.width
                     textFormat: Text.PlainText
                     text: root.row.name
                     color: C.ink
@@ -52,7 +52,7 @@ Rectangle {
                     maximumLineCount: 1
                 }
                 Text {
-                    Layout.fillWidth: true
+                    width: parent.width
                     textFormat: Text.PlainText
                     text: root.row.payer
                     color: C.muted
@@ -112,35 +112,26 @@ Rectangle {
         }
         Item {
             implicitHeight: chequeCol.implicitHeight
-            ColumnLayout {
+            Column {
                 id: chequeCol
                 anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12; verticalCenter: parent.verticalCenter }
                 spacing: 1
+                // The last cheque's date and what it paid for, or a note that none came yet.
                 Text {
-                    visible: root.row.hasCheque
-                    Layout.fillWidth: true
+                    width: parent.width
                     textFormat: Text.PlainText
-                    text: root.row.chequeDate
-                    color: C.ink2
-                    font: Font.plex(13, Font.Regular)
+                    text: root.row.hasCheque ? root.row.chequeDate : root.row.noCheque
+                    color: root.row.hasCheque ? C.ink2 : C.muted
+                    font: root.row.hasCheque ? Font.plex(13, Font.Regular) : Font.plex(12.5, Font.Regular)
                     horizontalAlignment: Text.AlignLeft
                 }
                 Text {
                     visible: root.row.hasCheque
-                    Layout.fillWidth: true
+                    width: parent.width
                     textFormat: Text.PlainText
                     text: root.row.chequeMonths
                     color: C.muted
                     font: Font.plex(11.5, Font.Regular)
-                    horizontalAlignment: Text.AlignLeft
-                }
-                Text {
-                    visible: !root.row.hasCheque
-                    Layout.fillWidth: true
-                    textFormat: Text.PlainText
-                    text: root.row.noCheque
-                    color: C.muted
-                    font: Font.plex(12.5, Font.Regular)
                     horizontalAlignment: Text.AlignLeft
                 }
             }

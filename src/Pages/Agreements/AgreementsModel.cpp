@@ -49,8 +49,39 @@ bool isNumberChar(QChar c)
 
 } // namespace
 
-AgreementsModel::AgreementsModel(ShellModel *shell) : shell_(shell)
+AgreementRows::AgreementRows(const AgreementsModel *page) : page_(page) {}
+
+int AgreementRows::rowCount(const QModelIndex &parent) const
 {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant AgreementRows::data(const QModelIndex &index, int role) const
+{
+    const int at = index.row();
+    if (role != RowRole || at < 0 || size_t(at) >= rows_.size() || at >= page_->items().size())
+        return {};
+    std::optional<QVariant> &row = rows_[size_t(at)];
+    if (!row)
+        row = AgreementsModel::row(page_->items().at(at));
+    return *row;
+}
+
+QHash<int, QByteArray> AgreementRows::roleNames() const
+{
+    return {{RowRole, "row"}};
+}
+
+void AgreementRows::reset()
+{
+    beginResetModel();
+    rows_.assign(size_t(page_->items().size()), std::nullopt);
+    endResetModel();
+}
+
+AgreementsModel::AgreementsModel(ShellModel *shell) : shell_(shell), rows_(new AgreementRows(this))
+{
+    rows_->setParent(this);
     // The empty note waits for the running load.
     connect(this, &PageModel::isBusyChanged, this, &AgreementsModel::listChanged);
 }
@@ -235,6 +266,7 @@ QCoro::Task<> AgreementsModel::fetch(bool selectFirst)
     const J setup = co_await setupReq;
 
     items_ = agreements.arr();
+    rows_->reset();
     shops_ = setup["shops"].arr();
     const J sale = setup["sale"];
     discountPct_ = Fmt::oneOpt(sale["discountPct"].num());
@@ -276,6 +308,7 @@ QString AgreementsModel::joinDurations(const J &list)
 void AgreementsModel::setItems(J::Array rows)
 {
     items_ = std::move(rows);
+    rows_->reset();
     Q_EMIT listChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "Write.h"
 #include "PageModel.h"
 
+#include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -13,8 +14,31 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <vector>
 
+class AgreementsModel;
 class ShellModel;
+
+// The rows of the agreements as a list model: the view asks for the rows it shows, and a row's
+// texts (AgreementsModel::row) are made the first time they are asked for, once per list.
+class AgreementRows : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { RowRole = Qt::UserRole + 1 };
+    explicit AgreementRows(const AgreementsModel *page);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    // A new list of agreements: every row is made afresh.
+    void reset();
+
+private:
+    const AgreementsModel *page_;
+    mutable std::vector<std::optional<QVariant>> rows_;
+};
 
 // The agreements with paying bodies (who pays, in which shops sellers may offer it) and the
 // company's sale settings, on one page. A user with "settings.manage" edits both; a user with only
@@ -23,6 +47,8 @@ class AgreementsModel : public PageModel
 {
     Q_OBJECT
     Q_PROPERTY(QVariantList rows READ rows NOTIFY listChanged)
+    // The same rows for the list on screen, made as they come into sight.
+    Q_PROPERTY(QObject *rowList READ rowList CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY listChanged)
     Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY listChanged)
     Q_PROPERTY(QVariantList shops READ shopTiles NOTIFY editorChanged)
@@ -52,6 +78,7 @@ public:
     void setItems(J::Array rows);
     const J::Array &shops() const { return shops_; }
     QVariantList rows() const;
+    QObject *rowList() const { return rows_; }
     int count() const { return int(items_.size()); }
     bool showEmpty() const { return items_.isEmpty() && !isBusy(); }
     QVariantList shopTiles() const;
@@ -136,6 +163,7 @@ private:
     QPointer<ShellModel> shell_;
     WriteOnce create_{{QStringLiteral("الاتفاقية"), true}}; // its create's key while the outcome is unknown
     J::Array items_;
+    AgreementRows *rows_; // a child: goes with the page
     J::Array shops_;
     std::optional<QString> toast_;
     std::optional<QString> editingId_;

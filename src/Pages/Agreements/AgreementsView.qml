@@ -134,15 +134,15 @@ Item {
                                             objectName: "agrList"
                                             Layout.fillWidth: true
                                             rowHeight: 70
-                                            model: root.m.rows
+                                            // Rows made as they come into sight, each from
+                                            // the model's texts for it (its `row`).
+                                            model: root.m.rowList
                                             delegate: AgrRow {
-                                                required property var modelData
                                                 required property int index
                                                 objectName: "agrRow" + index
                                                 width: ListView.view.width
                                                 spec: root.spec
-                                                row: modelData
-                                                selected: root.m.editing && root.m.hasEditingId && root.m.editingId === modelData.id
+                                                selected: root.m.editing && root.m.hasEditingId && root.m.editingId === row.id
                                                 onClicked: root.m.rowClicked(index)
                                             }
                                         }

@@ -163,12 +163,12 @@ Item {
                     Layout.leftMargin: 16; Layout.rightMargin: 16
                     Layout.topMargin: 10; Layout.bottomMargin: 10
                     spacing: 8
-                    QC.ProgressBar {
+                    // The kit's line, whose runner stops with the work: an indeterminate
+                    // progress bar's own animation could outlive it and keep the window drawing.
+                    BusyLine {
                         objectName: "vouchersBusy"
-                        visible: view.m.isBusy
                         Layout.preferredWidth: 100
-                        indeterminate: true
-                        palette.dark: C.primary
+                        running: view.m.isBusy
                     }
                     Item { Layout.fillWidth: true }
                     Text {
