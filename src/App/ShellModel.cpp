@@ -36,6 +36,8 @@
 
 #include <QVariantMap>
 
+#include <typeinfo>
+
 namespace {
 
 const QString Soon = QStringLiteral("قريباً");
@@ -439,9 +441,32 @@ void ShellModel::navigate(const QString &key)
     go([this, key] { navigateNow(key); });
 }
 
+namespace {
+
+// A page that shows one record names it in its "record" property (an employee's or a
+// customer's id...). A page of the same kind for the same record as the one shown is no new
+// page: a double click's second click, or a row and its alert both pressed.
+bool sameRecord(const std::shared_ptr<PageModel> &shown, const std::shared_ptr<PageModel> &next)
+{
+    if (!shown || !next)
+        return false;
+    const QString record = next->property("record").toString();
+    const PageModel &a = *shown;
+    const PageModel &b = *next;
+    return !record.isEmpty() && typeid(a) == typeid(b) && shown->property("record").toString() == record;
+}
+
+} // namespace
+
+// Pushes `page` over the current one, unless the current page is of its kind and record.
 void ShellModel::push(std::shared_ptr<PageModel> page)
 {
+    if (sameRecord(page_, page))
+        return;
     go([this, page] {
+        // The page may have changed while the leave prompt asked.
+        if (sameRecord(page_, page))
+            return;
         if (page_)
             setHistory(history_ + QList<std::shared_ptr<PageModel>>{page_});
         setPage(page);

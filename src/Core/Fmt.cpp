@@ -1,4 +1,5 @@
 #include "Fmt.h"
+#include "Figures.h"
 
 #include "JSON.h"
 
@@ -20,8 +21,8 @@ namespace {
 // away from zero).
 QString formatNumber(double x, bool grouping, int minFraction, int maxFraction)
 {
-    if (!std::isfinite(x))
-        return QStringLiteral("0");
+    if (!isFigure(x))
+        return QStringLiteral("—");
     // The largest double has 309 integer digits; room for a sign, the mark and the fraction.
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, maxFraction);
@@ -216,6 +217,30 @@ QString trimSpaces(const QString &text)
     return text.mid(from, to - from);
 }
 
+bool isFigure(double x)
+{
+    return std::isfinite(x) && std::abs(x) <= maxFigure;
+}
+
+QString figure(qint64 n)
+{
+    return isFigure(double(n)) ? QString::number(n) : QStringLiteral("—");
+}
+
+QString capped(const QString &text, qsizetype most)
+{
+    if (text.size() <= most)
+        return text;
+    // Only the head is looked at: the cut falls on the boundary of a character at or before
+    // `most` UTF-16 units, so a surrogate pair or a letter's marks are never split.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), most + 1);
+    finder.setPosition(most);
+    qsizetype end = finder.isAtBoundary() ? most : finder.toPreviousBoundary();
+    if (end <= 0)
+        end = most;
+    return text.left(end) + QChar(0x2026);
+}
+
 QString amount(double x) { return formatNumber(x, true, 2, 2); }
 QString count(double x) { return formatNumber(x, true, 0, 0); }
 QString whole(double x) { return formatNumber(x, false, 0, 0); }
@@ -228,24 +253,9 @@ QString money(const J &value)
     return money(value, std::nullopt);
 }
 
-namespace {
-
-// Shown money: a negative amount takes the typographic minus sign (U+2212), as wide as the plus
-// sign and unlike the hyphens of references; `number` reads it back.
-QString moneyText(double x, const std::optional<QString> &code)
-{
-    QString number = amount(x);
-    if (number.startsWith(u'-'))
-        number[0] = QChar(0x2212);
-    // The mark keeps the number before its suffix inside right-to-left text.
-    return u'\u200E' + number + u' ' + currencyLabel(code);
-}
-
-} // namespace
-
 QString money(double x)
 {
-    return moneyText(x, std::nullopt);
+    return money(x, std::nullopt);
 }
 
 QString moneyTooLarge()
@@ -278,7 +288,15 @@ QString MoneySum::text() const
 
 QString money(const J &value, const std::optional<QString> &code)
 {
-    return moneyText(value.num(), code);
+    return money(value.num(), code);
+}
+
+QString money(double x, const std::optional<QString> &code)
+{
+    if (!isFigure(x))
+        return QStringLiteral("—");
+    // The mark keeps the number before its suffix inside right-to-left text.
+    return u'\u200E' + amount(x) + u' ' + currencyLabel(code);
 }
 
 QString currencyLabel(const std::optional<QString> &code)
@@ -290,7 +308,7 @@ QString currencyLabel(const std::optional<QString> &code)
 
 QString compact(double x)
 {
-    if (!std::isfinite(x))
+    if (!isFigure(x))
         return count(x);
     if (x >= 1'000'000)
         return one(x / 1'000'000) + u'M';
@@ -352,8 +370,6 @@ std::optional<double> number(const QString &text)
             s += QChar(u'0' + (u - 0x0660));
         else if (u == 0x066B)
             s += u'.';
-        else if (u == 0x2212)   // the minus sign of a shown amount, pasted back
-            s += u'-';
         else
             s += c;
     }

@@ -28,7 +28,8 @@ inline constexpr std::array<QStringView, 12> monthNames{
 };
 
 // Numbers, rounded half to even on the double's exact value. A result that rounds to zero
-// never carries a minus sign; a value that is not finite gives "0".
+// never carries a minus sign; a value that is not finite or past a trillion (maxFigure,
+// Figures.h) gives "—".
 QString amount(double x);   // grouped, exactly 2 decimals: 1,234.50
 QString count(double x);    // grouped, no decimals: 1,234
 QString whole(double x);    // no grouping, no decimals: 1234

@@ -16,4 +16,5 @@ target_include_directories(TeravoApp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/MapPicke
 set(TERAVO_PAGES_MAPPICKER_QML
   MapPicker/MapPickerView.qml
   MapPicker/MapPickerSheet.qml
+  MapPicker/MapPickerHost.qml
 )

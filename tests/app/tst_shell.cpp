@@ -63,6 +63,18 @@ public:
     }
 };
 
+// Pages of two kinds, each for a record.
+class FilePage : public PageModel
+{
+public:
+    explicit FilePage(const QString &id) { setProperty("record", id); }
+};
+class CasePage : public FilePage
+{
+public:
+    using FilePage::FilePage;
+};
+
 template <class T>
 T *pageAs(ShellModel *shell)
 {
@@ -84,6 +96,8 @@ private Q_SLOTS:
     void titlesAndPages();
     void placeholdersForSoonAndUnknownKeys();
     void pushBackAndOpeners();
+    void pushOverTheSameRecord_data();
+    void pushOverTheSameRecord();
     void searchOpensTheTrimmedList();
     void showSetsThePageDirectly();
     void guardThatAsks();
@@ -283,6 +297,42 @@ void TestShell::pushBackAndOpeners()
     QVERIFY(shell->page() != before);
     QVERIFY(shell->history().isEmpty());
     QCOMPARE(prompts.count(), 0);
+}
+
+// A second push of the page shown (a double click on a row) leaves the page and the stack
+// as they are; another record or another kind of page is pushed.
+void TestShell::pushOverTheSameRecord_data()
+{
+    QTest::addColumn<bool>("sameKind");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<bool>("pushed");
+    QTest::newRow("same kind, same record") << true << "e-1" << false;
+    QTest::newRow("same kind, another record") << true << "e-2" << true;
+    QTest::newRow("another kind, same record") << false << "e-1" << true;
+    QTest::newRow("no record") << true << "" << true;
+}
+
+void TestShell::pushOverTheSameRecord()
+{
+    QFETCH(bool, sameKind);
+    QFETCH(QString, record);
+    QFETCH(bool, pushed);
+    Signed s;
+    QVERIFY(s.start(user({"customers.view"})));
+    ShellModel *shell = s.shell();
+    const auto first = std::make_shared<FilePage>(QStringLiteral("e-1"));
+    shell->push(first);
+    const auto history = shell->history();
+    QCOMPARE(history.size(), 1);
+
+    std::shared_ptr<PageModel> next = sameKind ? std::make_shared<FilePage>(record) : std::make_shared<CasePage>(record);
+    shell->push(next);
+    QCOMPARE(shell->page(), pushed ? next : std::shared_ptr<PageModel>(first));
+    QCOMPARE(shell->history().size(), pushed ? 2 : 1);
+    if (pushed) {
+        shell->back();
+        QCOMPARE(shell->page(), std::shared_ptr<PageModel>(first));
+    }
 }
 
 void TestShell::searchOpensTheTrimmedList()

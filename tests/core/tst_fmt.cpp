@@ -1,4 +1,5 @@
 #include "Csv.h"
+#include "Figures.h"
 #include "Fmt.h"
 #include "JSON.h"
 
@@ -7,6 +8,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -76,8 +78,8 @@ private Q_SLOTS:
             {"amount", -0.001, "0.00"},          // rounds to zero: no minus sign
             {"amount", -0.0, "0.00"},
             {"amount", -0.005, "-0.01"},         // -0.00500000000000000010 in binary
-            {"amount", nan, "0"},
-            {"amount", inf, "0"},
+            {"amount", nan, "—"},
+            {"amount", inf, "—"},
             {"count", 0.5, "0"},
             {"count", 1.5, "2"},
             {"count", 2.5, "2"},
@@ -88,7 +90,7 @@ private Q_SLOTS:
             {"count", 123, "123"},
             {"count", 123456, "123,456"},
             {"count", -0.4, "0"},
-            {"count", 1e20, "100,000,000,000,000,000,000"},
+            {"count", 1e11, "100,000,000,000"},
             {"whole", 1234567, "1234567"},
             {"whole", -2.5, "-2"},
             {"whole", 0.125, "0"},
@@ -118,7 +120,7 @@ private Q_SLOTS:
             {"compact", 2500000, "2.5M"},
             {"compact", -5000, "-5,000"},
             {"compact", -2500000, "-2,500,000"},
-            {"compact", nan, "0"},
+            {"compact", nan, "—"},
         };
         for (const auto &c : cases)
             QTest::addRow("%s(%g)", c.fn, c.x) << QString::fromLatin1(c.fn) << c.x
@@ -143,9 +145,9 @@ private Q_SLOTS:
         QTest::newRow("grouped text") << J(u"1,500"_s) << QString() << LRM + u"0.00 DA"_s;
         QTest::newRow("null") << J() << QString() << LRM + u"0.00 DA"_s;
         QTest::newRow("true") << J(true) << QString() << LRM + u"1.00 DA"_s;
-        QTest::newRow("negative: a minus sign") << J(-1234.5) << QString() << LRM + u"\u22121,234.50 DA"_s;
+        QTest::newRow("negative") << J(-1234.5) << QString() << LRM + u"-1,234.50 DA"_s;
         QTest::newRow("rounds to zero: no sign") << J(-0.004) << QString() << LRM + u"0.00 DA"_s;
-        QTest::newRow("negative EUR") << J(-10.0) << u"EUR"_s << LRM + u"\u221210.00 EUR"_s;
+        QTest::newRow("negative EUR") << J(-10.0) << u"EUR"_s << LRM + u"-10.00 EUR"_s;
         QTest::newRow("DZD") << J(10.0) << u"DZD"_s << LRM + u"10.00 DA"_s;
         QTest::newRow("empty code") << J(10.0) << u""_s << LRM + u"10.00 DA"_s;
         QTest::newRow("dzd") << J(10.0) << u"dzd"_s << LRM + u"10.00 dzd"_s;
@@ -161,6 +163,38 @@ private Q_SLOTS:
         if (code.isNull()) {
             QCOMPARE(Fmt::money(value), expected);
             QCOMPARE(Fmt::money(value.num()), expected);
+        }
+    }
+
+    // A figure past what a reply can mean (up to the largest double, or a 64-bit integer's limit
+    // that J's `integer` gives for it) shows as "—" in every format, never as a run of digits
+    // over its card; the largest figure itself still shows whole.
+    void pastAnyFigure_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("1e308") << 1e308 << u"—"_s;
+        QTest::newRow("-1e308") << -1e308 << u"—"_s;
+        QTest::newRow("int64 limit") << double(std::numeric_limits<qint64>::max()) << u"—"_s;
+        QTest::newRow("a trillion") << 1e12 << u"—"_s;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << u"—"_s;
+        QTest::newRow("largest") << Fmt::maxFigure << u"999,999,999,999.99"_s;
+    }
+
+    void pastAnyFigure()
+    {
+        QFETCH(double, x);
+        QFETCH(QString, expected);
+        QCOMPARE(Fmt::amount(x), expected);
+        if (expected == u"—"_s) {
+            for (const auto &[name, fn] : numberFunctions.asKeyValueRange())
+                QVERIFY2(fn(x) == expected, qPrintable(name + u": "_s + fn(x)));
+            QCOMPARE(Fmt::money(x), expected);
+            QCOMPARE(Fmt::money(J(x), u"EUR"_s), expected);
+            QCOMPARE(Fmt::figure(qint64(std::clamp(x, -9.2e18, 9.2e18))), expected);
+        } else {
+            QCOMPARE(Fmt::money(x), LRM + expected + u" DA"_s);
+            QCOMPARE(Fmt::figure(qint64(x)), u"999999999999"_s);
         }
     }
 
@@ -281,7 +315,6 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<double>>("expected");
         const std::optional<double> none;
         QTest::newRow("plain") << u"-12.5"_s << std::optional(-12.5);
-        QTest::newRow("minus sign") << u"\u221212.5"_s << std::optional(-12.5);
         QTest::newRow("arabic-indic") << u"١٢٣٫٥"_s << std::optional(123.5);
         QTest::newRow("grouped with suffix") << u"1,500 DA"_s << std::optional(1500.0);
         QTest::newRow("arabic suffix") << u"1500 دج"_s << std::optional(1500.0);

@@ -44,6 +44,14 @@ struct Dash : Screen
     {
         QStringList out;
         KitTest::layoutFaults(pageView(), nullptr, QRectF(), &out);
+        // A request's title and origin are the server's texts, digits and all ("ثلاجة 400 لتر",
+        // "24 شهراً"), and the reconciliation's title ends in its account's name: each gives way
+        // on its one line; the amount after a title stays whole.
+        out.removeIf([](const QString &fault) {
+            return fault.startsWith(QStringLiteral("elided: "))
+                && (fault.endsWith(QStringLiteral("(dashApprovalTitle)")) || fault.endsWith(QStringLiteral("(dashApprovalSub)"))
+                    || fault.endsWith(QStringLiteral("(dashRecTitle)")));
+        });
         return out;
     }
     // Moves the keyboard along the Tab chain until the named control holds it.
@@ -68,6 +76,7 @@ private Q_SLOTS:
     void withTheReply();
     void decisionsByMouseAndKeyboard();
     void toTheReconciliation();
+    void pastAnyFigure();
 };
 
 // The figures have not come: placeholders, an empty ring and chart, no awaiting box, empty cards.
@@ -98,9 +107,8 @@ void TestDashboardView::beforeTheReply()
     QCOMPARE(s.shown("dashPending")->property("text").toString(), QStringLiteral("0"));
     QVERIFY(!s.shown("dashRecTitle"));
     QVERIFY(!s.shown("dashOpenRec"));
-    // The sizes hold without data: tiles at least 140 high (as tall as their texts need), charts
-    // 290, the bottom row 250.
-    QVERIFY(s.shown("dashTiles")->height() >= 140.0);
+    // The sizes hold without data: tiles 140 high, charts 290, the bottom row 250.
+    QCOMPARE(s.shown("dashTiles")->height(), 140.0);
     QCOMPARE(s.shown("dashCharts")->height(), 290.0);
     QCOMPARE(s.shown("dashBottom")->height(), 250.0);
     QVERIFY(s.shown("dashRec")->height() == 250.0);
@@ -132,7 +140,18 @@ void TestDashboardView::withTheReply()
     QCOMPARE(Bidi::bare(s.text("dashNewCustomers")), QStringLiteral("64"));
     QVERIFY(s.shown("dashAwaiting"));
     QCOMPARE(s.text("dashAwaitingAmount"), QStringLiteral("\u200E1,865,400.50 DA"));
-    QVERIFY(s.shown("dashTiles")->height() >= 140);
+    // 140 high, or as tall as the overdue tile with its awaiting box; titles and one-line notes
+    // on one line, figures whole.
+    QCOMPARE(s.shown("dashTiles")->height(), std::max(140.0, s.shown("dashOverdueTile")->property("need").toReal()));
+    for (const char *name : {"dashSalesTitle", "dashSalesNote", "dashNewNote", "dashRecTitle"})
+        QVERIFY2(s.shown(name)->property("lineCount").toInt() == 1, name);
+    for (QQuickItem *title : Screen::allShown(s.pageView(), QStringLiteral("dashApprovalTitle")))
+        QCOMPARE(title->property("lineCount").toInt(), 1);
+    // The ring keeps its 150 points; at this width its legend takes the lines below it.
+    QQuickItem *ring = s.shown("dashRing");
+    QCOMPARE(ring->width(), 150.0);
+    QCOMPARE(ring->height(), 150.0);
+    QVERIFY(s.shown("dashBuckets")->mapToItem(ring, QPointF()).y() >= 150.0);
     // The bar fills the rate's share of its width.
     QQuickItem *bar = s.shown("dashRateBar");
     QCOMPARE(bar->height(), 7.0);
@@ -179,10 +198,15 @@ void TestDashboardView::withTheReply()
     QCOMPARE(icons[0]->property("kind").toString(), QStringLiteral("file-text"));
     QCOMPARE(icons[1]->property("kind").toString(), QStringLiteral("monitor"));
     QCOMPARE(icons[2]->property("kind").toString(), QStringLiteral("fingerprint"));
+    // Each title, and after it its amount, kept whole when the title is cut.
     const QList<QQuickItem *> titles = Screen::allShown(s.pageView(), QStringLiteral("dashApprovalTitle"));
-    QCOMPARE(Bidi::bare(titles[0]->property("text").toString()), QStringLiteral("بيع بالتقسيط: ثلاجة 400 لتر · 185,000.00 DA"));
+    QCOMPARE(Bidi::bare(titles[0]->property("text").toString()), QStringLiteral("بيع بالتقسيط: ثلاجة 400 لتر"));
     QCOMPARE(Bidi::bare(titles[1]->property("text").toString()), QStringLiteral("ربط هاتف جديد بالحساب"));
-    QCOMPARE(Bidi::bare(titles[2]->property("text").toString()), QStringLiteral("تصحيح بصمة الحضور · 0.00 DA"));
+    QCOMPARE(Bidi::bare(titles[2]->property("text").toString()), QStringLiteral("تصحيح بصمة الحضور"));
+    const QList<QQuickItem *> amounts = Screen::allShown(s.pageView(), QStringLiteral("dashApprovalAmount"));
+    QCOMPARE(amounts.size(), 2);
+    QCOMPARE(Bidi::bare(amounts[0]->property("text").toString()), QStringLiteral(" · 185,000.00 DA"));
+    QCOMPARE(Bidi::bare(amounts[1]->property("text").toString()), QStringLiteral(" · 0.00 DA"));
     const QList<QQuickItem *> subs = Screen::allShown(s.pageView(), QStringLiteral("dashApprovalSub"));
     QCOMPARE(Bidi::bare(subs[2]->property("text").toString()), QStringLiteral("أمينة · خارج نطاق المحل"));
 
@@ -277,4 +301,39 @@ void TestDashboardView::toTheReconciliation()
 }
 
 QTEST_MAIN(TestDashboardView)
+// A reply of figures past any meaning (1e308 everywhere) and long names: every figure reads
+// "—" in its place, nothing runs past its card.
+void TestDashboardView::pastAnyFigure()
+{
+    KitTest::Warnings w;
+    Dash s;
+    const QString longText = QString(400, QChar(0x0645));
+    const std::optional<J> reply = J::parse(QStringLiteral(R"({
+        "month": "2026-12", "salesTotal": 1e308, "salesChangePct": 1e308, "invoiceCount": 1e308,
+        "collectionRate": 1e308, "collectionCollected": 1e308, "collectionDue": -1e308, "overdue": 1e308,
+        "overdueCustomers": 1e308, "overdueOver90Customers": 1e308, "awaitingPost": 1e308,
+        "awaitingPostCustomers": 1e308, "newCustomers": 1e308, "newCustomersChangePct": -1e308,
+        "pendingApprovals": 1e308,
+        "collectionTrend": [{"month": "2026-12", "due": 1e308, "collected": 1e308}],
+        "overdueBuckets": [{"label": "%1", "amount": 1e308, "pct": 1e308}],
+        "shopSales": [{"shopName": "%1", "amount": 1e308}, {"shopName": "x", "amount": 5}],
+        "latestReconciliation": {"month": "2026-11", "postalAccountName": "CCP", "status": "review",
+                                 "matched": 1e308, "excess": 1e308, "unknown": 1e308, "rejected": 1e308,
+                                 "lineCount": 1e308}})").arg(longText).toUtf8());
+    QVERIFY(reply);
+    s.server.fake().on("GET", "api/dashboard", fake::Reply::json(*reply));
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.settled());
+    s.save("dashboard-past-any-figure");
+    const QStringList faults = s.faults();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    for (const char *figure : {"dashSales", "dashRate", "dashOverdue", "dashNewCustomers", "dashRec_matched", "dashAwaitingAmount"})
+        QVERIFY2(Bidi::bare(s.text(figure)) == QStringLiteral("—"), qPrintable(QString::fromLatin1(figure) + QStringLiteral(": ") + s.text(figure)));
+    QCOMPARE(s.shown("dashPending")->property("text").toString(), QStringLiteral("—"));
+    QCOMPARE(Bidi::bare(s.text("dashDonutFigure")), QStringLiteral("—M"));
+    for (const char *name : {"dashSalesNote", "dashNewNote", "dashRecTitle"})
+        QVERIFY2(s.shown(name)->property("lineCount").toInt() == 1, name);
+    NO_WARNINGS(w);
+}
+
 #include "tst_dashboard_view.moc"

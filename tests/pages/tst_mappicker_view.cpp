@@ -2,7 +2,8 @@
 // tiles and address search from the sample server: a search by keyboard shows the results
 // (screenshot), a result moves the marker, the map's buttons move nothing, the hint chip lets a
 // click through to the map, the backdrop swallows clicks, the slider gives tens of metres,
-// "حفظ الموقع" saves the whole-metre radius, and Escape, "x" and "إلغاء" only close. Any QML
+// "حفظ الموقع" saves the whole-metre radius (a double click once, nothing reaching the page
+// beneath), and Escape, "x" and "إلغاء" only close. Any QML
 // warning fails the test.
 
 #include "KitTest.h"
@@ -38,10 +39,9 @@ Item {
     property int behind: 0
     // The page under the picker.
     MouseArea { anchors.fill: parent; onClicked: root.behind++ }
-    Loader {
+    MapPickerHost {
         anchors.fill: parent
-        active: !!root.m
-        sourceComponent: Component { MapPickerSheet { m: root.m } }
+        picker: root.m
     }
 }
 )";
@@ -59,6 +59,7 @@ private Q_SLOTS:
     void chipPassesClicks();
     void backdropSwallowsClicks();
     void sliderAndSave();
+    void doubleClickedSave();
     void onlyClose_data();
     void onlyClose();
     void cleanupTestCase();
@@ -236,6 +237,23 @@ void TstMapPickerView::sliderAndSave()
     QCOMPARE(m_saves, 1);
     QCOMPARE(m_savedRadius, radius);
     QCOMPARE(m_closes, 0);
+}
+
+// A double click on "حفظ الموقع" saves once; its second click, after the picker has closed,
+// reaches nothing beneath it. A click after a double click's time does.
+void TstMapPickerView::doubleClickedSave()
+{
+    open();
+    const QPoint at = centreOf(u"mapPickerSave"_s);
+    QTest::mouseDClick(m_scene.window.get(), Qt::LeftButton, {}, at);
+    QCOMPARE(m_saves, 1);
+    QCOMPARE(m_closes, 0);
+    QTRY_VERIFY(!item(u"mapPicker"_s));
+    QCOMPARE(m_scene.root->property("behind").toInt(), 0);
+    QTRY_VERIFY(!item(u"mapPickerClosing"_s)->isVisible());
+    QTest::mouseClick(m_scene.window.get(), Qt::LeftButton, {}, at);
+    QCOMPARE(m_scene.root->property("behind").toInt(), 1);
+    m_scene.root->setProperty("behind", 0);
 }
 
 void TstMapPickerView::onlyClose_data()

@@ -343,6 +343,16 @@ void TestPerformance::rowTexts()
     QCOMPARE(shown({{"shopName", J("")}}).value("shop").toString(), QStringLiteral("—"));
     QCOMPARE(shown({{"fullName", J("نسيمة بوعلام")}}).value("initials").toString(), QStringLiteral("نب"));
     QCOMPARE(shown({{"fullName", J("نسيمة بوعلام")}, {"initials", J("NB")}}).value("initials").toString(), QStringLiteral("NB"));
+    // Past any figure (1e308, which J's integer reads as a 64-bit integer's limit): "—" alone.
+    const QVariantMap huge = shown({{"attendanceRate", J(1e308)}, {"lateMinutes", J(1e308)}, {"tasksDone", J(1e308)},
+                                    {"tasksTotal", J(1e308)}, {"itemsCounted", J(1e308)}, {"countAccuracy", J(-1e308)},
+                                    {"requests", J(1e308)}, {"score", J(1e308)}});
+    for (const char *key : {"attendance", "accuracy", "items", "requests", "score"})
+        QVERIFY2(huge.value(key).toString() == QStringLiteral("—"), qPrintable(QString::fromLatin1(key) + QStringLiteral(": ") + huge.value(key).toString()));
+    QCOMPARE(huge.value("tasks").toString(), QStringLiteral("—/—"));
+    QCOMPARE(huge.value("late").toString(), QStringLiteral("— د"));
+    // A name of 100,000 letters comes cut, for the line to elide.
+    QCOMPARE(shown({{"fullName", J(QString(100000, QChar(0x0645)))}}).value("name").toString().size(), 201);
 }
 
 // The kind by the title ("اطلاع" first), the label by kind alone, the action by "watch.prices".

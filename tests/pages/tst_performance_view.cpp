@@ -62,6 +62,24 @@ struct Perf : Screen
         const QList<QQuickItem *> found = all(from, name);
         return found.isEmpty() ? QColor() : found.first()->property("color").value<QColor>();
     }
+    // What is wrong with the figure tiles as drawn: an icon off its label's line, or down on
+    // its figure. Empty when each stands in its place.
+    QString tilesFault() const
+    {
+        const QList<QQuickItem *> icons = all(pageView(), QStringLiteral("kpiIcon"));
+        const QList<QQuickItem *> labels = all(pageView(), QStringLiteral("kpiLabel"));
+        const QList<QQuickItem *> values = all(pageView(), QStringLiteral("kpiValue"));
+        if (icons.isEmpty() || icons.size() != labels.size() || icons.size() != values.size())
+            return QStringLiteral("tiles: %1 icons, %2 labels, %3 figures").arg(icons.size()).arg(labels.size()).arg(values.size());
+        const auto box = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        for (qsizetype i = 0; i < icons.size(); ++i) {
+            const QRectF icon = box(icons[i]), label = box(labels[i]), value = box(values[i]);
+            if (std::abs(icon.center().y() - label.center().y()) > 1.5 || icon.bottom() > value.top())
+                return QStringLiteral("tile %1: icon at %2, label at %3, figure from %4")
+                    .arg(i).arg(icon.center().y()).arg(label.center().y()).arg(value.top());
+        }
+        return {};
+    }
     bool tabTo(const QString &name) const
     {
         for (int n = 0; n < 60; ++n) {
@@ -173,6 +191,8 @@ void TestPerformanceView::teamByKeyboard()
     QTRY_COMPARE(s.team()->period(), QStringLiteral("month"));
     QVERIFY(s.settled("perfRow0"));
     QCOMPARE(Perf::texts(s.pageView(), "perfScore").first(), QStringLiteral("90"));
+    // The tiles, made again by the reload, keep each icon on its label's line.
+    QVERIFY2(s.tilesFault().isEmpty(), qPrintable(s.tilesFault()));
 
     s.shown("perfShop")->forceActiveFocus(Qt::TabFocusReason);
     s.key(Qt::Key_Space);
@@ -200,6 +220,8 @@ void TestPerformanceView::teamByKeyboard()
     QVERIFY(s.settled("perfRow0"));
     QCOMPARE(s.team()->period(), QStringLiteral("month"));
     QCOMPARE(s.team()->shopId(), QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002"));
+    QVERIFY2(s.tilesFault().isEmpty(), qPrintable(s.tilesFault()));
+    s.save("performance-team-back");
     NO_WARNINGS(w);
 }
 
@@ -304,6 +326,7 @@ void TestPerformanceView::employeePage()
     QVERIFY(s.settled("empHead"));
     QTRY_VERIFY(s.shown("empPermissions"));
     QCOMPARE(s.text("empName"), QStringLiteral("رضا قاسمي"));
+    QVERIFY2(s.tilesFault().isEmpty(), qPrintable(s.tilesFault()));
     // Without a warehouse there is no workplace line.
     QVERIFY(!s.shown("empWorkplace"));
     NO_WARNINGS(w);

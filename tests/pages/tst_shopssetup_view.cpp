@@ -383,6 +383,8 @@ void TestShopsSetupView::pickerFromTheMap()
     QVERIFY(!m->pickerOpen());
     QCOMPARE(s.server.fake().count("PUT", path), 0);
 
+    // For a double click's length after it closed, the page takes no click.
+    QTRY_VERIFY(!s.shown(QStringLiteral("mapPickerClosing")));
     s.reveal(QStringLiteral("pickOnMap"));
     s.click(s.item(QStringLiteral("pickOnMap")));
     QTRY_VERIFY(s.shown(QStringLiteral("mapPicker")));

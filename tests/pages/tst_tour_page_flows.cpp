@@ -101,6 +101,17 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->isBusy());
     }
 
+    // A user who manages settings gets the shop sale rules: the flow's wait ends on the rules
+    // page with its shops, so the shot never waits out its 15 seconds on another page.
+    void statementOneShot()
+    {
+        Env e;
+        QVERIFY(e.start());
+        QVERIFY(e.run(Snapshotter::statementFlow(e.shell(), e.out.path(), std::nullopt)));
+        expectLines(e.lines, {"shop rules shown: true"});
+        QCOMPARE(QString::fromLatin1(e.shell()->page()->metaObject()->className()), QStringLiteral("ShopSettingsModel"));
+    }
+
     void counts()
     {
         Env e;

@@ -189,6 +189,7 @@ private Q_SLOTS:
     void actionBodies_data();
     void actionBodies();
     void saveAndNextHoldsItsMoment();
+    void saveAndNextDuringALoad();
     void saveAndNextWithoutNote_data();
     void saveAndNextWithoutNote();
     void keepClips_data();
@@ -278,6 +279,7 @@ void TestWatch::changeText_data()
     QTest::newRow("previous negative") << J(5) << J(-3) << "";
     QTest::newRow("previous missing") << J(5) << J() << "";
     QTest::newRow("previous as text") << J(150) << J("100") << "+50%";
+    QTest::newRow("past any figure") << J(1e308) << J(1) << "";
 }
 
 void TestWatch::changeText()
@@ -725,6 +727,27 @@ void TestWatch::saveAndNextHoldsItsMoment()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent[0].body, QByteArray(R"({"priceViewId":1,"verdict":"sound","note":"سليم بعد المراجعة"})"));
     QCOMPARE(c.m->selectedId(), QStringLiteral("2"));
+}
+
+// "حفظ والتالي" is never refused: pressed (twice, a double click) while the page loads, it
+// moves on once, when the load has ended.
+void TestWatch::saveAndNextDuringALoad()
+{
+    const J f = file({lookup(1), lookup(2), lookup(3)}, openCase());
+    Case c(f);
+    QVERIFY(c.open());
+    QCOMPARE(c.m->selectedId(), QStringLiteral("1"));
+    c.s.server.on("GET", filePath, Reply::json(f).delayed(300));
+    c.m->load(true);
+    QVERIFY(c.m->isBusy());
+    c.m->saveAndNext();
+    c.m->saveAndNext();
+    QCOMPARE(c.m->selectedId(), QStringLiteral("1"));
+    QVERIFY(c.settled());
+    QTRY_COMPARE(c.m->selectedId(), QStringLiteral("2"));
+    fake::pastDelay(0);
+    QCOMPARE(c.m->selectedId(), QStringLiteral("2"));
+    QCOMPARE(posts(c.s.server).size(), 0);
 }
 
 void TestWatch::saveAndNextWithoutNote_data()

@@ -9,6 +9,7 @@
 
 #include "Bidi.h"
 #include "PriceWatchModel.h"
+#include "TileMap.h"
 #include "WatchEmployeeModel.h"
 
 #include <QAudioDevice>
@@ -16,6 +17,8 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QtTest>
+
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
@@ -42,6 +45,12 @@ struct WatchScreen : Screen
         for (QQuickItem *i : allShown(from, name))
             out << Bidi::bare(i->property("text").toString());
         return out;
+    }
+    // A double click in the middle of the item.
+    void doubleClick(QQuickItem *target) const
+    {
+        QVERIFY(target && still(target) && inView(target));
+        QTest::mouseDClick(window(), Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
     QStringList faults() const
     {
@@ -124,17 +133,32 @@ void TestWatchView::watchPage()
     QVERIFY(s.settled("watchRow0"));
     QVERIFY(!s.shown("watchAlert"));
 
-    // A row opens the case file on top.
+    // A row opens the case file on top, once for a double click: one request, and back leads to
+    // the watch page.
     s.watch()->setShopId(QString());
     QVERIFY(s.settled("watchRow0"));
     s.reveal(s.shown("watchRow0"), "watchScroll");
-    s.click(s.shown("watchRow0"));
+    s.server.fake().clearLog();
+    s.doubleClick(s.shown("watchRow0"));
     QVERIFY(s.settled("caseHead"));
     QCOMPARE(s.file()->employeeId, yacine);
     QCOMPARE(s.file()->period(), QStringLiteral("today"));
+    QCOMPARE(s.shell()->history().size(), 1);
+    QCOMPARE(s.server.fake().count("GET", QStringLiteral("api/watch/employee/") + yacine), 1);
     s.click(s.shown("caseBack"));
     QVERIFY(s.settled("watchRow0"));
     QCOMPARE(s.watch()->period(), QStringLiteral("today"));
+    QVERIFY(s.shell()->history().isEmpty());
+    // Back on the page, made again, its tiles keep each icon on its label's line.
+    const QList<QQuickItem *> icons = WatchScreen::allShown(s.pageView(), QStringLiteral("kpiIcon"));
+    const QList<QQuickItem *> labels = WatchScreen::allShown(s.pageView(), QStringLiteral("kpiLabel"));
+    QCOMPARE(icons.size(), 4);
+    QCOMPARE(labels.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const qreal icon = icons[i]->mapToScene(QPointF(0, icons[i]->height() / 2)).y();
+        const qreal label = labels[i]->mapToScene(QPointF(0, labels[i]->height() / 2)).y();
+        QVERIFY2(std::abs(icon - label) <= 1.5, qPrintable(QStringLiteral("tile %1: %2 against %3").arg(i).arg(icon).arg(label)));
+    }
     NO_WARNINGS(w);
 }
 
@@ -144,9 +168,30 @@ void TestWatchView::caseFile()
     WatchScreen s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     QVERIFY(s.openFromMenu(QStringLiteral("watch"), QStringLiteral("watchRow0")));
-    s.click(s.shown("alertOpen"));
+    const QByteArray closedTiles = qgetenv("TERAVO_TILE_URL");
+    qputenv("TERAVO_TILE_URL", (s.server.baseUrl() + QStringLiteral("tiles/")).toUtf8());
+    s.server.fake().clearLog();
+    s.doubleClick(s.shown("alertOpen"));
     QVERIFY(s.settled("caseHead"));
+    QCOMPARE(s.shell()->history().size(), 1);
     WatchEmployeeModel *m = s.file();
+    // The look-up map asks only for the tiles of the shop it frames (36.7° N, 3.1° E), none
+    // around 0, 0 or on the shop's latitude at longitude 0 before its framing.
+    auto *map = qobject_cast<TileMap *>(WatchScreen::allShown(s.pageView(), QStringLiteral("watchTileMap")).value(0));
+    QVERIFY(map);
+    QTRY_VERIFY(map->loadedTiles() > 0 && map->loadedTiles() == map->visibleTiles().size());
+    int asked = 0;
+    for (const fake::Request &r : s.server.fake().log()) {
+        const QStringList parts = r.path.split(u'/');
+        if (parts.size() != 4 || parts[0] != QStringLiteral("tiles"))
+            continue;
+        ++asked;
+        const double n = std::exp2(parts[1].toInt());
+        const double x = parts[2].toInt() / n, y = QString(parts[3]).remove(QStringLiteral(".png")).toInt() / n;
+        QVERIFY2(x > 0.505 && x < 0.52 && y > 0.35 && y < 0.45, qPrintable(r.path));
+    }
+    QVERIFY(asked > 0);
+    qputenv("TERAVO_TILE_URL", closedTiles);
     QVERIFY(m->caseOpen());
 
     // The open case: the window's choices and the fetch button wait, the period does not.
@@ -279,5 +324,9 @@ void TestWatchView::closingForm()
     NO_WARNINGS(w);
 }
 
-QTEST_MAIN(TestWatchView)
+// A cache folder of its own, so that the map's tiles are asked of the sample server afresh.
+int main(int argc, char *argv[])
+{
+    return KitTest::runWithOwnCache<TestWatchView>(argc, argv, QStringLiteral(TERAVO_UI_SHOTS));
+}
 #include "tst_watch_view.moc"

@@ -59,6 +59,8 @@ QCoro::Task<> printing(QPointer<ShellModel> shell, QString kind, QString id)
 CustomerFileModel::CustomerFileModel(ShellModel *shell, QString id, std::optional<QString> tab)
     : customerId(std::move(id)), shell_(shell)
 {
+    // The record shown, by which the shell pushes no second page of this kind for it.
+    setProperty("record", customerId);
     docs = std::make_shared<CustomerDocsModel>(shell, customerId);
     if (can(QStringLiteral("videos.view")))
         videos = PageModel::make<CustomerVideosModel>(shell, customerId);

@@ -71,20 +71,41 @@ Card {
                         Layout.leftMargin: 11
                         Layout.rightMargin: 11
                         spacing: 0
-                        Text {
-                            objectName: "dashApprovalTitle"
+                        // One line: the title cut before its amount is.
+                        RowLayout {
                             Layout.fillWidth: true
-                            textFormat: Text.PlainText
-                            horizontalAlignment: Text.AlignLeft
-                            wrapMode: Text.Wrap
-                            text: row.modelData.title
-                            color: C.ink
-                            font: Font.plex(13, Font.SemiBold)
+                            spacing: 0
+                            Text {
+                                objectName: "dashApprovalTitle"
+                                // A little smaller rather than cut, while it fits.
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 10
+                                Layout.fillWidth: true
+                                Layout.maximumWidth: implicitWidth
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
+                                elide: Text.ElideRight
+                                text: row.modelData.name
+                                color: C.ink
+                                font: Font.plex(13, Font.SemiBold)
+                            }
+                            Text {
+                                objectName: "dashApprovalAmount"
+                                visible: text.length > 0
+                                textFormat: Text.PlainText
+                                text: row.modelData.amount
+                                color: C.ink
+                                font: Font.plex(13, Font.SemiBold)
+                            }
+                            Item { Layout.fillWidth: true }
                         }
                         Small {
                             objectName: "dashApprovalSub"
+                            // A little smaller rather than cut, while it fits.
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 10
                             Layout.fillWidth: true
-                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
                             text: row.modelData.sub
                         }
                     }

@@ -82,9 +82,9 @@ Cols {
             anchors.fill: parent
             radius: 14
 
-            // The ring gives way to the legend in a narrow card, down to 110 points.
-            readonly property real legendNeed: legend.implicitWidth
-            readonly property real ringSize: Math.max(110, Math.min(150, width - 36 - 14 - legendNeed))
+            // The ring keeps its 150 points; the legend stands beside it where the card is wide
+            // enough for its widest row, else on the lines below, its rows side by side.
+            readonly property bool legendBelow: width - 36 - 150 - 14 < legend.widest
 
             ColumnLayout {
                 anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 18; rightMargin: 18; topMargin: 15 }
@@ -92,14 +92,17 @@ Cols {
 
                 H3 { Layout.fillWidth: true; elide: Text.ElideRight; text: "المتأخرات حسب المدة" }
                 Small { objectName: "dashOverdueCaption"; text: root.m.overdueCaption }
-                RowLayout {
+                Item {
                     Layout.topMargin: 12
                     Layout.fillWidth: true
-                    spacing: 14
+                    implicitHeight: overdueCard.legendBelow ? 150 + 6 + legend.implicitHeight : Math.max(150, legend.implicitHeight)
                     Item {
-                        Layout.alignment: Qt.AlignVCenter
-                        implicitWidth: overdueCard.ringSize
-                        implicitHeight: overdueCard.ringSize
+                        id: ring
+                        objectName: "dashRing"
+                        anchors.left: parent.left
+                        y: overdueCard.legendBelow ? 0 : (parent.height - height) / 2
+                        width: 150
+                        height: 150
                         DonutChart {
                             objectName: "dashDonut"
                             anchors.fill: parent
@@ -122,12 +125,26 @@ Cols {
                             }
                         }
                     }
-                    Stack {
+                    // One legend: beside the ring a row per age band, its share at the row's end;
+                    // below it the bands side by side, as many on a line as it holds.
+                    FlowRow {
                         id: legend
                         objectName: "dashBuckets"
-                        Layout.alignment: Qt.AlignVCenter
-                        Layout.fillWidth: true
-                        spacing: 8
+                        // The widest row at its own width.
+                        readonly property real widest: {
+                            let w = 0
+                            for (let i = 0; i < children.length; ++i)
+                                w = Math.max(w, children[i].natural || 0)
+                            return w
+                        }
+                        anchors.left: overdueCard.legendBelow ? parent.left : ring.right
+                        anchors.leftMargin: overdueCard.legendBelow ? 0 : 14
+                        anchors.right: parent.right
+                        anchors.top: overdueCard.legendBelow ? ring.bottom : undefined
+                        anchors.topMargin: 6
+                        anchors.verticalCenter: overdueCard.legendBelow ? undefined : ring.verticalCenter
+                        spacing: 14
+                        lineSpacing: overdueCard.legendBelow ? 4 : 8
                         Repeater {
                             // The server's age bands: a handful.
                             model: root.m.bucketRows
@@ -135,19 +152,23 @@ Cols {
                                 id: bucket
                                 required property var modelData
                                 required property int index
+                                readonly property real natural: 9 + label.implicitWidth + pct.implicitWidth + 2 * spacing
                                 objectName: "dashBucket" + index
+                                implicitWidth: overdueCard.legendBelow ? natural : legend.width
                                 spacing: 8
                                 Dot { size: 9; color: bucket.modelData.color }
                                 Text {
+                                    id: label
                                     Layout.fillWidth: true
                                     textFormat: Text.PlainText
                                     horizontalAlignment: Text.AlignLeft
-                                    wrapMode: Text.Wrap
+                                    elide: Text.ElideRight
                                     text: bucket.modelData.label
                                     color: C.ink
                                     font: Font.plex(12.5, Font.Regular)
                                 }
                                 Text {
+                                    id: pct
                                     objectName: "dashBucketPct"
                                     textFormat: Text.PlainText
                                     text: bucket.modelData.pct

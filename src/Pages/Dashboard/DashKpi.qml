@@ -29,6 +29,8 @@ Card {
                 Layout.fillWidth: true
                 size: 12.5
                 elide: Text.ElideRight
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
                 text: root.title
             }
         }

@@ -26,8 +26,11 @@ Card {
             spacing: 8
             H3 {
                 objectName: "dashRecTitle"
+                // A little smaller rather than cut, while it fits.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
                 Layout.fillWidth: true
-                wrapMode: Text.Wrap
+                elide: Text.ElideRight
                 text: root.r.title || ""
             }
             StatusBadge {

@@ -9,7 +9,6 @@ Item {
     id: root
 
     required property var m
-    readonly property real need: column.implicitHeight + 32
 
     objectName: "dashSalesTile"
 
@@ -46,10 +45,13 @@ Item {
             IconBox { kind: "trending-up"; fg: C.gold; bg: Qt.rgba(1, 1, 1, 0.1); size: 32; icon: 16; radius: 9 }
             Text {
                 objectName: "dashSalesTitle"
+                // A little smaller rather than cut, while it fits.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
+                elide: Text.ElideRight
                 text: root.m.salesTitle
                 color: Color.hex("#A7B5D0")
                 font: Font.plex(12.5, Font.Regular)
@@ -73,14 +75,17 @@ Item {
                 font: Font.plex(13, Font.SemiBold)
             }
         }
-        // One line where the tile is wide enough; a narrow tile wraps it rather than cut a figure.
+        // One line, cut at its end when longer.
         Text {
             objectName: "dashSalesNote"
+            // A little smaller rather than cut, while it fits.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
             Layout.topMargin: 9
             Layout.fillWidth: true
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             text: root.m.salesNote
             color: Color.hex("#A7B5D0")
             font: Font.plex(12, Font.Regular)

@@ -6,6 +6,7 @@
 #include "Body.h"
 #include "Cancel.h"
 #include "Clock.h"
+#include "Figures.h"
 #include "Fmt.h"
 #include "ShellModel.h"
 #include "Write.h"
@@ -29,7 +30,7 @@ QString millions(const std::optional<J> &data, const char *key)
 // A whole count in plain digits, kept in its place in an Arabic line.
 QString digits(qint64 n)
 {
-    return Bidi::ltr(QString::number(n));
+    return Bidi::ltr(Fmt::figure(n));
 }
 
 // An optional sign and ASCII digits, nothing else.
@@ -411,7 +412,7 @@ QVariantList DashboardModel::shopRows() const
 
 QString DashboardModel::pending() const
 {
-    return QString::number(data_ ? (*data_)["pendingApprovals"].integer() : 0);
+    return Fmt::figure(data_ ? (*data_)["pendingApprovals"].integer() : 0);
 }
 
 QString DashboardModel::kindIcon(const QString &kind)
@@ -427,13 +428,20 @@ QVariantList DashboardModel::approvalRows() const
 {
     QVariantList out;
     for (const J &row : approvals_) {
-        QString title = row["title"].str();
+        const QString name = Fmt::capped(row["title"].str());
+        QString title = name;
+        QString figure;
         const J amount = row["amount"];
-        if (!amount.isNull())
-            title = Bidi::line({title, Bidi::ltr(lrm + Fmt::amount(amount.num()) + QStringLiteral(" DA"))});
+        if (!amount.isNull()) {
+            figure = Bidi::ltr(lrm + Fmt::amount(amount.num()) + QStringLiteral(" DA"));
+            title = Bidi::line({title, figure});
+        }
+        // The screen elides the name and keeps the amount after it whole.
         out.append(QVariantMap{{QStringLiteral("id"), row.id()},
                                {QStringLiteral("icon"), kindIcon(row["kind"].str())},
                                {QStringLiteral("title"), title},
+                               {QStringLiteral("name"), Bidi::part(name)},
+                               {QStringLiteral("amount"), figure.isEmpty() ? QString() : Bidi::rtl(QStringLiteral(" · ") + figure)},
                                {QStringLiteral("sub"), Bidi::line({row["shopName"].str(), row["subtitle"].str()})}});
     }
     return out;
@@ -451,9 +459,9 @@ QVariantMap DashboardModel::recView() const
         {QStringLiteral("status"), x["status"].str()},
         {QStringLiteral("pct"), Bidi::ltr(Fmt::one(recMatchedPct()) + u'%')},
         {QStringLiteral("pctValue"), recMatchedPct()},
-        {QStringLiteral("matched"), QString::number(x["matched"].integer())},
-        {QStringLiteral("excess"), QString::number(x["excess"].integer())},
-        {QStringLiteral("unknown"), QString::number(x["unknown"].integer())},
-        {QStringLiteral("rejected"), QString::number(x["rejected"].integer())},
+        {QStringLiteral("matched"), Fmt::figure(x["matched"].integer())},
+        {QStringLiteral("excess"), Fmt::figure(x["excess"].integer())},
+        {QStringLiteral("unknown"), Fmt::figure(x["unknown"].integer())},
+        {QStringLiteral("rejected"), Fmt::figure(x["rejected"].integer())},
     };
 }

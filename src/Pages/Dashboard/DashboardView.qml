@@ -83,12 +83,14 @@ Item {
                 text: root.m.error
             }
 
-            // --- the figure tiles: 140 high, taller only when a tile's texts need it ---
+            // --- the figure tiles, 140 high: their titles and one-line notes elide, the figures
+            // stay whole. The overdue tile's box of instalments awaiting the post's result does not
+            // fit under its figure and note in 140; while it shows, the row is as tall as it needs. ---
             Item {
                 id: tiles
                 objectName: "dashTiles"
                 Layout.fillWidth: true
-                Layout.preferredHeight: Math.max(140, salesTile.need, rateTile.need, overdueTile.need, newTile.need)
+                Layout.preferredHeight: root.m.hasAwaiting ? Math.max(140, overdueTile.need) : 140
                 readonly property real tileWidth: (width - 3 * 14) / 4
 
                 Row {
@@ -239,9 +241,12 @@ Item {
                         }
                         Small {
                             objectName: "dashNewNote"
+                            // A little smaller rather than cut, while it fits.
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 10
                             Layout.topMargin: 9
                             Layout.fillWidth: true
-                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
                             text: root.m.newCustomersNote
                         }
                     }

@@ -4,6 +4,7 @@
 #include "AppModel.h"
 #include "Bidi.h"
 #include "Body.h"
+#include "Figures.h"
 #include "Fmt.h"
 #include "PerfPeriod.h"
 #include "PerfScreen.h"
@@ -43,6 +44,8 @@ const QList<std::pair<QString, QString>> &groups()
 EmployeePerformanceModel::EmployeePerformanceModel(ShellModel *shell, QString employeeId, QString period, J::Array team)
     : shell_(shell), employeeId_(std::move(employeeId)), period_(std::move(period)), team_(std::move(team))
 {
+    // The record shown, by which the shell pushes no second page of this kind for it.
+    setProperty("record", employeeId_);
 }
 
 EmployeePerformanceModel::~EmployeePerformanceModel() = default;
@@ -97,6 +100,7 @@ void EmployeePerformanceModel::setEmployeeId(const QString &id)
     if (employeeId_ == id)
         return;
     employeeId_ = id;
+    setProperty("record", employeeId_);
     // The record and the last confirmation are the former employee's: a switch must never
     // show them, nor write them, under the new id.
     employee_.reset();
@@ -350,23 +354,23 @@ QVariantList EmployeePerformanceModel::teamOptions() const
 {
     QVariantList out;
     for (const J &row : team_)
-        out.append(QVariant(QVariantList{row["employeeId"].str(), row["fullName"].str()}));
+        out.append(QVariant(QVariantList{row["employeeId"].str(), Fmt::capped(row["fullName"].str())}));
     return out;
 }
 
 QVariantMap EmployeePerformanceModel::head() const
 {
     const J p = perf_.value_or(J());
-    const QString name = p["fullName"].str();
+    const QString name = Fmt::capped(p["fullName"].str());
     const QString initials = p["initials"].str();
-    const QString shop = p["shopName"].str();
+    const QString shop = Fmt::capped(p["shopName"].str());
     const QString shift = p["shift"].str();
     return {
         {QStringLiteral("trail"), perf_ ? Bidi::rtl(QStringLiteral("النشاط والأداء ‹ ") + Bidi::part(name))
                                         : QStringLiteral("النشاط والأداء ‹ ")},
         {QStringLiteral("name"), name},
-        {QStringLiteral("initials"), initials.isEmpty() ? Fmt::initials(name) : initials},
-        {QStringLiteral("detail"), Bidi::line({p["jobTitle"].str(), shop.isEmpty() ? QString() : QStringLiteral("محل ") + Bidi::part(shop),
+        {QStringLiteral("initials"), initials.isEmpty() ? Fmt::initials(p["fullName"].str()) : initials},
+        {QStringLiteral("detail"), Bidi::line({Fmt::capped(p["jobTitle"].str()), shop.isEmpty() ? QString() : QStringLiteral("محل ") + Bidi::part(shop),
                                                shift.isEmpty() ? QString() : QStringLiteral("الوردية ") + Bidi::part(shift)})},
     };
 }
@@ -397,13 +401,13 @@ QVariantList EmployeePerformanceModel::kpis() const
         tile("fingerprint", QStringLiteral("الحضور"), PerfScreen::percent(rate), rate >= 90 ? "ok" : "part",
              late != 0 ? Bidi::rtl(QStringLiteral("تأخر ") + PerfScreen::digits(late) + QStringLiteral(" د")) : QStringLiteral("دون تأخر")),
         tile("list-checks", QStringLiteral("المهام في وقتها"),
-             total == 0 ? dash : Bidi::ltr(QString::number(p["tasksDone"].integer()) + u'/' + QString::number(total)), "ink",
+             total == 0 ? dash : Bidi::ltr(Fmt::figure(p["tasksDone"].integer()) + u'/' + Fmt::figure(total)), "ink",
              tasksLate != 0 ? Bidi::rtl(PerfScreen::digits(tasksLate) + QStringLiteral(" مهام متأخرة")) : QStringLiteral("لا مهام متأخرة")),
-        tile("clipboard-list", QStringLiteral("الأصناف المجرودة"), QString::number(p["itemsCounted"].integer()), "ink",
+        tile("clipboard-list", QStringLiteral("الأصناف المجرودة"), Fmt::figure(p["itemsCounted"].integer()), "ink",
              Bidi::rtl(QStringLiteral("في ") + PerfScreen::digits(p["countTasks"].integer()) + QStringLiteral(" مهام جرد"))),
         tile("target", QStringLiteral("دقة الجرد"), noAccuracy ? dash : PerfScreen::percent(p["countAccuracy"].integer()),
              noAccuracy ? "ink" : "ok", QStringLiteral("مطابقة للنتيجة المعتمدة")),
-        tile("eye", QStringLiteral("الاطلاع على الأسعار"), QString::number(p["priceViews"].integer()), "ink",
+        tile("eye", QStringLiteral("الاطلاع على الأسعار"), Fmt::figure(p["priceViews"].integer()), "ink",
              sales <= 0 ? QStringLiteral("لا مبيعات في الفترة")
                         : Bidi::rtl(Bidi::ltr(Fmt::oneOpt(p["viewsPerSale"].num())) + QStringLiteral(" لكل بيع · ")
                                     + PerfScreen::digits(sales) + QStringLiteral(" مبيعات")),

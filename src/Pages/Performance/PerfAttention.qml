@@ -47,12 +47,15 @@ Card {
                     implicitHeight: line.implicitHeight + 24
                     height: implicitHeight
 
-                    RowLayout {
+                    // Positioners, not layouts: a title wrapped over two lines left a layout
+                    // holding the room of a longer first try, a gap above the button.
+                    Item {
                         id: line
                         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 12 }
-                        spacing: 10
+                        implicitHeight: Math.max(iconBox.height, texts.implicitHeight)
                         IconBox {
-                            Layout.alignment: Qt.AlignTop
+                            id: iconBox
+                            anchors { left: parent.left; top: parent.top }
                             kind: item.modelData.icon
                             fg: C[item.modelData.fg]
                             bg: C[item.modelData.bg]
@@ -60,13 +63,13 @@ Card {
                             icon: 17
                             radius: 11
                         }
-                        ColumnLayout {
-                            Layout.alignment: Qt.AlignTop
-                            Layout.fillWidth: true
+                        Column {
+                            id: texts
+                            anchors { left: iconBox.right; leftMargin: 10; right: parent.right; top: parent.top }
                             spacing: 3
                             Text {
                                 objectName: "perfAttnTitle"
-                                Layout.fillWidth: true
+                                width: parent.width
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 wrapMode: Text.Wrap
@@ -76,12 +79,13 @@ Card {
                             }
                             Small {
                                 objectName: "perfAttnDetail"
-                                Layout.fillWidth: true
+                                width: parent.width
                                 wrapMode: Text.Wrap
                                 text: item.modelData.detail
                             }
                             QButton {
                                 objectName: "perfAttnButton" + item.index
+                                anchors.left: parent.left
                                 kind: "link"
                                 topPadding: 0
                                 bottomPadding: 0

@@ -56,12 +56,33 @@ Card {
                         Item {
                             width: parent.width
                             height: 120
+                            // The three parts, together one bar with rounded corners: each part shows
+                            // its own slice of a rounded box as tall as the whole bar.
                             Column {
+                                id: stack
                                 objectName: "empBarStack"
                                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                                Rectangle { objectName: "empBarRequests"; width: parent.width; height: dayCol.modelData.requests; color: C.gold }
-                                Rectangle { objectName: "empBarCounts"; width: parent.width; height: dayCol.modelData.counts; color: C.violet }
-                                Rectangle { objectName: "empBarPrices"; width: parent.width; height: dayCol.modelData.prices; color: C.blue500 }
+                                Repeater {
+                                    // Three parts, top to bottom.
+                                    model: [["empBarRequests", dayCol.modelData.requests, C.gold, 0],
+                                            ["empBarCounts", dayCol.modelData.counts, C.violet, dayCol.modelData.requests],
+                                            ["empBarPrices", dayCol.modelData.prices, C.blue500,
+                                             dayCol.modelData.requests + dayCol.modelData.counts]]
+                                    delegate: Item {
+                                        required property var modelData
+                                        objectName: modelData[0]
+                                        width: stack.width
+                                        height: modelData[1]
+                                        clip: true
+                                        Box {
+                                            y: -parent.modelData[3]
+                                            width: parent.width
+                                            height: dayCol.modelData.requests + dayCol.modelData.counts + dayCol.modelData.prices
+                                            radius: 4
+                                            fill: parent.modelData[2]
+                                        }
+                                    }
+                                }
                             }
                         }
                         Text {

@@ -10,14 +10,32 @@ TR {
 
     property var row: ({})
     property string spec
+    // The card's last row, as wide as the card: its foot follows the card's rounded corners.
+    property bool last: false
 
     height: 58
+    color: "transparent"
 
-    Rectangle {
+    // The hover colour and the tint, drawn by the row itself so that a last row rounds them.
+    Item {
         anchors.fill: parent
-        visible: root.row.tinted === true
-        color: C.lateBg
-        opacity: 0.5
+        clip: root.last
+        Box {
+            y: root.last ? -14 : 0
+            width: parent.width
+            height: parent.height + (root.last ? 14 : 0)
+            radius: root.last ? 14 : 0
+            fill: (root.hover || root.activeFocus) && root.clickable ? C.surface2 : "transparent"
+        }
+        Box {
+            objectName: "perfTint"
+            visible: root.row.tinted === true
+            y: root.last ? -14 : 0
+            width: parent.width
+            height: parent.height + (root.last ? 14 : 0)
+            radius: root.last ? 14 : 0
+            fill: Qt.rgba(C.lateBg.r, C.lateBg.g, C.lateBg.b, 0.5)
+        }
     }
 
     Cols {

@@ -1,6 +1,7 @@
 #include "PerfScreen.h"
 
 #include "Bidi.h"
+#include "Figures.h"
 #include "Fmt.h"
 #include "WatchPeriod.h"
 
@@ -18,12 +19,13 @@ const QString dash = QStringLiteral("—");
 
 QString digits(qint64 n)
 {
-    return Bidi::ltr(QString::number(n));
+    return Bidi::ltr(Fmt::figure(n));
 }
 
 QString percent(qint64 n)
 {
-    return Bidi::ltr(QString::number(n) + u'%');
+    // A rate past any figure is no rate: "—" alone, without the sign.
+    return Fmt::isFigure(double(n)) ? Bidi::ltr(QString::number(n) + u'%') : Fmt::figure(n);
 }
 
 QString scoreTone(qint64 score)
@@ -64,13 +66,13 @@ QVariantMap rankRow(int place, const J &row)
     const J accuracy = row["countAccuracy"];
     const bool noAccuracy = accuracy.isNull();
     const QString initials = row["initials"].str();
-    const QString shop = row["shopName"].str();
+    const QString shop = Fmt::capped(row["shopName"].str());
     const bool watch = row["priceStatus"].str() == QLatin1String("watch");
     return {
         {QStringLiteral("place"), QString::number(place)},
         {QStringLiteral("employeeId"), row["employeeId"].str()},
-        {QStringLiteral("name"), row["fullName"].str()},
-        {QStringLiteral("job"), row["jobTitle"].str()},
+        {QStringLiteral("name"), Fmt::capped(row["fullName"].str())},
+        {QStringLiteral("job"), Fmt::capped(row["jobTitle"].str())},
         {QStringLiteral("initials"), initials.isEmpty() ? Fmt::initials(row["fullName"].str()) : initials},
         {QStringLiteral("shop"), shop.isEmpty() ? dash : shop},
         {QStringLiteral("attendance"), percent(row["attendanceRate"].integer())},
@@ -78,13 +80,13 @@ QVariantMap rankRow(int place, const J &row)
         {QStringLiteral("late"), late == 0 ? QStringLiteral("0") : Bidi::rtl(digits(late) + QStringLiteral(" د"))},
         {QStringLiteral("lateTone"), lateTone(late)},
         {QStringLiteral("tasks"), tasksTotal == 0 ? dash
-                                                 : Bidi::ltr(QString::number(row["tasksDone"].integer()) + u'/' + QString::number(tasksTotal))},
-        {QStringLiteral("items"), items == 0 ? dash : QString::number(items)},
+                                                 : Bidi::ltr(Fmt::figure(row["tasksDone"].integer()) + u'/' + Fmt::figure(tasksTotal))},
+        {QStringLiteral("items"), items == 0 ? dash : Fmt::figure(items)},
         {QStringLiteral("accuracy"), noAccuracy ? dash : percent(accuracy.integer())},
-        {QStringLiteral("requests"), QString::number(row["requests"].integer())},
+        {QStringLiteral("requests"), Fmt::figure(row["requests"].integer())},
         {QStringLiteral("perSale"), row["priceViews"].integer() == 0 ? dash : Bidi::ltr(Fmt::oneOpt(row["viewsPerSale"].num()))},
         {QStringLiteral("perSaleTone"), watch ? QStringLiteral("late") : QStringLiteral("ink")},
-        {QStringLiteral("score"), QString::number(score)},
+        {QStringLiteral("score"), Fmt::figure(score)},
         {QStringLiteral("bar"), double(std::clamp<qint64>(score, 0, 100))},
         {QStringLiteral("scoreTone"), scoreTone(score)},
         {QStringLiteral("tinted"), tinted(score)},
@@ -115,8 +117,8 @@ QVariantMap attentionItem(const J &item, bool watch)
         {QStringLiteral("icon"), icon},
         {QStringLiteral("fg"), prices ? QStringLiteral("late") : QStringLiteral("part")},
         {QStringLiteral("bg"), prices ? QStringLiteral("lateBg") : QStringLiteral("partBg")},
-        {QStringLiteral("title"), Bidi::line({title, item["fullName"].str()})},
-        {QStringLiteral("detail"), Bidi::line({item["shopName"].str(), item["detail"].str()})},
+        {QStringLiteral("title"), Bidi::line({Fmt::capped(title), Fmt::capped(item["fullName"].str())})},
+        {QStringLiteral("detail"), Bidi::line({Fmt::capped(item["shopName"].str()), Fmt::capped(item["detail"].str())})},
         {QStringLiteral("button"), prices ? QStringLiteral("فتح المتابعة") : QStringLiteral("فتح سجله")},
         {QStringLiteral("employeeId"), item["employeeId"].str()},
         {QStringLiteral("watch"), prices && watch},

@@ -2,6 +2,8 @@
 
 #include "API.h"
 #include "Bidi.h"
+#include "Figures.h"
+#include "Fmt.h"
 #include "EmployeePerformanceModel.h"
 #include "PerfScreen.h"
 #include "ShellModel.h"
@@ -43,8 +45,12 @@ bool TeamPerformanceModel::watchesPrices() const
 
 void TeamPerformanceModel::openEmployee(const QString &employeeId)
 {
-    if (shell_)
-        shell_->push(PageModel::make<EmployeePerformanceModel>(shell_.data(), employeeId, period(), rows()));
+    if (!shell_)
+        return;
+    // The employee's page shown already (a double click's second click): no second page.
+    if (const auto *shown = dynamic_cast<const EmployeePerformanceModel *>(shell_->page().get()); shown && shown->employeeId() == employeeId)
+        return;
+    shell_->push(PageModel::make<EmployeePerformanceModel>(shell_.data(), employeeId, period(), rows()));
 }
 
 void TeamPerformanceModel::openWatch(const QString &employeeId)
@@ -83,7 +89,7 @@ QVariantList TeamPerformanceModel::tiles() const
         tile("list-checks", QStringLiteral("المهام في وقتها"), PerfScreen::percent(d["tasksOnTimeRate"].integer()),
              QStringLiteral("من المهام المطلوبة")),
         tile("clipboard-list", QStringLiteral("الجرد المنجز"),
-             Bidi::ltr(QString::number(done) + u'/' + QString::number(d["countsTotal"].integer())),
+             Bidi::ltr(Fmt::figure(done) + u'/' + Fmt::figure(d["countsTotal"].integer())),
              QStringLiteral("مهام الجرد في الفترة")),
         tile("target", QStringLiteral("دقة الجرد"), done == 0 ? QStringLiteral("—") : PerfScreen::percent(d["countAccuracy"].integer()),
              QStringLiteral("مطابقة العدّ للنتيجة المعتمدة")),

@@ -171,6 +171,13 @@ Item {
                                 Layout.preferredHeight: head.implicitHeight + (ranked.count === 0 ? empty.implicitHeight : ranked.count * 58)
                                     + (contentWidth > width ? 12 : 0)
                                 least: root.rankLeast
+                                // Its bar along the card's foot stays clear of the rounded corners.
+                                QC.ScrollBar.horizontal: QC.ScrollBar {
+                                    policy: QC.ScrollBar.AlwaysOn
+                                    visible: size < 1
+                                    leftPadding: 14
+                                    rightPadding: 14
+                                }
 
                                 Column {
                                     anchors { left: parent.left; right: parent.right; top: parent.top }
@@ -200,6 +207,7 @@ Item {
                                             width: table.contentWidth
                                             row: modelData
                                             spec: root.rankSpec
+                                            last: index === ranked.count - 1 && table.contentWidth <= table.width
                                             action: () => root.m.openEmployee(modelData.employeeId)
                                         }
                                     }

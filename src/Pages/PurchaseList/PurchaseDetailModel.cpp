@@ -20,7 +20,11 @@ QString moneyText(double x)
 
 } // namespace
 
-PurchaseDetailModel::PurchaseDetailModel(ShellModel *shell, QString id) : purchaseId(std::move(id)), shell_(shell) {}
+PurchaseDetailModel::PurchaseDetailModel(ShellModel *shell, QString id) : purchaseId(std::move(id)), shell_(shell)
+{
+    // The record shown, by which the shell pushes no second page of this kind for it.
+    setProperty("record", purchaseId);
+}
 
 QUrl PurchaseDetailModel::view() const
 {

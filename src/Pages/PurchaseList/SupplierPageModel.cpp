@@ -44,6 +44,8 @@ QVariantMap card(const QString &title, const QString &value, const QString &tone
 SupplierPageModel::SupplierPageModel(ShellModel *shell, QString id, std::weak_ptr<PurchasesModel> owner)
     : supplierId(std::move(id)), shell_(shell), owner_(std::move(owner))
 {
+    // The record shown, by which the shell pushes no second page of this kind for it.
+    setProperty("record", supplierId);
     // The empty note hides while a load runs.
     connect(this, &PageModel::isBusyChanged, this, &SupplierPageModel::changed);
 }

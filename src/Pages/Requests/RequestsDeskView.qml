@@ -118,35 +118,51 @@ Item {
                     anchors.fill: parent
                     spacing: 0
 
-                    RowLayout {
+                    // The title and count, then the search (260) and the shop's choice (170); a
+                    // card too narrow for all on one line puts the two controls on the next.
+                    Item {
+                        id: tableHead
+                        objectName: "reqTableHead"
                         Layout.fillWidth: true
                         Layout.leftMargin: 18
                         Layout.rightMargin: 18
                         Layout.topMargin: 12
                         Layout.bottomMargin: 12
-                        spacing: 10
-                        H3 { objectName: "reqListTitle"; text: root.m.listTitle }
-                        Muted { objectName: "reqCount"; size: 13; text: root.m.rowCount }
-                        Item { Layout.fillWidth: true; Layout.preferredWidth: 0 }
-                        // In a narrow window the search gives way before the shop's choice.
-                        SearchField {
-                            objectName: "reqSearch"
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 260
-                            Layout.minimumWidth: 90
-                            Layout.maximumWidth: 260
-                            placeholder: "ابحث باسم الموظف"
-                            text: root.m.query
-                            onEdited: (t) => root.m.query = t
+                        readonly property bool oneLine: width >= titleRow.implicitWidth + 10 + controls.implicitWidth
+                        implicitHeight: oneLine ? Math.max(titleRow.implicitHeight, controls.implicitHeight)
+                                                : titleRow.implicitHeight + 10 + controls.implicitHeight
+                        Row {
+                            id: titleRow
+                            anchors.left: parent.left
+                            y: tableHead.oneLine ? (tableHead.height - height) / 2 : 0
+                            spacing: 10
+                            H3 { objectName: "reqListTitle"; anchors.verticalCenter: parent.verticalCenter; text: root.m.listTitle }
+                            Muted { objectName: "reqCount"; anchors.verticalCenter: parent.verticalCenter; size: 13; text: root.m.rowCount }
                         }
-                        Combo {
-                            objectName: "reqShop"
-                            visible: root.m.shopOptions.length > 0
-                            Layout.preferredWidth: 170
-                            Layout.minimumWidth: 130
-                            options: root.m.shopOptions
-                            selection: root.m.shopId
-                            onEdited: (v) => root.m.shopId = v
+                        Row {
+                            id: controls
+                            anchors.right: tableHead.oneLine ? parent.right : undefined
+                            anchors.left: tableHead.oneLine ? undefined : parent.left
+                            y: tableHead.oneLine ? (tableHead.height - height) / 2 : titleRow.height + 10
+                            spacing: 10
+                            SearchField {
+                                objectName: "reqSearch"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 260
+                                placeholder: "ابحث باسم الموظف"
+                                text: root.m.query
+                                onEdited: (t) => root.m.query = t
+                            }
+                            Combo {
+                                objectName: "reqShop"
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: root.m.shopOptions.length > 0
+                                // 170, or what the line leaves it beside the search.
+                                width: Math.max(0, Math.min(170, tableHead.width - 260 - 10))
+                                options: root.m.shopOptions
+                                selection: root.m.shopId
+                                onEdited: (v) => root.m.shopId = v
+                            }
                         }
                     }
                     Divider1 {}

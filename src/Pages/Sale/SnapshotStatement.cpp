@@ -13,6 +13,7 @@
 #include "OrdersModel.h"
 #include "SaleModel.h"
 #include "ShellModel.h"
+#include "ShopSettingsModel.h"
 #include "SnapshotHooks.h"
 #include "controls/FileDrop.h"
 
@@ -36,12 +37,11 @@ std::shared_ptr<API> client(const std::shared_ptr<ShellModel> &shell)
     return shell->app ? shell->app->api : nullptr;
 }
 
-// The shops' sale rules page: not built yet, so it is recognised by its class name and its list
-// of shops; until it exists the wait runs out and the shot shows what the key opens.
+// The shops' sale rules page once its shops have come.
 bool shopRulesReady(const PageModel *page)
 {
-    return page && QLatin1String(page->metaObject()->className()) == QLatin1String("ShopSettingsModel")
-        && !page->isBusy() && !page->property("shops").toList().isEmpty();
+    const auto *rules = dynamic_cast<const ShopSettingsModel *>(page);
+    return rules && !rules->isBusy() && !rules->shops().isEmpty();
 }
 
 QCoro::Task<> openSale(std::shared_ptr<ShellModel> shell, QString customerId)
@@ -64,6 +64,8 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
         shell->navigate(QStringLiteral("shopstmt"));
         auto waiting1 = wait(15, [shell] { return shopRulesReady(shell->page().get()); });
         co_await waiting1;
+        // The check that the shot shows the rules, not a wait that ran out.
+        print(QStringLiteral("shop rules shown: ") + QLatin1String(shopRulesReady(shell->page().get()) ? "true" : "false"));
         auto pausing2 = pause(800);
         co_await pausing2;
         auto shooting1 = shot(QStringLiteral("s7-shops"), out, only);

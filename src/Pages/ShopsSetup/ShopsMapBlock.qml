@@ -19,31 +19,29 @@ Column {
         objectName: "areaMapSlot"
         width: parent.width
         height: 330
-        // The zone's circle stays inside the frame, over no part of the page around it.
-        Item {
+        // The map keeps its tiles and circle inside the frame; the pin and the handle may stand
+        // a little outside it, over the frame.
+        AreaMapView {
+            objectName: "areaMapView"
             anchors.fill: parent
-            clip: true
-            AreaMapView {
-                objectName: "areaMapView"
-                anchors.fill: parent
-                lat: root.m.pinLat
-                lon: root.m.pinLng
-                radius: root.m.radius
-                focusKey: root.m.selection
-                osm: false
-                onCenterEdited: (lat, lon) => root.m.setPin(lat, lon)
-                onRadiusEdited: (r) => root.m.radius = r
+            lat: root.m.pinLat
+            lon: root.m.pinLng
+            radius: root.m.radius
+            focusKey: root.m.selection
+            osm: false
+            onCenterEdited: (lat, lon) => root.m.setPin(lat, lon)
+            onRadiusEdited: (r) => root.m.radius = r
+
+            // The soft corners: a band of the card's white around the frame, its inner edge
+            // rounded, hides the map's square corners; the border lies over it.
+            Box {
+                anchors { fill: parent; margins: -12 }
+                radius: 14 + 12
+                stroke: C.surface
+                strokeWidth: 12
             }
+            Box { anchors.fill: parent; radius: 14; stroke: C.line; strokeWidth: 1 }
         }
-        // The soft corners: a band of the card's white around the frame, its inner edge rounded,
-        // hides the map's square corners; the border lies over it.
-        Box {
-            anchors { fill: parent; margins: -12 }
-            radius: 14 + 12
-            stroke: C.surface
-            strokeWidth: 12
-        }
-        Box { anchors.fill: parent; radius: 14; stroke: C.line; strokeWidth: 1 }
         IconButton {
             objectName: "pickOnMap"
             anchors { right: parent.right; top: parent.top; margins: 10 }

@@ -209,10 +209,8 @@ Item {
     }
 
     // The map picker over the page while the page holds one.
-    Loader {
-        objectName: "mapPickerLoader"
+    MapPickerHost {
         anchors.fill: parent
-        active: !!root.page.picker
-        sourceComponent: MapPickerSheet { m: root.page.picker }
+        picker: root.page.picker
     }
 }

@@ -1,6 +1,7 @@
 #include "PriceWatchModel.h"
 
 #include "Bidi.h"
+#include "Figures.h"
 #include "Fmt.h"
 #include "WatchScreen.h"
 
@@ -95,6 +96,8 @@ std::optional<QString> PriceWatchModel::changeText() const
         return std::nullopt;
     const double total = (*page_)["totalViews"].num();
     const double pct = (total - *prev) / *prev * 100;
+    if (!Fmt::isFigure(pct))
+        return std::nullopt;
     return (pct >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + Fmt::whole(std::fabs(pct)) + u'%';
 }
 
@@ -104,14 +107,14 @@ QVariantMap PriceWatchModel::alertBanner() const
     if (!a)
         return {};
     QStringList detail;
-    const QString shop = (*a)["shopName"].str();
+    const QString shop = Fmt::capped((*a)["shopName"].str());
     if (!shop.isEmpty())
         detail << QStringLiteral("محل ") + Bidi::part(shop);
-    const QString more = (*a)["detail"].str();
+    const QString more = Fmt::capped((*a)["detail"].str());
     if (!more.isEmpty())
         detail << Bidi::part(more);
     return {{QStringLiteral("employeeId"), (*a)["employeeId"].str()},
-            {QStringLiteral("title"), Bidi::rtl(Bidi::part((*a)["fullName"].str()) + QStringLiteral(": ") + Bidi::part((*a)["title"].str()))},
+            {QStringLiteral("title"), Bidi::rtl(Bidi::part(Fmt::capped((*a)["fullName"].str())) + QStringLiteral(": ") + Bidi::part(Fmt::capped((*a)["title"].str())))},
             {QStringLiteral("detail"), Bidi::rtl(detail.join(QStringLiteral(" · ")))}};
 }
 
@@ -128,11 +131,11 @@ QVariantList PriceWatchModel::tiles() const
              change ? QStringLiteral("عن الفترة السابقة") : QString(), change.value_or(QString()),
              p["totalViews"].num() > p["totalViewsPrev"].num() ? late : ok),
         tile(QStringLiteral("user"), QStringLiteral("متوسط الموظف"), Fmt::whole(p["averageViews"].num()), ink,
-             QStringLiteral("على ") + QString::number(p["employees"].integer()) + QStringLiteral(" موظفاً لديهم ميزة الأسعار")),
-        tile(QStringLiteral("map-pin-off"), QStringLiteral("محاولات من خارج المحل"), QString::number(outside),
+             QStringLiteral("على ") + Fmt::figure(p["employees"].integer()) + QStringLiteral(" موظفاً لديهم ميزة الأسعار")),
+        tile(QStringLiteral("map-pin-off"), QStringLiteral("محاولات من خارج المحل"), Fmt::figure(outside),
              outside > 0 ? late : ink,
-             QStringLiteral("كلها رُفضت · ") + QString::number(p["outsideAttemptEmployees"].integer()) + QStringLiteral(" موظفين")),
-        tile(QStringLiteral("moon"), QStringLiteral("اطلاع خارج وقت العمل"), QString::number(offHours), offHours >= 1 ? part : ink,
+             QStringLiteral("كلها رُفضت · ") + Fmt::figure(p["outsideAttemptEmployees"].integer()) + QStringLiteral(" موظفين")),
+        tile(QStringLiteral("moon"), QStringLiteral("اطلاع خارج وقت العمل"), Fmt::figure(offHours), offHours >= 1 ? part : ink,
              QStringLiteral("قبل الوردية أو بعدها داخل المحل")),
     };
 }
@@ -143,7 +146,7 @@ QVariantMap PriceWatchModel::tableRow(const J &r) const
     const QString status = r["status"].str();
     QStringList subParts;
     for (const char *key : {"jobTitle", "shopName"}) {
-        const QString text = r[key].str();
+        const QString text = Fmt::capped(r[key].str());
         if (!text.isEmpty())
             subParts << Bidi::part(text);
     }
@@ -164,16 +167,16 @@ QVariantMap PriceWatchModel::tableRow(const J &r) const
             {QStringLiteral("employeeId"), r["employeeId"].str()},
             {QStringLiteral("hot"), hot},
             {QStringLiteral("initials"), Fmt::initials(r["fullName"].str())},
-            {QStringLiteral("name"), r["fullName"].str()},
+            {QStringLiteral("name"), Fmt::capped(r["fullName"].str())},
             {QStringLiteral("sub"), Bidi::rtl(subParts.join(QStringLiteral(" · ")))},
-            {QStringLiteral("views"), QString::number(r["views"].integer())},
+            {QStringLiteral("views"), Fmt::figure(r["views"].integer())},
             {QStringLiteral("fill"), std::clamp(r["views"].num() / most, 0.0, 1.0)},
             {QStringLiteral("mark"), std::clamp(average / most, 0.0, 1.0)},
-            {QStringLiteral("sales"), QString::number(r["sales"].integer())},
+            {QStringLiteral("sales"), Fmt::figure(r["sales"].integer())},
             {QStringLiteral("perSale"), Bidi::rtl(Bidi::ltr(Fmt::oneOpt(r["perSale"].num())) + QStringLiteral(" /بيع"))},
-            {QStringLiteral("outside"), QString::number(outside)},
+            {QStringLiteral("outside"), Fmt::figure(outside)},
             {QStringLiteral("outsideColor"), outside >= 1 ? late : muted},
-            {QStringLiteral("offHours"), QString::number(offHours)},
+            {QStringLiteral("offHours"), Fmt::figure(offHours)},
             {QStringLiteral("offHoursColor"), offHours >= 1 ? part : muted},
             {QStringLiteral("badge"), badge},
             {QStringLiteral("badgeText"), badgeText}};
@@ -202,7 +205,7 @@ QVariantList PriceWatchModel::hourLines() const
         QVariantList cells;
         for (const J &c : h["counts"].arr())
             cells.append(PriceWatchView::heat(c.num() / peak));
-        out.append(QVariantMap{{QStringLiteral("name"), firstWord(h["fullName"].str())}, {QStringLiteral("cells"), cells}});
+        out.append(QVariantMap{{QStringLiteral("name"), firstWord(Fmt::capped(h["fullName"].str()))}, {QStringLiteral("cells"), cells}});
     }
     return out;
 }

@@ -86,6 +86,9 @@ void ShopPeriodModel::openCase(const QString &employeeId)
 {
     if (!shell_)
         return;
+    // Its case file shown already (a double click's second click): no second page, no request.
+    if (const auto *shown = dynamic_cast<const WatchEmployeeModel *>(shell_->page().get()); shown && shown->employeeId == employeeId)
+        return;
     std::optional<QString> periodQuery;
     if (period_ != QLatin1String("week"))
         periodQuery = WatchPeriod::query(period_);

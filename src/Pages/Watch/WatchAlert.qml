@@ -43,6 +43,8 @@ Item {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
                 text: root.alert.title || ""
                 color: Color.hex("#9B1C12")
                 font: Font.plex(13.5, Font.Bold)
@@ -53,6 +55,8 @@ Item {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
                 text: root.alert.detail || ""
                 color: C.late
                 font: Font.plex(12.5, Font.Regular)

@@ -12,6 +12,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -50,11 +51,22 @@ WatchEmployeeModel::WatchEmployeeModel(ShellModel *shell, QString employeeId, st
       period_(std::move(period)),
       periodQuery_(std::move(periodQuery))
 {
+    // The record shown, by which the shell pushes no second page of this kind for it.
+    setProperty("record", this->employeeId);
     connect(this, &WatchEmployeeModel::changed, this, [this] {
         QList<QVariantMap> rows;
         for (const QVariant &row : listRows())
             rows.append(row.toMap());
         lookupRows_.setRows(std::move(rows));
+    });
+    // A "save and next" pressed while the page worked acts once the work is over, on a later
+    // turn, so that it starts outside the run that just ended.
+    connect(this, &PageModel::isBusyChanged, this, [this] {
+        if (!isBusy() && nextWaiting_)
+            QMetaObject::invokeMethod(this, [this] {
+                if (!isBusy() && std::exchange(nextWaiting_, false))
+                    saveAndNext();
+            }, Qt::QueuedConnection);
     });
 }
 
@@ -428,8 +440,10 @@ QCoro::Task<> WatchEmployeeModel::marking(J openCase, J lookup, QString verdict,
 
 void WatchEmployeeModel::saveAndNext()
 {
-    if (isBusy())
+    if (isBusy()) {
+        nextWaiting_ = true;
         return;
+    }
     const std::optional<J> lookup = selected();
     if (openCase() && !(lookup && !(*lookup)["verdict"].str().isEmpty()) && !note_.isEmpty())
         mark(QStringLiteral("sound"));

@@ -122,6 +122,8 @@ public:
     // press never sends a write twice.
     Q_INVOKABLE void fetchClips();
     Q_INVOKABLE void mark(const QString &verdict);
+    // Never refused: a press while the page works waits for the work's end and then acts, once
+    // however often it was pressed meanwhile.
     Q_INVOKABLE void saveAndNext();
     Q_INVOKABLE void keepClips();
     Q_INVOKABLE void close(const QString &outcome);
@@ -195,6 +197,7 @@ private:
     QString note_;
     std::optional<QString> toast_;
     bool closing_ = false;
+    bool nextWaiting_ = false;  // "save and next" pressed while the page worked
     QString closeNote_;
     WriteOnce opening_{Write::Noun{QStringLiteral("المتابعة"), true}};
 

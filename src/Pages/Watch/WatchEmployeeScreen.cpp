@@ -4,6 +4,7 @@
 
 #include "Bidi.h"
 #include "ClipPlayer.h"
+#include "Figures.h"
 #include "Fmt.h"
 #include "WatchPeriod.h"
 #include "WatchScreen.h"
@@ -58,8 +59,8 @@ QVariantMap WatchEmployeeModel::head() const
     if (!page_)
         return {};
     const J &p = *page_;
-    const QString job = p["jobTitle"].str();
-    const QString shop = p["shopName"].str();
+    const QString job = Fmt::capped(p["jobTitle"].str());
+    const QString shop = Fmt::capped(p["shopName"].str());
     const qint64 outside = p["outside"].integer();
     QString closed;
     const J c = p["case"];
@@ -67,16 +68,16 @@ QVariantMap WatchEmployeeModel::head() const
         closed = QStringLiteral("أُغلقت: ") + WatchEmployeeView::outcomeLabel(c["outcome"].str());
     return {
         {QStringLiteral("initials"), Fmt::initials(p["fullName"].str())},
-        {QStringLiteral("name"), Bidi::rtl(QStringLiteral("متابعة: ") + Bidi::part(p["fullName"].str()))},
+        {QStringLiteral("name"), Bidi::rtl(QStringLiteral("متابعة: ") + Bidi::part(Fmt::capped(p["fullName"].str())))},
         {QStringLiteral("compare"), Bidi::rtl(Bidi::ltr(Fmt::oneOpt(p["perSale"].num())) + QStringLiteral(" اطلاعاً لكل بيع · زملاؤه ")
                                               + Bidi::ltr(Fmt::oneOpt(p["peersPerSale"].num())))},
         {QStringLiteral("job"), job.isEmpty() ? QStringLiteral("موظف") : Bidi::part(job)},
         {QStringLiteral("shop"), shop.isEmpty() ? QString() : Bidi::rtl(QStringLiteral("محل ") + Bidi::part(shop))},
         {QStringLiteral("period"), Bidi::rtl(WatchPeriod::label(period_) + u' '
                                              + WatchPeriod::range(p["from"].str(), p["to"].str()))},
-        {QStringLiteral("views"), QString::number(p["views"].integer()) + QStringLiteral(" اطلاعاً")},
-        {QStringLiteral("outside"), outside >= 1 ? QString::number(outside) + QStringLiteral(" من خارج المحل") : QString()},
-        {QStringLiteral("cameras"), QStringLiteral("كل كاميرات المحل (") + QString::number(p["cameraCount"].integer()) + u')'},
+        {QStringLiteral("views"), Fmt::figure(p["views"].integer()) + QStringLiteral(" اطلاعاً")},
+        {QStringLiteral("outside"), outside >= 1 ? Fmt::figure(outside) + QStringLiteral(" من خارج المحل") : QString()},
+        {QStringLiteral("cameras"), QStringLiteral("كل كاميرات المحل (") + Fmt::figure(p["cameraCount"].integer()) + u')'},
         {QStringLiteral("closed"), closed},
     };
 }
@@ -242,9 +243,9 @@ QVariantMap WatchEmployeeModel::mapInfo() const
     QString status = inside ? QStringLiteral("داخل المحل") : QStringLiteral("خارج المحل");
     if (present((*l)["distanceMeters"]))
         status += QStringLiteral(" · ") + Bidi::ltr(WatchPeriod::distance((*l)["distanceMeters"].integer()));
-    QString detail = QStringLiteral("نطاق ") + Bidi::ltr(QString::number(p["shopRadius"].integer()) + QStringLiteral(" m"));
+    QString detail = QStringLiteral("نطاق ") + Bidi::ltr(Fmt::figure(p["shopRadius"].integer()) + QStringLiteral(" m"));
     if (present((*l)["accuracyMeters"]))
-        detail += QStringLiteral(" · دقة ") + Bidi::ltr(u'±' + QString::number((*l)["accuracyMeters"].integer()) + QStringLiteral(" m"));
+        detail += QStringLiteral(" · دقة ") + Bidi::ltr(u'±' + Fmt::figure((*l)["accuracyMeters"].integer()) + QStringLiteral(" m"));
     out.insert(QStringLiteral("legend"), true);
     out.insert(QStringLiteral("legendStatus"), Bidi::rtl(status));
     out.insert(QStringLiteral("legendColor"), inside ? ink : late);

@@ -42,6 +42,8 @@ Card {
                     spacing: 10
                     Text {
                         objectName: "caseName"
+                        width: Math.min(implicitWidth, parent.width)
+                        elide: Text.ElideRight
                         textFormat: Text.PlainText
                         text: root.h.name || ""
                         color: C.ink

@@ -1,10 +1,14 @@
 import Teravo.UI
 import QtQuick
-import QtQuick.Layouts
 import Teravo.UI
 
-// A figure tile: the icon and label, the figure, then an optional coloured lead before a short
-// note. It fills the width offered; `implicitHeight` is what its texts need, wrapped.
+// A figure tile: the icon and label, the figure on one line, then an optional coloured lead
+// before a short note. It fills the width offered; a narrow tile wraps its label and note rather
+// than cut a figure in them, and is as tall as its texts need.
+//
+// Positioners and anchors only: a tile in Qt Quick layouts, made again at every reload, laid its
+// wrapped label out at no width first, and the layout kept the icon at the middle of that first,
+// taller block, down on the figure.
 Card {
     id: root
 
@@ -20,18 +24,28 @@ Card {
     radius: 14
     implicitHeight: column.implicitHeight + 28
 
-    ColumnLayout {
+    Column {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 18; rightMargin: 18; topMargin: 14 }
         spacing: 6
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 6
-            Icon { kind: root.icon; size: 15; color: C.muted; stroke: 1.8 }
+        Item {
+            objectName: "kpiHead"
+            width: parent.width
+            height: Math.max(15, labelText.implicitHeight)
+            Icon {
+                id: iconItem
+                objectName: "kpiIcon"
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                kind: root.icon
+                size: 15
+                color: C.muted
+                stroke: 1.8
+            }
             Text {
+                id: labelText
                 objectName: "kpiLabel"
-                Layout.fillWidth: true
+                anchors { left: iconItem.right; leftMargin: 6; right: parent.right; verticalCenter: parent.verticalCenter }
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
@@ -42,29 +56,31 @@ Card {
         }
         Text {
             objectName: "kpiValue"
-            Layout.fillWidth: true
+            width: parent.width
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             text: root.value
             color: root.valueColor
             font: Font.plex(27, Font.Bold)
         }
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 4
+        Item {
+            width: parent.width
+            height: Math.max(leadText.visible ? leadText.implicitHeight : 0, noteText.implicitHeight)
             Text {
+                id: leadText
                 objectName: "kpiLead"
                 visible: root.lead.length > 0
-                Layout.alignment: Qt.AlignTop
+                anchors { left: parent.left; top: parent.top }
                 textFormat: Text.PlainText
                 text: root.lead
                 color: root.leadColor
                 font: Font.plex(12, Font.Bold)
             }
             Text {
+                id: noteText
                 objectName: "kpiNote"
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignTop
+                anchors { left: leadText.visible ? leadText.right : parent.left; leftMargin: leadText.visible ? 4 : 0
+                          right: parent.right; top: parent.top }
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap

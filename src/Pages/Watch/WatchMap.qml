@@ -32,19 +32,22 @@ Item {
         const next = JSON.stringify(root.frame)
         if (root.frame.length === 0 || next === root.framed)
             return
-        root.framed = next
+        // Framed first: before the map's first size the framing waits for it.
         map.fitPoints(root.frame, 40, root.topInset, root.bottomInset)
+        root.framed = next
     }
+    // The map has no size until its first framing, which then waits for one: its first tiles
+    // are those of the framed view, never of a centre still at 0, 0.
+    readonly property bool framedOnce: root.framed.length > 0
     onFrameChanged: Qt.callLater(root.reframe)
     Component.onCompleted: Qt.callLater(root.reframe)
 
     TileMap {
         id: map
         objectName: "watchTileMap"
-        anchors.fill: parent
+        width: root.framedOnce ? root.width : 0
+        height: root.framedOnce ? root.height : 0
         maxZoom: 19
-        centerLat: root.shopLat
-        centerLon: root.shopLng
         zoom: 16
     }
     MapCircle {

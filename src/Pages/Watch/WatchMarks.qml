@@ -75,7 +75,6 @@ ColumnLayout {
             icon: "arrow-left"
             iconAfter: true
             title: "حفظ والتالي"
-            enabled: root.idle
             onClicked: root.m.saveAndNext()
         }
     }

@@ -23,6 +23,10 @@ Item {
     signal centerEdited(real lat, real lon)
     signal radiusEdited(real radius)
 
+    // What the screen lays over the map's edges (its rounded frame): drawn over the tiles and
+    // the circle, under the pin and the handle.
+    default property alias frame: frameHolder.data
+
     // Map points are never mirrored.
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
@@ -41,24 +45,36 @@ Item {
         onRadiusEdited: (r) => view.radiusEdited(r)
     }
 
-    TileMap {
-        id: tiles
-        objectName: "areaTiles"
+    // The tiles and the circle stay inside the map's frame; the pin and the handle, drawn up to
+    // 30 points outside it, are not cut there.
+    Item {
         anchors.fill: parent
-        onClicked: (point) => area.click(point)
+        clip: true
+
+        TileMap {
+            id: tiles
+            objectName: "areaTiles"
+            anchors.fill: parent
+            onClicked: (point) => area.click(point)
+        }
+
+        MapCircle {
+            objectName: "areaCircle"
+            map: tiles
+            visible: area.hasCircle
+            lat: area.circleLat
+            lon: area.circleLon
+            metres: area.circleRadius
+            fill: Qt.rgba(0.08, 0.25, 0.49, 0.14)
+            stroke: Qt.rgba(0.08, 0.25, 0.49, 0.9)
+            strokeWidth: 2
+            dash: view.osm ? [] : [6, 5]
+        }
     }
 
-    MapCircle {
-        objectName: "areaCircle"
-        map: tiles
-        visible: area.hasCircle
-        lat: area.circleLat
-        lon: area.circleLon
-        metres: area.circleRadius
-        fill: Qt.rgba(0.08, 0.25, 0.49, 0.14)
-        stroke: Qt.rgba(0.08, 0.25, 0.49, 0.9)
-        strokeWidth: 2
-        dash: view.osm ? [] : [6, 5]
+    Item {
+        id: frameHolder
+        anchors.fill: parent
     }
 
     // The radius while it changes, 24 points above the handle.
