@@ -23,6 +23,8 @@ ColumnLayout {
         readonly property real textWidth: Math.max(Math.ceil(titleLine.advanceWidth) + (badge.visible ? badge.width + 8 : 0),
                                                    Math.ceil(metaLine.advanceWidth)) + 1
         Layout.fillWidth: true
+        // Its one-line widths decide the columns here; they ask nothing of the panel's row.
+        Layout.preferredWidth: 0
         columns: textWidth + columnSpacing + actions.implicitWidth <= root.width ? 2 : 1
         columnSpacing: 12
         rowSpacing: 10
