@@ -322,6 +322,15 @@ QString months(qint64 n)
     return QString::number(n) + (n >= 3 && n <= 10 ? QStringLiteral(" أشهر") : QStringLiteral(" شهراً"));
 }
 
+QString counted(qint64 n, const NounForms &noun)
+{
+    if (n == 1)
+        return noun.one;
+    if (n == 2)
+        return noun.two;
+    return QString::number(n) + QChar(0x00A0) + (n >= 3 && n <= 10 ? noun.few : noun.many);
+}
+
 QString minutes(qint64 m)
 {
     if (m < 1)

@@ -71,6 +71,15 @@ QString currencyLabel(const std::optional<QString> &code);
 QString compact(double x);
 
 QString months(qint64 n);   // 6 أشهر, 12 شهراً
+
+// A count with its noun as Arabic counts: `one` for 1 ("مقطع واحد"), `two` for 2 ("مقطعان"), the
+// number and `few` from 3 to 10 ("3 مقاطع"), the number and `many` otherwise ("0 مقطعاً", "11
+// مقطعاً"). The number is joined to its noun by a no-break space, so a line never parts them.
+struct NounForms
+{
+    QString one, two, few, many;
+};
+QString counted(qint64 n, const NounForms &noun);
 QString minutes(qint64 m);  // —, 45 د, 2س 5د
 QString hours(qint64 m);    // 0, 0س 45د
 

@@ -35,3 +35,6 @@ set(TERAVO_PAGES_SHOPSSETUP_QML
   ShopsSetup/ShopsWarehouseTab.qml
   ShopsSetup/ShopsCountsTab.qml
 )
+set(TERAVO_PAGES_SHOPSSETUP_SOURCES
+  ShopsSetup/CheckStill.h ShopsSetup/CheckStill.cpp
+)

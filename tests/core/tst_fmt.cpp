@@ -37,8 +37,11 @@ const QHash<QString, NumberText> numberFunctions{
     {u"compact"_s, Fmt::compact},
 };
 
+const Fmt::NounForms clipNoun{u"مقطع واحد"_s, u"مقطعان"_s, u"مقاطع"_s, u"مقطعاً"_s};
+
 const QHash<QString, CountedText> countedFunctions{
     {u"months"_s, Fmt::months}, {u"minutes"_s, Fmt::minutes}, {u"hours"_s, Fmt::hours},
+    {u"clips"_s, [](qint64 n) { return Fmt::counted(n, clipNoun); }},
 };
 
 const QString LRM = u"\u200E"_s;
@@ -237,6 +240,13 @@ private Q_SLOTS:
             {"hours", 59, "0س 59د"},
             {"hours", 60, "1س 0د"},
             {"hours", 1505, "25س 5د"},
+            // The number keeps its noun on its line (a no-break space).
+            {"clips", 0, "0\u00A0مقطعاً"},
+            {"clips", 1, "مقطع واحد"},
+            {"clips", 2, "مقطعان"},
+            {"clips", 3, "3\u00A0مقاطع"},
+            {"clips", 10, "10\u00A0مقاطع"},
+            {"clips", 11, "11\u00A0مقطعاً"},
         };
         for (const auto &c : cases)
             QTest::addRow("%s(%lld)", c.fn, c.n) << QString::fromLatin1(c.fn) << c.n

@@ -224,20 +224,20 @@ void TestCamTest::places_data()
     const QString none = "لم يُضبط جهاز تسجيل لهذا المكان";
     // A host of only spaces is a recorder; sorted ahead of a shop without, then by code points.
     QTest::newRow("no start shop") << "" << true << "" << true << "shop" << shopList << "d" << four
-                                   << "Dahua ·   :0 · 1 كاميرات";
+                                   << "Dahua ·   :0 · كاميرا واحدة";
     QTest::newRow("unknown start shop") << "zz" << true << "" << true << "shop" << shopList << "d" << four
-                                        << "Dahua ·   :0 · 1 كاميرات";
+                                        << "Dahua ·   :0 · كاميرا واحدة";
     // Main channel 0 counts as 1; enabled by true, a number or a numeric text.
     QTest::newRow("shop with recorder") << "b" << true << "" << true << "shop" << shopList << "b" << "1+,2-"
-                                        << "Hikvision · 10.0.0.5:554 · 5 كاميرات";
+                                        << "Hikvision · 10.0.0.5:554 · 5\u00A0كاميرات";
     QTest::newRow("typed recorder") << "b" << true << "" << false << "shop" << shopList << "b" << four
-                                    << "Hikvision · 10.0.0.5:554 · 5 كاميرات";
+                                    << "Hikvision · 10.0.0.5:554 · 5\u00A0كاميرات";
     QTest::newRow("shop without recorder") << "a" << true << "" << true << "shop" << shopList << "a" << four << none;
     QTest::newRow("office") << "c" << true << "" << true << "office" << QStringList{"c"} << "c" << "2-,3+"
-                            << "Hikvision · 10.0.0.9:0 · 2 كاميرات";
+                            << "Hikvision · 10.0.0.9:0 · كاميرتان";
     // No office: every shop is offered, and switching keeps the chosen one.
     QTest::newRow("no office, switched") << "b" << false << "office" << true << "office" << shopList << "b" << "1+,2-"
-                                         << "Hikvision · 10.0.0.5:554 · 5 كاميرات";
+                                         << "Hikvision · 10.0.0.5:554 · 5\u00A0كاميرات";
     QTest::newRow("warehouses") << "b" << true << "warehouse" << true << "warehouse"
                                 << QStringList{"w1", "w5", "w4"} << "w1" << four << "المخازن ليس لها جهاز تسجيل محفوظ";
 }
@@ -468,17 +468,18 @@ void TestCamTest::summaryTexts()
     m.setTimeText(first, CamTestModel::Field::From, "10:00");
     m.setTimeText(first, CamTestModel::Field::To, "10:01");
     const QChar lrm(0x200E);
-    QCOMPARE(m.summary(), QStringLiteral("1 مقاطع (1 كاميرات × 1 أوقات) · 1 دقيقة تسجيل · ≈ ") + lrm + "1 MB");
+    // Counts in their Arabic forms, each number kept with its noun.
+    QCOMPARE(m.summary(), QStringLiteral("مقطع واحد (كاميرا واحدة × وقت واحد) · دقيقة تسجيل · ≈ ") + lrm + "1 MB");
     m.toggleCam(2);
     m.setTimeText(first, CamTestModel::Field::To, "10:10");
-    QCOMPARE(m.summary(), QStringLiteral("2 مقاطع (2 كاميرات × 1 أوقات) · 20 دقيقة تسجيل · ≈ ") + lrm + "28 MB");
+    QCOMPARE(m.summary(), QStringLiteral("مقطعان (كاميرتان × وقت واحد) · 20\u00A0دقيقة تسجيل · ≈ ") + lrm + "28 MB");
     m.addTime(600); // a second window; an unreadable one still counts as a window
     m.setTimeText(m.times().last().id, CamTestModel::Field::To, "x");
-    QCOMPARE(m.summary(), QStringLiteral("4 مقاطع (2 كاميرات × 2 أوقات) · 20 دقيقة تسجيل · ≈ ") + lrm + "28 MB");
+    QCOMPARE(m.summary(), QStringLiteral("4\u00A0مقاطع (كاميرتان × وقتان) · 20\u00A0دقيقة تسجيل · ≈ ") + lrm + "28 MB");
     m.toggleCam(1);
     m.toggleCam(2);
     QCOMPARE(m.checkedCount(), 0);
-    QCOMPARE(m.summary(), QStringLiteral("0 مقاطع (0 كاميرات × 2 أوقات) · 0 دقيقة تسجيل · ≈ ") + lrm + "1 MB");
+    QCOMPARE(m.summary(), QStringLiteral("0\u00A0مقطعاً (0\u00A0كاميرا × وقتان) · 0\u00A0دقيقة تسجيل · ≈ ") + lrm + "1 MB");
 
     QCOMPARE(m.resultsBadge(), QStringLiteral("0 من 0 جاهز"));
     QCOMPARE(m.savedTests(), QString());

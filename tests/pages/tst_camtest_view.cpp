@@ -264,6 +264,16 @@ void TestCamTestView::customerByKeyboard()
     s.key(Qt::Key_Down);
     s.key(Qt::Key_Return);
     QTRY_VERIFY(!m->invoiceId.isEmpty());
+    // A long invoice label shortens in its drop-down; the card keeps the name on its one line.
+    QQuickItem *name = s.item(QStringLiteral("customerName"));
+    QTRY_VERIFY(KitTest::still(s.item(QStringLiteral("invoiceCombo"))));
+    QVERIFY(!name->property("truncated").toBool());
+    QCOMPARE(name->property("lineCount").toInt(), 1);
+    const QString order = leadingToTrailing(QList<QQuickItem *>{s.item(QStringLiteral("customerCard")), s.item(QStringLiteral("invoiceCombo"))});
+    QVERIFY2(order.isEmpty(), qPrintable(order));
+    QVERIFY(KitTest::sceneRect(s.item(QStringLiteral("invoiceCombo"))).left()
+            >= KitTest::sceneRect(s.item(QStringLiteral("chosenCustomer"))).left() - 0.5);
+    s.shot(QStringLiteral("camtest-invoice"));
     s.item(QStringLiteral("clearCustomer"))->forceActiveFocus(Qt::TabFocusReason);
     s.key(Qt::Key_Space);
     QTRY_VERIFY(s.shown(QStringLiteral("customerSearch")));

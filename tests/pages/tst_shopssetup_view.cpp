@@ -102,6 +102,12 @@ struct ShopsPage : Screen
 
 } // namespace
 
+#define ORDER(...) \
+    do { \
+        const QString fault = leadingToTrailing(QList<QQuickItem *>{__VA_ARGS__}); \
+        QVERIFY2(fault.isEmpty(), qPrintable(fault)); \
+    } while (false)
+
 class TestShopsSetupView : public QObject
 {
     Q_OBJECT
@@ -147,6 +153,12 @@ void TestShopsSetupView::camerasTab()
     QCOMPARE(s.all(QStringLiteral("cameraTile")).size(), 3);
     QCOMPARE(s.all(QStringLiteral("mainBadge")).size(), 1);
     s.shot(QStringLiteral("shops-cameras-ok"));
+    // The main camera's tile reads from the leading edge: its channel, then the main mark.
+    QQuickItem *mainTile = nullptr;
+    for (QQuickItem *tile : s.all(QStringLiteral("cameraTile")))
+        mainTile = KitTest::findItem(tile, QStringLiteral("mainBadge"))->isVisible() ? tile : mainTile;
+    QVERIFY(mainTile);
+    ORDER(KitTest::findItem(mainTile, QStringLiteral("tileChannel")), KitTest::findItem(mainTile, QStringLiteral("mainBadge")));
 
     // A click on an enabled tile moves the main mark; on a disabled one nothing.
     const auto tiles = s.all(QStringLiteral("cameraTile"));
@@ -179,6 +191,11 @@ void TestShopsSetupView::camerasTab()
 
     // The steppers: 30 s a press, the remainder kept.
     s.reveal(QStringLiteral("clipSettings"));
+    // Minus, value, plus from the leading edge; the quality reads whole at the least width.
+    for (const QString stepper : {QStringLiteral("beforeStepper"), QStringLiteral("afterStepper")})
+        ORDER(s.in(stepper, QStringLiteral("stepMinus")), s.in(stepper, QStringLiteral("stepValue")),
+              s.in(stepper, QStringLiteral("stepPlus")));
+    QVERIFY(!s.in(QStringLiteral("qualityCombo"), QStringLiteral("comboLabel"))->property("truncated").toBool());
     s.click(s.in(QStringLiteral("beforeStepper"), QStringLiteral("stepPlus")));
     QTRY_COMPARE(m->before, 90);
     QCOMPARE(textOf(s.in(QStringLiteral("beforeStepper"), QStringLiteral("stepValue"))), QStringLiteral("1:30 د"));
@@ -196,6 +213,13 @@ void TestShopsSetupView::camerasTab()
     QVERIFY(!s.shown(QStringLiteral("passwordShield")));
     QVERIFY(s.shown(QStringLiteral("noCameras")));
     s.shot(QStringLiteral("shops-no-brand"));
+    // A make with a Latin word reads right to left with the word whole: "RTSP" at the right.
+    m->setProperty("brand", QStringLiteral("rtsp"));
+    {
+        const QString reads = KitTest::leadReadsFirst(s.in(QStringLiteral("brandCombo"), QStringLiteral("comboLabel")), QStringLiteral("RTSP"));
+        QVERIFY2(reads.isEmpty(), qPrintable(reads));
+    }
+    m->setProperty("brand", QString());
 
     // Offline with the server's error under the card; its storage near full.
     s.click(s.all(QStringLiteral("listRow")).at(1));
@@ -213,6 +237,9 @@ void TestShopsSetupView::camerasTab()
     const QPointF markAt = mark->mapToItem(bar, QPointF(0, 0));
     QCOMPARE(markAt.x(), 0.9 * bar->width() - 1);
     QCOMPARE(s.all(QStringLiteral("queueRow")).size(), 2);
+    // Used of quota leading, the share trailing; the queue's icon and title leading, its count trailing.
+    ORDER(s.item(QStringLiteral("storageUsed")), s.item(QStringLiteral("storageQuota")), s.item(QStringLiteral("storagePercent")));
+    ORDER(s.item(QStringLiteral("queueIcon")), s.item(QStringLiteral("queueTitle")), s.item(QStringLiteral("queueBadge")));
     s.shot(QStringLiteral("shops-storage-full"));
 
     // The disabled main camera of another shop: no mark at all.
@@ -256,6 +283,25 @@ void TestShopsSetupView::checkHeldThenDone()
     QVERIFY(s.shown(QStringLiteral("checkPicture")));
     QCOMPARE(s.m->checkCard()["badgeText"].toString(), QStringLiteral("يحتاج انتباه"));
     QCOMPARE(Bidi::bare(textOf(s.item(QStringLiteral("pictureLabel")))), QStringLiteral("CH 2 · الصندوق"));
+    // The label in the picture's top leading corner, 8 in; the picture's corners rounded.
+    const QRectF frame = KitTest::sceneRect(s.item(QStringLiteral("checkPicture")));
+    const QRectF tag = KitTest::sceneRect(s.item(QStringLiteral("pictureTag")));
+    QCOMPARE(tag.right(), frame.right() - 8);
+    QCOMPARE(tag.top(), frame.top() + 8);
+    s.reveal(QStringLiteral("checkPicture"));
+    {
+        const QRectF shown = KitTest::sceneRect(s.item(QStringLiteral("checkPicture")));
+        const QImage drawn = s.scene.grab();
+        const QColor still(0x3A, 0x45, 0x58);
+        auto near = [&](QPointF at) {
+            const QColor c = drawn.pixelColor(at.toPoint());
+            return std::abs(c.red() - still.red()) + std::abs(c.green() - still.green()) + std::abs(c.blue() - still.blue()) < 40;
+        };
+        QVERIFY(near(shown.center()));
+        for (const QPointF corner : {shown.topLeft() + QPointF(1, 1), shown.topRight() + QPointF(-2, 1),
+                                     shown.bottomLeft() + QPointF(1, -2), shown.bottomRight() + QPointF(-2, -2)})
+            QVERIFY2(!near(corner), qPrintable(QStringLiteral("a square corner at %1,%2").arg(corner.x()).arg(corner.y())));
+    }
     QCOMPARE(s.all(QStringLiteral("checkStep")).size(), 4);
     QVERIFY(!QFile::exists(Held::still));
     s.reveal(QStringLiteral("checkCard"));

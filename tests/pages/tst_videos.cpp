@@ -158,6 +158,21 @@ void TestVideos::wording()
         {clip("a", "Ready", {{"invoiceNo", J("../x/y\\z\n")}, {"momentAt", J("bad")}}), "clip-..-x-y-z--—.mp4"}};
     for (const auto &[c, name] : names)
         QCOMPARE(CustomerVideosModel::downloadName(c), name);
+    // On screen the number keeps to its line and its order: breaks and direction controls show "-".
+    QCOMPARE(CustomerVideosModel::invoiceText(clip("a", "Ready", {{"invoiceNo", J(QStringLiteral("F-1\u202E\n2\u20283"))}})),
+             QStringLiteral("F-1--2-3"));
+
+    // The viewing log cut after whole views, the shorter lines ending in an ellipsis.
+    const QStringList seen{QStringLiteral("سمير · شاهد 14/12 10:20"), QStringLiteral("كريمة · تحميل 15/12 09:05"),
+                           QStringLiteral("منير · شاهد 16/12 11:00")};
+    const QString more = QStringLiteral("…");
+    const QStringList lines = CustomerVideosModel::seenLines(seen);
+    QCOMPARE(lines.mid(4), (QStringList{Bidi::line({seen[0], more}), Bidi::line({seen[0], seen[1], more}), Bidi::line(seen)}));
+    // Before them, shorter still: the first view's name cut, its date whole.
+    QCOMPARE(lines.mid(0, 2), (QStringList{Bidi::line({QStringLiteral("… · شاهد 14/12 10:20")}),
+                                           Bidi::line({QStringLiteral("س… · شاهد 14/12 10:20")})}));
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(CustomerVideosModel::seenLines({}), QStringList{QStringLiteral("لم يشاهده أحد بعد")});
 }
 
 void TestVideos::stateLines_data()
@@ -415,6 +430,8 @@ void TestVideos::download()
     v.m->download();
     QTRY_VERIFY(v.m->error().has_value());
     QCOMPARE(*v.m->error(), QStringLiteral("تعذّر فتح الملف."));
+    // One strip at a time: the failure takes the place of the confirmation before it.
+    QVERIFY(!v.m->toast().has_value());
 
     answer = QUrl();
     v.s.server.clearLog();

@@ -10,6 +10,7 @@
 #include "ClipPlayer.h"
 #include "CustomerFileModel.h"
 #include "CustomerVideosModel.h"
+#include "SampleVideos.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -75,6 +76,17 @@ struct VideosPage : Screen
         click(card);
         QTRY_COMPARE(videos()->selectedIdText(), videos()->clips()[index].id());
     }
+    // Whether a picture stands in the item: not one flat colour.
+    bool pictured(QQuickItem *surface)
+    {
+        const QImage drawn = scene.grab().copy(KitTest::sceneRect(surface).toRect());
+        QSet<QRgb> colours;
+        for (int y = 0; y < drawn.height(); y += 4) {
+            for (int x = 0; x < drawn.width(); x += 4)
+                colours.insert(drawn.pixel(x, y) & 0xF0F0F0);
+        }
+        return colours.size() > 8;
+    }
     QStringList faults() const
     {
         QStringList out;
@@ -99,6 +111,7 @@ private Q_SLOTS:
     void everyStatus();
     void emptyTab();
     void playAndSeek();
+    void detailAtLeastWidth();
 };
 
 // The sample customer's clips in every status: the card's glyph, chip and retry, the box's state
@@ -237,6 +250,12 @@ void TestVideosView::playAndSeek()
     QVERIFY(s.shown("momentButton"));
     QTRY_VERIFY_WITH_TIMEOUT(p.time() > 1.0, fake::patient(15000));
     QCOMPARE(Bidi::bare(textOf(s.item("boxClock"))), p.clock());
+    // The clock leads and stays readable: the camera badge shortens before it would cover it.
+    {
+        const QString fault = leadingToTrailing(QList<QQuickItem *>{s.item("boxClock"), s.item("cameraBadge")});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(!s.item("cameraTag")->property("truncated").toBool());
+    }
     // A print at the first frame stands at the start, not a minute in.
     QCOMPARE(s.item("momentMarker")->x(), -1.5);
     QCOMPARE(s.item("playPauseIcon")->property("kind").toString(), QStringLiteral("pause"));
@@ -264,6 +283,62 @@ void TestVideosView::playAndSeek()
     QTRY_VERIFY(!p.playing());
     QVERIFY(p.loaded());
     QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PausedState);
+    // Back on the tab, the paused clip shows its frame, not an empty box.
+    s.file()->setTab(QStringLiteral("videos"));
+    QTRY_VERIFY(s.shown("playerSurface") && KitTest::still(s.shown("playerSurface")));
+    s.reveal(s.shown("playerSurface"));
+    QTRY_VERIFY_WITH_TIMEOUT(s.pictured(s.shown("playerSurface")), fake::patient(10000));
+    s.save(QStringLiteral("videos-back"));
+    QVERIFY(!p.playing());
+    NO_WARNINGS(w);
+}
+
+// The detail at the least width: the header gives the meta its line, the viewing log keeps one
+// line cut after a whole view, the tiles one line each with the size whole, and an invoice number
+// holding a line break and a direction override keeps to its place.
+void TestVideosView::detailAtLeastWidth()
+{
+    KitTest::Warnings w;
+    VideosPage s;
+    const auto videos = SampleVideos::of(s.server);
+    const QString odd = QStringLiteral("F-26\u202E\n0198");
+    QString first;
+    for (J &clip : videos->clips) {
+        if (clip["customerAccountId"].str() == amina && clip["status"].str() == QLatin1String("Ready") && first.isEmpty()) {
+            first = clip.id();
+            J::Object o = clip.rawObj();
+            o.insert(QStringLiteral("invoiceNo"), J(odd));
+            clip = J(o);
+        }
+    }
+    for (int i = 0; i < 12; ++i)
+        videos->seen[first].append(QStringLiteral("مدير النظام · شاهد 17/12 10:%1").arg(i, 2, 10, QLatin1Char('0')));
+    QVERIFY(s.open(amina));
+    CustomerVideosModel *m = s.videos();
+    QCOMPARE(m->selectedIdText(), first);
+    QVERIFY(KitTest::still(s.item("seenLog")));
+
+    QQuickItem *meta = s.item("detailMeta");
+    QCOMPARE(meta->property("lineCount").toInt(), 1);
+    QQuickItem *log = s.item("seenLog");
+    QCOMPARE(log->property("lineCount").toInt(), 1);
+    QVERIFY(!log->property("truncated").toBool());
+    QVERIFY(Bidi::bare(textOf(log)).contains(QStringLiteral("…")));
+    QVERIFY(s.item("seenNote")->isVisible());
+    QVERIFY(KitTest::sceneRect(s.item("seenNote")).left() >= KitTest::sceneRect(s.item("seenBox")).left());
+    for (QQuickItem *tile : Screen::allShown(s.item("clipDetail"), QStringLiteral("infoTile"))) {
+        QQuickItem *value = KitTest::findItem(tile, QStringLiteral("tileValue"));
+        QCOMPARE(value->property("lineCount").toInt(), 1);
+    }
+    // The invoice number: its break and override shown as "-", the number isolated in the lines.
+    const QString shown = Bidi::ltr(QStringLiteral("F-26--0198"));
+    QVERIFY2(textOf(meta).contains(shown), qPrintable(textOf(meta)));
+    int card = -1;
+    for (int i = 0; i < m->clips().size() && card < 0; ++i)
+        card = m->clips()[i].id() == first ? i : -1;
+    QVERIFY(textOf(s.in(s.cards().value(card), "cardMeta")).contains(shown));
+    QVERIFY2(s.faults().isEmpty(), qPrintable(s.faults().join('\n')));
+    s.save(QStringLiteral("videos-least-width"));
     NO_WARNINGS(w);
 }
 

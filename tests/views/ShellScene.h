@@ -218,6 +218,24 @@ inline QString drawnText(QQuickItem *item)
     return out.join(QStringLiteral(" | "));
 }
 
+// Whether `parts` are drawn one after another from the leading edge of a right-to-left window:
+// each wholly to the left of the one before it. Empty when they are; else what was seen.
+inline QString leadingToTrailing(const QList<QQuickItem *> &parts)
+{
+    for (int i = 0; i < parts.size(); ++i) {
+        if (!parts[i] || !parts[i]->isVisible())
+            return QStringLiteral("part %1 is not shown").arg(i);
+    }
+    for (int i = 1; i < parts.size(); ++i) {
+        const QRectF before = KitTest::sceneRect(parts[i - 1]);
+        const QRectF now = KitTest::sceneRect(parts[i]);
+        if (now.right() > before.left() + 0.5)
+            return QStringLiteral("part %1 (%2 to %3) is not left of part %4 (%5 to %6)")
+                .arg(i).arg(now.left()).arg(now.right()).arg(i - 1).arg(before.left()).arg(before.right());
+    }
+    return {};
+}
+
 #define NO_WARNINGS(w) QVERIFY2((w).all().isEmpty(), qPrintable((w).all().join(QLatin1Char('\n'))))
 
 } // namespace

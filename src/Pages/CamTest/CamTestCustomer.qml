@@ -102,11 +102,17 @@ Column {
         width: root.width
         spacing: 10
 
+        // The card keeps room for the name on its line; the drop-down gives way and shortens
+        // its label.
         Item {
+            id: card
+            objectName: "customerCard"
+            readonly property real whole: 24 + 36 + 10 + Math.ceil(nameLine.advanceWidth) + 1 + 10 + clear.implicitWidth
             Layout.fillWidth: true
-            Layout.minimumWidth: 0
+            Layout.minimumWidth: Math.min(whole, Math.max(0, root.width - 10 - 170))
             Layout.preferredWidth: 0
             implicitHeight: cardRow.implicitHeight + 16
+            TextMetrics { id: nameLine; font: customerName.font; text: customerName.text }
 
             Box {
                 anchors.fill: parent
@@ -138,6 +144,7 @@ Column {
                     Layout.preferredWidth: 0
                     spacing: 1
                     Text {
+                        id: customerName
                         objectName: "customerName"
                         width: parent.width
                         horizontalAlignment: Text.AlignLeft
@@ -145,7 +152,7 @@ Column {
                         text: root.s.customerName
                         color: C.ink
                         font: Font.plex(13.5, Font.Bold)
-                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
                     }
                     Small {
                         objectName: "customerLine"
@@ -155,6 +162,7 @@ Column {
                     }
                 }
                 QButton {
+                    id: clear
                     objectName: "clearCustomer"
                     kind: "link"
                     topPadding: 4; bottomPadding: 4; leadingPadding: 4; trailingPadding: 4
@@ -165,6 +173,7 @@ Column {
         }
         Combo {
             objectName: "invoiceCombo"
+            Layout.maximumWidth: Math.max(170, root.width - 10 - card.Layout.minimumWidth)
             minWidth: 170
             options: root.s.invoiceOptions
             selection: root.s.invoiceId

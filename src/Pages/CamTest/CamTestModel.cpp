@@ -400,6 +400,13 @@ void CamTestModel::addChannel()
 
 // ---- summary texts and time helpers ----
 
+namespace {
+
+const Fmt::NounForms cameraNoun{QStringLiteral("كاميرا واحدة"), QStringLiteral("كاميرتان"), QStringLiteral("كاميرات"),
+                             QStringLiteral("كاميرا")};
+
+} // namespace
+
 QString CamTestModel::savedText() const
 {
     const auto shop = placeShop();
@@ -410,7 +417,7 @@ QString CamTestModel::savedText() const
                                                            : QStringLiteral("Hikvision");
         return label + QStringLiteral(" · ") + (*shop)["dvrHost"].str() + QStringLiteral(":")
                + QString::number((*shop)["dvrPort"].integer()) + QStringLiteral(" · ")
-               + QString::number((*shop)["cameras"].arr().size()) + QStringLiteral(" كاميرات");
+               + Fmt::counted((*shop)["cameras"].arr().size(), cameraNoun);
     }
     return placeKind_ == QLatin1String("warehouse") ? QStringLiteral("المخازن ليس لها جهاز تسجيل محفوظ")
                                                     : QStringLiteral("لم يُضبط جهاز تسجيل لهذا المكان");
@@ -430,9 +437,15 @@ QString CamTestModel::summary() const
     const qint64 t = times_.size();
     const qint64 m = c * minutes;
     const qint64 s = std::max<qint64>(1, qint64(std::round(double(m) * 1.4)));
-    return QString::number(c * t) + QStringLiteral(" مقاطع (") + QString::number(c) + QStringLiteral(" كاميرات × ")
-           + QString::number(t) + QStringLiteral(" أوقات) · ") + QString::number(m)
-           + QStringLiteral(" دقيقة تسجيل · ≈ ") + QChar(0x200E) + QString::number(s) + QStringLiteral(" MB");
+    static const Fmt::NounForms clips{QStringLiteral("مقطع واحد"), QStringLiteral("مقطعان"), QStringLiteral("مقاطع"),
+                                      QStringLiteral("مقطعاً")};
+    static const Fmt::NounForms windows{QStringLiteral("وقت واحد"), QStringLiteral("وقتان"), QStringLiteral("أوقات"),
+                                        QStringLiteral("وقتاً")};
+    static const Fmt::NounForms recorded{QStringLiteral("دقيقة تسجيل"), QStringLiteral("دقيقتا تسجيل"),
+                                         QStringLiteral("دقائق تسجيل"), QStringLiteral("دقيقة تسجيل")};
+    return Fmt::counted(c * t, clips) + QStringLiteral(" (") + Fmt::counted(c, cameraNoun) + QStringLiteral(" × ")
+           + Fmt::counted(t, windows) + QStringLiteral(") · ") + Fmt::counted(m, recorded) + QStringLiteral(" · ≈ ")
+           + QChar(0x200E) + QString::number(s) + QStringLiteral(" MB");
 }
 
 QString CamTestModel::resultsBadge() const

@@ -36,7 +36,7 @@ Item {
             height: Math.max(channel.height, mainBadge.height)
             Item {
                 id: channel
-                anchors.right: parent.right
+                anchors.left: parent.left
                 width: channelText.implicitWidth + 12; height: channelText.implicitHeight + 4
                 Box { anchors.fill: parent; radius: 5; fill: Qt.rgba(0, 0, 0, 0.45) }
                 Text {
@@ -53,7 +53,7 @@ Item {
                 id: mainBadge
                 objectName: "mainBadge"
                 visible: root.main
-                anchors.left: parent.left
+                anchors.right: parent.right
                 width: mainText.implicitWidth + 14; height: mainText.implicitHeight + 4
                 Box { anchors.fill: parent; radius: 5; fill: C.gold }
                 Text {

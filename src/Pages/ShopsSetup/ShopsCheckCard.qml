@@ -54,20 +54,17 @@ Item {
             visible: root.hasPicture
             width: parent.width
             height: 160
-            // The still, cut to its box.
-            Rectangle {
+            // The still, cut to its box and its rounded corners.
+            Box { anchors.fill: parent; radius: 10; fill: C.navy900 }
+            CheckStill {
+                objectName: "checkStill"
                 anchors.fill: parent
                 radius: 10
-                clip: true
-                color: C.navy900
-                Image {
-                    anchors.fill: parent
-                    source: root.card.picture ?? ""
-                    fillMode: Image.PreserveAspectCrop
-                }
+                source: root.card.picture ?? ""
             }
             Item {
-                anchors { right: parent.right; top: parent.top; margins: 8 }
+                objectName: "pictureTag"
+                anchors { left: parent.left; top: parent.top; margins: 8 }
                 width: labelText.implicitWidth + 14; height: labelText.implicitHeight + 4
                 Box { anchors.fill: parent; radius: 6; fill: Qt.rgba(0, 0, 0, 0.45) }
                 Text {

@@ -21,7 +21,9 @@ Column {
 
     Cols {
         width: parent.width
-        spec: "*,*,*,*"
+        // Four equal shares, the quality's no narrower than its longest label needs (with the
+        // drop-down's margins and chevron, and the gap after the cell).
+        spec: "*,*,*>" + Math.ceil(Col.widest(root.m.qualityOptions().map((o) => o[1]), Font.plex(13, Font.Regular), 24 + 16 + 8 + 14 + 8 + 2)) + ",*"
         alignment: Qt.AlignBottom
         ShopsLabeled {
             title: "المدة قبل الطباعة"; gap: 8

@@ -22,14 +22,15 @@ Item {
             implicitHeight: Math.max(title.implicitHeight, badge.height)
             Row {
                 id: title
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 spacing: 8
-                Icon { anchors.verticalCenter: parent.verticalCenter; kind: "cloud-upload"; size: 17; color: C.primary; stroke: 1.8 }
-                H3 { anchors.verticalCenter: parent.verticalCenter; text: "قائمة الرفع" }
+                Icon { objectName: "queueIcon"; anchors.verticalCenter: parent.verticalCenter; kind: "cloud-upload"; size: 17; color: C.primary; stroke: 1.8 }
+                H3 { objectName: "queueTitle"; anchors.verticalCenter: parent.verticalCenter; text: "قائمة الرفع" }
             }
             Item {
                 id: badge
-                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                objectName: "queueBadge"
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 width: Math.max(24, count.implicitWidth + 10); height: Math.max(24, count.implicitHeight)
                 Rectangle { anchors.fill: parent; radius: height / 2; color: C.gold100 }
                 Text {

@@ -105,8 +105,9 @@ QVariantList ShopsSetupModel::offsetOptionList() const
 QVariantList ShopsSetupModel::brandOptions()
 {
     QVariantList out;
+    // "RTSP عام" reads right to left with its Latin word kept whole.
     for (const auto &[v, label] : brands())
-        out.append(QVariant(pair(v, label)));
+        out.append(QVariant(pair(v, Bidi::words(label))));
     return out;
 }
 
@@ -149,7 +150,7 @@ QVariantMap ShopsSetupModel::recorderCard() const
     QString title = QStringLiteral("جهاز التسجيل غير مضبوط");
     QString subtitle = QStringLiteral("اختر نوع الجهاز وعنوانه على شبكة المحل");
     if (!brand.isEmpty()) {
-        title = Bidi::rtl(QStringLiteral("جهاز التسجيل ") + Bidi::part(brandLabel(brand)));
+        title = Bidi::rtl(QStringLiteral("جهاز التسجيل ") + Bidi::part(Bidi::words(brandLabel(brand))));
         const QString seen = s["dvrSeenAt"].str();
         if (!seen.isEmpty()) {
             const auto at = Fmt::isoDate(seen);

@@ -17,14 +17,14 @@ Item {
     Item {
         id: minusButton
         objectName: "stepMinus"
-        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         width: 34; height: 36
         Icon { anchors.centerIn: parent; kind: "minus"; size: 14; color: C.ink2; stroke: 1.8 }
         KeyTap { anchors.fill: parent; onActivated: root.minus() }
     }
     Text {
         objectName: "stepValue"
-        anchors { left: plusButton.right; right: minusButton.left; verticalCenter: parent.verticalCenter }
+        anchors { left: minusButton.right; right: plusButton.left; verticalCenter: parent.verticalCenter }
         horizontalAlignment: Text.AlignHCenter
         textFormat: Text.PlainText
         text: root.text
@@ -34,7 +34,7 @@ Item {
     Item {
         id: plusButton
         objectName: "stepPlus"
-        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
         width: 34; height: 36
         Icon { anchors.centerIn: parent; kind: "plus"; size: 14; color: C.ink2; stroke: 1.8 }
         KeyTap { anchors.fill: parent; onActivated: root.plus() }

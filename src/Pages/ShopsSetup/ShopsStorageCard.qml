@@ -31,7 +31,7 @@ Item {
             width: parent.width
             implicitHeight: Math.max(usedText.implicitHeight, percentText.implicitHeight)
             Row {
-                anchors { right: parent.right; bottom: parent.bottom }
+                anchors { left: parent.left; bottom: parent.bottom }
                 spacing: 6
                 Text {
                     id: usedText
@@ -51,7 +51,7 @@ Item {
             Text {
                 id: percentText
                 objectName: "storagePercent"
-                anchors { left: parent.left; bottom: parent.bottom; bottomMargin: 4 }
+                anchors { right: parent.right; bottom: parent.bottom; bottomMargin: 4 }
                 textFormat: Text.PlainText
                 text: root.card.percentText ?? ""
                 color: root.card.full ? C.late : C.muted

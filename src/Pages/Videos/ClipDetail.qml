@@ -15,11 +15,23 @@ ColumnLayout {
 
     spacing: 12
 
-    RowLayout {
+    // The title and meta beside the actions; where the two cannot stand side by side with the
+    // meta on one line, the actions go under them.
+    GridLayout {
+        id: header
+        objectName: "detailHeader"
+        readonly property real textWidth: Math.max(Math.ceil(titleLine.advanceWidth) + (badge.visible ? badge.width + 8 : 0),
+                                                   Math.ceil(metaLine.advanceWidth)) + 1
         Layout.fillWidth: true
-        spacing: 12
+        // Its one-line widths decide the columns here; they ask nothing of the panel's row.
+        Layout.preferredWidth: 0
+        columns: textWidth + columnSpacing + actions.implicitWidth <= root.width ? 2 : 1
+        columnSpacing: 12
+        rowSpacing: 10
+        TextMetrics { id: metaLine; font: meta.font; text: meta.text }
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             Layout.alignment: Qt.AlignTop
             spacing: 3
             Item {
@@ -47,6 +59,7 @@ ColumnLayout {
             }
             }
             Muted {
+                id: meta
                 objectName: "detailMeta"
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
@@ -55,7 +68,9 @@ ColumnLayout {
             }
         }
         Row {
-            Layout.alignment: Qt.AlignTop
+            id: actions
+            objectName: "detailActions"
+            Layout.alignment: Qt.AlignTop | Qt.AlignLeft
             spacing: 8
             IconButton {
                 objectName: "openInvoice"
@@ -112,16 +127,37 @@ ColumnLayout {
         clip: root.clip
     }
 
-    // The four tiles share the row.
+    // The four tiles share the row, each value on one line: a figure keeps its whole width and
+    // the names share the rest, shortening when they must.
     Row {
         id: tiles
         Layout.fillWidth: true
         spacing: 10
+        readonly property var widths: {
+            const all = root.clip.tiles ?? []
+            const n = Math.max(1, all.length)
+            const room = width - spacing * (n - 1)
+            const share = room / n
+            let taken = 0, names = 0
+            const out = all.map((t) => {
+                if (!t.figure) {
+                    ++names
+                    return -1
+                }
+                const w = Math.min(room, Math.max(share, Math.ceil(valueMetrics.advanceWidth(t.value)) + 29))
+                taken += w
+                return w
+            })
+            return out.map((w) => w >= 0 ? w : Math.max(0, (room - taken) / Math.max(1, names)))
+        }
+        FontMetrics { id: valueMetrics; font: Font.plex(13.5, Font.Bold) }
         Repeater {
             model: root.clip.tiles
             Box {
                 required property var modelData
-                width: (tiles.width - tiles.spacing * 3) / 4
+                required property int index
+                objectName: "infoTile"
+                width: tiles.widths[index] ?? 0
                 implicitHeight: tile.implicitHeight + 20
                 radius: 10
                 fill: C.surface
@@ -135,9 +171,11 @@ ColumnLayout {
                     Text {
                         objectName: "tileValue"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 0
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
-                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         text: modelData.value
                         color: C.ink
                         font: Font.plex(13.5, Font.Bold)
@@ -148,6 +186,7 @@ ColumnLayout {
     }
 
     Box {
+        objectName: "seenBox"
         Layout.fillWidth: true
         implicitHeight: seenRow.implicitHeight + 20
         radius: 10
@@ -166,18 +205,42 @@ ColumnLayout {
                 font: Font.plex(12.5, Font.SemiBold)
             }
             Text {
+                id: seenLog
                 objectName: "seenLog"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 0
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
-                // Its dates are never cut: a long log takes another line.
-                wrapMode: Text.Wrap
-                text: root.clip.seen
+                // One line, cut after the last whole view that fits, so that no date is cut.
+                text: {
+                    const lines = root.clip.seenLines ?? []
+                    let best = lines.length > 0 ? lines[0] : ""
+                    for (let i = 1; i < lines.length && i < candidates.count; ++i) {
+                        if (candidates.itemAt(i).implicitWidth > width)
+                            break
+                        best = lines[i]
+                    }
+                    return best
+                }
                 color: C.ink
                 font: Font.plex(12.5, Font.Regular)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                // Each candidate line measured as it would be drawn. The model bounds them.
+                Repeater {
+                    id: candidates
+                    model: root.clip.seenLines ?? []
+                    Text {
+                        required property string modelData
+                        visible: false
+                        textFormat: Text.PlainText
+                        text: modelData
+                        font: seenLog.font
+                    }
+                }
             }
             Item { implicitWidth: 8 }
-            Small { text: "كل مشاهدة أو تحميل يُسجَّل" }
+            Small { objectName: "seenNote"; text: "كل مشاهدة أو تحميل يُسجَّل" }
         }
     }
 

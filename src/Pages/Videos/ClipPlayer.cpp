@@ -10,6 +10,7 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
+#include <QVideoSink>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,27 @@ ClipPlayer::ClipPlayer(std::weak_ptr<API> api, QObject *parent)
 {
     observer_->setInterval(250);
     connect(observer_, &QTimer::timeout, this, &ClipPlayer::observe);
+    // The last picture drawn, for a surface that comes while the clip stands paused.
+    connect(player_, &QMediaPlayer::videoOutputChanged, this, [this] {
+        QVideoSink *sink = player_->videoSink();
+        if (sink == watched_)
+            return;
+        if (watched_)
+            disconnect(watched_, &QVideoSink::videoFrameChanged, this, nullptr);
+        watched_ = sink;
+        if (sink)
+            connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+                if (frame.isValid())
+                    frame_ = frame;
+            });
+    });
+}
+
+void ClipPlayer::showFrame()
+{
+    QVideoSink *sink = player_->videoSink();
+    if (sink && loaded() && !playing_ && frame_.isValid())
+        sink->setVideoFrame(frame_);
 }
 
 ClipPlayer::~ClipPlayer()
@@ -97,6 +119,7 @@ void ClipPlayer::unload()
     player_->setSource(QUrl());
     relay_->stop();
     relayURL_.clear();
+    frame_ = QVideoFrame();
     const bool was = loadedURL_ || time_ != 0 || playing_;
     loadedURL_.reset();
     time_ = 0;

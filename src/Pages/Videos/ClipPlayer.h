@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QObject>
 #include <QUrl>
+#include <QPointer>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include <memory>
 #include <optional>
@@ -86,6 +89,8 @@ public:
     // 1, 1.5, 2, then 1 again; applied at once while playing.
     Q_INVOKABLE void cycleRate();
     Q_INVOKABLE void pause();
+    // A new surface of a paused clip shows the last picture: the player draws only when it moves.
+    Q_INVOKABLE void showFrame();
     // Plays on from where it stands, at the chosen rate.
     Q_INVOKABLE void resume();
     // The print-moment button: to the moment, then play.
@@ -116,4 +121,6 @@ private:
     QUrl relayURL_;
     std::optional<QDateTime> start_;
     std::optional<double> moment_;
+    QVideoFrame frame_;
+    QPointer<QVideoSink> watched_;
 };

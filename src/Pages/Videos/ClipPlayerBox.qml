@@ -111,6 +111,15 @@ Item {
         active: root.clip.ready
         visible: root.p.loaded
         sourceComponent: PlayerSurface { objectName: "playerSurface"; player: root.p.player }
+        // A paused clip met again (the tab shown anew) draws its frame into the new surface:
+        // the player sends a picture only when it moves.
+        onLoaded: frame.restart()
+    }
+    // The new surface takes a picture once the player has set its drawing up: a moment later.
+    Timer {
+        id: frame
+        interval: 120
+        onTriggered: root.p.showFrame()
     }
 
     // Over the picture: the wall clock and the camera at the top, the sound and the print moment
@@ -120,6 +129,7 @@ Item {
         anchors { fill: parent; margins: 16 }
 
         Text {
+            id: boxClock
             objectName: "boxClock"
             anchors { left: parent.left; top: parent.top }
             textFormat: Text.PlainText
@@ -127,23 +137,40 @@ Item {
             color: "white"
             font: Font.plex(14, Font.Bold)
         }
+        // The camera gives way to the clock: its name shortens first, then goes.
         Rectangle {
+            id: cameraBadge
+            objectName: "cameraBadge"
+            readonly property real room: parent.width - boxClock.implicitWidth - 12
             anchors { right: parent.right; top: parent.top }
-            implicitWidth: camRow.implicitWidth + 20
+            readonly property real whole: 20 + 8 + 6 + camTag.implicitWidth + 6 + camName.implicitWidth
+            width: Math.min(whole, Math.max(room, camTag.implicitWidth + 34))
             implicitHeight: camRow.implicitHeight + 10
             radius: height / 2
             color: Qt.rgba(0, 0, 0, 0.45)
             Row {
                 id: camRow
-                anchors.centerIn: parent
+                anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
                 spacing: 6
                 Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 8; height: 8; radius: 4; color: "#E5484D" }
                 Text {
-                    objectName: "cameraBadge"
+                    id: camTag
+                    objectName: "cameraTag"
                     textFormat: Text.PlainText
-                    text: root.clip.camera
+                    text: root.clip.cameraTag
                     color: "white"
                     font: Font.plex(12.5, Font.SemiBold)
+                }
+                Text {
+                    id: camName
+                    objectName: "cameraName"
+                    width: Math.max(0, Math.min(implicitWidth, cameraBadge.width - 20 - 8 - 6 - camTag.implicitWidth - 6))
+                    visible: width >= 16
+                    textFormat: Text.PlainText
+                    text: root.clip.cameraName
+                    color: "white"
+                    font: Font.plex(12.5, Font.SemiBold)
+                    elide: Text.ElideRight
                 }
             }
         }

@@ -63,6 +63,13 @@ CustomerVideosModel::CustomerVideosModel(ShellModel *shell, QString customerId)
     if (shell && shell->app)
         client = shell->app->api;
     player_ = new ClipPlayer(client, this);
+    // One strip at a time: a failure takes the place of the confirmation before it.
+    connect(this, &PageModel::errorChanged, this, [this] {
+        if (hasError() && toast_) {
+            toast_.reset();
+            Q_EMIT changed();
+        }
+    });
 }
 
 CustomerVideosModel::~CustomerVideosModel() = default;
@@ -252,9 +259,9 @@ QCoro::Task<> CustomerVideosModel::playing(std::shared_ptr<CustomerVideosModel> 
 QString CustomerVideosModel::downloadName(const J &clip)
 {
     // The server's invoice number never becomes a path: separators and control characters go.
-    QString invoice = clip["invoiceNo"].str();
+    QString invoice = invoiceText(clip);
     for (QChar &c : invoice) {
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+        if (c == u'/' || c == u'\\')
             c = u'-';
     }
     if (invoice.isEmpty())
@@ -262,6 +269,18 @@ QString CustomerVideosModel::downloadName(const J &clip)
     const std::optional<QDateTime> at = Fmt::isoDate(clip["momentAt"].str());
     const QString time = at ? Fmt::out(*at, QStringLiteral("yyyyMMdd-HHmm")) : QStringLiteral("—");
     return QStringLiteral("clip-") + invoice + u'-' + time + QStringLiteral(".mp4");
+}
+
+QString CustomerVideosModel::invoiceText(const J &clip)
+{
+    QString invoice = clip["invoiceNo"].str();
+    for (QChar &c : invoice) {
+        const QChar::Category kind = c.category();
+        if (kind == QChar::Other_Control || kind == QChar::Other_Format || kind == QChar::Separator_Line
+            || kind == QChar::Separator_Paragraph)
+            c = u'-';
+    }
+    return invoice;
 }
 
 void CustomerVideosModel::download()
@@ -483,7 +502,7 @@ QVariantList CustomerVideosModel::cards() const
             meta = Bidi::line({when(clip["startAt"].str()), QStringLiteral("من وضع التجربة")});
         } else {
             title = clip["title"].str().isEmpty() ? QStringLiteral("عملية بيع") : clip["title"].str();
-            const QString invoice = clip["invoiceNo"].str();
+            const QString invoice = invoiceText(clip);
             meta = Bidi::line({invoice.isEmpty() ? QString() : Bidi::ltr(invoice), when(clip["momentAt"].str())});
         }
         out.append(QVariantMap{{QStringLiteral("id"), clip.id()},
@@ -502,6 +521,29 @@ QVariantList CustomerVideosModel::cards() const
     return out;
 }
 
+QStringList CustomerVideosModel::seenLines(const QStringList &seen)
+{
+    if (seen.isEmpty())
+        return {QStringLiteral("لم يشاهده أحد بعد")};
+    // A line never holds more views than this; the rest are behind the ellipsis.
+    const qsizetype most = std::min<qsizetype>(seen.size(), 40);
+    QStringList out;
+    // Where not even the first view fits, its name gives way before its date: the name cut
+    // shorter and shorter (down to the ellipsis alone), the rest of the view ("· شاهد 14/12
+    // 10:20") kept whole.
+    const QString first = seen.first();
+    const qsizetype cut = std::min<qsizetype>(first.indexOf(QStringLiteral(" · ")), 40);
+    for (qsizetype k = 0; k < cut; ++k)
+        out << Bidi::line({first.left(k) + QStringLiteral("…") + first.mid(first.indexOf(QStringLiteral(" · ")))});
+    for (qsizetype n = 1; n <= most; ++n) {
+        QStringList parts = seen.mid(0, n);
+        if (n < seen.size())
+            parts << QStringLiteral("…");
+        out << Bidi::line(parts);
+    }
+    return out;
+}
+
 QVariantMap CustomerVideosModel::detail() const
 {
     const std::optional<J> picked = selected();
@@ -514,7 +556,7 @@ QVariantMap CustomerVideosModel::detail() const
     const QString hms = QStringLiteral("HH:mm:ss");
     const QString window = Bidi::rtl(QStringLiteral("من ") + Bidi::ltr(stamp(clip["startAt"], hms)) + QStringLiteral(" إلى ")
                                      + Bidi::ltr(stamp(clip["endAt"], hms)));
-    const QString invoice = clip["invoiceNo"].str();
+    const QString invoice = invoiceText(clip);
     const QString place = clip["placeName"].str().isEmpty() ? clip["shopName"].str() : clip["placeName"].str();
     QString title;
     QString meta;
@@ -541,7 +583,8 @@ QVariantMap CustomerVideosModel::detail() const
                     {QStringLiteral("value"), test ? place : clip["shopName"].str()}},
         QVariantMap{{QStringLiteral("label"), QStringLiteral("الكاميرا")},
                     {QStringLiteral("value"), Bidi::part(clip["cameraName"].str()) + QStringLiteral(" (أساسية)")}},
-        QVariantMap{{QStringLiteral("label"), QStringLiteral("الحجم والجودة")}, {QStringLiteral("value"), Bidi::rtl(size)}}};
+        QVariantMap{{QStringLiteral("label"), QStringLiteral("الحجم والجودة")}, {QStringLiteral("value"), Bidi::rtl(size)},
+                    {QStringLiteral("figure"), true}}};
     const QStringList seen = clip["seen"].strings();
     const qint64 attempts = clip["attempts"].integer();
     return QVariantMap{
@@ -567,12 +610,17 @@ QVariantMap CustomerVideosModel::detail() const
         {QStringLiteral("momentTime"), Bidi::ltr(stamp(clip["momentAt"], QStringLiteral("yyyy-MM-dd HH:mm:ss")))},
         {QStringLiteral("camera"), Bidi::ltr(QStringLiteral("CAM %1").arg(clip["channel"].integer(), 2, 10, QLatin1Char('0'))) + dot
                                        + Bidi::part(clip["cameraName"].str())},
+        // The badge's two parts: the channel stays whole, the name gives way to the clock.
+        {QStringLiteral("cameraTag"), Bidi::rtl(Bidi::ltr(QStringLiteral("CAM %1").arg(clip["channel"].integer(), 2, 10, QLatin1Char('0')))
+                                                + QStringLiteral(" ·"))},
+        {QStringLiteral("cameraName"), Bidi::part(clip["cameraName"].str())},
         {QStringLiteral("audio"), clip["audio"].boolean()},
         {QStringLiteral("momentLabel"), QStringLiteral("لحظة الطباعة ") + Bidi::ltr(stamp(clip["momentAt"], hms))},
         {QStringLiteral("startText"), Bidi::ltr(stamp(clip["startAt"], hms))},
         {QStringLiteral("endText"), Bidi::ltr(stamp(clip["endAt"], hms))},
         {QStringLiteral("tiles"), tiles},
         {QStringLiteral("seen"), seen.isEmpty() ? QStringLiteral("لم يشاهده أحد بعد") : Bidi::line(seen)},
+        {QStringLiteral("seenLines"), seenLines(seen)},
     };
 }
 

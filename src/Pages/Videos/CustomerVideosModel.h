@@ -75,6 +75,13 @@ public:
 
     // The clip's file name as the save panel proposes it.
     static QString downloadName(const J &clip);
+    // The clip's invoice number as a line shows it: a line break, a direction mark or override
+    // and every other control or format character becomes "-", so that the number cannot
+    // spread or reorder the line it stands in.
+    static QString invoiceText(const J &clip);
+    // The viewing log cut after whole views: the line with the first view, the first two, and
+    // so on (each but the whole log ending in an ellipsis); the screen shows the longest that fits.
+    static QStringList seenLines(const QStringList &seen);
     static QString mb(qint64 bytes);
     static QString when(const std::optional<QString> &iso);
     struct StateLine
