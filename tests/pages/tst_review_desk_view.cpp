@@ -101,7 +101,7 @@ void TestReviewDeskView::reviewAtTheSmallestWindow()
     QVERIFY(s.signIn(QSize(1180, 760)));
     QVERIFY(s.openReview(OpenTask));
     QTRY_VERIFY(s.shown("reviewLines"));
-    QQuickItem *bar = s.shown("reviewSidewaysBar");
+    QQuickItem *bar = s.shown("reviewTableScrollBar");
     QVERIFY(bar);
     QTRY_VERIFY(KitTest::sceneRect(s.shown("reviewLines")).bottom() <= KitTest::sceneRect(bar).top() + 0.5);
     s.save(QStringLiteral("count-review-small"));
