@@ -52,7 +52,9 @@ struct Desk : Screen
         }
         return false;
     }
-    // The row whose request is `id`, scrolled into sight.
+    // The row whose request is `id`, scrolled into sight: its employee's name, which a click
+    // reaches whatever the table's width (a narrow table shows whole columns only, from the
+    // leading one).
     QQuickItem *rowOf(const QString &id) const
     {
         auto *list = qobject_cast<QQuickItem *>(shown(QStringLiteral("reqList")));
@@ -62,7 +64,8 @@ struct Desk : Screen
                 continue;
             QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
             QTest::qWait(20);
-            return shown(QStringLiteral("reqRow%1").arg(i));
+            QQuickItem *row = shown(QStringLiteral("reqRow%1").arg(i));
+            return row ? findItem(row, QStringLiteral("reqName")) : nullptr;
         }
         return nullptr;
     }

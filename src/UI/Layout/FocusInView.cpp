@@ -59,13 +59,33 @@ void FocusInView::reveal(QQuickItem *item)
     }
 }
 
+namespace {
+
+// Whether `item` is a stop of the Tab chain, or inside one that passed the focus on to it (a
+// field's text input inside its scope).
+bool isStop(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->activeFocusOnTab())
+            return true;
+        if (i != item && (i->flags() & QQuickItem::ItemIsFocusScope))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
 bool FocusInView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // A click shows what it clicked; a window coming back keeps the place the user left.
         if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            // Tab shows wherever it lands; otherwise only a control, a stop of the Tab chain:
+            // the focus falling back to a scope when its control goes moves no view.
             if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window()
+                && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || isStop(item))
                                                                   && item->window()->activeFocusItem() == item) {
                 // After the turn that moved the focus: a form that takes the keyboard as it
                 // appears is laid out by then.

@@ -5,8 +5,8 @@
 
 class QQuickItem;
 
-// Keeps the control that takes the keyboard in sight: when an item of a Qt Quick window takes the
-// active focus by any road but the pointer (Tab, Shift+Tab, a form or sheet that opens, a pop-over
+// Keeps the control that takes the keyboard in sight: when a stop of the Tab chain in a Qt Quick
+// window takes the active focus by any road but the pointer (Tab, Shift+Tab, a form or sheet that opens, a pop-over
 // that gives the focus back), every scrolling area around it, innermost first, moves as little as
 // brings the item (and the ring drawn just outside it) into its view. One per application,
 // installed by Kit::setup; areas that do not take the pointer (a page list's inner view, which
