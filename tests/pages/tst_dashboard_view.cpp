@@ -44,14 +44,6 @@ struct Dash : Screen
     {
         QStringList out;
         KitTest::layoutFaults(pageView(), nullptr, QRectF(), &out);
-        // A request's title and origin are the server's texts, digits and all ("ثلاجة 400 لتر",
-        // "24 شهراً"), and the reconciliation's title ends in its account's name: each gives way
-        // on its one line; the amount after a title stays whole.
-        out.removeIf([](const QString &fault) {
-            return fault.startsWith(QStringLiteral("elided: "))
-                && (fault.endsWith(QStringLiteral("(dashApprovalTitle)")) || fault.endsWith(QStringLiteral("(dashApprovalSub)"))
-                    || fault.endsWith(QStringLiteral("(dashRecTitle)")));
-        });
         return out;
     }
     // Moves the keyboard along the Tab chain until the named control holds it.

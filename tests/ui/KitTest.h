@@ -336,8 +336,11 @@ inline void layoutFaults(const QQuickItem *item, const QQuickItem *card, QRectF 
     const QString text = isText ? item->property("text").toString() : QString();
     if (isText && !text.trimmed().isEmpty()) {
         static const QRegularExpression digit(QStringLiteral("\\d"));
-        // A text with digits, or one a kit cell says is a figure ("قطعة واحدة").
-        const bool figure = text.contains(digit) || (item->parentItem() && item->parentItem()->property("figure").toBool());
+        // A text with digits, or one a kit cell says is a figure ("قطعة واحدة"); a text that says
+        // it is no figure (a server's name holding digits, "ثلاجة 400 لتر") may give way.
+        const QVariant own = item->property("figure");
+        const bool figure = own.isValid() ? own.toBool()
+                                          : text.contains(digit) || (item->parentItem() && item->parentItem()->property("figure").toBool());
         const QString name = item->objectName().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(item->objectName());
         const bool editable = item->inherits("QQuickTextInput") && !item->property("readOnly").toBool();
         if (figure && item->property("truncated").toBool())

@@ -77,6 +77,8 @@ Card {
                             spacing: 0
                             Text {
                                 objectName: "dashApprovalTitle"
+                                // The server's name, digits and all: it gives way on its one line.
+                                property bool figure: false
                                 // A little smaller rather than cut, while it fits.
                                 fontSizeMode: Text.HorizontalFit
                                 minimumPixelSize: 10
@@ -101,6 +103,8 @@ Card {
                         }
                         Small {
                             objectName: "dashApprovalSub"
+                            // The server's name, digits and all: it gives way on its one line.
+                            property bool figure: false
                             // A little smaller rather than cut, while it fits.
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: 10

@@ -26,6 +26,8 @@ Card {
             spacing: 8
             H3 {
                 objectName: "dashRecTitle"
+                // The server's name, digits and all: it gives way on its one line.
+                property bool figure: false
                 // A little smaller rather than cut, while it fits.
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 10
