@@ -51,6 +51,16 @@ int drawnPixels(const QImage &area)
 
 struct Walk : Screen
 {
+    // Every entry of the menu, in its order.
+    QStringList menuKeys() const
+    {
+        QStringList keys;
+        for (const NavGroup &g : shell()->groups()) {
+            for (const NavItem &i : g.items)
+                keys << i.key;
+        }
+        return keys;
+    }
     CustomerFileModel *file() const { return dynamic_cast<CustomerFileModel *>(shell()->page().get()); }
 
     // The page area has faded in on the page the shell holds.
@@ -320,11 +330,7 @@ void TestPageWalk::everyMenuPageDraws()
     KitTest::Warnings w;
     Walk s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QStringList keys;
-    for (const NavGroup &g : s.shell()->groups()) {
-        for (const NavItem &i : g.items)
-            keys << i.key;
-    }
+    const QStringList keys = s.menuKeys();
     QVERIFY(keys.size() > 15);
     for (const QString &key : std::as_const(keys)) {
         s.shell()->navigate(key);
@@ -348,11 +354,7 @@ void TestPageWalk::everyListKnowsItsRowsAtOnce()
     KitTest::Warnings w;
     Walk s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QStringList keys;
-    for (const NavGroup &g : s.shell()->groups()) {
-        for (const NavItem &i : g.items)
-            keys << i.key;
-    }
+    const QStringList keys = s.menuKeys();
     for (const QString &key : std::as_const(keys)) {
         s.shell()->navigate(key);
         QVERIFY2(s.pageShown(), qPrintable(key));
@@ -373,11 +375,7 @@ void TestPageWalk::everyRowLinkLeadsSomewhere()
     Walk s;
     s.size = QSize(1440, 900);
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QStringList keys;
-    for (const NavGroup &g : s.shell()->groups()) {
-        for (const NavItem &i : g.items)
-            keys << i.key;
-    }
+    const QStringList keys = s.menuKeys();
     int followed = 0;
     for (const QString &key : std::as_const(keys)) {
         QStringList tabs{QString()};
@@ -408,11 +406,7 @@ void TestPageWalk::everyClickableTakesTab()
     Walk s;
     s.size = QSize(1440, 900);
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QStringList keys;
-    for (const NavGroup &g : s.shell()->groups()) {
-        for (const NavItem &i : g.items)
-            keys << i.key;
-    }
+    const QStringList keys = s.menuKeys();
     QStringList faults;
     const auto walkPage = [&](const QString &where) {
         const QSet<QQuickItem *> chain = s.tabChain();
@@ -470,11 +464,7 @@ void TestPageWalk::theFocusShowsAfterEveryTab()
     Walk s;
     s.size = QSize(1180, 760);
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QStringList keys;
-    for (const NavGroup &g : s.shell()->groups()) {
-        for (const NavItem &i : g.items)
-            keys << i.key;
-    }
+    const QStringList keys = s.menuKeys();
     QStringList faults;
     for (const QString &key : std::as_const(keys)) {
         QStringList tabs{QString()};
