@@ -251,7 +251,8 @@ private Q_SLOTS:
         QTRY_VERIFY(s.shown(QStringLiteral("itemHit0")));
         QQuickItem *name = KitTest::findItem(s.shown(QStringLiteral("itemHit0")), QStringLiteral("hitName"));
         QVERIFY(name);
-        QVERIFY2(name->width() >= name->property("implicitWidth").toReal(),
+        // The hit's row lays out on the next polish; wait for it rather than for time.
+        QTRY_VERIFY2(name->width() >= name->property("implicitWidth").toReal(),
                  qPrintable(QStringLiteral("%1 < %2").arg(name->width()).arg(name->property("implicitWidth").toReal())));
         QVERIFY(KitTest::sceneRect(name).right() > KitTest::sceneRect(s.shown(QStringLiteral("itemResults"))).center().x());
         s.save(QStringLiteral("purchase-results-1180"));
