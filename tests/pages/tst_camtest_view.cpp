@@ -13,6 +13,7 @@
 #include "SampleVideos.h"
 #include "Theme/Theme.h"
 
+#include <QFontMetricsF>
 #include <QQuickStyle>
 #include <QTcpServer>
 #include <QtTest>
@@ -273,6 +274,11 @@ void TestCamTestView::customerByKeyboard()
     QVERIFY2(order.isEmpty(), qPrintable(order));
     QVERIFY(KitTest::sceneRect(s.item(QStringLiteral("invoiceCombo"))).left()
             >= KitTest::sceneRect(s.item(QStringLiteral("chosenCustomer"))).left() - 0.5);
+    // What shortens is the description: "فاتورة" and the invoice's number stay whole.
+    QQuickItem *label = KitTest::findItem(s.item(QStringLiteral("invoiceCombo")), QStringLiteral("comboLabel"));
+    const QString seen = QFontMetricsF(label->property("font").value<QFont>())
+                             .elidedText(textOf(label), Qt::ElideRight, label->width());
+    QVERIFY2(Bidi::bare(seen).contains(QStringLiteral("F-2026-0198")), qPrintable(seen));
     s.shot(QStringLiteral("camtest-invoice"));
     s.item(QStringLiteral("clearCustomer"))->forceActiveFocus(Qt::TabFocusReason);
     s.key(Qt::Key_Space);

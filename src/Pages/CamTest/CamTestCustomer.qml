@@ -102,14 +102,15 @@ Column {
         width: root.width
         spacing: 10
 
-        // The card keeps room for the name on its line; the drop-down gives way and shortens
-        // its label.
+        // The card keeps room for the name on its line while the drop-down still shows the
+        // invoice's number whole; past that the drop-down shortens its description, and in a
+        // narrower step the name gives way before the number.
         Item {
             id: card
             objectName: "customerCard"
             readonly property real whole: 24 + 36 + 10 + Math.ceil(nameLine.advanceWidth) + 1 + 10 + clear.implicitWidth
             Layout.fillWidth: true
-            Layout.minimumWidth: Math.min(whole, Math.max(0, root.width - 10 - 170))
+            Layout.minimumWidth: Math.min(whole, Math.max(0, root.width - 10 - invoice.keep))
             Layout.preferredWidth: 0
             implicitHeight: cardRow.implicitHeight + 16
             TextMetrics { id: nameLine; font: customerName.font; text: customerName.text }
@@ -172,8 +173,17 @@ Column {
             }
         }
         Combo {
+            id: invoice
             objectName: "invoiceCombo"
-            Layout.maximumWidth: Math.max(170, root.width - 10 - card.Layout.minimumWidth)
+            // "فاتورة <number>", the part before the description, with the ellipsis that ends a
+            // shortened label; and the control's padding, gap and chevron.
+            readonly property real keep: Math.max(170, Math.ceil(invoiceHead.advanceWidth) + 63)
+            TextMetrics {
+                id: invoiceHead
+                font: Font.plex(13, Font.Regular)
+                text: invoice.chosen.split(" · ")[0] + "…"
+            }
+            Layout.maximumWidth: Math.max(keep, root.width - 10 - card.Layout.minimumWidth)
             minWidth: 170
             options: root.s.invoiceOptions
             selection: root.s.invoiceId
