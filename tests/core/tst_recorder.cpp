@@ -131,6 +131,7 @@ private Q_SLOTS:
     void privateFolderCannotBeTaken();
 
     void runReportsProgressAndErrors();
+    void runKeepsTheEndOfLongOutput();
     void runEndsAtItsTimeout();
     void runCancelSendsSigterm();
     void runCannotStart();
@@ -535,6 +536,26 @@ void TestRecorder::runReportsProgressAndErrors()
     const auto e = await(RecorderPull::run(echo, {"a b", "$HOME", "x;y", "ü"}, 30));
     QCOMPARE(e.value->status, 1);
     QCOMPARE(e.value->text, QStringLiteral("a b|$HOME|x;y|ü|"));
+}
+
+void TestRecorder::runKeepsTheEndOfLongOutput()
+{
+    QTemporaryDir dir;
+    // Two megabytes of a recorder's repeated answer in two-byte letters, then the verdict; and
+    // a progress line of a megabyte that never ends before the real ones.
+    const QString ffmpeg = script(dir, "ffmpeg",
+        "for i in $(seq 1 20000); do printf 'ééééééééééééééééééééééééééééééééééééééééééééééééé\n' >&2; done\n"
+        "printf 'Connection refused\n' >&2\n"
+        "head -c 1048576 /dev/zero | tr '\\0' 'x'\n"
+        "printf '\nout_time_us=2000000\n'\n"
+        "exit 1\n");
+    QList<qint64> seen;
+    const auto r = await(RecorderPull::run(ffmpeg, {}, 60, [&seen](qint64 us) { seen.append(us); }));
+    QVERIFY(r.ok());
+    QCOMPARE(r.value->status, 1);
+    QVERIFY2(r.value->text.endsWith(QStringLiteral("é\nConnection refused\n")), qPrintable(r.value->text.right(80)));
+    QVERIFY(r.value->text.toUtf8().size() <= 64 * 1024);
+    QCOMPARE(seen, QList<qint64>{2'000'000});
 }
 
 void TestRecorder::runEndsAtItsTimeout()

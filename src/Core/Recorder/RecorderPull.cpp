@@ -72,6 +72,23 @@ std::optional<QString> utf8(const QByteArray &bytes)
 }
 
 // One ffmpeg child and what it has said so far.
+// ffmpeg repeats what the recorder answers for as long as a pull runs: keep the last of its
+// error output (where its verdict stands) and drop a progress line that never ends.
+constexpr qsizetype errorTail = 64 * 1024;
+constexpr qsizetype longestProgressLine = 4096;
+
+void keepTail(QByteArray &errors, const QByteArray &more)
+{
+    errors += more;
+    if (errors.size() <= errorTail)
+        return;
+    qsizetype from = errors.size() - errorTail;
+    // Start on a whole character, so the tail still reads as UTF-8.
+    while (from < errors.size() && (quint8(errors.at(from)) & 0xC0) == 0x80)
+        ++from;
+    errors.remove(0, from);
+}
+
 struct Child
 {
     QProcess process;
@@ -119,6 +136,8 @@ void readProgress(Child &c, const std::function<void(qint64)> &progressUs)
     if (!text)
         return;
     c.pending += *text;
+    if (c.pending.size() > longestProgressLine && !c.pending.contains(QLatin1Char('\n')))
+        c.pending.clear();
     qsizetype newline;
     while ((newline = c.pending.indexOf(QLatin1Char('\n'))) >= 0) {
         const QString line = c.pending.left(newline);
@@ -149,7 +168,7 @@ QCoro::Task<RunResult> run(QString ffmpeg, QStringList args, double timeout, std
     c->timeout.setSingleShot(true);
 
     QObject::connect(&c->process, &QProcess::readyReadStandardError, &c->process,
-                     [c] { c->errors += c->process.readAllStandardError(); });
+                     [c] { keepTail(c->errors, c->process.readAllStandardError()); });
     QObject::connect(&c->process, &QProcess::readyReadStandardOutput, &c->process,
                      [c, progressUs] { readProgress(*c, progressUs); });
     QObject::connect(&c->timeout, &QTimer::timeout, &c->process, [c] {
@@ -180,7 +199,7 @@ QCoro::Task<RunResult> run(QString ffmpeg, QStringList args, double timeout, std
 
     if (c->startFailed)
         co_return RunResult{1, QStringLiteral("تعذّر تشغيل ffmpeg: ") + c->process.errorString()};
-    c->errors += c->process.readAllStandardError();
+    keepTail(c->errors, c->process.readAllStandardError());
     if (c->timedOut || c->process.exitStatus() == QProcess::CrashExit)
         co_return RunResult{-1, timeoutText()};
     co_return RunResult{c->process.exitCode(), utf8(c->errors).value_or(QString())};
