@@ -54,6 +54,7 @@ class TstMapPickerView : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void asksOnlyForItsPlace();
     void searchAndPick();
     void buttonsMoveNothing();
     void chipPassesClicks();
@@ -123,6 +124,26 @@ void TstMapPickerView::open(double radius)
     QVERIFY(tiles);
     QTRY_VERIFY(tiles->loadedTiles() > 0 && tiles->loadedTiles() == tiles->visibleTiles().size());
     settle();
+}
+
+// Opened on a shop at 36.72° N, 3.18° E: every tile asked for lies around it, none of the
+// world view the map stands at before it is placed.
+void TstMapPickerView::asksOnlyForItsPlace()
+{
+    m_server.fake().clearLog();
+    open();
+    int asked = 0;
+    for (const fake::Request &r : m_server.fake().log()) {
+        const QStringList parts = r.path.split(u'/');
+        if (parts.size() != 4 || parts[0] != u"tiles"_s)
+            continue;
+        ++asked;
+        const double n = std::exp2(parts[1].toInt());
+        const double x = parts[2].toInt() / n, y = QString(parts[3]).remove(u".png"_s).toInt() / n;
+        QVERIFY2(parts[1].toInt() >= 10 && x > 0.5 && x < 0.52 && y > 0.35 && y < 0.45, qPrintable(r.path));
+    }
+    QVERIFY(asked > 0);
+    m_scene.root->setProperty("m", QVariant());
 }
 
 void TstMapPickerView::searchAndPick()

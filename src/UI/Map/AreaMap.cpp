@@ -1,6 +1,7 @@
 #include "AreaMap.h"
 
 #include <QRectF>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -85,9 +86,14 @@ void AreaMap::setMap(TileMap *map)
     if (map == m_map)
         return;
     disconnect(m_follow);
+    if (m_map)
+        m_map->holdTiles(false);
     m_map = map;
-    if (map)
+    if (map) {
         m_follow = connect(map, &TileMap::viewChanged, this, &AreaMap::scheduleLayout);
+        // Framed on the next turn, with the place's other values.
+        map->holdTiles(true);
+    }
     Q_EMIT mapChanged();
     install();
     scheduleUpdate();
@@ -151,6 +157,11 @@ void AreaMap::scheduleUpdate()
 void AreaMap::updateNow()
 {
     m_updateQueued = false;
+    // Whatever the place, the map draws from here on: framed on it, or where it stands.
+    const auto release = qScopeGuard([this] {
+        if (m_map)
+            m_map->holdTiles(false);
+    });
     if (!Geo::valid(m_lat, m_lon))
         return;
     if (!m_dragging) {

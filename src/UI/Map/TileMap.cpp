@@ -337,8 +337,21 @@ void TileMap::changed()
     update();
 }
 
+void TileMap::holdTiles(bool on)
+{
+    if (on == m_held)
+        return;
+    m_held = on;
+    if (!on) {
+        requestTiles();
+        update();
+    }
+}
+
 void TileMap::requestTiles()
 {
+    if (m_held)
+        return;
     m_wanted.clear();
     const QList<std::array<int, 3>> tiles = visibleTiles();
     for (const auto &[x, y, z] : tiles) {

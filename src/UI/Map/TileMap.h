@@ -96,6 +96,9 @@ public:
     QList<std::array<int, 3>> visibleTiles() const;
     // How many of the visible tiles have their image.
     int loadedTiles() const;
+    // While held, the map asks for no tile: its owner places the view on the next turn, and
+    // what the first drawing at the default view would ask for is thrown away.
+    void holdTiles(bool on);
 
 Q_SIGNALS:
     void viewChanged();
@@ -138,6 +141,7 @@ private:
     double m_minZoom = 2;
     double m_maxZoom = 20;
     bool m_interactive = true;
+    bool m_held = false;
     int m_revision = 0;
     std::optional<Pending> m_pending;
 
