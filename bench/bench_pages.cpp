@@ -29,6 +29,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -45,6 +46,7 @@
 #include <string>
 #include <cstdio>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include <malloc.h>
@@ -53,6 +55,10 @@
 Q_IMPORT_QML_PLUGIN(Teravo_UIPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+// QtCore's hook table, kept for debuggers with a fixed layout: the functions in slots 3 and 4
+// are called with every QObject made and destroyed.
+extern Q_DECL_IMPORT quintptr qtHookData[];
 
 namespace {
 
@@ -664,6 +670,32 @@ void printAim(const char *what, double figure, double bare, double ratio)
                 ratio, figure <= bare * ratio ? "met" : "NOT MET");
 }
 
+// The QObjects made since counting began that are still alive, counted through QtCore's hook
+// table: what a visit leaves behind shows here whatever the allocator does with its memory.
+std::mutex liveLock;
+std::unordered_set<QObject *> *live = nullptr;
+void objectMade(QObject *o)
+{
+    std::lock_guard g(liveLock);
+    live->insert(o);
+}
+void objectGone(QObject *o)
+{
+    std::lock_guard g(liveLock);
+    live->erase(o);
+}
+void countObjects()
+{
+    live = new std::unordered_set<QObject *>;
+    qtHookData[3] = reinterpret_cast<quintptr>(&objectMade);
+    qtHookData[4] = reinterpret_cast<quintptr>(&objectGone);
+}
+qsizetype liveObjects()
+{
+    std::lock_guard g(liveLock);
+    return qsizetype(live->size());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -942,6 +974,7 @@ int main(int argc, char *argv[])
                                  ? std::max(2, qEnvironmentVariableIntValue("TERAVO_BENCH_MEMORY_ROUNDS")) : 45;
     const int warmUp = std::min(20, memoryRounds - 1);
     std::vector<Memory> perRound;
+    countObjects();
     QElapsedTimer memoryClock;
     memoryClock.start();
     for (int round = 1; round <= memoryRounds; ++round) {
@@ -957,6 +990,21 @@ int main(int argc, char *argv[])
                 std::fflush(stdout);
             }
         }
+        // Measured once the last page has faded in alone: mid-fade the window holds two pages'
+        // items and the allocations of the fade, which swing the heap by megabytes.
+        shownView(true);
+        QTest::qWait(300);
+        // The sample server shares this process and keeps every request it answered (each with
+        // its connection's read buffer, about 11 kB): its memory, not the program's.
+        server.fake().clearLog();
+        // Diagnostics, off by default: collect the QML engine's garbage (growth that then goes
+        // was garbage not yet collected, not a leak) or drop the window's scene graph caches.
+        if (qEnvironmentVariableIsSet("TERAVO_BENCH_MEMORY_GC")) {
+            program.engine()->collectGarbage();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        if (qEnvironmentVariableIsSet("TERAVO_BENCH_MEMORY_RELEASE"))
+            window->releaseResources();
         perRound.push_back(memoryNow());
         {
             int items = 0;
@@ -966,12 +1014,19 @@ int main(int argc, char *argv[])
                     count(child);
             };
             count(window->contentItem());
-            std::printf("memory round %2d%s: resident %8.0f kB, heap in use %8.0f kB, %d items in the window (%lld ms)\n", round,
-                        round <= warmUp ? " (warm-up)" : "", perRound.back().resident, perRound.back().heap, items, roundClock.elapsed());
+            std::printf("memory round %2d%s: resident %8.0f kB, heap in use %8.0f kB, %d items in the window, %lld objects "
+                        "made since round 1 alive (%lld ms)\n", round, round <= warmUp ? " (warm-up)" : "", perRound.back().resident,
+                        perRound.back().heap, items, qlonglong(liveObjects()), roundClock.elapsed());
             std::fflush(stdout);
         }
     }
     std::printf("memory: %d rounds of %lld pages in %.0f s\n", memoryRounds, qlonglong(menu.size()), memoryClock.elapsed() / 1000.0);
+    // For a heap profiler: leave here, freeing nothing, so that what it calls leaked is what the
+    // rounds left alive; two runs of different lengths then differ by what later rounds added.
+    if (qEnvironmentVariableIsSet("TERAVO_BENCH_MEMORY_EXIT")) {
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
 
     std::printf("lists: approvals over %d orders: reply to first frame %.1f ms (bare %.1f), a page scrolled %.1f ms (bare %.1f)\n",
                 manyOrders, median(paint), median(barePaint), median(scroll), median(bareScroll));
@@ -1016,6 +1071,6 @@ int main(int argc, char *argv[])
     std::printf("aim: %-46s %+7.2f %% resident, %+7.2f %% heap in use (aim under 1 %%): %s\n",
                 qPrintable(QStringLiteral("memory: round %1 to round %2").arg(warmUp).arg(memoryRounds)),
                 100 * (to.resident - from.resident) / from.resident, 100 * (to.heap - from.heap) / from.heap,
-                to.resident - from.resident < from.resident / 100 ? "met" : "NOT MET");
+                to.resident - from.resident < from.resident / 100 && to.heap - from.heap < from.heap / 100 ? "met" : "NOT MET");
     return 0;
 }
