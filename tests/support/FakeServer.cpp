@@ -113,8 +113,19 @@ struct FakeServer::Impl
 
     void record(const Request &request)
     {
+        // Parts cut from a connection's read buffer may share it whole: the log keeps copies of
+        // their own size, so that a long run's log does not hold every buffer it read.
+        const auto own = [](const QByteArray &bytes) { return QByteArray(bytes.constData(), bytes.size()); };
+        Request kept = request;
+        kept.method = own(request.method);
+        kept.rawTarget = own(request.rawTarget);
+        kept.body = own(request.body);
+        for (auto &[name, value] : kept.headers) {
+            name = own(name);
+            value = own(value);
+        }
         QMutexLocker lock(&mutex);
-        log.append(request);
+        log.append(std::move(kept));
     }
 
     static Reply faulty(Fault fault, const std::optional<Reply> &stored)
