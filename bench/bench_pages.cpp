@@ -709,9 +709,13 @@ int main(int argc, char *argv[])
     Replies replies(frames.clock);
     Bench b{program, frames, replies, {}, {}, {}};
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
-    // TERAVO_BENCH_ONLY=memory runs the memory rounds alone (under a heap profiler, say).
-    const bool memoryOnly = qEnvironmentVariable("TERAVO_BENCH_ONLY") == QLatin1String("memory");
-    for (int round = 0; round < rounds && !memoryOnly; ++round) {
+    // TERAVO_BENCH_ONLY=memory runs the memory rounds alone (under a heap profiler, say);
+    // =pages, =lists or =scroll that part and the memory rounds (as short as
+    // TERAVO_BENCH_MEMORY_ROUNDS=2 makes them).
+    const auto runs = [only = qEnvironmentVariable("TERAVO_BENCH_ONLY")](const char *part) {
+        return only.isEmpty() || only == QLatin1String(part);
+    };
+    for (int round = 0; round < rounds && runs("pages"); ++round) {
         std::printf("page round %d\n", round + 1);
         b.step("sale", [&] { b.shell()->navigate(QStringLiteral("sale")); });
         b.step("list", [&] { b.shell()->navigate(QStringLiteral("cust")); });
@@ -745,7 +749,7 @@ int main(int argc, char *argv[])
     std::vector<double> agrPaint, agrBarePaint, agrNotch, agrBareNotch, agrBurst, agrBareBurst;
     const int notches = 6;
     QQuickWindow *window = program.window();
-    for (int round = 0; round < rounds && !memoryOnly; ++round) {
+    for (int round = 0; round < rounds && runs("lists"); ++round) {
         std::printf("list round %d\n", round + 1);
         std::fflush(stdout);
         // The approvals page over every waiting order.
@@ -912,7 +916,7 @@ int main(int argc, char *argv[])
     // Every menu page scrolled with the wheel, then left alone: a page at rest draws nothing.
     std::map<std::string, std::vector<double>> restAfterScroll;
     std::vector<std::string> scrolled;
-    if (!memoryOnly) {
+    if (runs("scroll")) {
         for (const QString &key : std::as_const(menu)) {
             b.shell()->navigate(key);
             QQuickItem *pageView = shownView(true);
