@@ -61,6 +61,7 @@ const QString sampleFileId = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e0
 const int manyOrders = 10000;
 const int manyAgreements = 10000;
 const int journalEntries = 1000;
+const QSize windowSize(1180, 760);
 
 QJsonDocument readJson(const QString &path)
 {
@@ -695,6 +696,11 @@ int main(int argc, char *argv[])
         return 1;
     frames.attach(program.window());
     QTest::qWaitForWindowExposed(program.window());
+    // The program and the bare list in windows of one size, the program's smallest width: a
+    // frame's cost follows the window's pixels, and at its larger default (1440 x 900) the
+    // program would pay for 45 % more pixels a frame than the bare list.
+    program.window()->resize(windowSize);
+    QTest::qWaitFor([&] { return program.window()->size() == windowSize; }, 5000);
     LoginModel *login = program.app()->login().get();
     QTest::qWaitFor([&] { return login->connected(); }, 5000);
     login->setUsername(QStringLiteral("admin"));
@@ -738,7 +744,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     bare.setContent(QUrl(), &bareComponent, bareRoot);
-    bare.resize(1180, 760);
+    bare.resize(windowSize);
     auto *bareList = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareList"));
     auto *bareField = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareField"));
     auto *bareAgreements = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareAgreements"));
