@@ -933,11 +933,23 @@ int main(int argc, char *argv[])
                 continue;
             }
             const Burst burst = wheelBurst(window, view, 3);
+            const qint64 rested = frames.clock.nsecsElapsed();
             QTest::qWait(1000);   // a scroll bar fades out after the scroll: part of it
+            const qint64 counted = frames.clock.nsecsElapsed();
             const Idle rest = idleFor(window, 3000);
-            std::printf("scroll %-10s %-16s %5.0f px; in the 3 s after: %3d frames, cpu %4.1f %%\n", qPrintable(key),
+            // When the frames at rest came, for whoever looks for what drew them.
+            QString late;
+            {
+                std::lock_guard g(frames.lock);
+                for (qint64 t : frames.swaps) {
+                    if (t > counted)
+                        late += QStringLiteral(" %1").arg((t - rested) / 1000000);
+                }
+            }
+            std::printf("scroll %-10s %-16s %5.0f px; in the 3 s after: %3d frames, cpu %4.1f %%%s\n", qPrintable(key),
                         qPrintable(view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName()),
-                        burst.moved, rest.frames, rest.percent);
+                        burst.moved, rest.frames, rest.percent,
+                        late.isEmpty() ? "" : qPrintable(QStringLiteral(" (at%1 ms after the scroll rested)").arg(late)));
             std::fflush(stdout);
             const std::string label = key.toStdString();
             if (!restAfterScroll.count(label))
