@@ -67,6 +67,7 @@ const QString sampleFileId = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e0
 const int manyOrders = 10000;
 const int manyAgreements = 10000;
 const int journalEntries = 1000;
+const QSize windowSize(1180, 760);
 
 QJsonDocument readJson(const QString &path)
 {
@@ -727,6 +728,11 @@ int main(int argc, char *argv[])
         return 1;
     frames.attach(program.window());
     QTest::qWaitForWindowExposed(program.window());
+    // The program and the bare list in windows of one size, the program's smallest width: a
+    // frame's cost follows the window's pixels, and at its larger default (1440 x 900) the
+    // program would pay for 45 % more pixels a frame than the bare list.
+    program.window()->resize(windowSize);
+    QTest::qWaitFor([&] { return program.window()->size() == windowSize; }, 5000);
     LoginModel *login = program.app()->login().get();
     QTest::qWaitFor([&] { return login->connected(); }, 5000);
     login->setUsername(QStringLiteral("admin"));
@@ -741,9 +747,13 @@ int main(int argc, char *argv[])
     Replies replies(frames.clock);
     Bench b{program, frames, replies, {}, {}, {}};
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
-    // TERAVO_BENCH_ONLY=memory runs the memory rounds alone (under a heap profiler, say).
-    const bool memoryOnly = qEnvironmentVariable("TERAVO_BENCH_ONLY") == QLatin1String("memory");
-    for (int round = 0; round < rounds && !memoryOnly; ++round) {
+    // TERAVO_BENCH_ONLY=memory runs the memory rounds alone (under a heap profiler, say);
+    // =pages, =lists or =scroll that part and the memory rounds (as short as
+    // TERAVO_BENCH_MEMORY_ROUNDS=2 makes them).
+    const auto runs = [only = qEnvironmentVariable("TERAVO_BENCH_ONLY")](const char *part) {
+        return only.isEmpty() || only == QLatin1String(part);
+    };
+    for (int round = 0; round < rounds && runs("pages"); ++round) {
         std::printf("page round %d\n", round + 1);
         b.step("sale", [&] { b.shell()->navigate(QStringLiteral("sale")); });
         b.step("list", [&] { b.shell()->navigate(QStringLiteral("cust")); });
@@ -766,7 +776,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     bare.setContent(QUrl(), &bareComponent, bareRoot);
-    bare.resize(1180, 760);
+    bare.resize(windowSize);
     auto *bareList = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareList"));
     auto *bareField = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareField"));
     auto *bareAgreements = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareAgreements"));
@@ -777,7 +787,7 @@ int main(int argc, char *argv[])
     std::vector<double> agrPaint, agrBarePaint, agrNotch, agrBareNotch, agrBurst, agrBareBurst;
     const int notches = 6;
     QQuickWindow *window = program.window();
-    for (int round = 0; round < rounds && !memoryOnly; ++round) {
+    for (int round = 0; round < rounds && runs("lists"); ++round) {
         std::printf("list round %d\n", round + 1);
         std::fflush(stdout);
         // The approvals page over every waiting order.
@@ -944,7 +954,7 @@ int main(int argc, char *argv[])
     // Every menu page scrolled with the wheel, then left alone: a page at rest draws nothing.
     std::map<std::string, std::vector<double>> restAfterScroll;
     std::vector<std::string> scrolled;
-    if (!memoryOnly) {
+    if (runs("scroll")) {
         for (const QString &key : std::as_const(menu)) {
             b.shell()->navigate(key);
             QQuickItem *pageView = shownView(true);
@@ -955,11 +965,23 @@ int main(int argc, char *argv[])
                 continue;
             }
             const Burst burst = wheelBurst(window, view, 3);
+            const qint64 rested = frames.clock.nsecsElapsed();
             QTest::qWait(1000);   // a scroll bar fades out after the scroll: part of it
+            const qint64 counted = frames.clock.nsecsElapsed();
             const Idle rest = idleFor(window, 3000);
-            std::printf("scroll %-10s %-16s %5.0f px; in the 3 s after: %3d frames, cpu %4.1f %%\n", qPrintable(key),
+            // When the frames at rest came, for whoever looks for what drew them.
+            QString late;
+            {
+                std::lock_guard g(frames.lock);
+                for (qint64 t : frames.swaps) {
+                    if (t > counted)
+                        late += QStringLiteral(" %1").arg((t - rested) / 1000000);
+                }
+            }
+            std::printf("scroll %-10s %-16s %5.0f px; in the 3 s after: %3d frames, cpu %4.1f %%%s\n", qPrintable(key),
                         qPrintable(view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName()),
-                        burst.moved, rest.frames, rest.percent);
+                        burst.moved, rest.frames, rest.percent,
+                        late.isEmpty() ? "" : qPrintable(QStringLiteral(" (at%1 ms after the scroll rested)").arg(late)));
             std::fflush(stdout);
             const std::string label = key.toStdString();
             if (!restAfterScroll.count(label))
