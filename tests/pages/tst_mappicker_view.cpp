@@ -12,6 +12,7 @@
 #include "Bidi.h"
 #include "Geo.h"
 #include "MapPickerModel.h"
+#include "SampleMaps.h"
 #include "SampleServer.h"
 #include "TileMap.h"
 
@@ -132,17 +133,10 @@ void TstMapPickerView::asksOnlyForItsPlace()
 {
     m_server.fake().clearLog();
     open();
-    int asked = 0;
-    for (const fake::Request &r : m_server.fake().log()) {
-        const QStringList parts = r.path.split(u'/');
-        if (parts.size() != 4 || parts[0] != u"tiles"_s)
-            continue;
-        ++asked;
-        const double n = std::exp2(parts[1].toInt());
-        const double x = parts[2].toInt() / n, y = QString(parts[3]).remove(u".png"_s).toInt() / n;
-        QVERIFY2(parts[1].toInt() >= 10 && x > 0.5 && x < 0.52 && y > 0.35 && y < 0.45, qPrintable(r.path));
-    }
-    QVERIFY(asked > 0);
+    const QList<SampleMaps::Asked> asked = SampleMaps::tilesAsked(m_server.fake().log());
+    for (const SampleMaps::Asked &t : asked)
+        QVERIFY2(t.z >= 10 && t.x > 0.5 && t.x < 0.52 && t.y > 0.35 && t.y < 0.45, qPrintable(t.path));
+    QVERIFY(!asked.isEmpty());
     m_scene.root->setProperty("m", QVariant());
 }
 

@@ -9,6 +9,7 @@
 
 #include "Bidi.h"
 #include "PriceWatchModel.h"
+#include "SampleMaps.h"
 #include "TileMap.h"
 #include "WatchEmployeeModel.h"
 
@@ -180,17 +181,10 @@ void TestWatchView::caseFile()
     auto *map = qobject_cast<TileMap *>(WatchScreen::allShown(s.pageView(), QStringLiteral("watchTileMap")).value(0));
     QVERIFY(map);
     QTRY_VERIFY(map->loadedTiles() > 0 && map->loadedTiles() == map->visibleTiles().size());
-    int asked = 0;
-    for (const fake::Request &r : s.server.fake().log()) {
-        const QStringList parts = r.path.split(u'/');
-        if (parts.size() != 4 || parts[0] != QStringLiteral("tiles"))
-            continue;
-        ++asked;
-        const double n = std::exp2(parts[1].toInt());
-        const double x = parts[2].toInt() / n, y = QString(parts[3]).remove(QStringLiteral(".png")).toInt() / n;
-        QVERIFY2(x > 0.505 && x < 0.52 && y > 0.35 && y < 0.45, qPrintable(r.path));
-    }
-    QVERIFY(asked > 0);
+    const QList<SampleMaps::Asked> asked = SampleMaps::tilesAsked(s.server.fake().log());
+    for (const SampleMaps::Asked &t : asked)
+        QVERIFY2(t.x > 0.505 && t.x < 0.52 && t.y > 0.35 && t.y < 0.45, qPrintable(t.path));
+    QVERIFY(!asked.isEmpty());
     qputenv("TERAVO_TILE_URL", closedTiles);
     QVERIFY(m->caseOpen());
 

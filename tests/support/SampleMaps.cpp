@@ -192,6 +192,20 @@ QByteArray tile(int z, int x, int y)
     return encode(rows, side, side);
 }
 
+QList<Asked> tilesAsked(const QList<fake::Request> &log)
+{
+    QList<Asked> out;
+    for (const fake::Request &r : log) {
+        const QStringList parts = r.path.split(u'/');
+        if (parts.size() != 4 || parts[0] != QLatin1String("tiles"))
+            continue;
+        const int z = parts[1].toInt();
+        const double n = std::exp2(z);
+        out.append({r.path, z, parts[2].toInt() / n, QString(parts[3]).remove(QStringLiteral(".png")).toInt() / n});
+    }
+    return out;
+}
+
 } // namespace SampleMaps
 
 TERAVO_SAMPLE_AREA(maps, install);
