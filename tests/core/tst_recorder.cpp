@@ -318,7 +318,14 @@ void TestRecorder::explains_data()
     QTest::newRow("our time-out text") << RecorderPull::timeoutText() << 1 << "timeout" << false;
     QTest::newRow("401") << "method DESCRIBE failed: 401 Unauthorized" << 1 << "auth" << false;
     QTest::newRow("401 before refused") << "401 ... Connection refused" << 1 << "auth" << false;
-    QTest::newRow("401 inside a date") << "at 20260401T000000" << 1 << "auth" << false;
+    QTest::newRow("RTSP reply 401") << "RTSP/1.0 401\n" << 1 << "auth" << false;
+    // A code is a number of its own: not a playback time, a Hik track, a port or a log prefix.
+    QTest::newRow("401 inside a date") << "at 20260401T140100z: Server returned 404 Not Found" << 1 << "notfound" << true;
+    QTest::newRow("track 401") << "rtsp://h:554/Streaming/tracks/401?starttime=x: 404 Not Found" << 1 << "notfound"
+                               << true;
+    QTest::newRow("port and prefix") << "[rtsp @ 0x55d401a0] rtsp://h:4010/a: Server returned 404 Not Found" << 1
+                                     << "notfound" << true;
+    QTest::newRow("port 401, no reply code") << "rtsp://10.0.0.2:401/a: Invalid data found" << 1 << "empty" << true;
     QTest::newRow("404") << "404 Not Found" << 1 << "notfound" << true;
     QTest::newRow("454") << "454 Session Not Found" << 1 << "notfound" << true;
     QTest::newRow("REFUSED") << "CONNECTION REFUSED" << 1 << "refused" << false;
@@ -339,7 +346,7 @@ void TestRecorder::explains()
     QCOMPARE(e.gone, gone);
     QVERIFY(!e.message.isEmpty());
 
-    if (kind == QLatin1String("other"))
+    if (kind == QLatin1String("other") && text.trimmed().isEmpty())
         QCOMPARE(e.message, QStringLiteral("تعذّر السحب (رمز ffmpeg 1)."));
 }
 
@@ -390,7 +397,7 @@ void TestRecorder::masksTheLogin()
     QCOMPARE(Rtsp::mask(text, c), masked);
     const Rtsp::Explanation e = Rtsp::explain(text, 1, c);
     QCOMPARE(e.kind, kind);
-    if (kind == QLatin1String("other"))
+    if (kind == QLatin1String("other") && text.trimmed().isEmpty())
         QCOMPARE(e.message, QStringLiteral("تعذّر السحب: ") + masked);
 }
 
@@ -442,7 +449,7 @@ void TestRecorder::readsTheUserDefaults()
 void TestRecorder::safeFileNames()
 {
     QCOMPARE(RecorderPull::safeName("job-12_a"), QStringLiteral("job-12_a"));
-    for (const QString id : {QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral(".."), QString(),
+    for (const QString &id : {QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral(".."), QString(),
                              QStringLiteral("a b")}) {
         const QString name = RecorderPull::safeName(id);
         QVERIFY2(!QUuid::fromString(name).isNull(), qPrintable(id));

@@ -33,7 +33,7 @@ struct RtspSource
         process.start();
         if (!process.waitForStarted())
             return false;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             said += process.readAllStandardOutput();
             return said.contains('\n') || process.state() == QProcess::NotRunning;
         }, 30'000);

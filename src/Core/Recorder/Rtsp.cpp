@@ -147,13 +147,39 @@ Explanation other(const QString &text, int status)
     return {QStringLiteral("other"), message, false};
 }
 
+// A reply code counts only where it stands as a number of its own. ffmpeg's lines also carry
+// the address (port, channel "tracks/401", playback times such as T140100) and its log
+// prefixes ("[rtsp @ 0x55d401…]"): a 404 there must not read as a refused login.
+bool holdsCode(const QString &text, const QString &code)
+{
+    const auto joins = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_' || c == u'/' || c == u'=' || c == u'-' || c == u'@' || c == u'?'
+            || c == u'&';
+    };
+    // A port (":401") or a dotted figure ("1.401") before; a sentence may end after the code.
+    const auto joinsBefore = [&joins](QChar c) { return joins(c) || c == u':' || c == u'.'; };
+    for (qsizetype at = text.indexOf(code); at >= 0; at = text.indexOf(code, at + 1)) {
+        const qsizetype after = at + code.size();
+        if ((at == 0 || !joinsBefore(text.at(at - 1))) && (after == text.size() || !joins(text.at(after))))
+            return true;
+    }
+    return false;
+}
+
+bool holds(const QString &text, const QString &needle)
+{
+    const bool code = !needle.isEmpty()
+        && std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return code ? holdsCode(text, needle) : text.contains(needle, Qt::CaseInsensitive);
+}
+
 std::optional<Explanation> matched(const QString &text, int status)
 {
     if (status == -1)
         return answer(rules().first());
     for (const Rule &r : rules()) {
         for (const QString &needle : r.needles) {
-            if (text.contains(needle, Qt::CaseInsensitive))
+            if (holds(text, needle))
                 return answer(r);
         }
     }
