@@ -258,6 +258,19 @@ void TestShellScreen::formerPageLivesUntilReleased()
     QVERIFY(!first);
     screen.release(nullptr);
     QVERIFY(screen.pageObject());
+
+    // Released with its view, a page outlives that view: the view's bindings, which run until
+    // it is deleted, never read a page already gone.
+    QPointer<QObject> third = screen.pageObject();
+    shell->navigate(QStringLiteral("no-such-key"));
+    auto *view = new QObject;
+    screen.release(third, view);
+    QCOMPARE(screen.fadingCount(), 0);
+    QVERIFY(third);
+    QCoreApplication::processEvents();
+    QVERIFY(third);
+    delete view;
+    QTRY_VERIFY(!third);
 }
 
 void TestShellScreen::shellGoingEmptiesTheScreen()

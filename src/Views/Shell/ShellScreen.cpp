@@ -138,9 +138,19 @@ void ShellScreen::takePage()
     Q_EMIT pageChanged();
 }
 
-void ShellScreen::release(QObject *page)
+// A view whose loader was emptied is deleted later, and its bindings run until then: the page
+// they read goes with the view, or they would read a page already gone.
+void ShellScreen::release(QObject *page, QObject *view)
 {
-    fading_.removeIf([page](const std::shared_ptr<PageModel> &p) { return p.get() == page; });
+    QList<std::shared_ptr<PageModel>> going;
+    fading_.removeIf([page, &going](const std::shared_ptr<PageModel> &p) {
+        if (p.get() != page)
+            return false;
+        going.append(p);
+        return true;
+    });
+    if (view && !going.isEmpty())
+        connect(view, &QObject::destroyed, this, [held = std::move(going)] {}, Qt::QueuedConnection);
 }
 
 void ShellScreen::dropPages()

@@ -63,8 +63,9 @@ public:
     // The page shown. Held here as well as by the shell, so that a page the shell lets go
     // stays alive while its view fades out; see release().
     QObject *pageObject() const;
-    // The page area calls this once the view of a former page has faded out.
-    Q_INVOKABLE void release(QObject *page);
+    // The page area calls this once the view of a former page has faded out; the page then
+    // lives until that view has been deleted.
+    Q_INVOKABLE void release(QObject *page, QObject *view = nullptr);
     qsizetype fadingCount() const { return fading_.size(); }
 
     // The quick search's keys while its list is open: Down, Up, Escape and Ctrl+Return.

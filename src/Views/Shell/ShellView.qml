@@ -449,9 +449,10 @@ Item {
                             if (!gone)
                                 return
                             const page = gone.pageRef
+                            const view = gone.item
                             gone.source = ""
                             gone.pageRef = null
-                            screen.release(page)
+                            screen.release(page, view)
                         }
                     }
                 }
