@@ -270,16 +270,26 @@ struct Walk : Screen
     // the control that took the keyboard shows whole: each fault goes to `hidden`.
     QSet<QQuickItem *> tabChain(QStringList *hidden = nullptr)
     {
-        QSet<QQuickItem *> seen;
+        // Held by guard: a list destroys the rows scrolled out, and a row made later may take a
+        // gone row's address, which must not read as Tab coming round again.
+        QList<QPointer<QQuickItem>> seen;
+        const auto collect = [&seen] {
+            QSet<QQuickItem *> alive;
+            for (const QPointer<QQuickItem> &i : seen) {
+                if (i)
+                    alive.insert(i);
+            }
+            return alive;
+        };
         QQuickItem *first = pageView()->nextItemInFocusChain(true);
         if (!first)
-            return seen;
+            return {};
         first->forceActiveFocus(Qt::TabFocusReason);
         for (int n = 0; n < 600; ++n) {
             QQuickItem *at = window()->activeFocusItem();
             if (!at || seen.contains(at))
                 break;
-            seen.insert(at);
+            seen.append(at);
             // The view moves at the next turn of the event loop, with no animation.
             for (int turn = 0; hidden && turn < 5 && !outOfView(at).isEmpty(); ++turn)
                 QCoreApplication::processEvents();
@@ -292,7 +302,7 @@ struct Walk : Screen
             }
             key(Qt::Key_Tab);
         }
-        return seen;
+        return collect();
     }
     QImage grabItem(QQuickItem *i)
     {
