@@ -32,6 +32,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
@@ -624,6 +625,40 @@ QQuickItem *scroller(QQuickItem *from)
     return best;
 }
 
+// A scroll has not rested until its scroll bars have: a bar shows while its view moves and
+// fades out after it stops (the style's transition from its active state: a pause, then the
+// handle's opacity). Waits until no scroll bar in `page` is active or fading, and returns the
+// milliseconds that took; -1 when one had not faded in 10 s.
+double scrollBarsFaded(QQuickItem *page)
+{
+    QList<QQuickItem *> bars;
+    const std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+        if (i->inherits("QQuickScrollBar"))
+            bars << i;
+        for (QQuickItem *child : i->childItems())
+            walk(child);
+    };
+    if (page)
+        walk(page);
+    const auto fading = [](QQuickItem *bar) {
+        if (bar->property("active").toBool())
+            return true;
+        auto *handle = bar->property("contentItem").value<QQuickItem *>();
+        if (!handle)
+            return false;
+        QQmlListReference transitions(handle, "transitions");
+        for (qsizetype t = 0; t < transitions.count(); ++t) {
+            if (QObject *transition = transitions.at(t); transition && transition->property("running").toBool())
+                return true;
+        }
+        return false;
+    };
+    QElapsedTimer t;
+    t.start();
+    const bool faded = QTest::qWaitFor([&] { return std::none_of(bars.begin(), bars.end(), fading); }, 10000);
+    return faded ? double(t.elapsed()) : -1;
+}
+
 // Malloc's bytes in use and the resident size, in kB.
 struct Memory
 {
@@ -966,7 +1001,11 @@ int main(int argc, char *argv[])
             }
             const Burst burst = wheelBurst(window, view, 3);
             const qint64 rested = frames.clock.nsecsElapsed();
-            QTest::qWait(1000);   // a scroll bar fades out after the scroll: part of it
+            // The scroll's own end, not a fixed grace: its scroll bars have faded out (the fade
+            // follows a pause that a busy machine stretches well past its nominal 450 ms), and
+            // the frame that shows it has been drawn.
+            const double faded = scrollBarsFaded(pageView);
+            toFrame(window, [] {});
             const qint64 counted = frames.clock.nsecsElapsed();
             const Idle rest = idleFor(window, 3000);
             // When the frames at rest came, for whoever looks for what drew them.
@@ -978,9 +1017,12 @@ int main(int argc, char *argv[])
                         late += QStringLiteral(" %1").arg((t - rested) / 1000000);
                 }
             }
-            std::printf("scroll %-10s %-16s %5.0f px; in the 3 s after: %3d frames, cpu %4.1f %%%s\n", qPrintable(key),
+            std::printf("scroll %-10s %-16s %5.0f px; scroll bars faded %s; in the 3 s after: %3d frames, cpu %4.1f %%%s\n",
+                        qPrintable(key),
                         qPrintable(view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName()),
-                        burst.moved, rest.frames, rest.percent,
+                        burst.moved,
+                        faded < 0 ? "NOT in 10 s" : qPrintable(QStringLiteral("%1 ms after").arg(faded, 0, 'f', 0)),
+                        rest.frames, rest.percent,
                         late.isEmpty() ? "" : qPrintable(QStringLiteral(" (at%1 ms after the scroll rested)").arg(late)));
             std::fflush(stdout);
             const std::string label = key.toStdString();
