@@ -19,6 +19,7 @@
 #include "ShellModel.h"
 #include "TeravoApp.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -36,6 +37,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -990,6 +992,12 @@ int main(int argc, char *argv[])
     std::map<std::string, std::vector<double>> restAfterScroll;
     std::vector<std::string> scrolled;
     if (runs("scroll")) {
+        // The wheel events come without a pointer; the display's own pointer sits over the
+        // window and would hover whatever a scroll brings under it, opening its tip: a reaction
+        // to the pointer, not a page drawing on its own. It waits outside the window.
+        QCursor::setPos(window->screen(), window->screen()->geometry().bottomRight());
+        if (!QTest::qWaitFor([&] { return !window->geometry().contains(QCursor::pos(window->screen())); }, 5000))
+            std::printf("scroll: the pointer stays over the window; a tip may open under it after a scroll\n");
         for (const QString &key : std::as_const(menu)) {
             b.shell()->navigate(key);
             QQuickItem *pageView = shownView(true);
