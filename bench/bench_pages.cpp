@@ -19,6 +19,7 @@
 #include "ShellModel.h"
 #include "TeravoApp.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -32,9 +33,11 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -624,6 +627,40 @@ QQuickItem *scroller(QQuickItem *from)
     return best;
 }
 
+// A scroll has not rested until its scroll bars have: a bar shows while its view moves and
+// fades out after it stops (the style's transition from its active state: a pause, then the
+// handle's opacity). Waits until no scroll bar in `page` is active or fading, and returns the
+// milliseconds that took; -1 when one had not faded in 10 s.
+double scrollBarsFaded(QQuickItem *page)
+{
+    QList<QQuickItem *> bars;
+    const std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+        if (i->inherits("QQuickScrollBar"))
+            bars << i;
+        for (QQuickItem *child : i->childItems())
+            walk(child);
+    };
+    if (page)
+        walk(page);
+    const auto fading = [](QQuickItem *bar) {
+        if (bar->property("active").toBool())
+            return true;
+        auto *handle = bar->property("contentItem").value<QQuickItem *>();
+        if (!handle)
+            return false;
+        QQmlListReference transitions(handle, "transitions");
+        for (qsizetype t = 0; t < transitions.count(); ++t) {
+            if (QObject *transition = transitions.at(t); transition && transition->property("running").toBool())
+                return true;
+        }
+        return false;
+    };
+    QElapsedTimer t;
+    t.start();
+    const bool faded = QTest::qWaitFor([&] { return std::none_of(bars.begin(), bars.end(), fading); }, 10000);
+    return faded ? double(t.elapsed()) : -1;
+}
+
 // Malloc's bytes in use and the resident size, in kB.
 struct Memory
 {
@@ -955,6 +992,12 @@ int main(int argc, char *argv[])
     std::map<std::string, std::vector<double>> restAfterScroll;
     std::vector<std::string> scrolled;
     if (runs("scroll")) {
+        // The wheel events come without a pointer; the display's own pointer sits over the
+        // window and would hover whatever a scroll brings under it, opening its tip: a reaction
+        // to the pointer, not a page drawing on its own. It waits outside the window.
+        QCursor::setPos(window->screen(), window->screen()->geometry().bottomRight());
+        if (!QTest::qWaitFor([&] { return !window->geometry().contains(QCursor::pos(window->screen())); }, 5000))
+            std::printf("scroll: the pointer stays over the window; a tip may open under it after a scroll\n");
         for (const QString &key : std::as_const(menu)) {
             b.shell()->navigate(key);
             QQuickItem *pageView = shownView(true);
@@ -966,7 +1009,11 @@ int main(int argc, char *argv[])
             }
             const Burst burst = wheelBurst(window, view, 3);
             const qint64 rested = frames.clock.nsecsElapsed();
-            QTest::qWait(1000);   // a scroll bar fades out after the scroll: part of it
+            // The scroll's own end, not a fixed grace: its scroll bars have faded out (the fade
+            // follows a pause that a busy machine stretches well past its nominal 450 ms), and
+            // the frame that shows it has been drawn.
+            const double faded = scrollBarsFaded(pageView);
+            toFrame(window, [] {});
             const qint64 counted = frames.clock.nsecsElapsed();
             const Idle rest = idleFor(window, 3000);
             // When the frames at rest came, for whoever looks for what drew them.
@@ -978,9 +1025,12 @@ int main(int argc, char *argv[])
                         late += QStringLiteral(" %1").arg((t - rested) / 1000000);
                 }
             }
-            std::printf("scroll %-10s %-16s %5.0f px; in the 3 s after: %3d frames, cpu %4.1f %%%s\n", qPrintable(key),
+            std::printf("scroll %-10s %-16s %5.0f px; scroll bars faded %s; in the 3 s after: %3d frames, cpu %4.1f %%%s\n",
+                        qPrintable(key),
                         qPrintable(view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName()),
-                        burst.moved, rest.frames, rest.percent,
+                        burst.moved,
+                        faded < 0 ? "NOT in 10 s" : qPrintable(QStringLiteral("%1 ms after").arg(faded, 0, 'f', 0)),
+                        rest.frames, rest.percent,
                         late.isEmpty() ? "" : qPrintable(QStringLiteral(" (at%1 ms after the scroll rested)").arg(late)));
             std::fflush(stdout);
             const std::string label = key.toStdString();
