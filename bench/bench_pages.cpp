@@ -37,6 +37,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -842,7 +843,17 @@ int main(int argc, char *argv[])
                         orders->property("count").toInt());
         }
 
-        // The agreements page over all its agreements, scrolled with the wheel.
+        // The agreements page over all its agreements, scrolled with the wheel. Reached from a
+        // light page once the approvals page has gone, as the bare list drops its orders before
+        // its agreements are timed: otherwise the approvals page's 10,000 orders and rows, freed
+        // as its fade ends, were freed in the agreements page's time whenever its reply came first.
+        {
+            const QPointer<QObject> approvals = b.shell()->pageObject();
+            b.shell()->navigate(QStringLiteral("sale"));
+            if (!QTest::qWaitFor([&] { return approvals.isNull(); }, 3000))
+                std::printf("approvals 10k    the page stayed after the next one showed\n");
+            QTest::qWait(500);
+        }
         b.step("agreements 10k", [&] { b.shell()->navigate(QStringLiteral("agr")); });
         if (b.times.count("agreements 10k") && b.times["agreements 10k"].size() > size_t(round))
             agrPaint.push_back(b.times["agreements 10k"].back());

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void pagerTyping();
     void colsLayout_data();
     void colsLayout();
+    void rowsMadeAtTheirHeight();
     void keyboard();
     void markedTextStaysJoined();
     void disabledButtonsHover();
@@ -298,6 +299,58 @@ Item {
     QQmlProperty(s.root, u"LayoutMirroring.enabled"_qs, qmlContext(s.root)).write(!rtl);
     QTRY_COMPARE(item(s, "c0")->x(), rtl ? 0.0 : 300.0);
 
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
+// A list makes rows until its height is full, reading each row's height as the row is made:
+// a row laid out by the kit has its height then, so the list makes only the rows it shows (a
+// row still 0 high inside would have it make every row of a page several times over).
+void TestControlsScene::rowsMadeAtTheirHeight()
+{
+    Warnings warnings;
+    Scene s;
+    const QByteArray qml = scene(QStringLiteral(R"(
+Item {
+    id: root
+    width: 400; height: 400
+    property int made: 0
+    property real shortest: 1e9
+    ListView {
+        objectName: "list"
+        anchors.fill: parent
+        cacheBuffer: 0
+        model: 1000
+        delegate: Rectangle {
+            required property int index
+            width: ListView.view.width
+            height: cells.implicitHeight + 24
+            Component.onCompleted: { root.made += 1; root.shortest = Math.min(root.shortest, height) }
+            Cols {
+                id: cells
+                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+                spec: "*,*"
+                Item {
+                    implicitHeight: lines.implicitHeight
+                    Stack {
+                        id: lines
+                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+                        spacing: 2
+                        Rectangle { implicitHeight: 20 }
+                        Rectangle { implicitHeight: 16 }
+                    }
+                }
+                Rectangle { implicitHeight: 12 }
+            }
+        }
+    }
+})").toUtf8());
+    QVERIFY(s.load(qml, QSize(400, 400)));
+    QQuickItem *list = item(s, "list");
+    QVERIFY(list);
+    QTRY_VERIFY(list->property("count").toInt() == 1000);
+    // Rows of 20 + 2 + 16 + 24 = 62: seven fill the 400 high list.
+    QCOMPARE(s.root->property("shortest").toReal(), 62.0);
+    QCOMPARE(s.root->property("made").toInt(), 7);
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }
 

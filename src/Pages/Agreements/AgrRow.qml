@@ -6,7 +6,8 @@ import Teravo.UI
 // One agreement of the list: name and payer, the shops (three chips and the rest as a count),
 // active customers, this month's due, the last cheque and the status. The texts come ready from
 // AgreementsModel::row, as the list's rows are made: a row holds few items and bindings, since a
-// long list makes one for every row scrolled into sight.
+// long list makes one for every row scrolled into sight. Its columns of lines are the kit's
+// stacks, which know their height as the row is made, so the list makes only the rows it shows.
 Rectangle {
     id: root
 
@@ -37,13 +38,12 @@ Rectangle {
 
         Item {
             implicitHeight: nameCol.implicitHeight
-            Column {
+            Stack {
                 id: nameCol
                 anchors { left: parent.left; right: parent.right; leftMargin: 14; rightMargin: 14; verticalCenter: parent.verticalCenter }
                 spacing: 2
                 Text {
                     objectName: "agrName"
-                    width: parent.width
                     textFormat: Text.PlainText
                     text: root.row.name
                     color: C.ink
@@ -52,7 +52,6 @@ Rectangle {
                     maximumLineCount: 1
                 }
                 Text {
-                    width: parent.width
                     textFormat: Text.PlainText
                     text: root.row.payer
                     color: C.muted
@@ -112,13 +111,12 @@ Rectangle {
         }
         Item {
             implicitHeight: chequeCol.implicitHeight
-            Column {
+            Stack {
                 id: chequeCol
                 anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12; verticalCenter: parent.verticalCenter }
                 spacing: 1
                 // The last cheque's date and what it paid for, or a note that none came yet.
                 Text {
-                    width: parent.width
                     textFormat: Text.PlainText
                     text: root.row.hasCheque ? root.row.chequeDate : root.row.noCheque
                     color: root.row.hasCheque ? C.ink2 : C.muted
@@ -127,7 +125,6 @@ Rectangle {
                 }
                 Text {
                     visible: root.row.hasCheque
-                    width: parent.width
                     textFormat: Text.PlainText
                     text: root.row.chequeMonths
                     color: C.muted

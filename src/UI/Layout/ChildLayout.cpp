@@ -33,6 +33,11 @@ void ChildLayout::componentComplete()
         m_mirror = p.object();
         p.connectNotifySignal(this, SLOT(relayout()));
     }
+    // Laid out at once, as Qt's positioners are, so that the item is created at its size: a
+    // list view that makes a row reads the row's height right away, and a row still without
+    // its height would have the view make rows for a page that its rows, once laid out, fill
+    // several times over. The polish pass lays it out again once the sizes around it settle.
+    updatePolish();
     polish();
 }
 
