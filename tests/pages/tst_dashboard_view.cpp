@@ -34,8 +34,7 @@ struct Dash : Screen
     bool settled() const
     {
         return QTest::qWaitFor([&] {
-                   return page() && page()->hasData() && !page()->isBusy() && pageView()
-                          && pageView()->property("page").value<QObject *>() == shell()->pageObject() && rules()->fadingCount() == 0;
+                   return page() && page()->hasData() && !page()->isBusy() && showsPage();
                }, 8000)
                && QTest::qWaitFor([&] { return shown(QStringLiteral("dashShop0")) != nullptr; }, 3000) && still(pageView());
     }

@@ -51,7 +51,7 @@ struct LateScreen : Screen
     }
     bool settle() const
     {
-        const bool ready = QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && pageView(); }, 8000)
+        const bool ready = QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && showsPage(); }, 8000)
             && QTest::qWaitFor([&] { return shown(QStringLiteral("lateRow0")) != nullptr; }, 3000);
         return ready && still(pageView());   // laid out, so clicks land where the items now are
     }

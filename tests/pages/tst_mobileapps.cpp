@@ -35,8 +35,7 @@ struct Apps : Screen
         shell()->navigate(QStringLiteral("apps"));
         // The page area has faded in on this page: a grab shows its colours as they are.
         return QTest::qWaitFor([&] {
-                   return page() && pageView() && pageView()->property("page").value<QObject *>() == shell()->pageObject()
-                          && rules()->fadingCount() == 0 && shown(QStringLiteral("appCard1"));
+                   return page() && showsPage() && shown(QStringLiteral("appCard1"));
                }, 8000)
                && still(pageView());
     }

@@ -38,7 +38,7 @@ struct RecScreen : Screen
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
         shell()->navigate(QStringLiteral("rec"));
-        return QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && pageView(); }, 8000)
+        return QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && showsPage(); }, 8000)
             && QTest::qWaitFor([&] { return shown(QStringLiteral("linesCard")) != nullptr; }, 3000);
     }
     bool openFile(const QString &id)
@@ -46,7 +46,7 @@ struct RecScreen : Screen
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
         shell()->push(PageModel::make<CustomerFileModel>(shell(), id, QStringLiteral("deductions")));
-        return QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && pageView(); }, 8000)
+        return QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && showsPage(); }, 8000)
             && QTest::qWaitFor([&] { return file()->deductions->loaded(); }, 3000);
     }
 };

@@ -162,6 +162,13 @@ struct Screen
         }, ms);
         return faded && still(pageView());
     }
+    // The page area shows the page the shell holds, its fade over: not the former page's view,
+    // which stays whole until the fade starts and is deleted after it.
+    bool showsPage() const
+    {
+        return pageView() && pageView()->property("page").value<QObject *>() == shell()->pageObject()
+            && rules()->fadingCount() == 0;
+    }
     // The page view shown once the page area's fade has ended.
     QQuickItem *pageView() const
     {

@@ -49,7 +49,7 @@ struct FileScreen : Screen
     bool open(const QString &id, int timeoutMs = 30000)
     {
         shell()->push(PageModel::make<CustomerFileModel>(shell(), id, std::nullopt));
-        const bool ok = QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && pageView(); }, timeoutMs)
+        const bool ok = QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && showsPage(); }, timeoutMs)
             && QTest::qWaitFor([&] { return shown(QStringLiteral("fileHeader")) != nullptr; }, timeoutMs);
         if (!ok)
             fprintf(stderr, "open: file %d loaded %d busy %d view %d header %d\n", file() != nullptr,
