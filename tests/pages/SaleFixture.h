@@ -89,7 +89,8 @@ struct Fixture
                                     std::optional<QString> draftId = std::nullopt)
     {
         auto m = PageModel::make<SaleModel>(shell(), customerId, draftId);
-        QTest::qWaitFor([&] { return !m->isBusy(); }, 5000);
+        // The tests look at the page's state themselves and fail on what they find.
+        (void)QTest::qWaitFor([&] { return !m->isBusy(); }, 5000);
         QTest::qWait(60);   // the searches and preview that the start-up set off
         return m;
     }
@@ -100,7 +101,7 @@ struct Fixture
         server().on("GET", "api/customers/c1", fake::Reply::json(customer("c1")));
         auto m = open(QStringLiteral("c1"));
         m->cart()->addItem(item("i1", 1000, {{12, 1200}}));
-        QTest::qWaitFor([&] { return m->cart()->preview().has_value(); }, 3000);
+        (void)QTest::qWaitFor([&] { return m->cart()->preview().has_value(); }, 3000);
         return m;
     }
 

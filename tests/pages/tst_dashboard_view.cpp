@@ -77,8 +77,7 @@ void TestDashboardView::beforeTheReply()
     Dash s;
     s.server.fake().on("GET", "api/dashboard", fake::Reply::hang());
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QTRY_VERIFY(s.page() && s.pageView() && s.pageView()->property("page").value<QObject *>() == s.shell()->pageObject()
-                && s.rules()->fadingCount() == 0 && s.shown("dashTiles"));
+    QTRY_VERIFY(s.page() && s.showsPage() && s.shown("dashTiles"));
     QVERIFY(s.still(s.pageView()));
     QVERIFY(!s.page()->hasData());
     QVERIFY(Bidi::bare(s.text("dashGreeting")).endsWith(QStringLiteral("كريم")));

@@ -189,7 +189,7 @@ private Q_SLOTS:
         Purchases s;
         OPEN(s, w);
         PurchasesModel *m = s.list();
-        for (const QString ref : {QStringLiteral("ACH-2026-0136"), QStringLiteral("ACH-2026-0138")}) {
+        for (const QString &ref : {QStringLiteral("ACH-2026-0136"), QStringLiteral("ACH-2026-0138")}) {
             m->setQuery(ref.right(4));
             QTRY_COMPARE(m->rowList()->count(), 1);
             QTRY_COMPARE(m->rowList()->at(0)["first"].toString(), ref);

@@ -35,7 +35,7 @@ struct Desk : Screen
     }
     bool settle() const
     {
-        return QTest::qWaitFor([&] { return page() && !page()->isBusy() && pageView() && rules()->fadingCount() == 0; }, 8000)
+        return QTest::qWaitFor([&] { return page() && !page()->isBusy() && showsPage(); }, 8000)
                && QTest::qWaitFor([&] { return shown(QStringLiteral("reqRow0")) != nullptr; }, 3000) && still(pageView());
     }
     QStringList faults() const
@@ -299,7 +299,7 @@ void TestRequestsView::advancesPage()
     // The desk's tab leads to the advances page.
     s.click(s.shown("reqTab_advances"));
     const auto advances = [&] { return qobject_cast<AdvancesModel *>(s.shell()->page().get()); };
-    QVERIFY(QTest::qWaitFor([&] { return advances() && !advances()->isBusy() && s.pageView() && s.rules()->fadingCount() == 0; }, 8000));
+    QVERIFY(QTest::qWaitFor([&] { return advances() && !advances()->isBusy() && s.showsPage(); }, 8000));
     AdvancesModel *m = advances();
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("advances"));
     QTRY_VERIFY(s.shown("advancesRow0") && s.shown("custodyRow0"));

@@ -192,7 +192,7 @@ void TestShopsSetupView::camerasTab()
     // The steppers: 30 s a press, the remainder kept.
     s.reveal(QStringLiteral("clipSettings"));
     // Minus, value, plus from the leading edge; the quality reads whole at the least width.
-    for (const QString stepper : {QStringLiteral("beforeStepper"), QStringLiteral("afterStepper")})
+    for (const QString &stepper : {QStringLiteral("beforeStepper"), QStringLiteral("afterStepper")})
         ORDER(s.in(stepper, QStringLiteral("stepMinus")), s.in(stepper, QStringLiteral("stepValue")),
               s.in(stepper, QStringLiteral("stepPlus")));
     QVERIFY(!s.in(QStringLiteral("qualityCombo"), QStringLiteral("comboLabel"))->property("truncated").toBool());

@@ -157,8 +157,7 @@ struct Screen
     {
         const bool faded = QTest::qWaitFor([&] {
             PageModel *page = shell()->page().get();
-            return page && !page->isBusy() && pageView() && pageView()->property("page").value<QObject *>() == page
-                && rules()->fadingCount() == 0 && (first.isEmpty() || shown(first));
+            return page && !page->isBusy() && showsPage() && (first.isEmpty() || shown(first));
         }, ms);
         return faded && still(pageView());
     }

@@ -67,8 +67,7 @@ struct Walk : Screen
     bool pageShown() const
     {
         return QTest::qWaitFor([&] {
-            return pageView() && pageView()->property("page").value<QObject *>() == shell()->pageObject()
-                && rules()->fadingCount() == 0;
+            return showsPage();
         }, 5000);
     }
     bool fileShown(const QString &id) const
