@@ -5,9 +5,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // The base of the kit's C++ layout items: lays its visible children out when it is complete,
-// and again whenever one of them changes size or visibility, one is added or removed, or the
-// window's right-to-left mirroring changes, or its width changes. Subclasses place the children in layOut(), which a
-// pass never re-enters (placing a child can ask for another polish).
+// and again whenever one of them changes size or visibility, one is added or removed, the
+// window's right-to-left mirroring changes, or its width changes. Subclasses place the children
+// in layOut(), which a pass never re-enters (placing a child can ask for another polish).
 class ChildLayout : public QQuickItem
 {
     Q_OBJECT
