@@ -26,14 +26,15 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <sodium.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +233,9 @@ QNetworkRequest plainRequest(const QUrl &address)
     request.setTransferTimeout(Updater::idleTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // A redirect is followed only on the update server itself (scheme, host and port): any
+    // other ends the transfer as a reply other than 200.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     return request;
 }
 
@@ -622,83 +626,74 @@ namespace {
     throw UpdateError(Updater::signatureMessage, QStringLiteral("the update archive is refused: ") + why);
 }
 
-// A gzip stream read in exact amounts, never more than a piece of it in memory.
-class GzipStream
+// The archive's container (gzip, then ustar, GNU or pax headers) as libarchive reads it; what
+// it gives is held to the program's own rules before anything is written. Only its gzip filter
+// and tar reader are enabled, so no other format and no outside program is ever used.
+class Container
 {
 public:
-    explicit GzipStream(const QString &path) : file_(path)
+    explicit Container(const QString &path)
     {
-        if (!file_.open(QIODevice::ReadOnly))
-            throw UpdateFailure(file_.errorString().toStdString());
-        // 15 window bits plus 16: a gzip header and trailer.
-        if (inflateInit2(&z_, 15 + 16) != Z_OK)
-            throw UpdateFailure("the decompressor cannot start");
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0)
+            throw UpdateFailure("cannot open the update archive");
+        a_ = archive_read_new();
+        if (!a_ || archive_read_support_filter_gzip(a_) != ARCHIVE_OK || archive_read_support_format_tar(a_) != ARCHIVE_OK)
+            throw UpdateFailure("the archive reader cannot start");
+        if (archive_read_open_fd(a_, fd_, 65'536) != ARCHIVE_OK)
+            refuse(QStringLiteral("the compressed stream is damaged or cut short: ") + why());
+        // Exactly one gzip layer over the tar.
+        if (archive_filter_count(a_) != 2 || archive_filter_code(a_, 0) != ARCHIVE_FILTER_GZIP)
+            refuse(QStringLiteral("the compressed stream is damaged or cut short: not a gzip stream"));
     }
-    ~GzipStream() { inflateEnd(&z_); }
-    GzipStream(const GzipStream &) = delete;
-    GzipStream &operator=(const GzipStream &) = delete;
-
-    // Fills `out` with exactly `size` bytes; false when the compressed stream ended first.
-    bool read(char *out, qint64 size)
+    ~Container()
     {
-        qint64 got = 0;
-        while (got < size) {
-            if (ended_)
-                return false;
-            z_.next_out = reinterpret_cast<Bytef *>(out + got);
-            z_.avail_out = uInt(qMin<qint64>(size - got, 1 << 20));
-            const uInt before = z_.avail_out;
-            const int rc = inflate(&z_, Z_NO_FLUSH);
-            got += before - z_.avail_out;
-            if (rc == Z_STREAM_END) {
-                ended_ = true;
-            } else if (rc == Z_BUF_ERROR && z_.avail_in == 0) {
-                // It wants more input.
-                input_ = file_.read(65'536);
-                if (input_.isEmpty())
-                    refuse(QStringLiteral("the compressed stream is cut short"));
-                z_.next_in = reinterpret_cast<Bytef *>(input_.data());
-                z_.avail_in = uInt(input_.size());
-            } else if (rc != Z_OK) {
-                refuse(QStringLiteral("the compressed stream is damaged"));
-            }
-        }
-        return true;
+        if (a_)
+            archive_read_free(a_);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Container(const Container &) = delete;
+    Container &operator=(const Container &) = delete;
+
+    // The next entry, or null at the archive's end. A header the reader only warns about (a
+    // malformed or oversized pax record, a name it cannot convert) is refused like a damaged one.
+    archive_entry *next()
+    {
+        archive_entry *entry = nullptr;
+        const int rc = archive_read_next_header(a_, &entry);
+        if (rc == ARCHIVE_EOF)
+            return nullptr;
+        if (rc != ARCHIVE_OK)
+            refuse(QStringLiteral("a damaged header: ") + why());
+        return entry;
+    }
+
+    // Up to `size` bytes of the current entry's data; 0 at its end.
+    qint64 read(char *out, qint64 size)
+    {
+        const la_ssize_t n = archive_read_data(a_, out, size_t(size));
+        if (n < 0)
+            refuse(QStringLiteral("the archive is damaged or cut short: ") + why());
+        return qint64(n);
     }
 
 private:
-    QFile file_;
-    QByteArray input_;
-    z_stream z_{};
-    bool ended_ = false;
+    QString why() const
+    {
+        const char *text = archive_error_string(a_);
+        return text ? QString::fromUtf8(text) : QStringLiteral("unknown error");
+    }
+
+    int fd_ = -1;
+    archive *a_ = nullptr;
 };
 
-// A number of a tar header field: octal digits, optionally surrounded by spaces and NULs.
-qint64 octal(const char *field, int size)
+QByteArray bytesOf(const char *text)
 {
-    if (static_cast<unsigned char>(field[0]) & 0x80)
-        refuse(QStringLiteral("a binary number field"));
-    qint64 value = 0;
-    int i = 0;
-    while (i < size && field[i] == ' ')
-        ++i;
-    int digits = 0;
-    for (; i < size && field[i] >= '0' && field[i] <= '7'; ++i, ++digits) {
-        if (value > (std::numeric_limits<qint64>::max() >> 3))
-            refuse(QStringLiteral("a number out of range"));
-        value = value * 8 + (field[i] - '0');
-    }
-    for (; i < size; ++i) {
-        if (field[i] != ' ' && field[i] != '\0')
-            refuse(QStringLiteral("an unreadable number field"));
-    }
-    return value;
+    return text ? QByteArray(text) : QByteArray();
 }
 
-QByteArray cstring(const char *field, int size)
-{
-    return QByteArray(field, int(qstrnlen(field, uint(size))));
-}
 
 // A name or a link target as text; bytes that are not UTF-8, control characters and overlong
 // names are refused, so that every name the program writes is one line of the release mark.
@@ -733,27 +728,6 @@ QStringList memberParts(const QString &name)
     return parts;
 }
 
-// The records of a pax header: "<length> <key>=<value>\n" each.
-QHash<QByteArray, QByteArray> paxRecords(const QByteArray &data)
-{
-    QHash<QByteArray, QByteArray> out;
-    qsizetype at = 0;
-    while (at < data.size()) {
-        const qsizetype space = data.indexOf(' ', at);
-        bool ok = false;
-        const qint64 length = space < 0 ? 0 : data.mid(at, space - at).toLongLong(&ok);
-        if (!ok || length <= space - at + 1 || at + length > data.size() || data[at + length - 1] != '\n')
-            refuse(QStringLiteral("an unreadable extended header"));
-        const QByteArray record = data.mid(space + 1, at + length - space - 2);
-        const qsizetype equals = record.indexOf('=');
-        if (equals <= 0)
-            refuse(QStringLiteral("an unreadable extended header"));
-        out.insert(record.left(equals), record.mid(equals + 1));
-        at += length;
-    }
-    return out;
-}
-
 // Where a link leads, through every link of the archive: the path's parts inside the stage, or
 // a refusal when it leads out (or goes round in circles).
 void resolveInside(const QStringList &linkParts, const QString &target, const QHash<QString, QString> &links)
@@ -783,74 +757,61 @@ void resolveInside(const QStringList &linkParts, const QString &target, const QH
     }
 }
 
+// UTF-8 as this thread's character set while it lives. libarchive converts pax names to the
+// locale's character set, which in the C locale fails for every letter beyond ASCII; the names an
+// update holds are UTF-8 whatever the user's locale.
+class Utf8Locale
+{
+public:
+    Utf8Locale() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr)))
+    {
+        if (utf8_)
+            before_ = uselocale(utf8_);
+    }
+    ~Utf8Locale()
+    {
+        if (utf8_) {
+            uselocale(before_);
+            freelocale(utf8_);
+        }
+    }
+    Utf8Locale(const Utf8Locale &) = delete;
+    Utf8Locale &operator=(const Utf8Locale &) = delete;
+
+private:
+    locale_t utf8_;
+    locale_t before_ = locale_t(nullptr);
+};
+
 // One archive written into the stage, entry by entry, as it is read.
 class Unpacking
 {
 public:
-    Unpacking(const QString &archive, const QString &stage) : gz_(archive), stage_(stage) {}
+    Unpacking(const QString &archive, const QString &stage) : container_(archive), stage_(stage) {}
 
     void run()
     {
-        QByteArray longName;
-        QByteArray longLink;
-        QHash<QByteArray, QByteArray> pax;
-        char head[512];
-        for (;;) {
-            if (!gz_.read(head, 512))
-                refuse(QStringLiteral("the archive ends without its end"));
-            if (std::all_of(head, head + 512, [](char c) { return c == '\0'; }))
-                break;
-            checkSum(head);
-            const char type = head[156];
-            const qint64 size = octal(head + 124, 12);
-            if (size < 0 || size > Updater::maxUnpackedBytes)
-                refuse(QStringLiteral("an entry too large"));
-
-            // Headers that describe the next entry.
-            if (type == 'L' || type == 'K' || type == 'x' || type == 'g') {
-                if (size > Updater::maxExtendedHeaderBytes)
-                    refuse(QStringLiteral("an extended header too large"));
-                const QByteArray data = readPadded(size);
-                if (type == 'L')
-                    longName = cstring(data.constData(), int(data.size()));
-                else if (type == 'K')
-                    longLink = cstring(data.constData(), int(data.size()));
-                else if (type == 'x')
-                    pax = paxRecords(data);
-                // A global header ('g') sets nothing this program reads.
-                continue;
-            }
+        while (archive_entry *e = container_.next()) {
             if (++entries_ > Updater::maxArchiveEntries)
                 refuse(QStringLiteral("too many entries"));
-
-            QByteArray name = cstring(head, 100);
-            // The POSIX form has a prefix; the GNU form uses those bytes for other things.
-            if (std::memcmp(head + 257, "ustar\0", 6) == 0) {
-                const QByteArray prefix = cstring(head + 345, 155);
-                if (!prefix.isEmpty())
-                    name = prefix + '/' + name;
-            }
-            QByteArray link = cstring(head + 157, 100);
-            qint64 dataSize = size;
-            if (!longName.isEmpty())
-                name = longName;
-            if (!longLink.isEmpty())
-                link = longLink;
-            if (pax.contains("path"))
-                name = pax.value("path");
-            if (pax.contains("linkpath"))
-                link = pax.value("linkpath");
-            if (pax.contains("size")) {
-                bool ok = false;
-                dataSize = pax.value("size").toLongLong(&ok);
-                if (!ok || dataSize < 0 || dataSize > Updater::maxUnpackedBytes)
-                    refuse(QStringLiteral("an unreadable size"));
-            }
-            longName.clear();
-            longLink.clear();
-            pax.clear();
-            const int mode = int(octal(head + 100, 8) & 07777);
-            entry(type, nameText(name), nameText(link), dataSize, mode);
+            const qint64 size = archive_entry_size_is_set(e) ? qint64(archive_entry_size(e)) : 0;
+            if (size < 0 || size > Updater::maxUnpackedBytes)
+                refuse(QStringLiteral("an entry too large"));
+            // The names as the archive holds them, whatever the locale: the rules below decide.
+            const char *hardLink = archive_entry_hardlink(e);
+            const QByteArray name = bytesOf(archive_entry_pathname(e));
+            const QByteArray link = bytesOf(hardLink ? hardLink : archive_entry_symlink(e));
+            // A sparse file is none of the kinds an update holds.
+            char type = '?';
+            if (hardLink)
+                type = '1';
+            else if (archive_entry_filetype(e) == AE_IFREG && archive_entry_sparse_count(e) == 0)
+                type = '0';
+            else if (archive_entry_filetype(e) == AE_IFDIR)
+                type = '5';
+            else if (archive_entry_filetype(e) == AE_IFLNK)
+                type = '2';
+            entry(type, nameText(name), nameText(link), size, int(archive_entry_perm(e)));
         }
         if (entries_ == 0)
             refuse(QStringLiteral("an empty archive"));
@@ -863,38 +824,6 @@ public:
     const QStringList &paths() const { return order_; }
 
 private:
-    void checkSum(const char *head)
-    {
-        const qint64 stored = octal(head + 148, 8);
-        qint64 unsignedSum = 0;
-        qint64 signedSum = 0;
-        for (int i = 0; i < 512; ++i) {
-            const char c = (i >= 148 && i < 156) ? ' ' : head[i];
-            unsignedSum += static_cast<unsigned char>(c);
-            signedSum += static_cast<signed char>(c);
-        }
-        if (stored != unsignedSum && stored != signedSum)
-            refuse(QStringLiteral("a damaged header"));
-    }
-
-    // The data of a header entry and its padding to 512 bytes.
-    QByteArray readPadded(qint64 size)
-    {
-        QByteArray data(size, Qt::Uninitialized);
-        if (!gz_.read(data.data(), size))
-            refuse(QStringLiteral("the archive is cut short"));
-        skipPadding(size);
-        return data;
-    }
-
-    void skipPadding(qint64 size)
-    {
-        char pad[512];
-        const qint64 rest = (512 - size % 512) % 512;
-        if (rest && !gz_.read(pad, rest))
-            refuse(QStringLiteral("the archive is cut short"));
-    }
-
     QString path(const QStringList &parts) const { return stage_ + QLatin1Char('/') + parts.join(QLatin1Char('/')); }
 
     // The entry's folders: made when missing, never a link or a file of the archive.
@@ -949,24 +878,30 @@ private:
             const int fd = ::open(where.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd < 0)
                 throw UpdateFailure("cannot write a file of the stage");
-            QByteArray piece(qMin<qint64>(size, Updater::hashPieceBytes), Qt::Uninitialized);
-            qint64 left = size;
+            QByteArray piece(qBound<qint64>(1, size, Updater::hashPieceBytes), Qt::Uninitialized);
+            qint64 got = 0;
             bool written = true;
-            while (left > 0) {
-                const qint64 n = qMin<qint64>(left, piece.size());
-                if (!gz_.read(piece.data(), n)) {
+            for (;;) {
+                qint64 n = 0;
+                try {
+                    n = container_.read(piece.data(), piece.size());
+                } catch (...) {
                     ::close(fd);
-                    refuse(QStringLiteral("the archive is cut short"));
+                    throw;
                 }
+                if (n == 0)
+                    break;
+                got += n;
                 if (written && ::write(fd, piece.constData(), size_t(n)) != ssize_t(n))
                     written = false;
-                left -= n;
             }
             // Read, write and run for the owner; read and run for others; nothing special.
-            const bool closed = ::fchmod(fd, mode_t(mode & 0755)) == 0 && ::close(fd) == 0;
+            const bool changed = ::fchmod(fd, mode_t(mode & 0755)) == 0;
+            const bool closed = ::close(fd) == 0 && changed;
+            if (got != size)
+                refuse(QStringLiteral("the archive is cut short"));
             if (!written || !closed)
                 throw UpdateFailure("cannot write a file of the stage");
-            skipPadding(size);
             files_.insert(key);
             return;
         }
@@ -1003,7 +938,8 @@ private:
             refuse(QStringLiteral("data on an entry that holds none"));
     }
 
-    GzipStream gz_;
+    Utf8Locale utf8_;   // before the container, which keeps the character set it first sees
+    Container container_;
     QString stage_;
     QSet<QString> folders_;
     QSet<QString> files_;

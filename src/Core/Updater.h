@@ -89,7 +89,6 @@ public:
     static constexpr qint64 maxUnpackedBytes = 4'294'967'296;     // all files of an archive
     static constexpr int maxArchiveEntries = 100'000;
     static constexpr qint64 maxNameBytes = 4'096;                 // a member's name or link target
-    static constexpr qint64 maxExtendedHeaderBytes = 1'048'576;   // a pax or long-name header
     // A transfer that brings no byte for this long is ended (tests shorten it).
     static inline int idleTimeoutMs = 60'000;
 
@@ -146,7 +145,8 @@ public:
     // An archive already there whose digest matches is kept, with one progress call (size, size);
     // its signature is fetched again all the same. A body longer than the manifest's "size" is
     // cut off there and fails as a spoilt file; a "size" over `maxArchiveBytes` asks nothing; a
-    // transfer idle for `idleTimeoutMs` is ended.
+    // transfer idle for `idleTimeoutMs` is ended. A redirect is followed only to the update
+    // server's own scheme, host and port; one elsewhere fails as a reply other than 200.
     // Throws UpdateError (digest), UpdateFailure (address, status, network, files) or Cancelled.
     static QCoro::Task<QString> download(QString server, UpdateManifest manifest, Progress progress,
                                          Cancel cancel = {});
@@ -167,12 +167,14 @@ public:
     static void verify(const QString &archive);
     static void verify(const QString &archive, const QByteArray &key);
 
-    // Unpacks a checked archive into a fresh "stage" folder of the update folder, reading the tar
-    // headers itself (ustar, GNU long names, pax) and writing each entry itself: absolute names,
-    // "..", a name twice, anything under a link, links that lead out of the stage (each resolved
-    // through the archive's other links), hard links to anything but an earlier file, entries
-    // that are neither files, folders nor links, and the bounds above are refused. The stage must
-    // hold bin/teravo and the release mark, which is written anew with the archive's own paths.
+    // Unpacks a checked archive into a fresh "stage" folder of the update folder. libarchive reads
+    // the container (one gzip layer, then ustar, GNU long names or pax); any header it cannot read
+    // cleanly, even one it only warns about, is refused. The program writes each entry itself:
+    // absolute names, "..", a name twice, anything under a link, links that lead out of the stage
+    // (each resolved through the archive's other links), hard links to anything but an earlier
+    // file, entries that are neither files, folders nor links (sparse files included), and the
+    // bounds above are refused. The stage must hold bin/teravo and the release mark, which is
+    // written anew with the archive's own paths.
     // Gives the stage's path. Throws UpdateError with the signature message (and why in
     // `detail`) when the archive is refused, UpdateFailure when the stage cannot be written.
     static QString unpack(const QString &archive);

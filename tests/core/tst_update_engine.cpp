@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <clocale>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -272,6 +273,52 @@ private Q_SLOTS:
         }
     }
 
+    // The archive comes from the update server's own host and port: a redirect to another path
+    // of it is followed, one anywhere else is not asked for at all.
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("location");   // "{self}" is this server's port, "{other}" another's
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("another path, relative") << "/dl/moved/teravo-9.tar.gz" << true;
+        QTest::newRow("another path, in full") << "http://127.0.0.1:{self}/dl/moved/teravo-9.tar.gz" << true;
+        QTest::newRow("another port") << "http://127.0.0.1:{other}/dl/moved/teravo-9.tar.gz" << false;
+        QTest::newRow("another host name, the same port") << "http://localhost:{self}/dl/moved/teravo-9.tar.gz" << false;
+    }
+
+    void redirects()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, followed);
+        FakeServer server;
+        FakeServer other;
+        QVERIFY(server.listen() && other.listen());
+        const QByteArray archive = bytes(300'000, 6);
+        const QString moved = QStringLiteral("dl/moved/teravo-9.tar.gz");
+        for (FakeServer *s : {&server, &other}) {
+            s->on("GET", moved, Reply::raw(archive));
+            s->on("GET", file + ".sig", Reply::raw(QByteArray(64, 's')));
+        }
+        Reply redirect = Reply::empty(302);
+        redirect.headers = {{"Location", location.replace("{self}", QString::number(server.port()))
+                                             .replace("{other}", QString::number(other.port())).toUtf8()},
+                            {"Content-Length", "0"}};
+        server.on("GET", file, redirect);
+        const auto out = await(Updater::download(server.baseUrl(), manifestFor(file, archive), [](qint64, qint64) {}));
+        const QString dest = QDir(cache.updateFolder()).filePath("teravo-9.tar.gz");
+        QVERIFY(server.count("GET", file) >= 1);
+        QCOMPARE(other.log().size(), 0);
+        if (followed) {
+            QVERIFY2(out.ok(), qPrintable(out.other));
+            QCOMPARE(readAll(dest), archive);
+            QCOMPARE(server.count("GET", moved), 1);
+        } else {
+            QVERIFY(!out.ok());
+            QVERIFY2(out.other.startsWith("badServerResponse"), qPrintable(out.other));
+            QCOMPARE(server.count("GET", moved), 0);
+            QVERIFY(!QFileInfo::exists(dest) && !QFileInfo::exists(dest + ".part"));
+        }
+    }
+
     void cancelStopsBeforeTheNextWrite()
     {
         FakeServer server;
@@ -457,6 +504,17 @@ private Q_SLOTS:
         QTest::newRow("no release mark") << tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "x", 0755)}) << "no release mark";
         QTest::newRow("a release mark that is a link") << tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "x", 0755), TarEntry::file("m", "teravo release\n"), TarEntry::symlink("teravo-release", "m")}) << "no release mark";
         QTest::newRow("not an archive") << QByteArray("plain text") << "the compressed stream is damaged";
+        QTest::newRow("a tar that is not compressed") << tar({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "x", 0755), releaseMark()}) << "the compressed stream is damaged";
+
+        // Numbers in extended headers that no entry can hold: each is refused, none crashes.
+        const auto rawPax = [](const QByteArray &records) { return TarEntry{"PaxHeader", records, 'x', {}, 0644}; };
+        QTest::newRow("a pax record of 2^63-1 bytes after a good one") << with({rawPax("12 path=abc\n9223372036854775807 path=b\n"), TarEntry::file("x", "x")}) << "a damaged header";
+        QTest::newRow("a pax record length past 64 bits") << with({rawPax("99999999999999999999999 path=b\n"), TarEntry::file("x", "x")}) << "a damaged header";
+        QTest::newRow("a pax record longer than its header") << with({rawPax("12 path=abc\n40 path=b\n"), TarEntry::file("x", "x")}) << "a damaged header";
+        QTest::newRow("a pax size of 2^63-1") << with({TarEntry::pax({{"size", "9223372036854775807"}}), TarEntry::file("x", "x")}) << "a damaged header";
+        QTest::newRow("a negative pax size") << with({TarEntry::pax({{"size", "-5"}}), TarEntry::file("x", "x")}) << "a damaged header";
+        QTest::newRow("an extended header of 2 MiB") << with({TarEntry::pax({{"comment", QByteArray(2 * 1'048'576, 'c')}}), TarEntry::file("x", "x")}) << "a damaged header";
+        QTest::newRow("a pax size past the unpacked bound") << with({TarEntry::pax({{"size", "5000000000"}}), TarEntry::file("x", "x")}) << "an entry too large";
     }
 
     void unpack()
@@ -496,6 +554,25 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists("/tmp/teravo-planted"));
             QVERIFY(!QFileInfo::exists(QDir(cache.updateFolder()).filePath("stage")));
         }
+    }
+
+    // A name that is not ASCII lands as written, whether the header or a pax record carries it,
+    // even in the C locale (as a user with LC_ALL=C runs the program).
+    void namesKeptAsWritten()
+    {
+        const QByteArray locale = ::setlocale(LC_CTYPE, nullptr);
+        QVERIFY(::setlocale(LC_CTYPE, "C"));
+        const auto restore = qScopeGuard([locale] { ::setlocale(LC_CTYPE, locale.constData()); });
+        const QString path = QDir(cache.updateFolder()).filePath("a.tar.gz");
+        QVERIFY(writeAll(path, tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "x", 0755), releaseMark(),
+                                      TarEntry::file(QStringLiteral("share/ملف"), "1"),
+                                      TarEntry::pax({{"path", QStringLiteral("share/مجلد/ملف").toUtf8()}}), TarEntry::file("short", "2")})));
+        const QString stage = Updater::unpack(path);
+        QCOMPARE(readAll(stage + QStringLiteral("/share/ملف")), QByteArray("1"));
+        QCOMPARE(readAll(stage + QStringLiteral("/share/مجلد/ملف")), QByteArray("2"));
+        QVERIFY(!QFileInfo::exists(stage + "/short"));
+        const QStringList mark = QString::fromUtf8(readAll(stage + "/" + Updater::markName)).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(mark.contains(QStringLiteral("share/مجلد/ملف")));
     }
 
     // What scripts/release packs is what the program takes: its layout, its tar form and the mark.
