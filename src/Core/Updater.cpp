@@ -633,35 +633,26 @@ class Container
 {
 public:
     explicit Container(const QString &path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)), a_(archive_read_new(), &archive_read_free)
     {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0)
+        if (fd_.fd < 0)
             throw UpdateFailure("cannot open the update archive");
-        a_ = archive_read_new();
-        if (!a_ || archive_read_support_filter_gzip(a_) != ARCHIVE_OK || archive_read_support_format_tar(a_) != ARCHIVE_OK)
+        if (!a_ || archive_read_support_filter_gzip(a_.get()) != ARCHIVE_OK
+            || archive_read_support_format_tar(a_.get()) != ARCHIVE_OK)
             throw UpdateFailure("the archive reader cannot start");
-        if (archive_read_open_fd(a_, fd_, 65'536) != ARCHIVE_OK)
+        if (archive_read_open_fd(a_.get(), fd_.fd, 65'536) != ARCHIVE_OK)
             refuse(QStringLiteral("the compressed stream is damaged or cut short: ") + why());
         // Exactly one gzip layer over the tar.
-        if (archive_filter_count(a_) != 2 || archive_filter_code(a_, 0) != ARCHIVE_FILTER_GZIP)
+        if (archive_filter_count(a_.get()) != 2 || archive_filter_code(a_.get(), 0) != ARCHIVE_FILTER_GZIP)
             refuse(QStringLiteral("the compressed stream is damaged or cut short: not a gzip stream"));
     }
-    ~Container()
-    {
-        if (a_)
-            archive_read_free(a_);
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Container(const Container &) = delete;
-    Container &operator=(const Container &) = delete;
 
     // The next entry, or null at the archive's end. A header the reader only warns about (a
     // malformed or oversized pax record, a name it cannot convert) is refused like a damaged one.
     archive_entry *next()
     {
         archive_entry *entry = nullptr;
-        const int rc = archive_read_next_header(a_, &entry);
+        const int rc = archive_read_next_header(a_.get(), &entry);
         if (rc == ARCHIVE_EOF)
             return nullptr;
         if (rc != ARCHIVE_OK)
@@ -672,7 +663,7 @@ public:
     // Up to `size` bytes of the current entry's data; 0 at its end.
     qint64 read(char *out, qint64 size)
     {
-        const la_ssize_t n = archive_read_data(a_, out, size_t(size));
+        const la_ssize_t n = archive_read_data(a_.get(), out, size_t(size));
         if (n < 0)
             refuse(QStringLiteral("the archive is damaged or cut short: ") + why());
         return qint64(n);
@@ -681,12 +672,22 @@ public:
 private:
     QString why() const
     {
-        const char *text = archive_error_string(a_);
+        const char *text = archive_error_string(a_.get());
         return text ? QString::fromUtf8(text) : QStringLiteral("unknown error");
     }
 
-    int fd_ = -1;
-    archive *a_ = nullptr;
+    struct Fd
+    {
+        int fd;
+        ~Fd()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    // The file outlives the reader over it, also when the constructor throws.
+    Fd fd_;
+    std::unique_ptr<archive, int (*)(archive *)> a_;
 };
 
 QByteArray bytesOf(const char *text)
