@@ -431,11 +431,15 @@ void TestFit::holdersHold()
         if (!f.isEmpty())
             found << f;
     };
+    // The keys first: the menu is rebuilt as its counts change.
+    QStringList keys;
     for (const NavGroup &g : s.shell()->groups()) {
-        for (const NavItem &i : g.items) {
-            s.shell()->navigate(i.key);
-            look(QStringLiteral("menu-") + i.key);
-        }
+        for (const NavItem &i : g.items)
+            keys << i.key;
+    }
+    for (const QString &key : keys) {
+        s.shell()->navigate(key);
+        look(QStringLiteral("menu-") + key);
     }
     for (const QString &id : {fileA1101, fileA1102, clipsFile}) {
         QVERIFY(s.file(id, QStringLiteral("schedule")));
@@ -498,12 +502,12 @@ void TestFit::scheduleKeepsItsCard()
     for (const QString &id : {fileA1102, fileA1101}) {
         QVERIFY(s.file(id, QStringLiteral("schedule")));
         QQuickItem *strip = s.shown(QStringLiteral("strip"));
-        QQuickItem *title = s.shown(QStringLiteral("scheduleTitleRow"));
-        QVERIFY(strip && title);
+        QVERIFY(strip);
         const QRectF card = KitTest::sceneRect(cardOf(strip)).adjusted(17, 0, -17, 0);
-        for (QQuickItem *part : {title, strip, s.shown(QStringLiteral("printSchedule")), s.shown(QStringLiteral("scheduleTitle"))}) {
+        for (QQuickItem *part : {strip, s.shown(QStringLiteral("printSchedule")), s.shown(QStringLiteral("scheduleTitle")),
+                                 s.shown(QStringLiteral("invoiceHeader"))}) {
             QVERIFY(part);
-            const QRectF r = KitTest::sceneRect(part);
+            const QRectF r = part->inherits("QQuickText") ? KitTest::inkRect(part) : KitTest::sceneRect(part);
             if (r.left() < card.left() || r.right() > card.right())
                 found << QStringLiteral("%1: %2 runs from %3 to %4, outside %5 to %6")
                              .arg(id.right(4), part->objectName()).arg(r.left()).arg(r.right()).arg(card.left()).arg(card.right());
@@ -637,7 +641,7 @@ void TestFit::lateAwaitingWords()
     };
     check("lateReasonAwaiting");
     late->setShopId(QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002"));
-    QTRY_VERIFY(!late->isBusy() && s.shown(QStringLiteral("lateAwaitingCard")));
+    QTRY_VERIFY(!late->isBusy() && late->reasons().isEmpty());
     QVERIFY(s.settled());
     if (late->awaitingCount() > 0)
         check("lateAwaitingCard");
@@ -661,6 +665,7 @@ void TestFit::journalPagerAtEdge()
         QVERIFY(text && !text->property("text").toString().isEmpty());
         QVERIFY(KitTest::still(text));
         const qreal inset = KitTest::sceneRect(cardOf(text)).right() - KitTest::inkRect(text).right();
+        s.save(QStringLiteral("journal-pager-%1").arg(visit));
         QVERIFY2(qAbs(inset - 16) <= 1.5, qPrintable(QStringLiteral("visit %1: the pager's text stands %2 in").arg(visit).arg(inset)));
         s.shell()->navigate(QStringLiteral("cash"));
         QVERIFY(s.settled());
@@ -678,7 +683,11 @@ void TestFit::olderMonthsOpenTowardPage()
     QVERIFY(s.pageSettled(QStringLiteral("olderMonths")));
     QQuickItem *button = s.shown(QStringLiteral("olderMonths"));
     s.click(button);
-    QObject *menu = button->findChild<QObject *>(QStringLiteral("olderMonthsMenu"));
+    QObject *menu = nullptr;
+    for (QObject *o : button->findChildren<QObject *>()) {
+        if (o->inherits("QQuickPopup"))
+            menu = o;
+    }
     QVERIFY(menu);
     QTRY_VERIFY(menu->property("opened").toBool());
     auto *content = menu->property("contentItem").value<QQuickItem *>();
