@@ -513,7 +513,16 @@ void TestFit::scheduleKeepsItsCard()
                              .arg(id.right(4), part->objectName()).arg(r.left()).arg(r.right()).arg(card.left()).arg(card.right());
         }
         // Equal cells, side by side inside the strip.
-        const QList<QQuickItem *> months = Screen::allShown(strip, QStringLiteral("stripMonth"));
+        // The month under each box ("MM/yy").
+        QList<QQuickItem *> months;
+        static const QRegularExpression monthText(QStringLiteral("^\\d\\d/\\d\\d$"));
+        const std::function<void(QQuickItem *)> gather = [&](QQuickItem *i) {
+            if (i->inherits("QQuickText") && monthText.match(i->property("text").toString()).hasMatch())
+                months << i;
+            for (QQuickItem *c : i->childItems())
+                gather(c);
+        };
+        gather(strip);
         QVERIFY(!months.isEmpty());
         qreal cell = -1;
         for (QQuickItem *m : months) {
