@@ -137,7 +137,7 @@ ColumnLayout {
         spacing: 10
         readonly property var all: root.clip.tiles ?? []
         // The width that shows a tile's label and value whole.
-        readonly property var needs: all.map((t) => Math.ceil(Math.max(valueMetrics.advanceWidth(t.value), labelMetrics.advanceWidth(t.label))) + 29)
+        readonly property var needs: Lists.own(all).map((t) => Math.ceil(Math.max(valueMetrics.advanceWidth(t.value), labelMetrics.advanceWidth(t.label))) + 29)
         function fits(from, to) {
             let sum = spacing * (to - from - 1)
             for (let i = from; i < to; ++i)
@@ -154,9 +154,9 @@ ColumnLayout {
             for (let i = from; i < to; ++i)
                 sum += needs[i]
             if (sum <= room)
-                return needs.slice(from, to).map((w) => w + (room - sum) / n)
+                return Lists.own(needs).slice(from, to).map((w) => w + (room - sum) / n)
             let taken = 0, names = 0
-            const out = all.slice(from, to).map((t, k) => {
+            const out = Lists.own(all).slice(from, to).map((t, k) => {
                 if (!t.figure) {
                     ++names
                     return -1
@@ -202,7 +202,7 @@ ColumnLayout {
         Row {
             spacing: tiles.spacing
             Repeater {
-                model: tiles.all.slice(0, tiles.perLine)
+                model: Lists.own(tiles.all).slice(0, tiles.perLine)
                 delegate: Tile { width: tiles.widths[index] ?? 0 }
             }
         }
@@ -210,7 +210,7 @@ ColumnLayout {
             visible: tiles.perLine < tiles.all.length
             spacing: tiles.spacing
             Repeater {
-                model: tiles.all.slice(tiles.perLine)
+                model: Lists.own(tiles.all).slice(tiles.perLine)
                 delegate: Tile { width: tiles.widths[tiles.perLine + index] ?? 0 }
             }
         }
