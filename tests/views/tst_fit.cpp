@@ -2,6 +2,7 @@
 // is elided or cut, and no text runs past the card it sits in. Names may give way; figures
 // never do.
 
+#include "HolderFit.h"
 #include "ShellScene.h"
 
 #include "CamTestModel.h"
@@ -10,7 +11,9 @@
 #include "ChequeModel.h"
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
+#include "CustomerVideosModel.h"
 #include "DeskCountModel.h"
+#include "JournalModel.h"
 #include "PurchaseDetailModel.h"
 #include "PurchaseInvoiceModel.h"
 #include "PurchasesModel.h"
@@ -18,6 +21,7 @@
 #include "PurchaseReturnModel.h"
 #include "PurchasesModel.h"
 #include "SaleModel.h"
+#include "SupplierFormModel.h"
 #include "SupplierPageModel.h"
 #include "VouchersModel.h"
 
@@ -76,6 +80,14 @@ private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void pagesHold_data();
     void pagesHold();
+    // Cards and sheets hold what they show, at 1180 x 760 with the sample data.
+    void holdersHold();
+    void scheduleKeepsItsCard();
+    void clipTilesRead();
+    void quickItemSheet();
+    void lateAwaitingWords();
+    void journalPagerAtEdge();
+    void olderMonthsOpenTowardPage();
 };
 
 void TestFit::pagesHold_data()
@@ -352,6 +364,353 @@ void TestFit::pagesHold()
     }
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+namespace {
+
+const QString fileA1101 = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0101");   // eighteen instalments
+const QString fileA1102 = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0102");   // a long invoice description
+const QString clipsFile = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e01");
+
+// The shell at 1180 x 760, signed in as the administrator.
+struct Small : Fit
+{
+    bool open()
+    {
+        size = QSize(1180, 760);
+        return start(QStringLiteral("admin"), QStringLiteral("admin123"));
+    }
+    // The customer's file on that tab, loaded and drawn.
+    bool file(const QString &id, const QString &tab)
+    {
+        shell()->push(PageModel::make<CustomerFileModel>(shell(), id, tab));
+        return QTest::qWaitFor([&] {
+            auto *f = dynamic_cast<CustomerFileModel *>(shell()->page().get());
+            QQuickItem *content = item(QStringLiteral("tabContent"));
+            return f && f->file() && !f->isBusy() && content && content->property("status").toInt() == 1; // Loader.Ready
+        }, fake::patient(8000)) && settled();
+    }
+    // What lies past its card or sheet on the page shown.
+    QString holders(const QString &where)
+    {
+        QStringList out;
+        KitTest::pastHolders(scene.root, &out);
+        out.removeDuplicates();
+        if (out.isEmpty())
+            return {};
+        save(QStringLiteral("holders-%1").arg(where));
+        return where + QStringLiteral(":\n  ") + out.join(QStringLiteral("\n  "));
+    }
+};
+
+// The nearest card around an item.
+const QQuickItem *cardOf(const QQuickItem *item)
+{
+    for (const QQuickItem *p = item; p; p = p->parentItem()) {
+        if (KitTest::holderfit::isCardLike(p))
+            return p;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Every page of the menu, the purchases tabs and the pages and sheets they open: no text or
+// control is drawn past the card or sheet that holds it, and a sheet's buttons stand in the
+// window or in its scroll.
+void TestFit::holdersHold()
+{
+    KitTest::Warnings w;
+    Small s;
+    QVERIFY(s.open());
+    QStringList found;
+    auto look = [&](const QString &where) {
+        QVERIFY2(s.settled(), qPrintable(where));
+        const QString f = s.holders(where);
+        if (!f.isEmpty())
+            found << f;
+    };
+    // The keys first: the menu is rebuilt as its counts change.
+    QStringList keys;
+    for (const NavGroup &g : s.shell()->groups()) {
+        for (const NavItem &i : g.items)
+            keys << i.key;
+    }
+    for (const QString &key : keys) {
+        s.shell()->navigate(key);
+        look(QStringLiteral("menu-") + key);
+    }
+    for (const QString &id : {fileA1101, fileA1102, clipsFile}) {
+        QVERIFY(s.file(id, QStringLiteral("schedule")));
+        auto *file = dynamic_cast<CustomerFileModel *>(s.shell()->page().get());
+        for (const FileTab &tab : file->accountTabs() + file->followUpTabs()) {
+            file->setTab(tab.key);
+            QTRY_VERIFY(s.item(QStringLiteral("tabContent"))->property("status").toInt() == 1); // Loader.Ready
+            if (tab.key == QLatin1String("videos"))
+                QVERIFY(QTest::qWaitFor([&] { return file->videos->loaded() && !file->videos->isBusy(); }, fake::patient(8000)));
+            look(QStringLiteral("file-%1-%2").arg(id.right(4), tab.key));
+        }
+    }
+
+    s.shell()->navigate(QStringLiteral("purch"));
+    QVERIFY(s.settled());
+    auto *purchases = dynamic_cast<PurchasesModel *>(s.shell()->page().get());
+    QVERIFY(purchases);
+    for (const QString tab : {"invoices", "drafts", "returns", "suppliers"}) {
+        purchases->setTab(tab);
+        QTRY_VERIFY(purchases->rowsLoaded() || tab == QLatin1String("suppliers"));
+        QTRY_VERIFY(purchases->suppliersLoaded() || tab != QLatin1String("suppliers"));
+        look(QStringLiteral("purchases-") + tab);
+    }
+    purchases->newSupplier();
+    QTRY_VERIFY(s.shown(QStringLiteral("supplierForm")) && KitTest::still(s.item(QStringLiteral("modalCard"))));
+    look(QStringLiteral("purchases-supplier-form"));
+    purchases->supplierForm()->dismiss();
+    QTRY_VERIFY(!s.shown(QStringLiteral("supplierForm")));
+
+    s.shell()->push(PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
+    QVERIFY(s.settled());
+    auto *editor = dynamic_cast<PurchaseInvoiceModel *>(s.shell()->page().get());
+    QVERIFY(editor);
+    look(QStringLiteral("purchase-editor"));
+    editor->newItem();
+    QTRY_VERIFY(s.shown(QStringLiteral("quickItemForm")) && KitTest::still(s.item(QStringLiteral("modalCard"))));
+    look(QStringLiteral("purchase-quick-item"));
+
+    s.shell()->navigate(QStringLiteral("late"));
+    look(QStringLiteral("late-reasons"));
+    auto *late = dynamic_cast<LateModel *>(s.shell()->page().get());
+    QVERIFY(late);
+    late->setShopId(QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002"));
+    QTRY_VERIFY(!late->isBusy());
+    look(QStringLiteral("late-normal"));
+
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+// The schedule keeps 18 points from its card's sides whatever the invoice's description (the
+// description gives way), its cells share the strip equally, and a long plan's month labels
+// never run into one another.
+void TestFit::scheduleKeepsItsCard()
+{
+    KitTest::Warnings w;
+    Small s;
+    QVERIFY(s.open());
+    QStringList found;
+    for (const QString &id : {fileA1102, fileA1101}) {
+        QVERIFY(s.file(id, QStringLiteral("schedule")));
+        QQuickItem *strip = s.shown(QStringLiteral("strip"));
+        QVERIFY(strip);
+        const QRectF card = KitTest::sceneRect(cardOf(strip)).adjusted(17, 0, -17, 0);
+        for (QQuickItem *part : {strip, s.shown(QStringLiteral("printSchedule")), s.shown(QStringLiteral("scheduleTitle")),
+                                 s.shown(QStringLiteral("invoiceHeader"))}) {
+            QVERIFY(part);
+            const QRectF r = part->inherits("QQuickText") ? KitTest::inkRect(part) : KitTest::sceneRect(part);
+            if (r.left() < card.left() || r.right() > card.right())
+                found << QStringLiteral("%1: %2 runs from %3 to %4, outside %5 to %6")
+                             .arg(id.right(4), part->objectName()).arg(r.left()).arg(r.right()).arg(card.left()).arg(card.right());
+        }
+        // Equal cells, side by side inside the strip.
+        // The month under each box ("MM/yy").
+        QList<QQuickItem *> months;
+        static const QRegularExpression monthText(QStringLiteral("^\\d\\d/\\d\\d$"));
+        const std::function<void(QQuickItem *)> gather = [&](QQuickItem *i) {
+            if (i->inherits("QQuickText") && monthText.match(i->property("text").toString()).hasMatch())
+                months << i;
+            for (QQuickItem *c : i->childItems())
+                gather(c);
+        };
+        gather(strip);
+        QVERIFY(!months.isEmpty());
+        qreal cell = -1;
+        for (QQuickItem *m : months) {
+            const QRectF c = KitTest::sceneRect(m->parentItem());
+            if (cell >= 0 && qAbs(c.width() - cell) > 0.5)
+                found << QStringLiteral("%1: cells of %2 and %3 points").arg(id.right(4)).arg(cell).arg(c.width());
+            cell = c.width();
+            if (c.left() < KitTest::sceneRect(strip).left() - 0.5 || c.right() > KitTest::sceneRect(strip).right() + 0.5)
+                found << QStringLiteral("%1: a cell outside the strip").arg(id.right(4));
+        }
+        // The labels shown stand apart, right to left.
+        QRectF before;
+        int shown = 0;
+        for (QQuickItem *m : months) {
+            if (m->opacity() <= 0)
+                continue;
+            ++shown;
+            const QRectF ink = KitTest::inkRect(m);
+            if (!before.isNull() && ink.right() > before.left() - 2)
+                found << QStringLiteral("%1: the month \"%2\" runs into the one before it (%3 past it)")
+                             .arg(id.right(4), m->property("text").toString()).arg(ink.right() - before.left());
+            before = ink;
+        }
+        if (shown < (months.size() + 1) / 2)
+            found << QStringLiteral("%1: only %2 of %3 months labelled").arg(id.right(4)).arg(shown).arg(months.size());
+    }
+    if (!found.isEmpty())
+        s.save(QStringLiteral("schedule-card"));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+// The clip detail's four tiles share the row, and who printed, the shop, the camera and the size
+// are read whole, each on one line.
+void TestFit::clipTilesRead()
+{
+    KitTest::Warnings w;
+    Small s;
+    QVERIFY(s.open());
+    QVERIFY(s.file(clipsFile, QStringLiteral("videos")));
+    auto *file = dynamic_cast<CustomerFileModel *>(s.shell()->page().get());
+    QVERIFY(QTest::qWaitFor([&] { return file->videos->loaded() && !file->videos->isBusy(); }, fake::patient(8000)));
+    QStringList found;
+    for (int clip = 0; clip < std::min<int>(3, int(file->videos->clips().size())); ++clip) {
+        file->videos->selectId(file->videos->clips()[clip].id());
+        QList<QQuickItem *> tiles;
+        QTRY_VERIFY((tiles = Screen::allShown(s.scene.root, QStringLiteral("infoTile"))).size() == 4 && KitTest::still(tiles.last()));
+        const QRectF row = KitTest::sceneRect(s.shown(QStringLiteral("seenBox")));
+        for (QQuickItem *tile : tiles) {
+            QQuickItem *value = Screen::findItem(tile, QStringLiteral("tileValue"));
+            QVERIFY(value);
+            const QRectF r = KitTest::sceneRect(tile);
+            if (value->property("truncated").toBool() || value->property("lineCount").toInt() != 1)
+                found << QStringLiteral("clip %1: \"%2\" is cut in a tile %3 wide").arg(clip).arg(value->property("text").toString()).arg(r.width());
+            if (r.left() < row.left() - 0.5 || r.right() > row.right() + 0.5)
+                found << QStringLiteral("clip %1: a tile past the detail's width").arg(clip);
+        }
+    }
+    if (!found.isEmpty())
+        s.save(QStringLiteral("clip-tiles"));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+// The quick item sheet at the window's smallest height: its buttons are in the window, its body
+// scrolls, and the serial switch stands beside its words.
+void TestFit::quickItemSheet()
+{
+    KitTest::Warnings w;
+    Small s;
+    QVERIFY(s.open());
+    s.shell()->push(PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
+    QVERIFY(s.settled());
+    auto *editor = dynamic_cast<PurchaseInvoiceModel *>(s.shell()->page().get());
+    QVERIFY(editor);
+    s.key(Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(s.shown(QStringLiteral("quickItemForm")) && KitTest::still(s.item(QStringLiteral("modalCard"))));
+    const QRectF window(QPointF(), s.window()->size());
+    for (const char *name : {"quickCreate", "quickCancel"}) {
+        QQuickItem *button = s.shown(QString::fromLatin1(name));
+        QVERIFY(button);
+        QVERIFY2(window.contains(KitTest::sceneRect(button)), name);
+    }
+    QQuickItem *toggle = s.shown(QStringLiteral("quickSerial"));
+    QQuickItem *words = s.shown(QStringLiteral("quickSerialText"));
+    QVERIFY(toggle && words);
+    const QRectF t = KitTest::sceneRect(toggle), text = KitTest::sceneRect(words);
+    QVERIFY2(t.center().y() > text.top() && t.center().y() < text.bottom(),
+             qPrintable(QStringLiteral("the switch's middle at %1, its words from %2 to %3").arg(t.center().y()).arg(text.top()).arg(text.bottom())));
+    QVERIFY2(t.left() >= text.right() && t.left() - text.right() < 14,
+             qPrintable(QStringLiteral("the switch at %1 to %2, its words at %3 to %4").arg(t.left()).arg(t.right()).arg(text.left()).arg(text.right())));
+    // The field at the foot of the body is reached by the keyboard and scrolled into sight.
+    QQuickItem *qty = s.shown(QStringLiteral("quickQty"));
+    QVERIFY(qty);
+    qty->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(KitTest::still(qty));
+    QVERIFY2(window.contains(KitTest::sceneRect(qty)), "the quantity field lies outside the window");
+    s.save(QStringLiteral("quick-item-sheet"));
+    NO_WARNINGS(w);
+}
+
+// The awaiting card reads its amount and words whole, in the totals row and beside the reasons.
+void TestFit::lateAwaitingWords()
+{
+    KitTest::Warnings w;
+    Small s;
+    QVERIFY(s.open());
+    s.shell()->navigate(QStringLiteral("late"));
+    QVERIFY(s.settled());
+    auto *late = dynamic_cast<LateModel *>(s.shell()->page().get());
+    QVERIFY(late && late->awaitingCount() > 0);
+    QStringList found;
+    auto check = [&](const char *card) {
+        QQuickItem *c = s.shown(QString::fromLatin1(card));
+        if (!c) {
+            found << QStringLiteral("%1 is not shown").arg(QString::fromLatin1(card));
+            return;
+        }
+        for (const char *name : {"lateAwaitingAmount", "lateAwaitingWords"}) {
+            QQuickItem *t = Screen::findItem(c, QString::fromLatin1(name));
+            if (!t || t->property("truncated").toBool() || KitTest::inkRect(t).right() > KitTest::sceneRect(c).right() - 13
+                || KitTest::inkRect(t).left() < KitTest::sceneRect(c).left() + 13)
+                found << QStringLiteral("%1: \"%2\" is cut").arg(QString::fromLatin1(card), textOf(t));
+        }
+    };
+    check("lateReasonAwaiting");
+    late->setShopId(QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002"));
+    QTRY_VERIFY(!late->isBusy() && late->reasons().isEmpty());
+    QVERIFY(s.settled());
+    if (late->awaitingCount() > 0)
+        check("lateAwaitingCard");
+    if (!found.isEmpty())
+        s.save(QStringLiteral("late-awaiting"));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+// The pager's text stands 16 points in from the entries card's leading edge when nothing loads,
+// at the first visit and on coming back.
+void TestFit::journalPagerAtEdge()
+{
+    KitTest::Warnings w;
+    Small s;
+    QVERIFY(s.open());
+    for (int visit = 0; visit < 2; ++visit) {
+        s.shell()->navigate(QStringLiteral("jrnl"));
+        QVERIFY(s.pageSettled(QStringLiteral("pageText")));
+        QQuickItem *text = s.shown(QStringLiteral("pageText"));
+        QVERIFY(text && !text->property("text").toString().isEmpty());
+        QVERIFY(KitTest::still(text));
+        const qreal inset = KitTest::sceneRect(cardOf(text)).right() - KitTest::inkRect(text).right();
+        s.save(QStringLiteral("journal-pager-%1").arg(visit));
+        QVERIFY2(qAbs(inset - 16) <= 1.5, qPrintable(QStringLiteral("visit %1: the pager's text stands %2 in").arg(visit).arg(inset)));
+        s.shell()->navigate(QStringLiteral("cash"));
+        QVERIFY(s.settled());
+    }
+    NO_WARNINGS(w);
+}
+
+// The older months' menu, on the strip's leading end beside the sidebar, opens toward the page.
+void TestFit::olderMonthsOpenTowardPage()
+{
+    KitTest::Warnings w;
+    Small s;
+    QVERIFY(s.open());
+    s.shell()->navigate(QStringLiteral("rec"));
+    QVERIFY(s.pageSettled(QStringLiteral("olderMonths")));
+    QQuickItem *button = s.shown(QStringLiteral("olderMonths"));
+    s.click(button);
+    QObject *menu = nullptr;
+    for (QObject *o : button->findChildren<QObject *>()) {
+        if (o->inherits("QQuickPopup"))
+            menu = o;
+    }
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    auto *content = menu->property("contentItem").value<QQuickItem *>();
+    QVERIFY(content && content->parentItem());
+    QVERIFY(KitTest::still(content->parentItem()));
+    const QRectF shown = KitTest::sceneRect(content->parentItem());
+    const QRectF page = KitTest::sceneRect(s.pageView());
+    const QRectF from = KitTest::sceneRect(button);
+    s.save(QStringLiteral("older-months-menu"));
+    QVERIFY2(shown.left() >= page.left() - 0.5 && shown.right() <= page.right() + 0.5,
+             qPrintable(QStringLiteral("the menu at %1 to %2, the page at %3 to %4").arg(shown.left()).arg(shown.right()).arg(page.left()).arg(page.right())));
+    QVERIFY2(qAbs(shown.right() - from.right()) <= 1, "the menu does not hang from the button's leading edge");
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY(!menu->property("visible").toBool());
     NO_WARNINGS(w);
 }
 

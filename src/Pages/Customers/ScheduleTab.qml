@@ -35,13 +35,19 @@ ColumnLayout {
     spacing: 0
 
     RowLayout {
+        objectName: "scheduleTitleRow"
         Layout.fillWidth: true
         Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 16
         spacing: 6
-        // A positioner, not a layout: the description starts empty and a layout kept it at no width.
+        // A positioner, not a layout: the description starts empty and a layout kept it at no
+        // width. It takes what the print buttons leave, and the description gives way in it.
         Row {
+            id: titleLine
+            Layout.fillWidth: true
+            Layout.preferredWidth: 0
             spacing: 6
             Text {
+                id: titleText
                 textFormat: Text.PlainText
                 objectName: "scheduleTitle"
                 anchors.verticalCenter: parent.verticalCenter
@@ -50,17 +56,18 @@ ColumnLayout {
                 font: Font.plex(13, Font.Bold)
             }
             Text {
+                id: invoiceText
                 textFormat: Text.PlainText
                 objectName: "invoiceHeader"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, 460)
+                width: Math.max(0, Math.min(implicitWidth, 460, titleLine.width - titleText.width - titleLine.spacing))
                 text: root.m.invoiceHeader
                 color: C.muted
                 font: Font.plex(12.5, Font.Regular)
                 elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
             }
         }
-        Item { Layout.fillWidth: true }
         IconButton {
             objectName: "printInvoice"
             visible: root.m.canPrint
@@ -84,6 +91,12 @@ ColumnLayout {
         Layout.preferredWidth: 0
         Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 14
         spacing: 6
+        // Months are labelled one cell in `labelStep`: where a label is wider than its cell (a
+        // long plan), every other one shows, so none runs into its neighbour.
+        readonly property real cellWidth: stripCells.count > 0 ? (width - spacing * (stripCells.count - 1)) / stripCells.count : width
+        readonly property real monthWidth: (root.rows ?? []).reduce((w, r) => Math.max(w, monthMetrics.advanceWidth(r.month ?? "")), 0)
+        readonly property int labelStep: Math.max(1, Math.ceil((monthWidth + 4) / (cellWidth + spacing)))
+        FontMetrics { id: monthMetrics; font: Font.plex(10.5, Font.Regular) }
         Repeater {
             id: stripCells
             model: root.m.scheduleRows
@@ -92,7 +105,7 @@ ColumnLayout {
                 required property var modelData
                 required property int index
                 objectName: "stripCell" + index
-                width: (strip.width - strip.spacing * (stripCells.count - 1)) / stripCells.count
+                width: strip.cellWidth
                 spacing: 5
                 Item {
                     id: box
@@ -117,7 +130,10 @@ ColumnLayout {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    objectName: "stripMonth"
                     Layout.alignment: Qt.AlignHCenter
+                    // Hidden labels keep their line, so the boxes stay level.
+                    opacity: cell.index % strip.labelStep === 0 ? 1 : 0
                     text: cell.modelData.month
                     color: C.muted
                     font: Font.plex(10.5, Font.Regular)

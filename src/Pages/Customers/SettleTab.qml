@@ -54,7 +54,8 @@ Margin {
                         horizontalAlignment: Text.AlignLeft
                     }
                     // The request's number is Latin: a right-to-left mark keeps it first, at the right.
-                    Small { objectName: "settleLine"; text: entry.modelData.line }
+                    // A long reason wraps: the line's number and date are never cut.
+                    Small { objectName: "settleLine"; Layout.fillWidth: true; wrapMode: Text.Wrap; text: entry.modelData.line }
                 }
                 Text {
                     textFormat: Text.PlainText

@@ -182,12 +182,18 @@ Item {
                         Layout.topMargin: 10
                         Layout.bottomMargin: 10
                         spacing: 8
-                        BusyLine {
-                            objectName: "journalBusy"
-                            Layout.preferredWidth: 100
-                            running: view.m.isBusy
+                        // A positioner: the layout kept the hidden bar's room at times, and the
+                        // text stood 108 points in from the card's edge.
+                        Row {
+                            spacing: 8
+                            BusyLine {
+                                objectName: "journalBusy"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 100
+                                running: view.m.isBusy
+                            }
+                            Small { objectName: "pageText"; anchors.verticalCenter: parent.verticalCenter; text: view.m.pageText }
                         }
-                        Small { objectName: "pageText"; text: view.m.pageText }
                         Item { Layout.fillWidth: true }
                         SquareButton { objectName: "previousPage"; icon: "chevron-right"; onClicked: view.m.previous() }
                         SquareButton { objectName: "nextPage"; icon: "chevron-left"; onClicked: view.m.next() }

@@ -8,6 +8,9 @@ Item {
 
     required property var m
 
+    // The width that holds its lowest line whole: the amount and the words after it.
+    readonly property real lineWidth: Math.ceil(amount.implicitWidth + 4 + words.implicitWidth) + 28
+
     objectName: "lateAwaitingCard"
     implicitWidth: column.implicitWidth + 28
     implicitHeight: column.implicitHeight + 24
@@ -41,7 +44,8 @@ Item {
             color: C.due
             font: Font.plex(24, Font.Bold)
         }
-        // One line: the amount whole, the words after it giving way when the card is narrow.
+        // One line: the amount whole, the words after it; the row of cards gives the card the
+        // width of the line (`lineWidth`), so the words give way only in a card held narrower.
         Row {
             width: parent.width
             spacing: 4
@@ -54,6 +58,7 @@ Item {
                 font: Font.plex(11.5, Font.Regular)
             }
             Text {
+                id: words
                 objectName: "lateAwaitingWords"
                 width: Math.max(0, parent.width - amount.width - parent.spacing)
                 textFormat: Text.PlainText

@@ -312,13 +312,13 @@ Item {
                     }
                 }
             }
-            // Beyond the column spec: its own 200 points.
+            // Beyond the column spec: its own 200 points, or what its line of words needs.
             Margin {
                 visible: root.awaiting
-                implicitWidth: 200
+                implicitWidth: Math.max(200, totalsAwaiting.lineWidth + 10)
                 implicitHeight: 104
                 leadingMargin: 10
-                LateAwaitingCard { anchors.fill: parent; m: root.m }
+                LateAwaitingCard { id: totalsAwaiting; anchors.fill: parent; m: root.m }
             }
         }
 
@@ -329,7 +329,7 @@ Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 14
             implicitHeight: 132
-            spec: "1.25*," + Lists.own(root.m.reasonGroups).map(() => "1*").join(",") + (root.awaiting ? ",1.05*" : "")
+            spec: "1.25*," + Lists.own(root.m.reasonGroups).map(() => "1*").join(",") + (root.awaiting ? ",1.05*>" + (reasonAwaiting.lineWidth + 5) : "")
             alignment: Qt.AlignTop
 
             Margin {
@@ -396,7 +396,7 @@ Item {
                 visible: root.awaiting
                 implicitHeight: 132
                 leadingMargin: 5
-                LateAwaitingCard { objectName: "lateReasonAwaiting"; anchors.fill: parent; m: root.m }
+                LateAwaitingCard { id: reasonAwaiting; objectName: "lateReasonAwaiting"; anchors.fill: parent; m: root.m }
             }
         }
 

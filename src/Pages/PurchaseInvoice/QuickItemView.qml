@@ -128,18 +128,24 @@ PModal {
                 }
             }
         }
-        RowLayout {
+        // Placed by hand: in a row layout the wrapping text's height was taken at a narrower
+        // width than it is drawn at, and the switch stood far below it.
+        Item {
+            objectName: "quickSerialRow"
             Layout.fillWidth: true
-            spacing: 10
+            implicitHeight: Math.max(serialSwitch.implicitHeight, serialText.implicitHeight)
             QC.Switch {
                 id: serialSwitch
                 objectName: "quickSerial"
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 checked: root.q.tracksSerial
                 onToggled: root.q.tracksSerial = checked
                 palette.highlight: C.primary
             }
             Text {
-                Layout.fillWidth: true
+                id: serialText
+                objectName: "quickSerialText"
+                anchors { left: serialSwitch.right; leftMargin: 10; right: parent.right; verticalCenter: parent.verticalCenter }
                 textFormat: Text.RichText
                 wrapMode: Text.Wrap
                 text: "<b>يُتابَع برقم تسلسلي</b><span style=\"color:#7A8498\"> · لكل قطعة رقمها عند الاستلام (الأجهزة الكبيرة)</span>"

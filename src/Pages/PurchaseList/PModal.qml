@@ -1,12 +1,14 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls as QC
 import Teravo.Pages
 import Teravo.UI
 
 // The purchase pages' modal sheet over the kit's modal layer: a title bar with its close
-// button, the body (the default content) and a footer band (`footer`). The close button and
-// Escape report `close`; the sheet never removes itself.
+// button, the body (the default content, scrolling where the window is too short for it) and a
+// footer band (`footer`). The close button and Escape report `close`; the sheet never removes
+// itself.
 ModalLayer {
     id: root
     property string title
@@ -37,6 +39,7 @@ ModalLayer {
             id: column
             width: parent.width
             Item {
+                id: head
                 width: parent.width
                 implicitHeight: titles.implicitHeight + 32
                 Column {
@@ -69,17 +72,27 @@ ModalLayer {
                 }
                 Divider1 { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } }
             }
-            Item {
+            // The body scrolls in what the title and the footer leave of a short window, so the
+            // footer's buttons always stand inside it.
+            Flickable {
+                id: body
+                objectName: "modalBody"
                 width: parent.width
-                implicitHeight: bodyHolder.childrenRect.height + 32
+                height: Math.max(0, Math.min(contentHeight, root.height - 40 - head.height - foot.height))
+                contentHeight: bodyHolder.childrenRect.height + 32
+                clip: true
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                QC.ScrollBar.vertical: QC.ScrollBar { policy: QC.ScrollBar.AlwaysOn; visible: body.contentHeight > body.height }
                 Item {
                     id: bodyHolder
                     x: 20; y: 16
-                    width: parent.width - 40
+                    width: body.width - 40
                     height: childrenRect.height
                 }
             }
             Item {
+                id: foot
                 width: parent.width
                 implicitHeight: footerRow.implicitHeight + 28
                 // The band keeps the card's lower corners round.

@@ -36,6 +36,11 @@ Item {
     }
     QC.Menu {
         id: menu
+        objectName: "olderMonthsMenu"
+        // A pop-up is placed in its parent's own coordinates, which mirroring leaves alone: in a
+        // right-to-left window it hangs from the button's right-hand edge, opening toward the page
+        // rather than over the sidebar beside the strip.
+        x: root.LayoutMirroring.enabled ? root.width - width : 0
         y: root.height + 4
         Repeater {
             model: root.m.olderMonths

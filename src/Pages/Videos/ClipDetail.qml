@@ -127,60 +127,91 @@ ColumnLayout {
         clip: root.clip
     }
 
-    // The four tiles share the row, each value on one line: a figure keeps its whole width and
-    // the names share the rest, shortening when they must.
-    Row {
+    // The four tiles share the row by what each needs, each value on one line. Where the row
+    // cannot hold every value whole they stand two to a line, so that who printed and which
+    // camera are read whole; a name gives way only where even a half line is too narrow.
+    Column {
         id: tiles
+        objectName: "infoTiles"
         Layout.fillWidth: true
         spacing: 10
-        readonly property var widths: {
-            const all = root.clip.tiles ?? []
-            const n = Math.max(1, all.length)
+        readonly property var all: root.clip.tiles ?? []
+        // The width that shows a tile's label and value whole.
+        readonly property var needs: Lists.own(all).map((t) => Math.ceil(Math.max(valueMetrics.advanceWidth(t.value), labelMetrics.advanceWidth(t.label))) + 29)
+        function fits(from, to) {
+            let sum = spacing * (to - from - 1)
+            for (let i = from; i < to; ++i)
+                sum += needs[i]
+            return sum <= width
+        }
+        readonly property int perLine: all.length <= 2 || fits(0, all.length) ? Math.max(1, all.length) : Math.ceil(all.length / 2)
+        // One line's widths: each tile its need and an equal part of what is left; short of room,
+        // a figure keeps its need and the names share the rest.
+        function line(from, to) {
+            const n = to - from
             const room = width - spacing * (n - 1)
-            const share = room / n
+            let sum = 0
+            for (let i = from; i < to; ++i)
+                sum += needs[i]
+            if (sum <= room)
+                return Lists.own(needs).slice(from, to).map((w) => w + (room - sum) / n)
             let taken = 0, names = 0
-            const out = all.map((t) => {
+            const out = Lists.own(all).slice(from, to).map((t, k) => {
                 if (!t.figure) {
                     ++names
                     return -1
                 }
-                const w = Math.min(room, Math.max(share, Math.ceil(valueMetrics.advanceWidth(t.value)) + 29))
+                const w = Math.min(room, needs[from + k])
                 taken += w
                 return w
             })
             return out.map((w) => w >= 0 ? w : Math.max(0, (room - taken) / Math.max(1, names)))
         }
+        readonly property var widths: line(0, perLine).concat(perLine < all.length ? line(perLine, all.length) : [])
         FontMetrics { id: valueMetrics; font: Font.plex(13.5, Font.Bold) }
-        Repeater {
-            model: root.clip.tiles
-            Box {
-                required property var modelData
-                required property int index
-                objectName: "infoTile"
-                width: tiles.widths[index] ?? 0
-                implicitHeight: tile.implicitHeight + 20
-                radius: 10
-                fill: C.surface
-                stroke: C.line
-                strokeWidth: 1
-                ColumnLayout {
-                    id: tile
-                    anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 14; rightMargin: 14; topMargin: 10 }
-                    spacing: 4
-                    Small { Layout.fillWidth: true; elide: Text.ElideRight; text: modelData.label }
-                    Text {
-                        objectName: "tileValue"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 0
-                        textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignLeft
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        text: modelData.value
-                        color: C.ink
-                        font: Font.plex(13.5, Font.Bold)
-                    }
+        FontMetrics { id: labelMetrics; font: Font.plex(11.5, Font.Regular) }
+        component Tile: Box {
+            required property var modelData
+            required property int index
+            objectName: "infoTile"
+            implicitHeight: tile.implicitHeight + 20
+            radius: 10
+            fill: C.surface
+            stroke: C.line
+            strokeWidth: 1
+            ColumnLayout {
+                id: tile
+                anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 14; rightMargin: 14; topMargin: 10 }
+                spacing: 4
+                Small { Layout.fillWidth: true; elide: Text.ElideRight; text: modelData.label }
+                Text {
+                    objectName: "tileValue"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 0
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    text: modelData.value
+                    color: C.ink
+                    font: Font.plex(13.5, Font.Bold)
                 }
+            }
+        }
+        // Four tiles at most, in one line or two.
+        Row {
+            spacing: tiles.spacing
+            Repeater {
+                model: Lists.own(tiles.all).slice(0, tiles.perLine)
+                delegate: Tile { width: tiles.widths[index] ?? 0 }
+            }
+        }
+        Row {
+            visible: tiles.perLine < tiles.all.length
+            spacing: tiles.spacing
+            Repeater {
+                model: Lists.own(tiles.all).slice(tiles.perLine)
+                delegate: Tile { width: tiles.widths[tiles.perLine + index] ?? 0 }
             }
         }
     }
