@@ -50,7 +50,11 @@ QStringList faults(QQuickItem *view)
         if (!item->isVisible() || item->opacity() <= 0)
             return;
         const QVariant text = item->property("text");
-        if (text.typeId() == QMetaType::QString && digits.match(text.toString()).hasMatch())
+        // A field the user edits shows what it holds; its bound is the form's own check.
+        bool editable = item->inherits("QQuickTextInput") && !item->property("readOnly").toBool();
+        for (const QObject *input : item->findChildren<QObject *>())   // a kit field around its input
+            editable = editable || (input->inherits("QQuickTextInput") && input->property("text") == text);
+        if (!editable && text.typeId() == QMetaType::QString && digits.match(text.toString()).hasMatch())
             out << QStringLiteral("a figure past any meaning: \"%1\" (%2)").arg(text.toString().left(80), item->objectName());
         if (KitTest::isCard(item)) {
             const QRectF r = KitTest::sceneRect(item);
@@ -103,8 +107,10 @@ void TestLongTexts::pagesHold()
     s.shell()->navigate(key);
     QVERIFY2(s.pageSettled(first, fake::patient(30000)), qPrintable(key));
     s.save(QStringLiteral("longtexts-") + key);
-    const QStringList found = faults(s.pageView());
-    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n').left(4000)));
+    QStringList found;
+    for (const QString &fault : faults(s.pageView()))
+        found << fault.left(60) + QStringLiteral("…") + fault.right(40);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     NO_WARNINGS(w);
 }
 

@@ -211,7 +211,7 @@ QVariantList AttendanceModel::rowList() const
     for (const J &r : rows()) {
         const auto time = [&r](const char *key) {
             const QString t = r[key].str();
-            return t.isEmpty() ? QStringLiteral("—") : t;
+            return t.isEmpty() || t.size() > 8 ? QStringLiteral("—") : t;   // "08:05"; a longer text is no time
         };
         const J distance = r["distanceMeters"];
         out.append(QVariantMap{
@@ -219,7 +219,8 @@ QVariantList AttendanceModel::rowList() const
             {QStringLiteral("fullName"), Fmt::capped(r["fullName"].str())},
             {QStringLiteral("jobTitle"), Fmt::capped(r["jobTitle"].str())},
             {QStringLiteral("shopName"), Fmt::capped(r["shopName"].str())},
-            {QStringLiteral("shift"), Bidi::ltr(Fmt::capped(r["shift"].str()))},
+            // Hours such as "08:30 – 17:00": a longer text is none.
+            {QStringLiteral("shift"), r["shift"].str().size() > 24 ? QStringLiteral("—") : Bidi::ltr(r["shift"].str())},
             {QStringLiteral("status"), r["status"].str()},
             {QStringLiteral("checkIn"), time("checkIn")},
             {QStringLiteral("checkOut"), time("checkOut")},

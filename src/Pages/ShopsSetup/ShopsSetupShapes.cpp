@@ -42,10 +42,10 @@ QVariantList ShopsSetupModel::warehouseRows() const
         for (const J &w : s["warehouses"].arr()) {
             const bool own = w.has(QStringLiteral("latitude")) && w["latitude"].kind() != J::Kind::Null;
             const QString sub = own ? Bidi::line({QStringLiteral("الموقع محدد"),
-                                                  Bidi::ltr(QString::number(w["radiusMeters"].integer())) + QStringLiteral(" م")})
-                                    : QStringLiteral("نفس موقع محل ") + Bidi::part(s["name"].str());
+                                                  Bidi::ltr(Fmt::figure(w["radiusMeters"].integer())) + QStringLiteral(" م")})
+                                    : QStringLiteral("نفس موقع محل ") + Bidi::part(Fmt::capped(s["name"].str()));
             out.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("w:") + w.id()},
-                                   {QStringLiteral("title"), w["name"].str()},
+                                   {QStringLiteral("title"), Fmt::capped(w["name"].str())},
                                    {QStringLiteral("sub"), sub},
                                    {QStringLiteral("tone"), own ? QStringLiteral("ok") : QStringLiteral("part")}});
         }

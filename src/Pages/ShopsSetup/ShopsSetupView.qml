@@ -151,6 +151,8 @@ Item {
                             }
                             Muted {
                                 objectName: "detailLine"
+                                // The shop's place, staff and code: a line of names that may give way.
+                                property bool figure: false
                                 visible: root.page.detail.kind === "shop"
                                 width: Math.min(implicitWidth, headFlow.width)
                                 text: root.page.detail.line ?? ""
