@@ -27,6 +27,24 @@ QString ltr(const QString &text)
     return LRI + text + PDI;
 }
 
+QString file(const QString &name)
+{
+    bool rightToLeft = false;
+    for (const QChar c : name) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL) {
+            rightToLeft = true;
+            break;
+        }
+    }
+    if (!rightToLeft)
+        return ltr(name);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return part(words(name));
+    return part(words(name.left(dot)) + u'.' + ltr(name.mid(dot + 1)));
+}
+
 QString line(const QStringList &parts, const QString &separator)
 {
     QStringList kept;
@@ -51,7 +69,10 @@ QString bare(const QString &text)
 
 QString rtl(const QString &text)
 {
-    return text.startsWith(RLM) ? text : RLM + text;
+    // An absent text stays absent: a mark alone would make an empty chip or label look filled.
+    if (text.isEmpty() || text.startsWith(RLM))
+        return text;
+    return RLM + text;
 }
 
 QString words(const QString &text)

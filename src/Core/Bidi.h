@@ -19,9 +19,15 @@ QString part(const QString &text);
 // A part always read left to right: a code, number, amount, date, phone or file name.
 QString ltr(const QString &text);
 // A right-to-left line of parts in reading order, joined by `separator`; every part not
-// already isolated is isolated by its first letter. Empty parts are left out.
+// already isolated is isolated by its first letter. Empty parts are left out; with none left
+// the line is empty.
 QString line(const QStringList &parts, const QString &separator = QStringLiteral(" · "));
-// Arabic text with parts already isolated in it, read right to left whatever comes first.
+// A file name as one part. A Latin name reads left to right as a whole; an Arabic one
+// ("تقرير الاقتطاع 2026-11.xlsx") reads right to left, its dates and codes left to right, and its
+// extension last, after its dot, rather than before the name.
+QString file(const QString &name);
+// Arabic text with parts already isolated in it, read right to left whatever comes first. Every
+// helper gives an empty text back for an empty one, never a direction mark alone.
 QString rtl(const QString &text);
 // A right-to-left line written whole by the server ("فاتورة شراء ACH-2026-0125 · 4 أصناف"): each
 // run of words holding Latin letters or digits is isolated left to right, its punctuation outside.

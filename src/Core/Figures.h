@@ -15,6 +15,10 @@ bool isFigure(double x);
 // A whole number read from a reply (J's `integer`, which gives a 64-bit integer's limit for a
 // larger number) as plain digits; "—" past maxFigure.
 QString figure(qint64 n);
+// A figure the reply writes as text ("7"), shown as written when it reads as a number within
+// maxFigure; any other text (a number of 309 digits, words, a text of any length) is "—". An
+// absent text stays empty.
+QString figure(const QString &text);
 // The money text of `money`, or "—" alone past maxFigure.
 QString money(double x, const std::optional<QString> &code);
 

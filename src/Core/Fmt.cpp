@@ -227,6 +227,14 @@ QString figure(qint64 n)
     return isFigure(double(n)) ? QString::number(n) : QStringLiteral("—");
 }
 
+QString figure(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    const std::optional<double> n = number(text);
+    return n && isFigure(*n) ? text : QStringLiteral("—");
+}
+
 QString capped(const QString &text, qsizetype most)
 {
     if (text.size() <= most)
@@ -319,11 +327,15 @@ QString compact(double x)
 
 QString months(qint64 n)
 {
+    if (!isFigure(double(n)))
+        return QStringLiteral("—");
     return QString::number(n) + (n >= 3 && n <= 10 ? QStringLiteral(" أشهر") : QStringLiteral(" شهراً"));
 }
 
 QString counted(qint64 n, const NounForms &noun)
 {
+    if (!isFigure(double(n)))
+        return QStringLiteral("—");
     if (n == 1)
         return noun.one;
     if (n == 2)
@@ -333,7 +345,7 @@ QString counted(qint64 n, const NounForms &noun)
 
 QString minutes(qint64 m)
 {
-    if (m < 1)
+    if (m < 1 || !isFigure(double(m)))
         return QStringLiteral("—");
     if (m < 60)
         return QString::number(m) + QStringLiteral(" د");
@@ -344,6 +356,8 @@ QString hours(qint64 m)
 {
     if (m < 1)
         return QStringLiteral("0");
+    if (!isFigure(double(m)))
+        return QStringLiteral("—");
     return hoursAndMinutes(m);
 }
 

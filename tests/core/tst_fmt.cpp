@@ -195,10 +195,37 @@ private Q_SLOTS:
             QCOMPARE(Fmt::money(x), expected);
             QCOMPARE(Fmt::money(J(x), u"EUR"_s), expected);
             QCOMPARE(Fmt::figure(qint64(std::clamp(x, -9.2e18, 9.2e18))), expected);
+            QCOMPARE(Fmt::figure(J(x).str()), expected);
+            // Counts with their noun and durations: a negative duration has texts of its own.
+            if (x > 0) {
+                for (const auto &[name, fn] : countedFunctions.asKeyValueRange())
+                    QVERIFY2(fn(qint64(std::min(x, 9.2e18))) == expected, qPrintable(name + u": "_s + fn(qint64(std::min(x, 9.2e18)))));
+            }
         } else {
             QCOMPARE(Fmt::money(x), LRM + expected + u" DA"_s);
             QCOMPARE(Fmt::figure(qint64(x)), u"999999999999"_s);
         }
+    }
+
+    // A figure the reply writes as text shows as written only while it reads as one.
+    void figureTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a count") << u"7"_s << u"7"_s;
+        QTest::newRow("grouped") << u"1,250"_s << u"1,250"_s;
+        QTest::newRow("absent") << QString() << QString();
+        QTest::newRow("a number of 309 digits") << u"1"_s + QString(308, u'0') << u"—"_s;
+        QTest::newRow("in exponent form") << u"1e+308"_s << u"—"_s;
+        QTest::newRow("a count and 100,000 letters") << u"7"_s + QString(100000, QChar(0x0645)) << u"—"_s;
+        QTest::newRow("words") << u"سبعة"_s << u"—"_s;
+    }
+
+    void figureTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(Fmt::figure(text), expected);
     }
 
     void moneyReadsBack_data()

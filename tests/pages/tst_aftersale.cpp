@@ -4,6 +4,7 @@
 #include "Bidi.h"
 #include "../app/Harness.h"
 #include "AfterSaleModel.h"
+#include "ReadingOrder.h"
 
 #include <QTest>
 
@@ -284,7 +285,7 @@ void TestAfterSale::sentFromAnotherTab()
     Page p;
     QVERIFY(p.start());
     p.s.server.on("POST", "api/aftersale",
-                  fake::Reply::json(obj({{"id", J("as7")}, {"no", J("AS-7")}, {"kindLabel", J("تخفيض")}, {"effect", J("يُخصم من آخر الأقساط")}})));
+                  fake::Reply::json(obj({{"id", J("as7")}, {"no", J("AS-7")}, {"kindLabel", J("تخفيض")}, {"effect", J("يُخصم 500.00 DA من آخر الأقساط")}})));
     QVERIFY(p.open(QStringLiteral("c1")));
     p.m->setFilter("Approved");
     QTRY_VERIFY(!p.m->isBusy());
@@ -292,7 +293,11 @@ void TestAfterSale::sentFromAnotherTab()
     p.m->setReason("سبب");
     const int before = p.loads();
     p.m->submit();
-    QTRY_COMPARE(p.m->toastText(), QStringLiteral("أُرسل الطلب AS-7 (تخفيض) للمدير المالي. يُخصم من آخر الأقساط"));
+    QTRY_COMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("أُرسل الطلب AS-7 (تخفيض) للمدير المالي. يُخصم 500.00 DA من آخر الأقساط"));
+    // The amount reads as the rows write it ("500.00 DA"), where the sentence puts it.
+    const QString misplaced = ReadingOrder::misplaced(p.m->toastText(), {"أُرسل الطلب", "AS-7", "تخفيض", "للمدير المالي", "يُخصم",
+                                                                          "500.00 DA", "من آخر الأقساط"});
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
     QTRY_VERIFY(!p.m->isBusy());
     QVERIFY(!p.m->creating());
     QCOMPARE(p.m->amount(), QString());
@@ -358,7 +363,9 @@ void TestAfterSale::decisions()
     const J row = obj({{"id", J("a b")}});
     int before = p.loads();
     p.m->decide(row, true);
-    QTRY_COMPARE(p.m->toastText(), QStringLiteral("اعتُمد AS-3: خُصم 300 DA"));
+    QTRY_COMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("اعتُمد AS-3: خُصم 300 DA"));
+    const QString misplaced = ReadingOrder::misplaced(p.m->toastText(), {"اعتُمد", "AS-3", "خُصم", "300 DA"});
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
     QTRY_COMPARE(p.loads(), before + 1);
     const auto approve = p.s.server.requests("POST", "api/aftersale/a b/approve").first();
     QCOMPARE(approve.rawTarget, QByteArray("/api/aftersale/a%20b/approve"));
@@ -366,7 +373,7 @@ void TestAfterSale::decisions()
     QTRY_VERIFY(!p.m->isBusy());
     before = p.loads();
     p.m->decide(row, false);
-    QTRY_COMPARE(p.m->toastText(), QStringLiteral("رُفض AS-3"));
+    QTRY_COMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("رُفض AS-3"));
     QTRY_COMPARE(p.loads(), before + 1);
 }
 

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void draftsAndStatements();
     void sellerSeesNoDecisions();
     void smallWindowKeepsEveryDigit();
+    void cardsAtTheSmallestWindow_data();
+    void cardsAtTheSmallestWindow();
     void manyOrdersScroll();
     void afterSaleForm();
     void afterSaleFromTheFile();
@@ -231,6 +233,54 @@ void TestApprovalsView::smallWindowKeepsEveryDigit()
     NO_WARNINGS(w);
 }
 
+// At 1180 x 760, as the manager and as the seller: a chip shows only when it has something to
+// say (never an icon over an empty text), and the customer's name stays beside the document
+// tile, never over it.
+void TestApprovalsView::cardsAtTheSmallestWindow_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("manager") << QStringLiteral("admin") << QStringLiteral("admin123");
+    QTest::newRow("seller") << QStringLiteral("seller") << QStringLiteral("seller123");
+}
+
+void TestApprovalsView::cardsAtTheSmallestWindow()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    KitTest::Warnings w;
+    Pages p;
+    QVERIFY(p.open(user, password, "orders", QSize(1180, 760)));
+    QTRY_VERIFY(p.shown("orderCard0"));
+    QVERIFY(p.still(p.item("orderCard0")));
+    p.save(QStringLiteral("orders-cards-1180-") + user);
+    const J::Array &rows = p.orders()->orders();
+    QVERIFY(rows.size() >= 4);
+    QStringList faults;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString card = QStringLiteral("orderCard%1").arg(i);
+        if (!p.item(card))
+            continue;   // not made yet: below the view
+        const QString no = rows.at(i)["no"].str();
+        for (const char *chip : {"chipPlan", "chipReferral", "chipDecided", "chipRecent"}) {
+            QQuickItem *c = p.in(card, QString::fromLatin1(chip));
+            QVERIFY(c);
+            if (c->isVisible() && Bidi::bare(textOf(c)).trimmed().isEmpty())
+                faults << no + QStringLiteral(": an empty ") + QString::fromLatin1(chip);
+        }
+        const QRectF tile = KitTest::sceneRect(p.in(card, "orderTile"));
+        const QRectF name = KitTest::inkRect(p.in(card, "orderCustomerName"));
+        if (name.intersects(tile) || name.right() > tile.left())
+            faults << QStringLiteral("%1: the name (%2 to %3) runs over the tile (%4 to %5)")
+                          .arg(no).arg(name.left()).arg(name.right()).arg(tile.left()).arg(tile.right());
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    // Orders without a recent sale or a decided discount show neither chip.
+    QVERIFY(!p.in(p.cardOf("S-903"), "chipRecent")->isVisible());
+    QVERIFY(!p.in(p.cardOf("S-904"), "chipDecided")->isVisible());
+    NO_WARNINGS(w);
+}
+
 // Hundreds of waiting orders scrolled with the wheel: the cards that leave the view are given
 // the rows that come in, and every card in sight shows its own order, choice included.
 void TestApprovalsView::manyOrdersScroll()
@@ -332,7 +382,7 @@ void TestApprovalsView::afterSaleForm()
     QVERIFY(!p.in("requestRow0", "requestApprove")->isEnabled());
     p.click(p.in("requestRow0", "requestReject"));
     QTRY_VERIFY(p.shown("afterSaleToast"));
-    QCOMPARE(m->toastText(), QStringLiteral("رُفض AS-0101"));
+    QCOMPARE(Bidi::bare(m->toastText()), QStringLiteral("رُفض AS-0101"));
     QCOMPARE(p.server.fake().count("POST", QStringLiteral("api/aftersale/") + first + QStringLiteral("/reject")), 1);
 
     p.click("afterSaleNew");
@@ -388,7 +438,7 @@ void TestApprovalsView::afterSaleForm()
     p.click("formSend");
     QTRY_VERIFY(p.shown("afterSaleToast"));
     QTRY_VERIFY(!p.shown("afterSaleForm"));
-    QVERIFY(m->toastText().startsWith(QStringLiteral("أُرسل الطلب AS-")));
+    QVERIFY(Bidi::bare(m->toastText()).startsWith(QStringLiteral("أُرسل الطلب AS-")));
     p.save("aftersale-sent");
 
     // The clear mark brings the search back, with no invoice to choose.

@@ -5,7 +5,9 @@
 #include "AfterSaleModel.h"
 #include "Bidi.h"
 #include "CustomerFileModel.h"
+#include "Fmt.h"
 #include "LateModel.h"
+#include "ReadingOrder.h"
 #include "SaleModel.h"
 
 #include <QSignalSpy>
@@ -80,6 +82,8 @@ class TestCustomerFile : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void loads();
+    void invoiceHeaderReadsInOrder_data();
+    void invoiceHeaderReadsInOrder();
     void postalLine_data();
     void postalLine();
     void selection_data();
@@ -126,8 +130,41 @@ void TestCustomerFile::loads()
     QCOMPARE(f.m->paySource(), QStringLiteral("Cash"));
     QVERIFY(!f.m->videos);
     QVERIFY(f.m->docs && f.m->deductions);
-    QCOMPARE(f.m->invoiceHeader(), QStringLiteral("· ثلاجة · 12 شهراً"));
+    QCOMPARE(Bidi::bare(f.m->invoiceHeader()), QStringLiteral("· ثلاجة · 12 شهراً"));
     QCOMPARE(f.m->installments().size(), 3);
+}
+
+// The schedule's header names the invoice's goods and months: a description holding Latin words
+// and numbers keeps them to itself, and the months follow it in reading order.
+void TestCustomerFile::invoiceHeaderReadsInOrder_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("months");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::newRow("a Latin unit last") << QStringLiteral("مكيف هواء 12000 BTU") << 18
+                                       << QStringList{"مكيف هواء", "12000 BTU", "·", "18", "شهراً"};
+    QTest::newRow("a make inside") << QStringLiteral("ثلاجة Condor 420 لتر") << 12
+                                   << QStringList{"ثلاجة", "Condor 420", "لتر", "·", "12", "شهراً"};
+    QTest::newRow("a Latin name first") << QStringLiteral("Samsung TV 55") << 6
+                                        << QStringList{"Samsung TV 55", "·", "6", "أشهر"};
+}
+
+void TestCustomerFile::invoiceHeaderReadsInOrder()
+{
+    QFETCH(QString, description);
+    QFETCH(int, months);
+    QFETCH(QStringList, pieces);
+    J::Object one = invoice(QStringLiteral("open"), QStringLiteral("Active")).rawObj();
+    one.insert(QStringLiteral("description"), J(description));
+    one.insert(QStringLiteral("months"), J(months));
+    J::Object file = sampleFile().rawObj();
+    file.insert(QStringLiteral("invoices"), J(J::Array{J(one)}));
+    File f;
+    QVERIFY(f.open({"customers.view"}, J(file)));
+    const QString header = f.m->invoiceHeader();
+    QCOMPARE(Bidi::bare(header), QStringLiteral("· ") + description + QStringLiteral(" · ") + Fmt::months(months));
+    const QString fault = ReadingOrder::misplaced(header, pieces);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 // The header's postal-account fact: the account after its words, or the dash alone.

@@ -2,6 +2,7 @@
 // the debounced search, paging and the figures, stale replies, the setup load, the call list,
 // and the wording of the customers awaiting the post's result.
 #include "Bidi.h"
+#include "ReadingOrder.h"
 #include "../app/Harness.h"
 #include "Clock.h"
 #include "LateModel.h"
@@ -356,7 +357,7 @@ void TestLate::exportSavesAndOpens()
     QString proposed;
     ReconcileFiles::save = [&](QString, QString name, QStringList) -> QCoro::Task<QUrl> {
         proposed = name;
-        co_return QUrl::fromLocalFile(dir.filePath(QStringLiteral("late.xlsx")));
+        co_return QUrl::fromLocalFile(dir.filePath(name));   // the name proposed, as most keep it
     };
     Page p;
     QVERIFY(p.open());
@@ -364,14 +365,17 @@ void TestLate::exportSavesAndOpens()
     p.m->setBucket(QStringLiteral("b1"));
     QVERIFY(p.idle());
     p.m->exportExcel();
-    QTRY_COMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("حُفظ الملف: late.xlsx"));
+    QTRY_COMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("حُفظ الملف: المتأخرات 2026-03-05.xlsx"));
     QCOMPARE(proposed, QStringLiteral("المتأخرات 2026-03-05.xlsx"));
+    // The Arabic name reads first, its date left to right, the extension last.
+    const QString fault = ReadingOrder::misplaced(p.m->toastText(), {"حُفظ الملف", "المتأخرات", "2026-03-05", "xlsx"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(p.s.server.requests("GET", "api/followup/late/export").first().rawTarget,
              QByteArray("/api/followup/late/export?bucket=b1&stage=&reason=&q="));
-    QFile saved(dir.filePath(QStringLiteral("late.xlsx")));
+    QFile saved(dir.filePath(proposed));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("PK-bytes"));
-    QCOMPARE(p.s.h.opened, (QList<QUrl>{QUrl::fromLocalFile(dir.filePath(QStringLiteral("late.xlsx")))}));
+    QCOMPARE(p.s.h.opened, (QList<QUrl>{QUrl::fromLocalFile(dir.filePath(proposed))}));
     QVERIFY(!p.m->hasError());
 
     // A refused download: the error, no toast, nothing opened.

@@ -274,6 +274,46 @@ private Q_SLOTS:
         QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(QLatin1Char('\n'))));
     }
 
+    // A line's item block is one stack at the cell's leading edge: the name, a Latin code and the
+    // "no serial number" note all start where the name starts, at 1180 x 760.
+    void lineTextsKeepToTheLeadingEdge()
+    {
+        KitTest::Warnings w;
+        PurchasePage s;
+        OPEN_EDITOR(s, w, QSize(1180, 760));
+        PurchaseInvoiceModel *m = s.editor();
+        m->addHit(J(J::Object{{"itemId", J("1e000000-0000-4000-8000-000000000003")}, {"name", J("طقم أواني 12 قطعة")},
+                              {"code", J("KT-12")}, {"tracksSerial", J(false)}}));
+        m->addHit(J(J::Object{{"itemId", J("1e000000-0000-4000-8000-000000000001")}, {"name", J("تلفاز سامسونج 55 بوصة")},
+                              {"code", J("TV-55")}, {"tracksSerial", J(true)}}));
+        QTRY_VERIFY(s.shown(QStringLiteral("lineRow2")));
+        QVERIFY(s.still(s.shown(QStringLiteral("lineRow2"))));
+        s.save(QStringLiteral("purchase-lines-1180"));
+        // Where a text's glyphs end on the right.
+        const auto inkRight = [](QQuickItem *text) {
+            const QRectF box = KitTest::sceneRect(text);
+            const bool right = text->property("effectiveHorizontalAlignment").toInt() & Qt::AlignRight;
+            return right ? box.right() : box.left() + text->property("contentWidth").toReal();
+        };
+        for (const char *row : {"lineRow1", "lineRow2"}) {
+            QQuickItem *line = s.shown(QString::fromLatin1(row));
+            QQuickItem *name = KitTest::findItem(line, QStringLiteral("lineName"));
+            QVERIFY(name);
+            // The cell's leading (right) edge, where the name starts.
+            const qreal leading = KitTest::sceneRect(name->parentItem()).right();
+            QStringList block{QStringLiteral("lineName"), QStringLiteral("lineCode")};
+            if (QLatin1String(row) == QLatin1String("lineRow1"))
+                block << QStringLiteral("lineNoSerial");
+            for (const QString &which : block) {
+                QQuickItem *text = KitTest::findItem(line, which);
+                QVERIFY2(text && text->isVisible(), qPrintable(which));
+                QVERIFY2(qAbs(inkRight(text) - leading) < 1,
+                         qPrintable(QStringLiteral("%1 of %2 ends at %3, the cell at %4").arg(which, QLatin1String(row)).arg(inkRight(text)).arg(leading)));
+            }
+        }
+        QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(QLatin1Char('\n'))));
+    }
+
     // A never-saved draft with work asks before it goes; at the smallest window nothing that
     // counts money is cut.
     void closingBannerAtTheSmallestWindow()

@@ -2,6 +2,7 @@
 // link, the upload of the post's files, the column-mapped import, approval, report, and the
 // action lists with their CSV export.
 #include "Bidi.h"
+#include "ReadingOrder.h"
 #include "../app/Harness.h"
 #include "Clock.h"
 #include "CustomerFileModel.h"
@@ -700,6 +701,9 @@ void TestReconcile::reportIsSavedWhereChosenAndOpened()
     proposed.clear();
     p.m->report();
     QTRY_COMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("حُفظ تقرير مارس 2025: شهر مارس.xlsx"));
+    // An Arabic file name reads name first, its extension last.
+    const QString fault = ReadingOrder::misplaced(p.m->toastText(), {"حُفظ تقرير", "مارس 2025", "شهر مارس", "xlsx"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QFile f(answer.toLocalFile());
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(QDir(dir.path()).entryList(QDir::Files).join(",") + " " + answer.toLocalFile()));
     QCOMPARE(f.readAll(), QByteArray("PK-bytes"));

@@ -632,7 +632,8 @@ void TestStaff::reqTypeDetails()
     QFETCH(J, request);
     QFETCH(QString, line);
     const QString text = ReqType::details(request);
-    QVERIFY(text.startsWith(Bidi::RLM));
+    // A line reads right to left; nothing to say is an empty text, not a direction mark alone.
+    QVERIFY(line.isEmpty() ? text.isEmpty() : text.startsWith(Bidi::RLM));
     QCOMPARE(bare(text), line);
 }
 

@@ -162,6 +162,25 @@ struct SampleServer::Impl
     // would silently shadow the first or never be reached.
     bool installing = false;
     QSet<QString> routed;              // method and path shape ("{}" for a named segment)
+    QHash<QString, std::function<J(const J &)>> spoilers; // by path: see SampleServer::spoil
+
+    // The reply as a spoiler for its path rewrites it (JSON replies only).
+    fake::Reply spoiled(const fake::Request &r, fake::Reply reply) const
+    {
+        std::function<J(const J &)> rewrite;
+        {
+            QMutexLocker lock(&mutex);
+            rewrite = spoilers.value(r.path);
+        }
+        if (!rewrite)
+            return reply;
+        const std::optional<J> body = J::parse(reply.body);
+        if (!body)
+            return reply;
+        fake::Reply out = fake::Reply::json(rewrite(*body), reply.status);
+        out.delayMs = reply.delayMs;
+        return out;
+    }
 
     const User *userNamed(const QString &username) const
     {
@@ -387,7 +406,7 @@ SampleServer::SampleServer(QString dataDir) : d(std::make_unique<Impl>())
                 }
             }
         }
-        return handler ? handler(r, params) : fake::Reply::empty(404);
+        return handler ? impl->spoiled(r, handler(r, params)) : fake::Reply::empty(404);
     });
 
     if (d->load(*this)) {
@@ -480,6 +499,15 @@ std::shared_ptr<void> &SampleServer::sharedSlot(const QString &name)
 // While the areas install, a second route for one method and path shape is refused and named in
 // loadError(): it would silently shadow the first, or never be reached. Once the server is made,
 // a test's own route replaces an area's.
+void SampleServer::spoil(const QString &path, std::function<J(const J &)> rewrite)
+{
+    QMutexLocker lock(&d->mutex);
+    if (rewrite)
+        d->spoilers.insert(path, std::move(rewrite));
+    else
+        d->spoilers.remove(path);
+}
+
 void SampleServer::route(const QByteArray &method, const QString &pattern, Handler handler)
 {
     const QStringList parts = segments(pattern);
@@ -497,8 +525,8 @@ void SampleServer::route(const QByteArray &method, const QString &pattern, Handl
     }
     d->routed.insert(key);
     if (!pattern.contains(QLatin1Char('{'))) {
-        server_.on(method, pattern, [handler = std::move(handler)](const fake::Request &r) {
-            return handler(r, {});
+        server_.on(method, pattern, [impl = d.get(), handler = std::move(handler)](const fake::Request &r) {
+            return impl->spoiled(r, handler(r, {}));
         });
         return;
     }

@@ -65,6 +65,10 @@ public:
     // Ends every access token issued so far (their refresh tokens stay good).
     void expireAccessTokens();
 
+    // A hostile server: from now on, every JSON reply of a request for `path` (decoded, without
+    // the query) is what `rewrite` makes of the sample's own reply; an empty `rewrite` ends it.
+    void spoil(const QString &path, std::function<J(const J &)> rewrite);
+
     // --- for area installers ---
 
     // The file <dataDir>/<name>.json. Null when it cannot be read or parsed (see loadError).

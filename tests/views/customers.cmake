@@ -18,3 +18,7 @@ teravo_add_views_test(tst_docsview SOURCES tst_docsview.cpp ShellScene.h
 # sidebar by Tab, Escape in the forms, Tab in sheets, line direction, totals and chips whole.
 teravo_add_views_test(tst_everypage SOURCES tst_everypage.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin)
+
+# Pages against a hostile server (every text 100,000 letters longer, every number 1e308).
+teravo_add_views_test(tst_longtexts SOURCES tst_longtexts.cpp ShellScene.h
+  LIBS TeravoPages TeravoPagesplugin)

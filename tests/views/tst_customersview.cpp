@@ -4,6 +4,7 @@
 // the test; screenshots of the list and of every tab go to the build folder.
 
 #include "ShellScene.h"
+#include "Bidi.h"
 
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
@@ -251,7 +252,7 @@ void TestCustomersView::fileOnEveryTab()
     // still gets its room.
     QQuickItem *described = s.shown(QStringLiteral("invoiceHeader"));
     QVERIFY(described);
-    QCOMPARE(textOf(described), QStringLiteral("· ثلاجة Condor 420 لتر · 12 شهراً"));
+    QCOMPARE(Bidi::bare(textOf(described)), QStringLiteral("· ثلاجة Condor 420 لتر · 12 شهراً"));
     QTRY_VERIFY(described->width() > 100);
     QCOMPARE(count(s.scene.root, QStringLiteral("stripCell")), 12);
     QCOMPARE(count(s.scene.root, QStringLiteral("scheduleRow")), 12);

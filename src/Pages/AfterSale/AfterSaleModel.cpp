@@ -6,7 +6,7 @@
 #include "Bidi.h"
 #include "AppModel.h"
 #include "CustomerFileModel.h"
-#include "Fmt.h"
+#include "Figures.h"
 #include "ShellModel.h"
 
 
@@ -529,8 +529,10 @@ QCoro::Task<> AfterSaleModel::send(Body body)
     create_.about(body.member(QStringLiteral("customerAccountId")).clean().str());
     auto posting = create_.create(client, QStringLiteral("api/aftersale"), body);
     const J reply = co_await posting;
-    setToast(QStringLiteral("أُرسل الطلب ") + reply["no"].str() + QStringLiteral(" (") + reply["kindLabel"].str()
-             + QStringLiteral(") للمدير المالي. ") + reply["effect"].str());
+    // The effect is the server's own sentence ("يُخصم 500.00 DA …"): its amount keeps its place.
+    setToast(Bidi::rtl(QStringLiteral("أُرسل الطلب ") + Bidi::ltr(Fmt::capped(reply["no"].str())) + QStringLiteral(" (")
+                       + Bidi::part(Fmt::capped(reply["kindLabel"].str())) + QStringLiteral(") للمدير المالي. ")
+                       + Bidi::words(Fmt::capped(reply["effect"].str(), 400))));
     setCreating(false);
     setAmount(QString());
     setReason(QString());
@@ -593,8 +595,9 @@ QCoro::Task<> AfterSaleModel::sendDecision(J row, bool approve)
         Write::Noun{QStringLiteral("القرار"), false});
     const std::optional<J> answer = co_await deciding;
     const J reply = answer.value_or(stored);
-    setToast(approve ? QStringLiteral("اعتُمد ") + reply["no"].str() + QStringLiteral(": ") + reply["result"].str()
-                     : QStringLiteral("رُفض ") + reply["no"].str());
+    const QString no = Bidi::ltr(Fmt::capped(reply["no"].str()));
+    setToast(Bidi::rtl(approve ? QStringLiteral("اعتُمد ") + no + QStringLiteral(": ") + Bidi::words(Fmt::capped(reply["result"].str(), 400))
+                               : QStringLiteral("رُفض ") + no));
     auto reloading = fetch();
     co_await reloading;
 }

@@ -5,7 +5,7 @@
 #include "Bidi.h"
 #include "Cancel.h"
 #include "Clock.h"
-#include "Fmt.h"
+#include "Figures.h"
 #include "ShellModel.h"
 
 #include <QTimeZone>
@@ -14,7 +14,7 @@ namespace {
 
 QString ltrNumber(qint64 n)
 {
-    return Bidi::ltr(QString::number(n));
+    return Bidi::ltr(Fmt::figure(n));
 }
 
 } // namespace
@@ -142,17 +142,17 @@ QString AttendanceModel::rule() const
 
 QString AttendanceModel::present() const
 {
-    return data_ ? (*data_)["present"].str() : QStringLiteral("—");
+    return data_ ? Fmt::figure((*data_)["present"].str()) : QStringLiteral("—");
 }
 
 QString AttendanceModel::staffCount() const
 {
-    return data_ ? Bidi::rtl(QStringLiteral("من ") + Bidi::ltr((*data_)["staff"].str())) : QString();
+    return data_ ? Bidi::rtl(QStringLiteral("من ") + Bidi::ltr(Fmt::figure((*data_)["staff"].str()))) : QString();
 }
 
 QString AttendanceModel::figure(const char *key) const
 {
-    return data_ ? (*data_)[key].str() : QString();
+    return data_ ? Fmt::figure((*data_)[key].str()) : QString();
 }
 
 QString AttendanceModel::late() const { return figure("late"); }
@@ -165,16 +165,17 @@ QList<AttendanceModel::ShopEntry> AttendanceModel::shops() const
     if (!data_)
         return {};
     const J::Array list = (*data_)["shops"].arr();
-    qint64 present = 0;
-    qint64 staff = 0;
+    // Summed as doubles: a reply's counts near a 64-bit integer's limit must not wrap round.
+    double present = 0;
+    double staff = 0;
     for (const J &s : list) {
-        present += s["present"].integer();
-        staff += s["staff"].integer();
+        present += double(s["present"].integer());
+        staff += double(s["staff"].integer());
     }
-    QList<ShopEntry> out{{std::nullopt, QStringLiteral("كل المحلات"), QString::number(present) + u'/' + QString::number(staff)}};
+    QList<ShopEntry> out{{std::nullopt, QStringLiteral("كل المحلات"), Fmt::whole(present) + u'/' + Fmt::whole(staff)}};
     for (const J &s : list)
-        out.append({s["shopId"].str(), s["name"].str(),
-                    QString::number(s["present"].integer()) + u'/' + QString::number(s["staff"].integer())});
+        out.append({s["shopId"].str(), Fmt::capped(s["name"].str()),
+                    Fmt::figure(s["present"].integer()) + u'/' + Fmt::figure(s["staff"].integer())});
     return out;
 }
 
@@ -210,15 +211,16 @@ QVariantList AttendanceModel::rowList() const
     for (const J &r : rows()) {
         const auto time = [&r](const char *key) {
             const QString t = r[key].str();
-            return t.isEmpty() ? QStringLiteral("—") : t;
+            return t.isEmpty() || t.size() > 8 ? QStringLiteral("—") : t;   // "08:05"; a longer text is no time
         };
         const J distance = r["distanceMeters"];
         out.append(QVariantMap{
-            {QStringLiteral("initials"), r["initials"].str()},
-            {QStringLiteral("fullName"), r["fullName"].str()},
-            {QStringLiteral("jobTitle"), r["jobTitle"].str()},
-            {QStringLiteral("shopName"), r["shopName"].str()},
-            {QStringLiteral("shift"), Bidi::ltr(r["shift"].str())},
+            {QStringLiteral("initials"), Fmt::capped(r["initials"].str(), 4)},
+            {QStringLiteral("fullName"), Fmt::capped(r["fullName"].str())},
+            {QStringLiteral("jobTitle"), Fmt::capped(r["jobTitle"].str())},
+            {QStringLiteral("shopName"), Fmt::capped(r["shopName"].str())},
+            // Hours such as "08:30 – 17:00": a longer text is none.
+            {QStringLiteral("shift"), r["shift"].str().size() > 24 ? QStringLiteral("—") : Bidi::ltr(r["shift"].str())},
             {QStringLiteral("status"), r["status"].str()},
             {QStringLiteral("checkIn"), time("checkIn")},
             {QStringLiteral("checkOut"), time("checkOut")},
@@ -226,8 +228,8 @@ QVariantList AttendanceModel::rowList() const
             {QStringLiteral("overtime"), Fmt::minutes(r["overtimeMinutes"].integer())},
             {QStringLiteral("distance"), distance.isNull() ? QStringLiteral("—")
                                                             : Bidi::rtl(ltrNumber(distance.integer()) + QStringLiteral(" م"))},
-            {QStringLiteral("monthLate"), Bidi::ltr(r["monthLate"].str())},
-            {QStringLiteral("monthAbsent"), Bidi::ltr(r["monthAbsent"].str())},
+            {QStringLiteral("monthLate"), Bidi::ltr(Fmt::figure(r["monthLate"].str()))},
+            {QStringLiteral("monthAbsent"), Bidi::ltr(Fmt::figure(r["monthAbsent"].str()))},
             {QStringLiteral("monthOvertime"), Bidi::part(Fmt::hours(r["monthOvertimeMinutes"].integer()))},
         });
     }

@@ -182,6 +182,10 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             interactive: contentWidth > width
             clip: true
+            // At rest the chips start at the leading edge: the right-hand end in a right-to-left window.
+            function toLeading() { contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0 }
+            onContentWidthChanged: toLeading()
+            onWidthChanged: toLeading()
             Row {
                 id: chips
                 x: 2; y: 2
@@ -199,6 +203,9 @@ Item {
                         onClicked: root.m.shopKey = modelData.key
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, 120)   // a long name gives way
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             textFormat: Text.PlainText
                             text: chip.modelData.name
                             color: C.ink

@@ -684,6 +684,6 @@ QCoro::Task<> CountReviewModel::exportTask(std::shared_ptr<CountReviewModel> sel
         self->setError(QStringLiteral("تعذّر حفظ الملف."));
         co_return;
     }
-    self->toast_ = Bidi::rtl(QStringLiteral("صُدّر الجرد إلى ") + Bidi::ltr(QFileInfo(where.toLocalFile()).fileName()));
+    self->toast_ = Bidi::rtl(QStringLiteral("صُدّر الجرد إلى ") + Bidi::file(QFileInfo(where.toLocalFile()).fileName()));
     Q_EMIT self->changed();
 }

@@ -6,7 +6,7 @@
 #include "Body.h"
 #include "Cancel.h"
 #include "Clock.h"
-#include "Fmt.h"
+#include "Figures.h"
 #include "LateModel.h"
 #include "ShellModel.h"
 
@@ -456,8 +456,10 @@ QString CustomerFileModel::invoiceHeader() const
 {
     if (!selected_)
         return {};
-    return QStringLiteral("· ") + (*selected_)["description"].str() + QStringLiteral(" · ")
-        + Fmt::months((*selected_)["months"].integer());
+    // The description may end in a Latin unit or a number ("مكيف هواء 12000 BTU"): isolated, it
+    // keeps them away from the months that follow.
+    return Bidi::rtl(QStringLiteral("· ") + Bidi::part(Bidi::words(Fmt::capped((*selected_)["description"].str())))
+                     + QStringLiteral(" · ") + Fmt::months((*selected_)["months"].integer()));
 }
 
 double CustomerFileModel::awaiting() const

@@ -154,7 +154,8 @@ Cols {
                                 required property int index
                                 readonly property real natural: 9 + label.implicitWidth + pct.implicitWidth + 2 * spacing
                                 objectName: "dashBucket" + index
-                                implicitWidth: overdueCard.legendBelow ? natural : legend.width
+                                // A band's name gives way (elides) before a row passes the card.
+                                implicitWidth: overdueCard.legendBelow ? Math.min(natural, legend.width) : legend.width
                                 spacing: 8
                                 Dot { size: 9; color: bucket.modelData.color }
                                 Text {

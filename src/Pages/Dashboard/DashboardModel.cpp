@@ -385,7 +385,7 @@ QVariantList DashboardModel::bucketRows() const
     const J::Array buckets = (*data_)["overdueBuckets"].arr();
     for (qsizetype i = 0; i < buckets.size(); ++i) {
         const J &b = buckets.at(i);
-        out.append(QVariantMap{{QStringLiteral("label"), b["label"].str()},
+        out.append(QVariantMap{{QStringLiteral("label"), Fmt::capped(b["label"].str())},
                                {QStringLiteral("pct"), Bidi::ltr(Fmt::whole(b["pct"].num()) + u'%')},
                                {QStringLiteral("color"), bucketColors().at(i % bucketColors().size())}});
     }

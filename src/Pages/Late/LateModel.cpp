@@ -223,7 +223,7 @@ QCoro::Task<> LateModel::exporting(QUrl where)
     auto getting = client->getBytes(QStringLiteral("api/followup/late/export?") + filters());
     const QByteArray bytes = co_await getting;
     ReconcileFiles::write(where, bytes);
-    toast_ = Bidi::rtl(QStringLiteral("حُفظ الملف: ") + Bidi::ltr(ReconcileFiles::fileName(where)));
+    toast_ = Bidi::rtl(QStringLiteral("حُفظ الملف: ") + Bidi::file(ReconcileFiles::fileName(where)));
     Q_EMIT changed();
     if (shell_ && shell_->app)
         shell_->app->openUrl(where);

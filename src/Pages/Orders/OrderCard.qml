@@ -36,6 +36,7 @@ Card {
                 spacing: 0
 
                 Box {
+                    objectName: "orderTile"
                     Layout.alignment: Qt.AlignTop
                     implicitWidth: 42; implicitHeight: 42
                     radius: 12
@@ -52,15 +53,24 @@ Card {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 10
+                        // The name takes the width the row gives the button, no more: it
+                        // gives way (elides) before the badge and the number, and never runs
+                        // out of its button over the document tile.
                         QButton {
+                            id: customerLink
                             objectName: "orderCustomer"
                             kind: "link"
                             topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
-                            Layout.maximumWidth: Math.max(80, parent.width - badge.width - number.width - 20)
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: Math.min(customerName.implicitWidth, 40)
+                            Layout.preferredWidth: customerName.implicitWidth
+                            Layout.maximumWidth: customerName.implicitWidth
                             onClicked: root.m.openCustomer(root.index)
                             Text {
+                                id: customerName
+                                objectName: "orderCustomerName"
                                 textFormat: Text.PlainText
-                                width: Math.min(implicitWidth, parent.parent.Layout.maximumWidth)
+                                width: customerLink.width
                                 text: root.o.customer
                                 color: C.ink
                                 font: Font.plex(14, Font.Bold)

@@ -6,7 +6,7 @@
 #include "Body.h"
 #include "Cancel.h"
 #include "CustomerFileModel.h"
-#include "Fmt.h"
+#include "Figures.h"
 #include "SaleModel.h"
 #include "ShellModel.h"
 #include "Write.h"
@@ -388,7 +388,7 @@ std::optional<QString> OrdersModel::discountDecided(const J &o)
 
 QString OrdersModel::customer(const J &o)
 {
-    return Bidi::line({o["customerName"].str(), o["customerEmployer"].str()});
+    return Bidi::line({Fmt::capped(o["customerName"].str()), Fmt::capped(o["customerEmployer"].str())});
 }
 
 bool OrdersModel::showStatementChip(const J &o)

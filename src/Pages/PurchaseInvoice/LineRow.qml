@@ -47,25 +47,35 @@ Item {
             Column {
                 width: parent.width
                 spacing: 3
+                // Each line spans the cell and keeps to its leading edge, whatever its first
+                // letter (a code such as "RF-420" would otherwise go to the far side).
                 Text {
                     objectName: "lineName"
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
                     text: row.name
                     color: C.ink
                     font: Font.plex(14, Font.DemiBold)
                 }
                 Text {
+                    objectName: "lineCode"
                     visible: row.code.length > 0
+                    width: parent.width
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
                     text: row.code
                     color: C.muted
                     font: Font.plex(11.5, Font.Regular)
                 }
                 Text {
+                    objectName: "lineNoSerial"
                     visible: row.plainNote
+                    width: parent.width
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     text: "· بلا رقم تسلسلي"
                     color: C.muted
                     font: Font.plex(11.5, Font.Regular)

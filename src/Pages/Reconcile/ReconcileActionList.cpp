@@ -178,7 +178,7 @@ QCoro::Task<> ReconcileActionList::exporting(QUrl where)
     }
     ReconcileFiles::write(where, csv(gathered));
     toast_ = Bidi::rtl(QStringLiteral("صُدّرت ") + Bidi::ltr(Fmt::count(double(gathered.size()))) + QStringLiteral(" سطراً إلى ")
-                       + Bidi::ltr(ReconcileFiles::fileName(where)));
+                       + Bidi::file(ReconcileFiles::fileName(where)));
     Q_EMIT changed();
 }
 

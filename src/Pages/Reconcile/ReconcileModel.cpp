@@ -428,7 +428,7 @@ QCoro::Task<> ReconcileModel::uploading(QList<QUrl> urls)
             const QString name = ReconcileFiles::fileName(url);
             QByteArray bytes;
             if (!ReconcileFiles::read(url, bytes)) {
-                errors << Bidi::rtl(QStringLiteral("تعذّرت قراءة الملف «") + Bidi::ltr(name) + QStringLiteral("»."));
+                errors << Bidi::rtl(QStringLiteral("تعذّرت قراءة الملف «") + Bidi::file(name) + QStringLiteral("»."));
                 continue;
             }
             if (QFileInfo(name).suffix().toLower() == QLatin1String("txt")) {
@@ -449,12 +449,12 @@ QCoro::Task<> ReconcileModel::uploading(QList<QUrl> urls)
                     if (e.status == 400 && e.code == QLatin1String("not_post_file") && !kept)
                         kept = std::make_pair(name, bytes);
                     else
-                        errors << Bidi::rtl(QStringLiteral("«") + Bidi::ltr(name) + QStringLiteral("»: ") + Bidi::part(e.message));
+                        errors << Bidi::rtl(QStringLiteral("«") + Bidi::file(name) + QStringLiteral("»: ") + Bidi::part(e.message));
                 }
             } else if (!kept) {
                 kept = std::make_pair(name, bytes);
             } else {
-                errors << Bidi::rtl(QStringLiteral("«") + Bidi::ltr(name) + QStringLiteral("»: يُستورد ملف واحد بربط الأعمدة في كل مرة."));
+                errors << Bidi::rtl(QStringLiteral("«") + Bidi::file(name) + QStringLiteral("»: يُستورد ملف واحد بربط الأعمدة في كل مرة."));
             }
         }
         if (!results.isEmpty()) {
@@ -561,7 +561,7 @@ QCoro::Task<> ReconcileModel::reporting(QString m, QUrl where)
     auto getting = client->getBytes(monthPath(m) + QStringLiteral("/report"));
     const QByteArray bytes = co_await getting;
     ReconcileFiles::write(where, bytes);
-    setToast(Bidi::rtl(QStringLiteral("حُفظ تقرير ") + Bidi::part(title) + QStringLiteral(": ") + Bidi::ltr(ReconcileFiles::fileName(where))));
+    setToast(Bidi::rtl(QStringLiteral("حُفظ تقرير ") + Bidi::part(title) + QStringLiteral(": ") + Bidi::file(ReconcileFiles::fileName(where))));
     if (shell_ && shell_->app)
         shell_->app->openUrl(where);
 }

@@ -114,7 +114,7 @@ QString join(const QList<std::optional<QString>> &parts)
     for (const auto &p : parts)
         if (p && !p->isEmpty())
             kept.append(*p);
-    return QString(Bidi::RLM) + kept.join(QStringLiteral(" · "));
+    return Bidi::rtl(kept.join(QStringLiteral(" · ")));
 }
 
 QString details(const J &r)

@@ -6,6 +6,7 @@
 #include "APIError.h"
 #include "AppModel.h"
 #include "Bidi.h"
+#include "Figures.h"
 #include "MapPickerModel.h"
 #include "SaleRule.h"
 #include "ShellModel.h"
@@ -183,7 +184,7 @@ void ShopsSetupModel::slideRadius(double value)
 
 QString ShopsSetupModel::radiusText() const
 {
-    return QString::number(qint64(std::trunc(radius_))) + QStringLiteral(" م");
+    return Fmt::isFigure(radius_) ? QString::number(qint64(std::trunc(radius_))) + QStringLiteral(" م") : QStringLiteral("—");
 }
 
 void ShopsSetupModel::setPin(double latitude, double longitude)
@@ -492,7 +493,7 @@ QVariantMap ShopsSetupModel::countsContent(const std::optional<J> &schedule, con
     if (has) {
         line = enabled ? Bidi::rtl(QStringLiteral("كل ") + day + QStringLiteral(" من ") + Bidi::ltr(sc["start"].str())
                                    + QStringLiteral(" حتى ") + Bidi::ltr(sc["deadline"].str()) + QStringLiteral(" · ")
-                                   + Bidi::ltr(QString::number(sc["branches"].integer())) + QStringLiteral(" فروع"))
+                                   + Bidi::ltr(Fmt::figure(sc["branches"].integer())) + QStringLiteral(" فروع"))
                        : QStringLiteral("الجدول متوقف");
     }
     QString badge = QStringLiteral("grey");
@@ -508,7 +509,7 @@ QVariantMap ShopsSetupModel::countsContent(const std::optional<J> &schedule, con
         rows.append(QVariantMap{
             {QStringLiteral("key"), QStringLiteral("w:") + w.id()},
             {QStringLiteral("name"), w["name"].str()},
-            {QStringLiteral("line"), ownPlace(w) ? Bidi::rtl(QStringLiteral("موقع خاص · ") + Bidi::ltr(QString::number(w["radiusMeters"].integer()))
+            {QStringLiteral("line"), ownPlace(w) ? Bidi::rtl(QStringLiteral("موقع خاص · ") + Bidi::ltr(Fmt::figure(w["radiusMeters"].integer()))
                                                              + QStringLiteral(" م"))
                                                  : QStringLiteral("نفس موقع المحل")}});
     }
@@ -552,9 +553,9 @@ QVariantMap ShopsSetupModel::placeCard() const
                            : QStringLiteral("اسحب الدبوس أو انقر على الخريطة لتحديد المخزن");
     }
     return {{QStringLiteral("note"), note},
-            {QStringLiteral("inside"), QStringLiteral("عمال داخل النطاق الآن ") + Bidi::ltr(QString::number(s["insideNow"].integer()))},
-            {QStringLiteral("mission"), QStringLiteral("في مهمة ") + Bidi::ltr(QString::number(s["onMissionNow"].integer()))},
-            {QStringLiteral("employees"), Bidi::rtl(Bidi::ltr(QString::number(s["employees"].integer()))
+            {QStringLiteral("inside"), QStringLiteral("عمال داخل النطاق الآن ") + Bidi::ltr(Fmt::figure(s["insideNow"].integer()))},
+            {QStringLiteral("mission"), QStringLiteral("في مهمة ") + Bidi::ltr(Fmt::figure(s["onMissionNow"].integer()))},
+            {QStringLiteral("employees"), Bidi::rtl(Bidi::ltr(Fmt::figure(s["employees"].integer()))
                                                     + QStringLiteral(" موظفاً مربوطاً بهذا المحل"))},
             {QStringLiteral("shopId"), s.id()}};
 }

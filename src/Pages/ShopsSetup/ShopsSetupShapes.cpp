@@ -3,7 +3,7 @@
 #include "ShopsSetupModel.h"
 
 #include "Bidi.h"
-#include "Fmt.h"
+#include "Figures.h"
 #include "Rtsp.h"
 
 #include <cmath>
@@ -42,10 +42,10 @@ QVariantList ShopsSetupModel::warehouseRows() const
         for (const J &w : s["warehouses"].arr()) {
             const bool own = w.has(QStringLiteral("latitude")) && w["latitude"].kind() != J::Kind::Null;
             const QString sub = own ? Bidi::line({QStringLiteral("الموقع محدد"),
-                                                  Bidi::ltr(QString::number(w["radiusMeters"].integer())) + QStringLiteral(" م")})
-                                    : QStringLiteral("نفس موقع محل ") + Bidi::part(s["name"].str());
+                                                  Bidi::ltr(Fmt::figure(w["radiusMeters"].integer())) + QStringLiteral(" م")})
+                                    : QStringLiteral("نفس موقع محل ") + Bidi::part(Fmt::capped(s["name"].str()));
             out.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("w:") + w.id()},
-                                   {QStringLiteral("title"), w["name"].str()},
+                                   {QStringLiteral("title"), Fmt::capped(w["name"].str())},
                                    {QStringLiteral("sub"), sub},
                                    {QStringLiteral("tone"), own ? QStringLiteral("ok") : QStringLiteral("part")}});
         }
@@ -60,19 +60,19 @@ QVariantMap ShopsSetupModel::detail() const
         return {};
     if (const auto w = warehouse()) {
         return {{QStringLiteral("kind"), QStringLiteral("warehouse")},
-                {QStringLiteral("title"), (*w)["name"].str()},
+                {QStringLiteral("title"), Fmt::capped((*w)["name"].str())},
                 {QStringLiteral("badge"), QStringLiteral("grey")},
-                {QStringLiteral("badgeText"), QStringLiteral("تابع لمحل ") + Bidi::part((*s)["name"].str())},
+                {QStringLiteral("badgeText"), QStringLiteral("تابع لمحل ") + Bidi::part(Fmt::capped((*s)["name"].str()))},
                 {QStringLiteral("line"), QString()}};
     }
     const bool active = (*s)["isActive"].boolean();
     return {{QStringLiteral("kind"), QStringLiteral("shop")},
-            {QStringLiteral("title"), QStringLiteral("محل ") + Bidi::part((*s)["name"].str())},
+            {QStringLiteral("title"), QStringLiteral("محل ") + Bidi::part(Fmt::capped((*s)["name"].str()))},
             {QStringLiteral("badge"), active ? QStringLiteral("ok") : QStringLiteral("grey")},
             {QStringLiteral("badgeText"), active ? QStringLiteral("نشط") : QStringLiteral("متوقف")},
-            {QStringLiteral("line"), Bidi::rtl(Bidi::part((*s)["wilaya"].str()) + QStringLiteral(" · ")
-                                               + Bidi::ltr(QString::number((*s)["employees"].integer()))
-                                               + QStringLiteral(" موظفاً · رمز ") + Bidi::ltr((*s)["code"].str()))}};
+            {QStringLiteral("line"), Bidi::rtl(Bidi::part(Fmt::capped((*s)["wilaya"].str())) + QStringLiteral(" · ")
+                                               + Bidi::ltr(Fmt::figure((*s)["employees"].integer()))
+                                               + QStringLiteral(" موظفاً · رمز ") + Bidi::ltr(Fmt::capped((*s)["code"].str())))}};
 }
 
 QVariantMap ShopsSetupModel::cams() const

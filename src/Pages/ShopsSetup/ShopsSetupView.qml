@@ -126,26 +126,39 @@ Item {
                         id: detailHead
                         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 20; rightMargin: 20; topMargin: 16 }
                         spacing: 6
+                        // Each part keeps within the card: a long name or line gives way (elides).
                         Flow {
+                            id: headFlow
                             width: parent.width
                             spacing: 10
                             Text {
                                 objectName: "detailTitle"
+                                width: Math.min(implicitWidth, headFlow.width)
                                 textFormat: Text.PlainText
                                 text: root.page.detail.title ?? ""
                                 color: C.ink
                                 font: Font.plex(18, Font.Bold)
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
                             }
                             StatusBadge {
+                                objectName: "detailBadge"
                                 anchors.verticalCenter: undefined
                                 status: root.page.detail.badge ?? ""
                                 text: root.page.detail.badgeText ?? ""
                                 dot: true
+                                maximumWidth: headFlow.width
                             }
                             Muted {
+                                objectName: "detailLine"
+                                // The shop's place, staff and code: a line of names that may give way.
+                                property bool figure: false
                                 visible: root.page.detail.kind === "shop"
+                                width: Math.min(implicitWidth, headFlow.width)
                                 text: root.page.detail.line ?? ""
                                 textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
                             }
                         }
                         TabStrip {

@@ -316,7 +316,7 @@ QCoro::Task<> CustomerVideosModel::saveClip(J clip, QString file)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         throw std::runtime_error(out.errorString().toStdString());
-    setToast(Bidi::rtl(QStringLiteral("حُفظ المقطع في «") + Bidi::ltr(QFileInfo(file).fileName()) + QStringLiteral("»")));
+    setToast(Bidi::rtl(QStringLiteral("حُفظ المقطع في «") + Bidi::file(QFileInfo(file).fileName()) + QStringLiteral("»")));
     quietLoad(self());
 }
 

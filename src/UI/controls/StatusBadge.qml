@@ -3,21 +3,23 @@ import QtQuick
 import Teravo.UI
 
 // A server status code as a coloured pill with its Arabic label (StatusBadgeMap); `text`,
-// when given, replaces the label and keeps the code's colours.
+// when given, replaces the label and keeps the code's colours. `maximumWidth` bounds a pill
+// whose text comes from outside: past it, the text elides.
 Rectangle {
     id: root
 
     property string status
     property var text: undefined
     property bool dot: false
+    property real maximumWidth: Infinity
 
     readonly property var look: StatusBadgeMap.look(status)
     readonly property string shown: text === undefined || text === null ? look.label : text
 
-    // Held at its ideal size: a badge never wraps, shrinks or stretches.
-    width: implicitWidth
+    // Held at its ideal size: a badge never wraps or stretches, and shrinks only to its bound.
+    width: Math.min(implicitWidth, maximumWidth)
     height: implicitHeight
-    implicitWidth: row.implicitWidth + 18
+    implicitWidth: (dot ? 11 : 0) + label.implicitWidth + 18
     implicitHeight: row.implicitHeight + 5
     radius: height / 2
     color: look.bg
@@ -33,6 +35,10 @@ Rectangle {
             color: root.look.fg
         }
         Text {
+            id: label
+            width: Math.min(implicitWidth, root.width - 18 - (root.dot ? 11 : 0))
+            elide: Text.ElideRight
+            maximumLineCount: 1
             textFormat: Text.PlainText   // labels come from the server: never markup
             text: root.shown
             color: root.look.fg

@@ -1,5 +1,7 @@
 #include "StatusBadgeMap.h"
 
+#include "Figures.h"
+
 namespace {
 
 struct Entry {
@@ -84,7 +86,7 @@ BadgeLook StatusBadgeMap::lookup(const QString &code)
 {
     const auto it = map().constFind(code);
     if (it == map().cend())
-        return {QColor(0x68, 0x73, 0x87), QColor(0xEE, 0xF1, 0xF5), code};
+        return {QColor(0x68, 0x73, 0x87), QColor(0xEE, 0xF1, 0xF5), Fmt::capped(code)};   // a server's own code
     return {QColor(it->fg), QColor(it->bg), it->label};
 }
 
