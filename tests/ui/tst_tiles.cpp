@@ -458,7 +458,7 @@ void TstTiles::formats_data()
     // Formats no tile server sends, each a way round the header's size or a decoder of its own.
     QTest::newRow("an icon holding a tile") << icon(encoded(tile, "png")) << false;
     QTest::newRow("an icon holding 5000 × 5000") << icon(png(5000, 5000)) << false;
-    QTest::newRow("GIF") << encoded(tile, "gif") << false;
+    QTest::newRow("WebP") << encoded(tile, "webp") << false;
     QTest::newRow("BMP") << encoded(tile, "bmp") << false;
     QTest::newRow("PNG named by nothing else") << QByteArray("\x89PNG") << false;
     QTest::newRow("a JPEG cut short") << encoded(tile, "jpeg").left(200) << false;
