@@ -1,15 +1,19 @@
 #include "PrivateFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QUuid>
 
+#include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,6 +171,10 @@ QString write(const QByteArray &data, const QString &extension)
     return path;
 }
 
+namespace {
+void unlinkHeld() noexcept;
+}
+
 QStringList written()
 {
     return files;
@@ -174,12 +182,137 @@ QStringList written()
 
 void removeWritten()
 {
+    unlinkHeld();
     for (const QString &path : std::exchange(files, {}))
         QFile::remove(path);
     // rmdir leaves a folder that still holds anything.
     for (const QString &dir : std::exchange(madeFolders, {}))
         QDir().rmdir(dir);
     replaced.clear();
+}
+
+// --- secrets ---
+
+namespace {
+
+// The secrets' paths where a signal handler can read them: fixed buffers, each claimed through
+// its state, so that the handler never meets a path being written.
+enum SlotState : int { Free, Busy, Held };
+struct Slot
+{
+    std::atomic<int> state{Free};
+    char path[4096];
+};
+Slot secretSlots[Secret::most];
+
+// Removes what the slots hold; safe in a signal handler.
+void unlinkHeld() noexcept
+{
+    for (Slot &slot : secretSlots) {
+        int held = Held;
+        if (slot.state.compare_exchange_strong(held, Busy)) {
+#ifdef Q_OS_UNIX
+            ::unlink(slot.path);
+#endif
+            slot.state.store(Free);
+        }
+    }
+}
+
+#ifdef Q_OS_UNIX
+const int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void endBySignal(int signal)
+{
+    unlinkHeld();
+    struct sigaction plain = {};
+    plain.sa_handler = SIG_DFL;
+    ::sigaction(signal, &plain, nullptr);
+    ::raise(signal);    // delivered as the handler returns, ending the program as it would have
+}
+#endif
+
+// The end of the program, whichever way short of a crash: the quit, the exit (statics go), a
+// signal that ends it.
+void watchTheEnd()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, &removeSecrets);
+    static const struct AtExit
+    {
+        ~AtExit() { unlinkHeld(); }
+    } atExit;
+#ifdef Q_OS_UNIX
+    for (const int signal : endingSignals) {
+        struct sigaction before = {};
+        if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction handler = {};
+        handler.sa_handler = endBySignal;
+        sigemptyset(&handler.sa_mask);
+        ::sigaction(signal, &handler, nullptr);
+    }
+#endif
+}
+
+} // namespace
+
+Secret::Secret(const QString &fileName, const QByteArray &data)
+{
+    watchTheEnd();
+    const QString path = QDir(privateFolder()).filePath(fileName);
+    const QByteArray native = QFile::encodeName(path);
+    if (native.size() >= qsizetype(sizeof(Slot::path)))
+        throw std::runtime_error("the private folder's path is too long");
+    for (int i = 0; i < most && slot_ < 0; ++i) {
+        int free = Free;
+        if (secretSlots[i].state.compare_exchange_strong(free, Busy))
+            slot_ = i;
+    }
+    if (slot_ < 0)
+        throw std::runtime_error("too many secret files at once");
+    // Known to the end's handlers before the file exists, so that none can miss it.
+    std::memcpy(secretSlots[slot_].path, native.constData(), size_t(native.size()) + 1);
+    secretSlots[slot_].state.store(Held);
+    path_ = path;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        // Not ours to remove.
+        secretSlots[std::exchange(slot_, -1)].state.store(Free);
+        throw std::runtime_error(file.errorString().toStdString());
+    }
+    if (file.write(data) != data.size()) {
+        const std::string error = file.errorString().toStdString();
+        file.close();
+        remove();
+        throw std::runtime_error(error);
+    }
+}
+
+Secret::~Secret()
+{
+    remove();
+}
+
+void Secret::remove()
+{
+    if (slot_ < 0)
+        return;
+    QFile::remove(path_);
+    // The end may have taken the slot meanwhile, and given it to another secret since.
+    Slot &slot = secretSlots[std::exchange(slot_, -1)];
+    int held = Held;
+    if (std::strcmp(slot.path, QFile::encodeName(path_).constData()) == 0)
+        slot.state.compare_exchange_strong(held, Free);
+}
+
+void removeSecrets()
+{
+    unlinkHeld();
 }
 
 Pin::Pin(const QString &at) : before_(root)

@@ -37,6 +37,35 @@ QStringList written();
 // anything else in a folder stays.
 void removeWritten();
 
+// A file of the folder that holds a secret (a recorder's address with its login, handed to
+// ffmpeg): written new and readable by this user alone, and removed when its holder goes or
+// calls remove(), or at the latest when the program ends, however its holder fares: when it
+// quits (aboutToQuit), when it exits, and when SIGTERM, SIGINT or SIGHUP ends it (a handler set
+// with the first secret removes them, then lets the signal end the program as before; a signal
+// the program ignores stays ignored). At most `most` are held at once. Main thread only.
+class Secret
+{
+public:
+    static constexpr int most = 16;
+
+    // Writes `data` to `fileName` in the folder. Throws std::runtime_error as write() does, or
+    // when `most` secrets are held.
+    Secret(const QString &fileName, const QByteArray &data);
+    ~Secret();
+    Secret(const Secret &) = delete;
+    Secret &operator=(const Secret &) = delete;
+
+    QString path() const { return path_; }
+    void remove();
+
+private:
+    QString path_;
+    int slot_ = -1;
+};
+
+// Removes every secret still held (the program's end does this by itself).
+void removeSecrets();
+
 // Puts the folder under another root until the guard goes: tests keep to their own folder.
 class Pin
 {

@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QTcpServer>
 
+#include <csignal>
+#include <cstdio>
 #include <unistd.h>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,6 +106,36 @@ qint64 closedPort()
     return s.serverPort(); // closed when `s` goes
 }
 
+// This program again, as a program of its own that pulls a clip and ends during the pull:
+// "quit" (the event loop quits, the pull is called off as the agent does it, main returns),
+// "exit" (exit() with the pull waiting) or "signal" (it waits for one). It prints
+// "listed <path of the list file>" once ffmpeg runs.
+int pullThenEnd(const QByteArray &ending)
+{
+    const PrivateFiles::Pin pin(qEnvironmentVariable("PULL_ROOT"));
+    const Cancel cancel = Cancel::make();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [cancel] { cancel.cancel(); });
+    bool listed = false;
+    const auto running = [&ending, &listed](double) {
+        if (std::exchange(listed, true))
+            return;
+        const QDir folder(PrivateFiles::folder());
+        const QStringList lists = folder.entryList({QStringLiteral("*.ffconcat")}, QDir::Files);
+        std::printf("listed %s\n", qPrintable(lists.isEmpty() ? QString() : folder.filePath(lists.first())));
+        std::fflush(stdout);
+        if (ending == "quit")
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        else if (ending == "exit")
+            QTimer::singleShot(0, [] { std::exit(0); });
+    };
+    const QDateTime start = utc("2026-01-15T09:30:00");
+    auto pulling = RecorderPull::pull(qEnvironmentVariable("PULL_FFMPEG"), config(Hik, "127.0.0.1", 1, "admin", "s3cr@t"),
+                                      1, start, start.addSecs(10), false, "480p",
+                                      QDir(qEnvironmentVariable("PULL_ROOT")).filePath("clip.mp4"), std::nullopt, running,
+                                      cancel);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DvrConfig)
@@ -138,6 +170,8 @@ private Q_SLOTS:
     void pullJudgesTheFile();
     void pullMasksTheLoginInItsMessage();
     void snapshotNeedsStatusZero();
+    void listGoesWithTheProgram_data();
+    void listGoesWithTheProgram();
 
     void canReach();
     void readsTheClock();
@@ -710,6 +744,51 @@ void TestRecorder::pullMasksTheLoginInItsMessage()
     QVERIFY(!QFileInfo::exists(list));
 }
 
+void TestRecorder::listGoesWithTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("ending");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("quit") << QByteArray("quit") << 0;
+    QTest::newRow("exit") << QByteArray("exit") << 0;
+    QTest::newRow("SIGTERM") << QByteArray("signal") << int(SIGTERM);
+    QTest::newRow("SIGINT") << QByteArray("signal") << int(SIGINT);
+    QTest::newRow("SIGHUP") << QByteArray("signal") << int(SIGHUP);
+}
+
+void TestRecorder::listGoesWithTheProgram()
+{
+    // The list file holds the recorder's login: it goes with the program, whichever way the
+    // program ends while ffmpeg still reads the recorder.
+    QFETCH(QByteArray, ending);
+    QFETCH(int, signal);
+    PlanFfmpeg ffmpeg({QStringLiteral("prog 1000000 2048")});
+    QTemporaryDir root;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PULL_THEN_END"), QString::fromLatin1(ending));
+    env.insert(QStringLiteral("PULL_ROOT"), root.path());
+    env.insert(QStringLiteral("PULL_FFMPEG"), ffmpeg.path);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QByteArray said;
+    QVERIFY(QTest::qWaitFor([&] {
+        said += child.readAllStandardOutput();
+        return said.contains('\n') || child.state() == QProcess::NotRunning;
+    }));
+    QVERIFY2(said.startsWith("listed /"), (said + child.readAllStandardError()).constData());
+    const QString list = QString::fromLocal8Bit(said.mid(7).trimmed());
+    if (signal) {
+        QFile secret(list);
+        QVERIFY(secret.open(QIODevice::ReadOnly));
+        QVERIFY(secret.readAll().contains("admin:s3cr%40t@"));
+        QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }));
+    QCOMPARE(child.exitStatus(), signal ? QProcess::CrashExit : QProcess::NormalExit);
+    QVERIFY2(!QFileInfo::exists(list), qPrintable(list));
+    ffmpeg.go();
+}
+
 void TestRecorder::snapshotNeedsStatusZero()
 {
     QTemporaryDir dir;
@@ -984,5 +1063,13 @@ void TestRecorder::realPullFromAnRtspSource()
     QVERIFY(missing.value->gone);
 }
 
-QTEST_GUILESS_MAIN(TestRecorder)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("PULL_THEN_END"))
+        return pullThenEnd(qgetenv("PULL_THEN_END"));
+    TestRecorder test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_recorder.moc"

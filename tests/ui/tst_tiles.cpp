@@ -1,7 +1,7 @@
 // The map's arithmetic and its tiles' HTTP side against the test server: the projection, the
 // tile address, the header every tile request carries, two requests at most at once, the
-// memory and disk caches (a restart included, whatever the tiles' age) and error replies
-// that are never cached.
+// memory and disk caches (a restart included, whatever the tiles' age), error replies
+// that are never cached, and what a tile may be before it is decoded (off the test's thread).
 
 #include "FakeServer.h"
 #include "Geo.h"
@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,91 @@ QByteArray png(int width, int height)
     return bytes;
 }
 
+// The picture in the given format.
+QByteArray encoded(const QImage &image, const char *format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+QImage picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0x33, 0x88, 0xCC));
+    return image;
+}
+
+// A 256 × 256 grey progressive JPEG of `scans` scans, made by hand: a scan of the DC
+// coefficients, then the same AC scan again and again, 12 bytes each (one run of 1024 empty
+// blocks). Each scan makes the decoder go over the whole picture once more.
+QByteArray progressiveJpeg(int scans)
+{
+    QByteArray b("\xFF\xD8", 2);
+    const auto segment = [&b](uchar marker, const QByteArray &body) {
+        const int length = int(body.size()) + 2;
+        b += char(0xFF);
+        b += char(marker);
+        b += char(length >> 8);
+        b += char(length & 0xFF);
+        b += body;
+    };
+    segment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));                  // quantisation: all ones
+    segment(0xC2, QByteArray("\x08\x01\x00\x01\x00\x01\x01\x11\x00", 9));     // progressive, 256 × 256 grey
+    // Huffman tables of one code each ("0"): DC difference 0; AC run of 2^10 empty blocks.
+    segment(0xC4, QByteArray("\x00\x01", 2) + QByteArray(15, '\0') + QByteArray(1, '\0'));
+    segment(0xC4, QByteArray("\x10\x01", 2) + QByteArray(15, '\0') + QByteArray(1, char(0xA0)));
+    segment(0xDA, QByteArray("\x01\x01\x00\x00\x00\x00", 6));
+    b += QByteArray(128, '\0');    // 1024 blocks, one bit each
+    for (int i = 1; i < scans; ++i) {
+        segment(0xDA, QByteArray("\x01\x01\x00\x01\x3F\x00", 6));
+        b += QByteArray("\x00\x1F", 2);  // the code, ten zero bits (1024 blocks), then padding
+    }
+    b += QByteArray("\xFF\xD9", 2);
+    return b;
+}
+
+// An icon file whose one entry says 256 × 256 (a size byte of 0) and holds `inner`.
+QByteArray icon(const QByteArray &inner)
+{
+    QByteArray b("\0\0\1\0\1\0", 6);
+    b += QByteArray("\0\0\0\0\1\0\x20\0", 8);
+    const quint32 size = quint32(inner.size());
+    for (int i = 0; i < 4; ++i)
+        b += char((size >> (8 * i)) & 0xFF);
+    b += QByteArray("\x16\0\0\0", 4);     // the picture starts at byte 22
+    return b + inner;
+}
+
+// The longest time the thread's event loop went without turning while it was watched.
+class Heartbeat
+{
+public:
+    Heartbeat()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_since.restart());
+        });
+        m_since.start();
+        m_timer.start(5);
+    }
+    qint64 longest()
+    {
+        m_longest = std::max(m_longest, m_since.restart());
+        return m_longest;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
 // The body in one chunk of its own framing: no length is announced before it arrives.
 fake::Reply chunked(const QByteArray &body)
 {
@@ -89,6 +175,8 @@ private Q_SLOTS:
     void unwantedDropped();
     void bounds_data();
     void bounds();
+    void formats_data();
+    void formats();
 };
 
 void TstTiles::projection_data()
@@ -235,7 +323,8 @@ void TstTiles::cachedAcrossRestart()
         TileSession session(dir.path());
         first = fetched(session, url);
         QVERIFY(!first.isNull());
-        QVERIFY(!fetched(session, url).isNull());      // from memory
+        // From memory, the picture decoded the first time.
+        QCOMPARE(fetched(session, url).cacheKey(), first.cacheKey());
         QCOMPARE(server.count("GET", u"t/6/10/20.png"_s), 1);
         QCOMPARE(session.networkRequests(), 1);
     }
@@ -320,6 +409,12 @@ void TstTiles::bounds_data()
     const QByteArray heavy = tile + QByteArray(2 * TileSession::maxTileBytes, '\0');
     QTest::newRow("a heavy body, announced") << fake::Reply::raw(heavy, 200, "image/png") << false;
     QTest::newRow("a heavy body, in chunks") << chunked(heavy) << false;
+    QTest::newRow("a JPEG tile") << fake::Reply::raw(encoded(picture(256, 256), "jpeg"), 200, "image/jpeg") << true;
+    // A megabyte of scans: seconds of decoding for whoever decodes it.
+    QTest::newRow("83,289 scans") << fake::Reply::raw(progressiveJpeg(83289), 200, "image/jpeg") << false;
+    // The header of an icon says 256 × 256, the picture in it is far larger.
+    QTest::newRow("an icon holding 5000 × 5000") << fake::Reply::raw(icon(png(5000, 5000)), 200, "image/png")
+                                                 << false;
 }
 
 void TstTiles::bounds()
@@ -333,7 +428,10 @@ void TstTiles::bounds()
     QTemporaryDir dir;
     {
         TileSession session(dir.path());
+        Heartbeat beat;
         const QImage image = fetched(session, url);
+        // The fetching thread never waits on a decoder (the scans above held it for seconds).
+        QVERIFY2(beat.longest() < fake::patient(1000), qPrintable(u"the thread stood still %1 ms"_s.arg(beat.longest())));
         QCOMPARE(!image.isNull(), shown);
         if (shown)
             QCOMPARE(image.size(), QSize(256, 256));
@@ -344,6 +442,37 @@ void TstTiles::bounds()
     TileSession again(dir.path());
     QCOMPARE(fetched(again, url).isNull(), !shown);
     QCOMPARE(again.networkRequests(), shown ? 0 : 1);
+}
+
+void TstTiles::formats_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("taken");
+    const QImage tile = picture(256, 256);
+    QTest::newRow("PNG") << encoded(tile, "png") << true;
+    QTest::newRow("JPEG") << encoded(tile, "jpeg") << true;
+    QTest::newRow("progressive JPEG") << encoded(tile, "jpeg", true) << true;
+    QTest::newRow("as many scans as a tile may have") << progressiveJpeg(TileSession::maxJpegScans) << true;
+    QTest::newRow("one scan more") << progressiveJpeg(TileSession::maxJpegScans + 1) << false;
+    QTest::newRow("83,289 scans") << progressiveJpeg(83289) << false;
+    // Formats no tile server sends, each a way round the header's size or a decoder of its own.
+    QTest::newRow("an icon holding a tile") << icon(encoded(tile, "png")) << false;
+    QTest::newRow("an icon holding 5000 × 5000") << icon(png(5000, 5000)) << false;
+    QTest::newRow("WebP") << encoded(tile, "webp") << false;
+    QTest::newRow("BMP") << encoded(tile, "bmp") << false;
+    QTest::newRow("PNG named by nothing else") << QByteArray("\x89PNG") << false;
+    QTest::newRow("a JPEG cut short") << encoded(tile, "jpeg").left(200) << false;
+    QTest::newRow("PNG 512 × 512") << encoded(picture(512, 512), "png") << false;
+}
+
+void TstTiles::formats()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, taken);
+    const QImage image = TileSession::decodeTile(bytes);
+    QCOMPARE(!image.isNull(), taken);
+    if (taken)
+        QCOMPARE(image.size(), QSize(256, 256));
 }
 
 int main(int argc, char *argv[])

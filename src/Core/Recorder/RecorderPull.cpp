@@ -267,26 +267,16 @@ QString withoutList(QString text, const QString &list, const QString &address)
 }
 
 // The list file, readable by this user alone; none when it cannot be written.
-std::optional<QString> writeList(const QString &address, QString *error)
+std::unique_ptr<PrivateFiles::Secret> writeList(const QString &address, QString *error)
 {
-    QString path;
     try {
-        path = PrivateFiles::place(QStringLiteral("teravo-pull-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                                   + QStringLiteral(".ffconcat"));
+        return std::make_unique<PrivateFiles::Secret>(
+            QStringLiteral("teravo-pull-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".ffconcat"),
+            inputList(address));
     } catch (const std::exception &e) {
         *error = QString::fromUtf8(e.what());
-        return std::nullopt;
+        return nullptr;
     }
-    QFile file(path);
-    const QByteArray text = inputList(address);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
-        || file.write(text) != text.size()) {
-        *error = file.errorString();
-        file.remove();
-        return std::nullopt;
-    }
-    file.close();
-    return path;
 }
 
 } // namespace
@@ -301,10 +291,13 @@ QCoro::Task<Result> pull(QString ffmpeg, DvrConfig cfg, qint64 channel, QDateTim
     // An older file must never pass for this pull's.
     QFile::remove(output);
     QString error;
-    const std::optional<QString> list = writeList(address, &error);
-    if (!list)
+    // Held by this frame: removed when ffmpeg ends, or by the program's end if this pull never
+    // comes back from its wait.
+    const std::unique_ptr<PrivateFiles::Secret> secret = writeList(address, &error);
+    if (!secret)
         co_return Result{false, QStringLiteral("other"), QStringLiteral("تعذّر إنشاء ملف مؤقت: ") + error, false, 0};
-    const QStringList args = ffmpegArguments(*list, seconds, audio, quality, output, bool(progress));
+    const QString list = secret->path();
+    const QStringList args = ffmpegArguments(list, seconds, audio, quality, output, bool(progress));
     std::function<void(qint64)> progressUs;
     if (progress) {
         progressUs = [progress, seconds](qint64 us) {
@@ -313,14 +306,14 @@ QCoro::Task<Result> pull(QString ffmpeg, DvrConfig cfg, qint64 channel, QDateTim
     }
     auto running = run(ffmpeg, args, double(3 * seconds + 120), progressUs, cancel);
     const RunResult r = co_await running;
-    QFile::remove(*list);
+    secret->remove();
 
     const QFileInfo info(output);
     const std::optional<qint64> size = info.exists() ? std::optional<qint64>(info.size()) : std::nullopt;
     if (size && r.status == 0 && *size >= 1024)
         co_return Result{true, QStringLiteral("ok"), QString(), false, *size};
 
-    Rtsp::Explanation e = Rtsp::explain(withoutList(r.text, *list, address), r.status, cfg);
+    Rtsp::Explanation e = Rtsp::explain(withoutList(r.text, list, address), r.status, cfg);
     if (r.status == 0 && e.kind == QLatin1String("other"))
         e = Rtsp::explain(QStringLiteral("Output file is empty"), 0);
     co_return Result{false, e.kind, e.message, e.gone, 0};

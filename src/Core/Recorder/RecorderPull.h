@@ -79,8 +79,8 @@ QByteArray inputList(const QString &address);
 // Pulls a stretch of one channel into `output` (deleted first): H.264 at 10 frames a second,
 // 720 lines for "720p", 480 otherwise. `offsetMinutes` replaces the recorder's own correction;
 // `progress` gets the share done (0..1). The address goes to ffmpeg in a list file of the
-// private folder (mode 0600), removed when ffmpeg ends. The message never holds the recorder's
-// login. Never throws.
+// private folder (a `PrivateFiles::Secret`), removed when ffmpeg ends or, should the program end
+// first, by its end. The message never holds the recorder's login. Never throws.
 QCoro::Task<Result> pull(QString ffmpeg, DvrConfig cfg, qint64 channel, QDateTime start, QDateTime end,
                          bool audio, QString quality, QString output,
                          std::optional<qint64> offsetMinutes = std::nullopt,

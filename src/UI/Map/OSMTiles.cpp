@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 #ifndef TERAVO_TILE_URL_DEFAULT
 #define TERAVO_TILE_URL_DEFAULT "https://tile.openstreetmap.org/"
 #endif
@@ -25,36 +27,86 @@ QString hostOf(const QUrl &url)
     return url.scheme() + QStringLiteral("://") + url.host() + QLatin1Char(':') + QString::number(url.port());
 }
 
-// The tile, or a null image when the bytes are no picture of the tile size: the size is read
-// from the picture's header before anything is decoded.
-QImage decode(const QByteArray &bytes)
+// The scans (start-of-scan markers) of a JPEG, counted as its reader finds them: segments are
+// skipped by their length, anything else up to the next marker (a scan's coded data) is passed
+// over. Counting stops past `limit`.
+int jpegScans(const QByteArray &bytes, int limit)
 {
-    if (bytes.isEmpty() || bytes.size() > TileSession::maxTileBytes)
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (reader.size() != QSize(TileSession::tilePixels, TileSession::tilePixels))
-        return {};
-    QImage image = reader.read();
-    return image.size() == QSize(TileSession::tilePixels, TileSession::tilePixels) ? image : QImage();
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 2;    // past the start-of-image marker
+    int scans = 0;
+    while (scans <= limit) {
+        while (i < n && p[i] != 0xFF)
+            ++i;
+        while (i < n && p[i] == 0xFF)
+            ++i;
+        if (i >= n)
+            break;
+        const uchar marker = p[i++];
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue;   // a stuffed byte of coded data, or a marker without a segment
+        if (marker == 0xD9)
+            break;      // end of image
+        if (i + 2 > n)
+            break;
+        const int length = (p[i] << 8) | p[i + 1];
+        if (marker == 0xDA)
+            ++scans;
+        i += std::max(length, 2);
+    }
+    return scans;
 }
 
 } // namespace
 
+QImage TileSession::decodeTile(const QByteArray &bytes)
+{
+    static const QByteArray png = QByteArrayLiteral("\x89PNG\r\n\x1A\n");
+    static const QByteArray jpeg = QByteArrayLiteral("\xFF\xD8\xFF");
+    if (bytes.isEmpty() || bytes.size() > maxTileBytes)
+        return {};
+    QByteArray format;
+    if (bytes.startsWith(png)) {
+        format = QByteArrayLiteral("png");
+    } else if (bytes.startsWith(jpeg)) {
+        if (jpegScans(bytes, maxJpegScans) > maxJpegScans)
+            return {};
+        format = QByteArrayLiteral("jpeg");
+    } else {
+        // An icon or any other container may hold a picture of another size than its header says.
+        return {};
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize tile(tilePixels, tilePixels);
+    if (reader.size() != tile)
+        return {};
+    QImage image = reader.read();
+    return image.size() == tile ? image : QImage();
+}
+
 TileSession::TileSession(const QString &cacheDir, QObject *parent)
     : QObject(parent), m_net(new QNetworkAccessManager(this)), m_disk(new QNetworkDiskCache(this)),
-      m_memory(int(memoryBytes))
+      m_memory(memoryBytes), m_decoder(std::make_unique<QThreadPool>())
 {
     QDir().mkpath(cacheDir);
     m_disk->setCacheDirectory(cacheDir);
     m_disk->setMaximumCacheSize(diskBytes);
     m_net->setTransferTimeout(timeoutMs);
+    m_decoder->setMaxThreadCount(decodeThreads);
     // The session keeps its cache itself (only good tiles go in), so the network object has none.
 }
 
-TileSession::~TileSession() = default;
+TileSession::~TileSession()
+{
+    // A decode under way posts its outcome to this session, which drops it as it goes.
+    m_decoder->clear();
+    m_decoder->waitForDone();
+}
 
 QString TileSession::defaultCacheDir()
 {
@@ -65,20 +117,9 @@ QString TileSession::defaultCacheDir()
 void TileSession::fetch(const QUrl &url, Wanted wanted, Done done)
 {
     const Waiter waiter{std::move(wanted), std::move(done)};
-    if (const QByteArray *bytes = m_memory.object(url)) {
-        finishLater({waiter}, decode(*bytes));
+    if (const QImage *image = m_memory.object(url)) {
+        finishLater({waiter}, *image);
         return;
-    }
-    const QByteArray cached = fromDisk(url);
-    if (!cached.isEmpty()) {
-        const QImage image = decode(cached);
-        if (!image.isNull()) {
-            m_memory.insert(url, new QByteArray(cached), int(cached.size()));
-            finishLater({waiter}, image);
-            return;
-        }
-        // Kept by an older run that took anything: asked for afresh.
-        m_disk->remove(url);
     }
     if (const auto it = m_jobs.constFind(url); it != m_jobs.constEnd()) {
         (*it)->waiters.append(waiter);
@@ -86,9 +127,11 @@ void TileSession::fetch(const QUrl &url, Wanted wanted, Done done)
     }
     auto job = std::make_shared<Job>(Job{url, {waiter}});
     m_jobs.insert(url, job);
-    const QString host = hostOf(url);
-    m_queues[host].append(job);
-    pump(host);
+    const QByteArray cached = fromDisk(url);
+    if (!cached.isEmpty())
+        decode(url, cached, Source::Disk);
+    else
+        enqueue(job);
 }
 
 void TileSession::finishLater(const QList<Waiter> &waiters, const QImage &image)
@@ -98,6 +141,13 @@ void TileSession::finishLater(const QList<Waiter> &waiters, const QImage &image)
         for (const Waiter &w : waiters)
             w.done(image);
     });
+}
+
+void TileSession::enqueue(const std::shared_ptr<Job> &job)
+{
+    const QString host = hostOf(job->url);
+    m_queues[host].append(job);
+    pump(host);
 }
 
 void TileSession::pump(const QString &host)
@@ -139,19 +189,54 @@ void TileSession::finished(QNetworkReply *reply, const std::shared_ptr<Job> &job
     reply->deleteLater();
     const QString host = hostOf(job->url);
     --m_running[host];
-    m_jobs.remove(job->url);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->error() == QNetworkReply::NoError && !job->tooLarge ? reply->readAll() : QByteArray();
-    QImage image;
-    if (status == 200) {
-        image = decode(body);
-        if (!image.isNull())
-            store(job->url, body);
+    if (status == 200 && !body.isEmpty())
+        decode(job->url, body, Source::Network);
+    else
+        finish(job->url, QImage());
+    pump(host);
+}
+
+void TileSession::decode(const QUrl &url, const QByteArray &bytes, Source source)
+{
+    m_decoder->start([this, url, bytes, source] {
+        const QImage image = decodeTile(bytes);
+        // Queued to the session's thread; dropped there if the session has gone meanwhile.
+        QMetaObject::invokeMethod(this, [this, url, bytes, source, image] { decoded(url, bytes, source, image); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void TileSession::decoded(const QUrl &url, const QByteArray &bytes, Source source, const QImage &image)
+{
+    if (!image.isNull()) {
+        if (source == Source::Network)
+            store(url, bytes, image);
+        else
+            m_memory.insert(url, new QImage(image), image.sizeInBytes());
+        finish(url, image);
+        return;
     }
+    if (source == Source::Disk) {
+        // Kept by an older run that took anything: asked for afresh.
+        m_disk->remove(url);
+        if (const std::shared_ptr<Job> job = m_jobs.value(url)) {
+            enqueue(job);
+            return;
+        }
+    }
+    finish(url, QImage());
+}
+
+void TileSession::finish(const QUrl &url, const QImage &image)
+{
+    const std::shared_ptr<Job> job = m_jobs.take(url);
+    if (!job)
+        return;
     for (const Waiter &w : std::as_const(job->waiters))
         w.done(image);
-    pump(host);
 }
 
 QByteArray TileSession::fromDisk(const QUrl &url)
@@ -167,9 +252,9 @@ QByteArray TileSession::fromDisk(const QUrl &url)
     return device->read(maxTileBytes + 1);
 }
 
-void TileSession::store(const QUrl &url, const QByteArray &bytes)
+void TileSession::store(const QUrl &url, const QByteArray &bytes, const QImage &image)
 {
-    m_memory.insert(url, new QByteArray(bytes), int(bytes.size()));
+    m_memory.insert(url, new QImage(image), image.sizeInBytes());
     QNetworkCacheMetaData meta;
     meta.setUrl(url);
     meta.setSaveToDisk(true);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <functional>
@@ -17,26 +18,31 @@ class QNetworkDiskCache;
 class QNetworkReply;
 
 // The HTTP side of the map tiles: one per process (`OSMTiles::session()`), made on the first
-// tile and kept to the end. Tiles once loaded are kept in memory (16 MiB of encoded tiles) and
-// on disk (200 MiB, the folder "osm-tiles" in the cache folder) and taken from there whatever
-// their age; only what is in neither goes to the network. At most two requests run per host;
-// the rest wait in a queue of our own, and a queued tile nobody wants any more is dropped.
-// Only a status-200 reply whose body is an image of the tile size (256 × 256) is cached, so an
-// error page never becomes a blank tile for good, and a picture no tile can be (5000 × 5000, say)
-// is never decoded nor kept. A body past `maxTileBytes` (announced or arriving) is broken off.
+// tile and kept to the end. Tiles once loaded are kept in memory as decoded pictures (64 MiB)
+// and on disk as their bytes (200 MiB, the folder "osm-tiles" in the cache folder), and taken
+// from there whatever their age; only what is in neither goes to the network. At most two
+// requests run per host; the rest wait in a queue of our own, and a queued tile nobody wants any
+// more is dropped. A body past `maxTileBytes` (announced or arriving) is broken off.
+// Tiles are decoded once, on a pool of the session's own (`decodeThreads`), never on the
+// window's thread; what the decoder takes is bounded before it starts (`decodeTile`). Only a
+// status-200 reply that decodes is cached, so an error page never becomes a blank tile for good.
 // Every request says "User-Agent: TeravoDesktop/1.0".
 class TileSession : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr qint64 memoryBytes = 16 * 1024 * 1024;
+    static constexpr qint64 memoryBytes = 64 * 1024 * 1024;    // decoded: some 256 tiles
     static constexpr qint64 diskBytes = 200 * 1024 * 1024;
     static constexpr int perHost = 2;
     static constexpr int timeoutMs = 60000;     // the platform sessions' own default
     static constexpr int tilePixels = 256;      // a tile's width and height
     // More than any tile's body: a 256 × 256 picture with four channels is 256 KiB unpacked.
     static constexpr qint64 maxTileBytes = 1024 * 1024;
+    // A progressive JPEG decodes every scan over the whole picture: a few dozen make a tile,
+    // tens of thousands (a hostile server's) take seconds.
+    static constexpr int maxJpegScans = 100;
+    static constexpr int decodeThreads = 2;
     static const QByteArray userAgent;
 
     // A session whose disk cache lives in `cacheDir` (tests give a folder of their own).
@@ -57,6 +63,11 @@ public:
     // Requests started on the network so far (memory and disk hits do not count).
     int networkRequests() const { return m_started; }
 
+    // The tile the bytes hold, or a null image. Only PNG and JPEG are read, known by their first
+    // bytes (never by a guess of the reader's); the picture's header must say 256 × 256 before
+    // anything is decoded, and a JPEG may hold at most `maxJpegScans` scans. Thread-safe.
+    static QImage decodeTile(const QByteArray &bytes);
+
 private:
     struct Waiter
     {
@@ -70,20 +81,28 @@ private:
         bool tooLarge = false;
     };
 
+    enum class Source { Disk, Network };
+
     void finishLater(const QList<Waiter> &waiters, const QImage &image);
+    void enqueue(const std::shared_ptr<Job> &job);
     void pump(const QString &host);
     void start(const std::shared_ptr<Job> &job);
     void finished(QNetworkReply *reply, const std::shared_ptr<Job> &job);
+    void decode(const QUrl &url, const QByteArray &bytes, Source source);
+    void decoded(const QUrl &url, const QByteArray &bytes, Source source, const QImage &image);
+    void finish(const QUrl &url, const QImage &image);
     QByteArray fromDisk(const QUrl &url);
-    void store(const QUrl &url, const QByteArray &bytes);
+    void store(const QUrl &url, const QByteArray &bytes, const QImage &image);
 
     QNetworkAccessManager *m_net;
     QNetworkDiskCache *m_disk;
-    QCache<QUrl, QByteArray> m_memory;
-    QHash<QUrl, std::shared_ptr<Job>> m_jobs;              // queued or running, by address
+    QCache<QUrl, QImage> m_memory;
+    QHash<QUrl, std::shared_ptr<Job>> m_jobs;              // read, queued, running or decoding
     QHash<QString, QList<std::shared_ptr<Job>>> m_queues;   // waiting, by host
     QHash<QString, int> m_running;                         // running, by host
     int m_started = 0;
+    // Last, so that it is the first to go: the session waits for the decodes under way.
+    std::unique_ptr<QThreadPool> m_decoder;
 };
 
 // The map's tile layer: the standard OpenStreetMap tiles by the path "{z}/{x}/{y}.png" under
