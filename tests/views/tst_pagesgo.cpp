@@ -220,12 +220,19 @@ void TestPagesGo::nothingOfAPageOutlivesIt()
         shell->navigate(key);
         QVERIFY2(shown(), qPrintable(key));
     }
-    // Whatever the last pages' going set off has run: their screens deleted, the garbage collected.
+    // The last page faded in and the view before it let go; then its deletion, and the rows its
+    // lists let go in turn, and the garbage collected.
+    QVERIFY(QTest::qWaitFor([&] {
+        int views = 0;
+        for (QQuickItem *l : std::as_const(loaders))
+            views += l->property("item").value<QQuickItem *>() != nullptr;
+        return views == 1;
+    }));
     for (int i = 0; i < 3; ++i) {
-        QTest::qWait(200);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        program.engine()->collectGarbage();
+        QCoreApplication::processEvents();
     }
+    program.engine()->collectGarbage();
     const QMap<QQuickItem *, int> left = census.outsideWindows(start, lastVisit);
     QStringList found;
     for (auto it = left.cbegin(); it != left.cend(); ++it)
