@@ -9,6 +9,11 @@
 #include "Theme/Theme.h"
 #include "Updater.h"
 
+#include <QQmlEngine>
+#include <QQmlIncubationController>
+
+#include <atomic>
+
 ShellScreen::ShellScreen(QObject *parent) : QObject(parent) {}
 
 ShellScreen::~ShellScreen() = default;
@@ -142,6 +147,7 @@ void ShellScreen::takePage()
 // they read goes with the view, or they would read a page already gone.
 void ShellScreen::release(QObject *page, QObject *view)
 {
+    finishRows();
     QList<std::shared_ptr<PageModel>> going;
     fading_.removeIf([page, &going](const std::shared_ptr<PageModel> &p) {
         if (p.get() != page)
@@ -153,11 +159,27 @@ void ShellScreen::release(QObject *page, QObject *view)
         connect(view, &QObject::destroyed, this, [held = std::move(going)] {}, Qt::QueuedConnection);
 }
 
+// A list makes the rows just past its edge in the background, a slice at a time between frames.
+// A row still in the making when its list is deleted is never handed to the list and never
+// deleted: it stays alive outside any window for good. So before a view that the page area let
+// go is deleted, every row in the making is finished, and its list deletes it with the rest.
+void ShellScreen::finishRows()
+{
+    QQmlEngine *engine = qmlEngine(this);
+    QQmlIncubationController *controller = engine ? engine->incubationController() : nullptr;
+    if (!controller)
+        return;   // without one, every row is made at once
+    // Until none is left: a finished row can make its list start the next one.
+    std::atomic<bool> on = true;
+    controller->incubateWhile(&on);
+}
+
 void ShellScreen::dropPages()
 {
     if (!page_ && fading_.isEmpty())
         return;
     Q_EMIT pagesDropping();
+    finishRows();
     page_.reset();
     fading_.clear();
 }

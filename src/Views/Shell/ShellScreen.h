@@ -63,8 +63,9 @@ public:
     // The page shown. Held here as well as by the shell, so that a page the shell lets go
     // stays alive while its view fades out; see release().
     QObject *pageObject() const;
-    // The page area calls this once the view of a former page has faded out; the page then
-    // lives until that view has been deleted.
+    // The page area calls this once the view of a former page has faded out and its loader
+    // has let it go; the page then lives until that view has been deleted. The rows its lists
+    // were still making are finished first, so that they go with it.
     Q_INVOKABLE void release(QObject *page, QObject *view = nullptr);
     qsizetype fadingCount() const { return fading_.size(); }
 
@@ -86,6 +87,7 @@ Q_SIGNALS:
 
 private:
     void dropPages();
+    void finishRows();
     void setConnected(bool connected);
     void takePage();
     void detach();
