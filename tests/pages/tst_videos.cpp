@@ -466,7 +466,8 @@ void TestVideos::relay()
         if (!range.isEmpty())
             r.setRawHeader("Range", range);
         QNetworkReply *reply = nam.sendCustomRequest(r, method);
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, fake::patient(5000));
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, fake::patient(5000)))
+            QTest::qFail("the relay did not answer", __FILE__, __LINE__);
         reply->deleteLater();
         return reply;
     };

@@ -265,6 +265,7 @@ void ShopsSetupModel::saveLocation()
     const auto s = shop();
     if (!s || isWarehouseKey(selection_))
         return;
+    newAction();
     if (!validPlace(latText_, lngText_)) {
         setError(placeRefused());
         return;
@@ -279,6 +280,7 @@ void ShopsSetupModel::saveWarehouse()
     const auto w = warehouse();
     if (!w)
         return;
+    newAction();
     if (!sameAsShop_ && !validPlace(latText_, lngText_)) {
         setError(placeRefused());
         return;
@@ -443,6 +445,7 @@ bool ShopsSetupModel::statementOn() const
 
 void ShopsSetupModel::setStatementRule(const QString &shopId, bool allow)
 {
+    newAction();
     run([this, shopId, allow] { return settingRule(shopId, allow); });
 }
 
