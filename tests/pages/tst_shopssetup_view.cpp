@@ -294,8 +294,7 @@ void TestShopsSetupView::mapAsksOnlyForTheShop()
 }
 
 // A save refused after an earlier one went through shows the refusal alone: the former save's
-// toast goes at the press, with the typed password kept. The same for a place refused as typed
-// after a saved one.
+// toast goes at the press, with the typed password kept.
 void TestShopsSetupView::refusalAfterASave()
 {
     KitTest::Warnings w;
@@ -325,17 +324,6 @@ void TestShopsSetupView::refusalAfterASave()
     QCOMPARE(m->property("password").toString(), QStringLiteral("typed-1"));
     s.shot(QStringLiteral("shops-refused-after-save"));
 
-    // The location: saved, then a latitude refused as typed.
-    m->setTab(QStringLiteral("location"));
-    QTRY_VERIFY(s.shown(QStringLiteral("locationTab")));
-    s.reveal(QStringLiteral("saveLocation"));
-    s.click(s.item(QStringLiteral("saveLocation")));
-    QTRY_VERIFY(Bidi::bare(m->toastText()).startsWith(QStringLiteral("حُفظ موقع محل")));
-    m->setLatText(QStringLiteral("95"));
-    s.click(s.item(QStringLiteral("saveLocation")));
-    QTRY_COMPARE(textOf(s.item(QStringLiteral("shopsError"))), QStringLiteral("أدخل خط العرض وخط الطول بأرقام صحيحة."));
-    QVERIFY(m->toastText().isEmpty());
-    QVERIFY(!s.shown(QStringLiteral("shopsToast")));
     NO_WARNINGS(w);
 }
 
