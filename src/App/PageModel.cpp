@@ -3,6 +3,9 @@
 #include "APIError.h"
 #include "Cancel.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
+
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
@@ -26,10 +29,34 @@ PageModel::~PageModel() = default;
 
 void PageModel::setError(std::optional<QString> message)
 {
-    if (error_ == message)
+    const bool dropsToast = message && toast_;
+    if (dropsToast)
+        toast_.reset();
+    if (error_ != message) {
+        error_ = std::move(message);
+        Q_EMIT errorChanged();
+    }
+    if (dropsToast)
+        notifyToast();
+}
+
+void PageModel::setToast(std::optional<QString> text)
+{
+    if (toast_ == text)
         return;
-    error_ = std::move(message);
-    Q_EMIT errorChanged();
+    toast_ = std::move(text);
+    notifyToast();
+}
+
+void PageModel::notifyToast()
+{
+    const QMetaObject *meta = metaObject();
+    const int index = meta->indexOfProperty("toast");
+    if (index < 0)
+        return;
+    const QMetaMethod notify = meta->property(index).notifySignal();
+    if (notify.isValid() && notify.parameterCount() == 0)
+        notify.invoke(this, Qt::DirectConnection);
 }
 
 void PageModel::setRuns(int runs)

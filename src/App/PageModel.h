@@ -61,7 +61,13 @@ public:
     const std::optional<QString> &error() const { return error_; }
     QString errorText() const { return error_.value_or(QString()); }
     bool hasError() const { return error_.has_value(); }
+    // Showing an error drops the success text ("toast") of an earlier action: a refusal never
+    // stands beside the "saved" of the save before it.
     void setError(std::optional<QString> message);
+
+    // The page's success text, kept here for every page: a page shows it through a "toast"
+    // property of its own, whose notify signal `setToast` and `setError` emit.
+    void setToast(std::optional<QString> text);
 
     // Starts `op` (a callable returning a task, e.g. [this] { return load(); }) and returns at
     // once; the task keeps this page alive until it ends.
@@ -103,6 +109,19 @@ public:
 protected:
     // Called once by make(), right after the page is made.
     virtual void start() {}
+    // Emits the notify signal of the page's "toast" property, if it has one.
+    void notifyToast();
+
+    // The success text; a page sets it here, or through `setToast`.
+    std::optional<QString> toast_;
+
+    // A page that comes to show another record in place names it (PageRecord::of).
+    void setRecord(QString record) { record_ = std::move(record); }
+
+public:
+    // What the page was opened for (PageRecord), set by the shell that opened it; empty for a page
+    // that the shell did not open for a record.
+    const QString &record() const { return record_; }
 
 Q_SIGNALS:
     void isBusyChanged();
@@ -114,7 +133,10 @@ private:
                                    std::function<void()> action);
     void setRuns(int runs);
 
+    friend class ShellModel;
+
     int runs_ = 0;
     std::optional<QString> error_;
+    QString record_;
     quint64 debounceSlot_ = 0;
 };

@@ -186,7 +186,7 @@ void QuickSearch::openHit(J hit)
         return;
     ShellModel *s = shell;
     s->setSearchText(QString());
-    s->push(PageModel::make<CustomerFileModel>(s, hit.id(), std::nullopt));
+    s->open<CustomerFileModel>(hit.id(), std::nullopt);
 }
 
 void QuickSearch::openSelected()

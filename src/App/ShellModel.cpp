@@ -36,8 +36,6 @@
 
 #include <QVariantMap>
 
-#include <typeinfo>
-
 namespace {
 
 const QString Soon = QStringLiteral("قريباً");
@@ -443,22 +441,17 @@ void ShellModel::navigate(const QString &key)
 
 namespace {
 
-// A page that shows one record names it in its "record" property (an employee's or a
-// customer's id...). A page of the same kind for the same record as the one shown is no new
-// page: a double click's second click, or a row and its alert both pressed.
+// The page shown is `next` already, or shows the same record: a double click's second click, or
+// a row and its alert both pressed.
 bool sameRecord(const std::shared_ptr<PageModel> &shown, const std::shared_ptr<PageModel> &next)
 {
     if (!shown || !next)
         return false;
-    const QString record = next->property("record").toString();
-    const PageModel &a = *shown;
-    const PageModel &b = *next;
-    return !record.isEmpty() && typeid(a) == typeid(b) && shown->property("record").toString() == record;
+    return shown == next || (!next->record().isEmpty() && shown->record() == next->record());
 }
 
 } // namespace
 
-// Pushes `page` over the current one, unless the current page is of its kind and record.
 void ShellModel::push(std::shared_ptr<PageModel> page)
 {
     if (sameRecord(page_, page))
@@ -489,18 +482,32 @@ void ShellModel::back()
 
 void ShellModel::newSale(const QString &customerId)
 {
-    go([this, customerId] {
+    // A new sale for a customer is a record too: a second press opens no second sale.
+    const QString record = PageRecord::of(typeid(SaleModel).name(), customerId);
+    if (page_ && page_->record() == record)
+        return;
+    go([this, customerId, record] {
+        if (page_ && page_->record() == record)
+            return;
         setActiveKey(QStringLiteral("sale"));
         if (page_)
             setHistory(history_ + QList<std::shared_ptr<PageModel>>{page_});
-        setPage(PageModel::make<SaleModel>(this, customerId, std::nullopt));
+        auto next = PageModel::make<SaleModel>(this, customerId, std::nullopt);
+        static_cast<PageModel &>(*next).record_ = record;
+        setPage(std::move(next));
     });
 }
 
 void ShellModel::openAfterSale(const QString &customerId, const std::optional<QString> &invoiceId)
 {
+    const QString record = PageRecord::of(typeid(AfterSaleModel).name(), customerId, invoiceId);
+    if (page_ && page_->record() == record)
+        return;
     auto next = PageModel::make<AfterSaleModel>(this, customerId, invoiceId);
+    static_cast<PageModel &>(*next).record_ = record;
     go([this, next] {
+        if (sameRecord(page_, next))
+            return;
         setActiveKey(QStringLiteral("aftersale"));
         if (page_)
             setHistory(history_ + QList<std::shared_ptr<PageModel>>{page_});

@@ -2,6 +2,7 @@
 
 #include "JSON.h"
 #include "PageModel.h"
+#include "PageRecord.h"
 #include "PurchaseDesk.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AppModel;
 class LeavePromptModel;
@@ -78,6 +80,24 @@ public:
 
     // --- navigation (each passes the leave guard of the page being left) ---
     Q_INVOKABLE void navigate(const QString &key);
+    // Opens a page of kind T, made for the shell and `args`, over the current one. The page's
+    // record is its kind and those arguments (PageRecord): while the page shown has that
+    // record, nothing is made and the shown page is returned, so a double click on a row, or a
+    // row and its alert both pressed, open one page and make one request. Every page one page
+    // opens from another comes through here.
+    template <class T, class... Args>
+    std::shared_ptr<T> open(Args &&...args)
+    {
+        QString record = PageRecord::of(typeid(T).name(), std::as_const(args)...);
+        if (page_ && page_->record() == record)
+            return std::dynamic_pointer_cast<T>(page_);
+        auto page = PageModel::make<T>(this, std::forward<Args>(args)...);
+        static_cast<PageModel &>(*page).record_ = std::move(record);
+        push(page);
+        return page;
+    }
+    // Pushes a page made elsewhere (a test's, a page for no record): each push is a new page,
+    // unless the page is the one shown.
     void push(std::shared_ptr<PageModel> page);
     Q_INVOKABLE void back();
     Q_INVOKABLE void newSale(const QString &customerId);

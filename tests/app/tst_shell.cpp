@@ -12,11 +12,24 @@
 #include "SampleServer.h"
 
 #include "AfterSaleModel.h"
+#include "CamTestModel.h"
+#include "ChequeModel.h"
+#include "CountReviewModel.h"
+#include "CustomerFileModel.h"
 #include "CustomersModel.h"
 #include "DashboardModel.h"
+#include "DeskCountModel.h"
+#include "EmployeePerformanceModel.h"
+#include "LateModel.h"
+#include "NewCustomerModel.h"
+#include "PurchaseDetailModel.h"
+#include "PurchaseInvoiceModel.h"
+#include "PurchaseReturnModel.h"
 #include "PurchasesModel.h"
 #include "SaleModel.h"
 #include "ShopSettingsModel.h"
+#include "SupplierPageModel.h"
+#include "WatchEmployeeModel.h"
 
 #include <QtTest>
 
@@ -63,17 +76,50 @@ public:
     }
 };
 
-// Pages of two kinds, each for a record.
+// Pages of two kinds, each opened for a record; a subclass is a kind of its own.
 class FilePage : public PageModel
 {
 public:
-    explicit FilePage(const QString &id) { setProperty("record", id); }
+    FilePage(ShellModel *, const QString &, std::optional<QString> = std::nullopt) {}
 };
 class CasePage : public FilePage
 {
 public:
     using FilePage::FilePage;
 };
+
+// Every kind of page that one page opens for a record, each opened as its openers do; `second`
+// is a click on the same row once its list was reloaded.
+struct RecordKind
+{
+    const char *kind;
+    std::function<std::shared_ptr<PageModel>(bool second)> open;
+};
+
+QList<RecordKind> recordKinds(ShellModel *shell)
+{
+    const J task(J::Object{{QStringLiteral("id"), J("t-1")}, {QStringLiteral("status"), J("Review")}});
+    const J later(J::Object{{QStringLiteral("id"), J("t-1")}, {QStringLiteral("status"), J("Approved")}});
+    return {
+        {"customer file", [=](bool) { return shell->open<CustomerFileModel>(QStringLiteral("c-1"), std::nullopt); }},
+        {"count review", [=](bool second) { return shell->open<CountReviewModel>(second ? later : task); }},
+        {"desk count", [=](bool) { return shell->open<DeskCountModel>(QStringLiteral("d-1")); }},
+        {"cheque", [=](bool) { return shell->open<ChequeModel>(QStringLiteral("a-1")); }},
+        {"new cheque", [=](bool) { return shell->open<ChequeModel>(std::nullopt); }},
+        {"purchase", [=](bool) { return shell->open<PurchaseDetailModel>(QStringLiteral("p-1")); }},
+        {"purchase return", [=](bool) { return shell->open<PurchaseReturnModel>(QStringLiteral("p-1"), QStringLiteral("r-1"), std::nullopt); }},
+        {"new purchase return", [=](bool) { return shell->open<PurchaseReturnModel>(std::nullopt, std::nullopt, std::nullopt); }},
+        {"purchase editor", [=](bool) { return shell->open<PurchaseInvoiceModel>(QStringLiteral("p-1"), false, std::nullopt); }},
+        {"new purchase", [=](bool) { return shell->open<PurchaseInvoiceModel>(std::nullopt, true, std::nullopt); }},
+        {"supplier", [=](bool) { return shell->open<SupplierPageModel>(QStringLiteral("s-1"), std::weak_ptr<PurchasesModel>()); }},
+        {"employee", [=](bool) { return shell->open<EmployeePerformanceModel>(QStringLiteral("e-1"), QStringLiteral("week"), J::Array{}); }},
+        {"price watch case", [=](bool) { return shell->open<WatchEmployeeModel>(QStringLiteral("e-1"), std::nullopt, QStringLiteral("week")); }},
+        {"late customer", [=](bool) { return shell->open<LateModel>(task, false, QStringLiteral("call")); }},
+        {"camera test", [=](bool) { return shell->open<CamTestModel>(QStringLiteral("s-1")); }},
+        {"new customer", [=](bool) { return shell->open<NewCustomerModel>(); }},
+        {"kept order", [=](bool) { return shell->open<SaleModel>(std::nullopt, QStringLiteral("o-1")); }},
+    };
+}
 
 template <class T>
 T *pageAs(ShellModel *shell)
@@ -98,6 +144,8 @@ private Q_SLOTS:
     void pushBackAndOpeners();
     void pushOverTheSameRecord_data();
     void pushOverTheSameRecord();
+    void everyRecordPageOpensOnce();
+    void everyPageDropsItsToastOnAnError();
     void searchOpensTheTrimmedList();
     void showSetsThePageDirectly();
     void guardThatAsks();
@@ -299,40 +347,122 @@ void TestShell::pushBackAndOpeners()
     QCOMPARE(prompts.count(), 0);
 }
 
-// A second push of the page shown (a double click on a row) leaves the page and the stack
-// as they are; another record or another kind of page is pushed.
+// A second opening of the page shown (a double click on a row) makes no page and leaves the
+// stack as it is; other arguments or another kind of page open a page.
 void TestShell::pushOverTheSameRecord_data()
 {
     QTest::addColumn<bool>("sameKind");
     QTest::addColumn<QString>("record");
-    QTest::addColumn<bool>("pushed");
-    QTest::newRow("same kind, same record") << true << "e-1" << false;
-    QTest::newRow("same kind, another record") << true << "e-2" << true;
-    QTest::newRow("another kind, same record") << false << "e-1" << true;
-    QTest::newRow("no record") << true << "" << true;
+    QTest::addColumn<std::optional<QString>>("tab");
+    QTest::addColumn<bool>("opened");
+    const std::optional<QString> none;
+    QTest::newRow("same kind, same record") << true << "e-1" << none << false;
+    QTest::newRow("same kind, defaults given") << true << "e-1" << std::optional<QString>(QString()) << false;
+    QTest::newRow("same kind, another record") << true << "e-2" << none << true;
+    QTest::newRow("same kind, another argument") << true << "e-1" << std::optional<QString>("docs") << true;
+    QTest::newRow("another kind, same record") << false << "e-1" << none << true;
 }
 
 void TestShell::pushOverTheSameRecord()
 {
     QFETCH(bool, sameKind);
     QFETCH(QString, record);
-    QFETCH(bool, pushed);
+    QFETCH(std::optional<QString>, tab);
+    QFETCH(bool, opened);
     Signed s;
     QVERIFY(s.start(user({"customers.view"})));
     ShellModel *shell = s.shell();
-    const auto first = std::make_shared<FilePage>(QStringLiteral("e-1"));
-    shell->push(first);
-    const auto history = shell->history();
-    QCOMPARE(history.size(), 1);
+    const std::shared_ptr<PageModel> first = shell->open<FilePage>(QStringLiteral("e-1"));
+    QCOMPARE(shell->page(), first);
+    QCOMPARE(shell->history().size(), 1);
 
-    std::shared_ptr<PageModel> next = sameKind ? std::make_shared<FilePage>(record) : std::make_shared<CasePage>(record);
-    shell->push(next);
-    QCOMPARE(shell->page(), pushed ? next : std::shared_ptr<PageModel>(first));
-    QCOMPARE(shell->history().size(), pushed ? 2 : 1);
-    if (pushed) {
-        shell->back();
-        QCOMPARE(shell->page(), std::shared_ptr<PageModel>(first));
+    const std::shared_ptr<PageModel> next = sameKind ? shell->open<FilePage>(record, tab) : shell->open<CasePage>(record, tab);
+    QCOMPARE(next == first, !opened);
+    QCOMPARE(shell->page(), next);
+    QCOMPARE(shell->history().size(), opened ? 2 : 1);
+    // Back leads to the first page, or, with no second page, to the one below it.
+    shell->back();
+    QCOMPARE(shell->page() == first, opened);
+    // Back on the first page, the same opening is a page again.
+    if (opened) {
+        const auto again = sameKind ? shell->open<FilePage>(record, tab) : shell->open<CasePage>(record, tab);
+        QVERIFY(again != next);
     }
+}
+
+// Every kind of page that one page opens for a record, opened twice as a double click does:
+// one page, made once, and back leads to the page below it.
+void TestShell::everyRecordPageOpensOnce()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view", "purchases.manage", "inventory.manage", "payments.create"})));
+    ShellModel *shell = s.shell();
+    const auto below = shell->page();
+    const QList<RecordKind> kinds = recordKinds(shell);
+    for (const auto &k : kinds) {
+        const auto first = k.open(false);
+        QVERIFY2(first && shell->page() == first, k.kind);
+        QCOMPARE(shell->history().size(), 1);
+        const auto second = k.open(true);
+        QVERIFY2(second == first && shell->page() == first, k.kind);
+        QCOMPARE(shell->history().size(), 1);
+        shell->back();
+        QVERIFY2(shell->page() == below, k.kind);
+    }
+
+    // A new sale and an after-sale request from a customer's file: a second press opens nothing.
+    shell->newSale(QStringLiteral("c-1"));
+    const auto sale = shell->page();
+    shell->newSale(QStringLiteral("c-1"));
+    QCOMPARE(shell->page(), sale);
+    QCOMPARE(shell->history().size(), 1);
+    shell->back();
+    shell->openAfterSale(QStringLiteral("c-1"), QStringLiteral("i-1"));
+    const auto afterSale = shell->page();
+    shell->openAfterSale(QStringLiteral("c-1"), QStringLiteral("i-1"));
+    QCOMPARE(shell->page(), afterSale);
+    QCOMPARE(shell->history().size(), 1);
+}
+
+// Every page that shows a success text keeps it in the page base: an error shown after a save
+// (a refusal, a failed reload) takes its place, and the page's screen is told. Over every page
+// of the menu and every page opened for a record.
+void TestShell::everyPageDropsItsToastOnAnError()
+{
+    Signed s;
+    QVERIFY(s.start(user({"customers.view", "purchases.manage", "inventory.manage", "payments.create"})));
+    ShellModel *shell = s.shell();
+    QList<std::pair<QString, std::shared_ptr<PageModel>>> pages;
+    for (const char *key : {"dash", "apps", "cust", "sale", "orders", "aftersale", "rec", "purch", "items", "trf", "inv",
+                            "review", "late", "jrnl", "vch", "cash", "agr", "perf", "att", "leave", "req", "advances",
+                            "shops", "shopstmt", "watch"})
+        pages.append({QString::fromLatin1(key), ShellModel::makePage(QString::fromLatin1(key), shell)});
+    for (const RecordKind &k : recordKinds(shell)) {
+        pages.append({QString::fromLatin1(k.kind), k.open(false)});
+        shell->back();
+    }
+    int withToast = 0;
+    for (const auto &[name, page] : pages) {
+        QVERIFY2(page, qPrintable(name));
+        QVERIFY2(QTest::qWaitFor([&] { return !page->isBusy(); }), qPrintable(name));
+        const QMetaObject *meta = page->metaObject();
+        const int index = meta->indexOfProperty("toast");
+        if (index < 0)
+            continue;
+        ++withToast;
+        const QMetaProperty toast = meta->property(index);
+        QVERIFY2(toast.hasNotifySignal(), qPrintable(name));
+        QSignalSpy told(page.get(), toast.notifySignal());
+        page->setToast(QStringLiteral("حُفظ"));
+        QVERIFY2(toast.read(page.get()).toString() == QStringLiteral("حُفظ"), qPrintable(name + QStringLiteral(": the toast is the page's own")));
+        QVERIFY2(told.count() >= 1, qPrintable(name));
+        told.clear();
+        page->setError(QStringLiteral("رُفض"));
+        QVERIFY2(toast.read(page.get()).toString().isEmpty(), qPrintable(name));
+        QVERIFY2(told.count() >= 1, qPrintable(name));
+        QCOMPARE(page->errorText(), QStringLiteral("رُفض"));
+    }
+    QVERIFY(withToast > 20);
 }
 
 void TestShell::searchOpensTheTrimmedList()

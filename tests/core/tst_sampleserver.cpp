@@ -144,6 +144,8 @@ private Q_SLOTS:
     void patternRoutes();
     void routeTakenTwice();
     void afterSaleRequestsNameTheirCustomersInvoices();
+    void filesCarryTheirDocumentsReview();
+    void agreementsNameTheirShops();
     void createRetriedWithItsKeyStoresOnce();
     void badDataFolder();
     void executable();
@@ -495,6 +497,74 @@ void TestSampleServer::afterSaleRequestsNameTheirCustomersInvoices()
             QVERIFY2(items.contains(r["itemName"].str()), qPrintable(r["no"].str()));
         }
     }
+}
+
+// A customer's file and its documents tell one review state: the file's header and the
+// documents tab of one customer never disagree.
+void TestSampleServer::filesCarryTheirDocumentsReview()
+{
+    const QString token = client_->login("admin", "admin123").body["accessToken"].str();
+    const Result list = client_->call("GET", QStringLiteral("api/customers?pageSize=100"), std::nullopt, token);
+    QCOMPARE(list.status, 200);
+    const J::Array rows = list.body["items"].arr();
+    QVERIFY(rows.size() > 5);
+    int compared = 0;
+    for (const J &row : rows) {
+        const Result file = client_->call("GET", QStringLiteral("api/customers/") + row.id(), std::nullopt, token);
+        const Result docs = client_->call("GET", QStringLiteral("api/customers/") + row.id() + QStringLiteral("/documents"),
+                                          std::nullopt, token);
+        QCOMPARE(file.status, 200);
+        QCOMPARE(docs.status, 200);
+        const QString review = docs.body["review"].str();
+        if (review.isEmpty())
+            continue;
+        ++compared;
+        QVERIFY2(file.body["review"].str() == review,
+                 qPrintable(row["accountNo"].str() + QStringLiteral(": file ") + file.body["review"].str()
+                            + QStringLiteral(", documents ") + review));
+    }
+    QVERIFY(compared > 0);
+}
+
+// An agreement names the shops it holds, one name per shop id, as listed and once saved (a new
+// one with one shop, then a change to two).
+void TestSampleServer::agreementsNameTheirShops()
+{
+    const QString token = client_->login("admin", "admin123").body["accessToken"].str();
+    QHash<QString, QString> shops;
+    const Result shopList = client_->call("GET", QStringLiteral("api/shops"), std::nullopt, token);
+    QCOMPARE(shopList.status, 200);
+    for (const J &shop : shopList.body.arr())
+        shops.insert(shop.id(), shop["name"].str());
+    const auto names = [&](const J &agreement) {
+        QStringList out;
+        for (const QString &id : agreement["shopIds"].strings())
+            out << shops.value(id, QStringLiteral("?") + id);
+        return out;
+    };
+    const auto listed = [&] { return client_->call("GET", QStringLiteral("api/agreements"), std::nullopt, token).body.arr(); };
+    for (const J &a : listed())
+        QCOMPARE(a["shopNames"].strings(), names(a));
+
+    const QString one = shops.keys().first();
+    const Result made = client_->call("POST", QStringLiteral("api/agreements"),
+                                      J(J::Object{{"name", J("Sonatrach")}, {"payer", J("DRH")}, {"notes", J("")},
+                                                  {"isActive", J(true)}, {"shopIds", J(J::Array{J(one)})}}),
+                                      token);
+    QCOMPARE(made.status, 200);
+    const QString id = made.body.str();
+    std::optional<J> saved;
+    for (const J &a : listed())
+        saved = a.id() == id ? std::optional<J>(a) : saved;
+    QVERIFY(saved);
+    QCOMPARE((*saved)["shopNames"].strings(), QStringList{shops.value(one)});
+
+    const QString two = shops.keys().last();
+    J::Object change = saved->rawObj();
+    change.insert(QStringLiteral("shopIds"), J(J::Array{J(one), J(two)}));
+    const Result changed = client_->call("PUT", QStringLiteral("api/agreements/") + id, J(change), token);
+    QCOMPARE(changed.status, 200);
+    QCOMPARE(changed.body["shopNames"].strings(), (QStringList{shops.value(one), shops.value(two)}));
 }
 
 void TestSampleServer::badDataFolder()

@@ -112,10 +112,12 @@ void TestAgreementsView::editorAndSettings()
     QVERIFY(!s.shown(QStringLiteral("agrEmpty")));
     s.save(QStringLiteral("agreements-admin"));
 
-    // A row opens its agreement; the third offers five shops as three chips and "+2".
+    // A row opens its agreement; the third offers its four shops as three chips and "+1".
     s.click(QStringLiteral("agrRow2"));
     QTRY_COMPARE(Bidi::bare(s.text(QStringLiteral("agrPanelTitle"))), QStringLiteral("بلدية باب الزوار"));
     QVERIFY(s.item(QStringLiteral("agrRow2"))->property("selected").toBool());
+    QCOMPARE(AgreementsModel::row(m->items().at(2))["chips"].toStringList(),
+             (QStringList{QStringLiteral("باب الزوار"), QStringLiteral("القبة"), QStringLiteral("الحراش"), QStringLiteral("+1")}));
 
     // A new agreement from the keyboard: name, Tab to the payer, a shop, then save.
     s.click(QStringLiteral("agrNew"));
@@ -139,6 +141,8 @@ void TestAgreementsView::editorAndSettings()
     QVERIFY(s.idle());
     QTRY_VERIFY(s.shown(QStringLiteral("agrRow4")));
     QTRY_COMPARE(Bidi::bare(s.text(QStringLiteral("agrPanelTitle"))), QStringLiteral("Sonatrach"));
+    // The saved agreement's row names the shop chosen.
+    QCOMPARE(AgreementsModel::row(m->items().at(4))["chips"].toStringList(), QStringList{m->shops().at(1)["name"].str()});
     // A Latin name heads the panel from its right-hand side, as in its row.
     QCOMPARE(s.item(QStringLiteral("agrPanelTitle"))->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
     QCOMPARE(Pages::in(s.item(QStringLiteral("agrRow4")), QStringLiteral("agrName"))->property("effectiveHorizontalAlignment").toInt(),

@@ -38,11 +38,11 @@ int ask(quint16 port, const QByteArray &head)
         return 0;
     socket.write(head);
     QByteArray answer;
-    QTest::qWaitFor([&] {
+    const bool ended = QTest::qWaitFor([&] {
         answer += socket.readAll();
         return socket.state() == QAbstractSocket::UnconnectedState || answer.contains("\r\n\r\n");
     }, fake::patient(10'000));
-    return answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3).toInt() : 0;
+    return ended && answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3).toInt() : 0;
 }
 
 int connected(const std::vector<std::unique_ptr<QTcpSocket>> &sockets)

@@ -71,6 +71,7 @@ class TestCountsView : public QObject
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void tabs();
+    void doubleClickOpensOnce();
     void orderSheet();
     void scheduleSheet();
 };
@@ -142,6 +143,35 @@ void TestCountsView::tabs()
     s.key(Qt::Key_Left, Qt::AltModifier);
     QVERIFY(s.settled());
     QVERIFY(s.m() == m);
+    NO_WARNINGS(w);
+}
+
+// A double click on a review row at the smallest window opens the review once: one request for
+// it, and back leads to the list, not to a copy of the review.
+void TestCountsView::doubleClickOpensOnce()
+{
+    KitTest::Warnings w;
+    Counts s;
+    QVERIFY2(s.open(QSize(1180, 760)), qPrintable(w.all().join(QLatin1Char('\n'))));
+    CountsModel *m = s.m();
+    m->setTab(QStringLiteral("review"));
+    QVERIFY(s.idle());
+    QTRY_VERIFY(s.shown(QStringLiteral("countRow0")));
+    QQuickItem *row = s.item(QStringLiteral("countRow0"));
+    QVERIFY(KitTest::still(row));
+    QVERIFY(s.inView(row));
+    const QString id = m->rows().first().id();
+    const QString path = QStringLiteral("api/counts/") + id + QStringLiteral("/review");
+    s.server.fake().clearLog();
+    QTest::mouseDClick(s.window(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    QTRY_VERIFY(dynamic_cast<CountReviewModel *>(s.shell()->page().get()));
+    QVERIFY(s.pageSettled());
+    QCOMPARE(s.server.fake().requests("GET", path).size(), 1);
+    QCOMPARE(s.shell()->history().size(), 1);
+    s.key(Qt::Key_Left, Qt::AltModifier);
+    QTRY_VERIFY(s.m() == m && s.settled());
+    QVERIFY(s.shell()->history().isEmpty());
+    QCOMPARE(s.server.fake().requests("GET", path).size(), 1);
     NO_WARNINGS(w);
 }
 

@@ -48,7 +48,8 @@ class TestPurchaseDetail : public QObject
     std::shared_ptr<PurchaseDetailModel> open(const QString &id = pid)
     {
         auto m = PageModel::make<PurchaseDetailModel>(f.shell(), id);
-        QTest::qWaitFor([&] { return !m->isBusy(); }, 5000);
+        if (!QTest::qWaitFor([&] { return !m->isBusy(); }, 5000))
+            QTest::qFail("the first load did not end", __FILE__, __LINE__);
         return m;
     }
 

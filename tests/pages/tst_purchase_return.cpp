@@ -86,7 +86,8 @@ class TestPurchaseReturn : public QObject
                                               std::optional<J> supplier = std::nullopt)
     {
         auto m = PageModel::make<PurchaseReturnModel>(f.shell(), purchaseId, returnId, supplier);
-        QTest::qWaitFor([&] { return !m->isBusy(); }, 5000);
+        if (!QTest::qWaitFor([&] { return !m->isBusy(); }, 5000))
+            QTest::qFail("the first load did not end", __FILE__, __LINE__);
         return m;
     }
 

@@ -45,7 +45,8 @@ class TestPurchases : public QObject
     {
         auto m = PageModel::make<PurchasesModel>(f.shell(), tab);
         // The first load ends with its tab's list.
-        QTest::qWaitFor([&] { return (m->rowsLoaded() || m->suppliersLoaded()) && !m->isBusy(); }, 5000);
+        if (!QTest::qWaitFor([&] { return (m->rowsLoaded() || m->suppliersLoaded()) && !m->isBusy(); }, 5000))
+            QTest::qFail("the first load did not end", __FILE__, __LINE__);
         return m;
     }
 

@@ -9,10 +9,13 @@
 
 #include "Bidi.h"
 #include "CamTestModel.h"
+#include "SampleMaps.h"
 #include "ShopsSetupModel.h"
+#include "TileMap.h"
 
 #include <QImage>
 #include <QQuickStyle>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,6 +55,8 @@ struct Held
         co_return r;
     }
 };
+
+QTemporaryDir cacheHome;
 
 struct ShopsPage : Screen
 {
@@ -113,9 +118,17 @@ class TestShopsSetupView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        // The map's tiles are cached in a folder of this run's: the first opening starts empty.
+        QVERIFY(cacheHome.isValid());
+        qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
+    }
     void cleanup() { ShopsSetupModel::checkRecorder = {}; }
+    void mapAsksOnlyForTheShop();
     void camerasTab();
+    void refusalAfterASave();
     void checkHeldThenDone();
     void wideWindow();
     void placeTabs();
@@ -251,6 +264,66 @@ void TestShopsSetupView::camerasTab()
     // Test mode opens the camera test page for the chosen shop.
     s.click(s.item(QStringLiteral("testModeButton")));
     QTRY_VERIFY(qobject_cast<CamTestModel *>(s.shell()->page().get()));
+    NO_WARNINGS(w);
+}
+
+// The page opened with an empty tile cache: the location tab's map asks only for tiles around
+// the chosen shop, none of the world it stands at while the form is still empty.
+void TestShopsSetupView::mapAsksOnlyForTheShop()
+{
+    KitTest::Warnings w;
+    ShopsPage s;
+    s.size = QSize(1180, 760);
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    const QByteArray closed = qgetenv("TERAVO_TILE_URL");
+    qputenv("TERAVO_TILE_URL", (s.server.baseUrl() + QStringLiteral("tiles/")).toUtf8());
+    const auto restore = qScopeGuard([closed] { qputenv("TERAVO_TILE_URL", closed); });
+    s.server.fake().clearLog();
+    s.shell()->navigate(QStringLiteral("shops"));
+    QVERIFY(s.pageSettled(QStringLiteral("locationTab")));
+    auto *tiles = qobject_cast<TileMap *>(s.in(QStringLiteral("locationTab"), QStringLiteral("areaTiles")));
+    QVERIFY(tiles);
+    QTRY_VERIFY(tiles->loadedTiles() > 0 && tiles->loadedTiles() == tiles->visibleTiles().size());
+    // Shop 1 stands at 36.72° N, 3.19° E.
+    const QList<SampleMaps::Asked> asked = SampleMaps::tilesAsked(s.server.fake().log());
+    QVERIFY(!asked.isEmpty());
+    for (const SampleMaps::Asked &t : asked)
+        QVERIFY2(t.z >= 10 && t.x > 0.5 && t.x < 0.52 && t.y > 0.35 && t.y < 0.45, qPrintable(t.path));
+    s.shot(QStringLiteral("shops-map-first"));
+    NO_WARNINGS(w);
+}
+
+// A save refused after an earlier one went through shows the refusal alone: the former save's
+// toast goes at the press, with the typed password kept.
+void TestShopsSetupView::refusalAfterASave()
+{
+    KitTest::Warnings w;
+    ShopsPage s;
+    QVERIFY2(s.open(), qPrintable(w.all().join(QLatin1Char('\n'))));
+    ShopsSetupModel *m = s.m;
+    m->setTab(QStringLiteral("cameras"));
+    QTRY_VERIFY(s.shown(QStringLiteral("camerasTab")));
+    s.reveal(QStringLiteral("saveCameras"));
+    s.click(s.item(QStringLiteral("saveCameras")));
+    QTRY_VERIFY(s.shown(QStringLiteral("shopsToast")));
+    QVERIFY(Bidi::bare(m->toastText()).startsWith(QStringLiteral("حُفظت إعدادات الكاميرات لمحل")));
+    QVERIFY(!s.shown(QStringLiteral("shopsError")));
+
+    // The server refuses the next save (a changed clip length, a typed password).
+    const QString path = QStringLiteral("api/setup/shops/") + shop1.mid(2) + QStringLiteral("/cameras");
+    s.server.fake().on("PUT", path, SampleServer::error(422, QStringLiteral("إعدادات غير مقبولة."), QStringLiteral("invalid")));
+    s.reveal(QStringLiteral("clipSettings"));
+    s.click(s.in(QStringLiteral("beforeStepper"), QStringLiteral("stepPlus")));
+    m->setProperty("password", QStringLiteral("typed-1"));
+    s.reveal(QStringLiteral("saveCameras"));
+    s.click(s.item(QStringLiteral("saveCameras")));
+    QTRY_VERIFY(s.shown(QStringLiteral("shopsError")));
+    QTRY_VERIFY(!m->saving());
+    QVERIFY(m->toastText().isEmpty());
+    QVERIFY(!s.shown(QStringLiteral("shopsToast")));
+    QCOMPARE(m->property("password").toString(), QStringLiteral("typed-1"));
+    s.shot(QStringLiteral("shops-refused-after-save"));
+
     NO_WARNINGS(w);
 }
 

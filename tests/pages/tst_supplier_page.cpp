@@ -69,9 +69,11 @@ class TestSupplierPage : public QObject
     std::shared_ptr<SupplierPageModel> open(std::weak_ptr<PurchasesModel> owner = {}, const QString &id = sid)
     {
         auto m = PageModel::make<SupplierPageModel>(f.shell(), id, owner);
-        QTest::qWaitFor([&] { return (m->hasFile() || m->hasError()) && !m->isBusy(); }, 5000);
+        if (!QTest::qWaitFor([&] { return (m->hasFile() || m->hasError()) && !m->isBusy(); }, 5000))
+            QTest::qFail("the file's load did not end", __FILE__, __LINE__);
         // The boxes come in a request of their own; a server without a usable box leaves none.
-        QTest::qWaitFor([&] { return !m->payBox().isEmpty(); }, 2000);
+        if (!QTest::qWaitFor([&] { return m->boxesAnswered(); }, 2000))
+            QTest::qFail("the boxes request did not end", __FILE__, __LINE__);
         return m;
     }
 

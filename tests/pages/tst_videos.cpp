@@ -465,8 +465,10 @@ void TestVideos::relay()
         QNetworkRequest r(url);
         if (!range.isEmpty())
             r.setRawHeader("Range", range);
-        QNetworkReply *reply = nam.sendCustomRequest(r, method);
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, fake::patient(5000));
+        // A HEAD sent as a custom verb would wait for the body its length names.
+        QNetworkReply *reply = method == "HEAD" ? nam.head(r) : nam.sendCustomRequest(r, method);
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, fake::patient(5000)))
+            QTest::qFail((method + ' ' + url.path().toUtf8() + " got no answer from the relay").constData(), __FILE__, __LINE__);
         reply->deleteLater();
         return reply;
     };

@@ -1,5 +1,5 @@
 // Sample area: the agreements with paying bodies and the cheques they pay with. agreements.json
-// holds the agreements (active and not, with no shop, one and five, with and without a last
+// holds the agreements (active and not, with no shop, one and four, with and without a last
 // cheque) and, per agreement, its customers' monthly instalments, from which the cheque
 // proposal is worked out: lines spread in order, one left partial, a surplus on the first line,
 // customers taken out by the user, and the server's notes.
@@ -21,6 +21,7 @@ struct Agreements
     J::Array rows;
     J lines;                          // customer lines by agreement id
     QHash<QString, J> cheques;        // recorded cheques by id
+    QHash<QString, QString> shops;    // shop names by id
 };
 
 J with(const J &o, const QString &key, const J &value)
@@ -28,6 +29,18 @@ J with(const J &o, const QString &key, const J &value)
     J::Object m = o.rawObj();
     m.insert(key, value);
     return J(m);
+}
+
+// The agreement with the names of its shops, as the server answers it: one per known id, in
+// the ids' order.
+J named(const Agreements &d, const J &row)
+{
+    J::Array names;
+    for (const QString &id : row["shopIds"].strings()) {
+        if (d.shops.contains(id))
+            names.append(J(d.shops.value(id)));
+    }
+    return with(row, QStringLiteral("shopNames"), J(names));
 }
 
 // The months from `from` to `to` ("yyyy-MM"), at most 12; none when the range is backwards.
@@ -106,7 +119,10 @@ void install(SampleServer &s)
 {
     const J data = s.data(QStringLiteral("agreements"));
     auto d = std::make_shared<Agreements>();
-    d->rows = data["agreements"].arr();
+    for (const J &shop : s.data(QStringLiteral("videos"))["shops"].arr())
+        d->shops.insert(shop.id(), shop["name"].str());
+    for (const J &row : data["agreements"].arr())
+        d->rows.append(named(*d, row));
     d->lines = data["lines"];
     const QString manage = QStringLiteral("settings.manage");
     const QString pay = QStringLiteral("payments.create");
@@ -123,8 +139,7 @@ void install(SampleServer &s)
         if (!caller.ok())
             return *caller.refusal;
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        J row = with(r.json(), QStringLiteral("id"), J(id));
-        row = with(row, QStringLiteral("shopNames"), J(J::Array{}));
+        const J row = named(*d, with(r.json(), QStringLiteral("id"), J(id)));
         d->rows.append(row);
         return fake::Reply::json(J(id));
     });
@@ -139,6 +154,7 @@ void install(SampleServer &s)
             const J body = r.json();
             for (const char *key : {"name", "payer", "notes", "isActive", "shopIds"})
                 row = with(row, QString::fromLatin1(key), body[key]);
+            row = named(*d, row);
             return fake::Reply::json(row);
         }
         return SampleServer::error(404, QStringLiteral("الاتفاقية غير موجودة."), QStringLiteral("not_found"));

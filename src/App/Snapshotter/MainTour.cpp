@@ -112,7 +112,7 @@ QCoro::Task<> customerStep(Walk &tour)
     if (!row)
         co_return;
     const QString id = row->id();
-    shell->push(PageModel::make<CustomerFileModel>(shell.get(), id, std::nullopt));
+    shell->open<CustomerFileModel>(id, std::nullopt);
     // The file alone: its documents bundle may come later and is not needed for this shot.
     auto waiting4 = wait(15, [shell] {
         auto *file = currentPage<CustomerFileModel>(shell).get();
@@ -240,7 +240,7 @@ QCoro::Task<> docsTour(std::shared_ptr<ShellModel> shell, QString out, Only only
     }
     QPointer<QQuickWindow> tall = tourWindow();
     resize(tall, QSize(1440, 2300));
-    shell->push(PageModel::make<CustomerFileModel>(shell.get(), customerId, QStringLiteral("docs")));
+    shell->open<CustomerFileModel>(customerId, QStringLiteral("docs"));
     auto waiting6 = wait(30, [shell] {
         auto *file = currentPage<CustomerFileModel>(shell).get();
         return file && file->file() && file->docs && file->docs->bundle;
@@ -260,7 +260,7 @@ QCoro::Task<> docsTour(std::shared_ptr<ShellModel> shell, QString out, Only only
     co_await waiting7;
     if (auto *list = currentPage<CustomersModel>(shell).get()) {
         if (const auto row = firstPositive(list->items(), QStringLiteral("balance"))) {
-            shell->push(PageModel::make<CustomerFileModel>(shell.get(), row->id(), std::nullopt));
+            shell->open<CustomerFileModel>(row->id(), std::nullopt);
             auto waiting8 = wait(15, [shell] {
                 auto *file = currentPage<CustomerFileModel>(shell).get();
                 return file && file->file();
@@ -270,7 +270,7 @@ QCoro::Task<> docsTour(std::shared_ptr<ShellModel> shell, QString out, Only only
             co_await shooting7;
         }
     }
-    shell->push(PageModel::make<NewCustomerModel>(shell.get()));
+    shell->open<NewCustomerModel>();
     auto waiting9 = wait(15, [shell] {
         auto *form = currentPage<NewCustomerModel>(shell).get();
         return form && !form->employers().isEmpty();

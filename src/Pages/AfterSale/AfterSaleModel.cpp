@@ -617,8 +617,7 @@ void AfterSaleModel::printAt(int index)
 void AfterSaleModel::openCustomer(int index)
 {
     if (shell_ && index >= 0 && index < items_.size())
-        shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), items_.at(index)["customerAccountId"].str(),
-                                                        std::nullopt));
+        shell_->open<CustomerFileModel>(items_.at(index)["customerAccountId"].str(), std::nullopt);
 }
 
 bool AfterSaleModel::canGoBack() const

@@ -179,7 +179,6 @@ private:
 
     std::optional<J> data_;
     QString filter_ = QStringLiteral("Pending");
-    std::optional<QString> toast_;
     bool creating_ = false;
     J::Array items_;
     QString customerQuery_;

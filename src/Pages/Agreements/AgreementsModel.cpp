@@ -550,7 +550,7 @@ void AgreementsModel::openCheque()
 void AgreementsModel::openChequeFor(const std::optional<QString> &id)
 {
     if (shell_)
-        shell_->push(PageModel::make<ChequeModel>(shell_.data(), id));
+        shell_->open<ChequeModel>(id);
 }
 
 QUrl AgreementsModel::view() const

@@ -165,7 +165,6 @@ private:
     J::Array items_;
     AgreementRows *rows_; // a child: goes with the page
     J::Array shops_;
-    std::optional<QString> toast_;
     std::optional<QString> editingId_;
     bool editing_ = false;
     QString name_;

@@ -222,7 +222,6 @@ private:
     QList<Place> places_;
     QList<Cam> cameras_;
     QList<TimeRow> times_;
-    std::optional<QString> toast_;
     std::optional<J> storage_;
     bool confirmDelete_ = false;
     J::Array results_;

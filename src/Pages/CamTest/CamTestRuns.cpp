@@ -495,7 +495,7 @@ void CamTestModel::openCustomer(const J &row)
     const QString customerId = row["customerAccountId"].str();
     if (row.kind() != J::Kind::Obj || customerId.isEmpty() || !shell_)
         return;
-    shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), customerId, QStringLiteral("videos")));
+    shell_->open<CustomerFileModel>(customerId, QStringLiteral("videos"));
 }
 
 void CamTestModel::deleteClip(const J &row)

@@ -227,7 +227,7 @@ QCoro::Task<> flowCamTest(std::shared_ptr<ShellModel> shell, QString out)
     const QString customerId = clip["customerAccountId"].str();
     if (customerId.isEmpty())
         co_return;
-    shell->push(PageModel::make<CustomerFileModel>(shell.get(), customerId, QStringLiteral("videos")));
+    shell->open<CustomerFileModel>(customerId, QStringLiteral("videos"));
     auto waiting13 = wait(20, [shell] {
         const auto f = currentPage<CustomerFileModel>(shell);
         return f && f->file() && f->videos && f->videos->loaded();

@@ -136,7 +136,6 @@ private:
     QPointer<ShellModel> shell_;   // not owned
     std::optional<J> review_;
     QString filter_ = QStringLiteral("all");
-    std::optional<QString> toast_;
     QHash<QString, QString> typed_;
     bool confirmApprove_ = false;
     bool confirmCancel_ = false;

@@ -197,9 +197,9 @@ void CountsModel::open(const J &task)
     if (!shell_)
         return;
     if (task["kind"].str() == QLatin1String("Desk"))
-        shell_->push(PageModel::make<DeskCountModel>(shell_.data(), task.id()));
+        shell_->open<DeskCountModel>(task.id());
     else
-        shell_->push(PageModel::make<CountReviewModel>(shell_.data(), task));
+        shell_->open<CountReviewModel>(task);
 }
 
 void CountsModel::openRow(int index)

@@ -129,7 +129,6 @@ private:
     J::Array tasks_;
     qint64 reviewCount_ = 0;
     std::optional<J> schedule_;
-    std::optional<QString> toast_;
     std::shared_ptr<CountOrderForm> order_;
     std::shared_ptr<CountScheduleForm> scheduleForm_;
     // The forms last closed: their sheet may still read them while it goes.

@@ -10,8 +10,6 @@
 
 DeskCountModel::DeskCountModel(ShellModel *shell, QString id) : deskId(std::move(id)), shell_(shell)
 {
-    // The record shown, by which the shell pushes no second page of this kind for it.
-    setProperty("record", deskId);
     connect(this, &PageModel::isBusyChanged, this, &DeskCountModel::changed);
 }
 

@@ -84,7 +84,6 @@ private:
     QPointer<ShellModel> shell_;   // not owned
     std::optional<J> detail_;
     QHash<QString, QString> counted_;
-    std::optional<QString> toast_;
     bool confirmApprove_ = false;
     std::unique_ptr<JRows> rows_ = std::make_unique<JRows>();
 };

@@ -59,8 +59,6 @@ QCoro::Task<> printing(QPointer<ShellModel> shell, QString kind, QString id)
 CustomerFileModel::CustomerFileModel(ShellModel *shell, QString id, std::optional<QString> tab)
     : customerId(std::move(id)), shell_(shell)
 {
-    // The record shown, by which the shell pushes no second page of this kind for it.
-    setProperty("record", customerId);
     docs = std::make_shared<CustomerDocsModel>(shell, customerId);
     if (can(QStringLiteral("videos.view")))
         videos = PageModel::make<CustomerVideosModel>(shell, customerId);
@@ -546,7 +544,7 @@ void CustomerFileModel::openAfterSale()
 void CustomerFileModel::followUp(bool openCase)
 {
     if (shell_ && canFollowUp())
-        shell_->push(PageModel::make<LateModel>(shell_.data(), asLateRow(), openCase, QStringLiteral("call")));
+        shell_->open<LateModel>(asLateRow(), openCase, QStringLiteral("call"));
 }
 
 // --- what the screen draws -----------------------------------------------------------------

@@ -238,7 +238,6 @@ private:
     QString payAmount_;
     QString paySource_ = QStringLiteral("Cash");
     QString payReference_;
-    std::optional<QString> toast_;
     J::Array settlements_;
     std::optional<ReviewState> reviewState_;
 };

@@ -135,13 +135,13 @@ bool CustomersModel::canCreate() const
 void CustomersModel::open(const QString &customerId)
 {
     if (shell_)
-        shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), customerId, std::nullopt));
+        shell_->open<CustomerFileModel>(customerId, std::nullopt);
 }
 
 void CustomersModel::newCustomer()
 {
     if (shell_)
-        shell_->push(PageModel::make<NewCustomerModel>(shell_.data()));
+        shell_->open<NewCustomerModel>();
 }
 
 QUrl CustomersModel::view() const

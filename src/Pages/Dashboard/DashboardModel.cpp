@@ -33,24 +33,6 @@ QString digits(qint64 n)
     return Bidi::ltr(Fmt::figure(n));
 }
 
-// An optional sign and ASCII digits, nothing else.
-std::optional<int> wholeNumber(const QString &text)
-{
-    int i = 0;
-    int sign = 1;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        sign = text[i++] == u'-' ? -1 : 1;
-    if (i >= text.size())
-        return std::nullopt;
-    int value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return std::nullopt;
-        value = value * 10 + (text[i].unicode() - u'0');
-    }
-    return sign * value;
-}
-
 } // namespace
 
 DashboardModel::DashboardModel(ShellModel *shell) : shell_(shell) {}

@@ -136,7 +136,7 @@ QCoro::Task<> NewCustomerModel::saveWork()
         co_return;
     // The form leaves the back stack: going back from the new file returns to the list.
     shell->back();
-    shell->push(PageModel::make<CustomerFileModel>(shell.data(), reply.id(), QStringLiteral("docs")));
+    shell->open<CustomerFileModel>(reply.id(), QStringLiteral("docs"));
 }
 
 void NewCustomerModel::back()

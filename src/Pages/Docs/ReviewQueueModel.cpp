@@ -114,7 +114,7 @@ QVariantList ReviewQueueModel::rows() const
 void ReviewQueueModel::open(const QString &customerId)
 {
     if (shell_)
-        shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), customerId, QStringLiteral("docs")));
+        shell_->open<CustomerFileModel>(customerId, QStringLiteral("docs"));
 }
 
 QUrl ReviewQueueModel::view() const

@@ -191,7 +191,6 @@ private:
     QString month_;
     QString source_;
     int page_ = 1;
-    std::optional<QString> toast_;
     bool adding_ = false;
     QString newDescription_;
     bool reopening_ = false;

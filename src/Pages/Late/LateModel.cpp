@@ -661,8 +661,7 @@ void LateModel::openCustomer()
 {
     if (!current_ || !shell_)
         return;
-    shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), (*current_)["customerAccountId"].str(),
-                                                    std::nullopt));
+    shell_->open<CustomerFileModel>((*current_)["customerAccountId"].str(), std::nullopt);
 }
 
 void LateModel::closePanel()

@@ -263,5 +263,4 @@ private:
     std::optional<J> focus_;
     bool focusOpenCase_ = false;
     int deductionDay_ = 30;
-    std::optional<QString> toast_;
 };

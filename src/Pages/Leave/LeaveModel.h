@@ -85,7 +85,6 @@ private:
     std::optional<J> data_;
     QString filter_ = QStringLiteral("Pending");
     QString type_;
-    std::optional<QString> toast_;
     J::Array items_;
     // The filter and type of the list held, so a failed load for another choice empties it.
     QString heldKey_;

@@ -267,14 +267,13 @@ QCoro::Task<> OrdersModel::download(J order)
 void OrdersModel::openCustomer(int index)
 {
     if (shell_ && index >= 0 && index < orders_.size())
-        shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), orders_.at(index)["customerAccountId"].str(),
-                                                        std::nullopt));
+        shell_->open<CustomerFileModel>(orders_.at(index)["customerAccountId"].str(), std::nullopt);
 }
 
 void OrdersModel::completeDraft(int index)
 {
     if (shell_ && index >= 0 && index < orders_.size())
-        shell_->push(PageModel::make<SaleModel>(shell_.data(), std::nullopt, orders_.at(index).id()));
+        shell_->open<SaleModel>(std::nullopt, orders_.at(index).id());
 }
 
 QUrl OrdersModel::view() const

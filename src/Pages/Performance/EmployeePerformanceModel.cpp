@@ -44,8 +44,6 @@ const QList<std::pair<QString, QString>> &groups()
 EmployeePerformanceModel::EmployeePerformanceModel(ShellModel *shell, QString employeeId, QString period, J::Array team)
     : shell_(shell), employeeId_(std::move(employeeId)), period_(std::move(period)), team_(std::move(team))
 {
-    // The record shown, by which the shell pushes no second page of this kind for it.
-    setProperty("record", employeeId_);
 }
 
 EmployeePerformanceModel::~EmployeePerformanceModel() = default;
@@ -100,7 +98,9 @@ void EmployeePerformanceModel::setEmployeeId(const QString &id)
     if (employeeId_ == id)
         return;
     employeeId_ = id;
-    setProperty("record", employeeId_);
+    // The page now shows another employee: the shell knows it by that one.
+    if (!record().isEmpty())
+        setRecord(PageRecord::of(typeid(EmployeePerformanceModel).name(), employeeId_, period_, team_));
     // The record and the last confirmation are the former employee's: a switch must never
     // show them, nor write them, under the new id.
     employee_.reset();

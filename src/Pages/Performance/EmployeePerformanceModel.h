@@ -147,7 +147,6 @@ private:
     std::optional<J> perf_;
     J::Array activity_;
     std::optional<J> employee_;
-    std::optional<QString> toast_;
     const J::Array team_;
     JRows timeline_;
     // The activity has a counter of its own: a group change refetches it alone.

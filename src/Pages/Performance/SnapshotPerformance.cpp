@@ -46,7 +46,7 @@ QCoro::Task<> flowPerformance(std::shared_ptr<ShellModel> shell, QString out)
         chosen = rows.first();
     if (!chosen)
         co_return;
-    shell->push(PageModel::make<EmployeePerformanceModel>(shell.get(), (*chosen)["employeeId"].str(), team->period(), rows));
+    shell->open<EmployeePerformanceModel>((*chosen)["employeeId"].str(), team->period(), rows);
     auto waiting2 = waitForPage<EmployeePerformanceModel>(shell, 15, [](const EmployeePerformanceModel &p) { return p.perf().has_value(); });
     co_await waiting2;
     const auto page = currentPage<EmployeePerformanceModel>(shell);

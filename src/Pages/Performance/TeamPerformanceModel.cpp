@@ -50,7 +50,7 @@ void TeamPerformanceModel::openEmployee(const QString &employeeId)
     // The employee's page shown already (a double click's second click): no second page.
     if (const auto *shown = dynamic_cast<const EmployeePerformanceModel *>(shell_->page().get()); shown && shown->employeeId() == employeeId)
         return;
-    shell_->push(PageModel::make<EmployeePerformanceModel>(shell_.data(), employeeId, period(), rows()));
+    shell_->open<EmployeePerformanceModel>(employeeId, period(), rows());
 }
 
 void TeamPerformanceModel::openWatch(const QString &employeeId)

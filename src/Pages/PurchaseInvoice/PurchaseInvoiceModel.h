@@ -194,7 +194,6 @@ private:
     QList<J> warehouses_;
     DraftPtr current_;
     int draftsCount_ = 0;
-    std::optional<QString> toast_;
     DraftPtr closing_;
     bool closingFailed_ = false;
     bool supplierOpen_ = false;

@@ -22,8 +22,6 @@ QString moneyText(double x)
 
 PurchaseDetailModel::PurchaseDetailModel(ShellModel *shell, QString id) : purchaseId(std::move(id)), shell_(shell)
 {
-    // The record shown, by which the shell pushes no second page of this kind for it.
-    setProperty("record", purchaseId);
 }
 
 QUrl PurchaseDetailModel::view() const
@@ -205,11 +203,11 @@ void PurchaseDetailModel::goBack()
 void PurchaseDetailModel::newReturn()
 {
     if (shell_ && canReturn())
-        shell_->push(PageModel::make<PurchaseReturnModel>(shell_.data(), purchaseId, std::nullopt, std::nullopt));
+        shell_->open<PurchaseReturnModel>(purchaseId, std::nullopt, std::nullopt);
 }
 
 void PurchaseDetailModel::openReturnAt(int index)
 {
     if (shell_ && index >= 0 && index < returns_.size())
-        shell_->push(PageModel::make<PurchaseReturnModel>(shell_.data(), purchaseId, returns_[index].id(), std::nullopt));
+        shell_->open<PurchaseReturnModel>(purchaseId, returns_[index].id(), std::nullopt);
 }

@@ -389,16 +389,16 @@ void PurchasesModel::openRow(const J &row)
         return;
     // A draft opens in the invoice editor; received and cancelled invoices get their details page.
     if (row["status"].str() == QLatin1String("Draft"))
-        shell_->push(PageModel::make<PurchaseInvoiceModel>(shell_.data(), row.id(), false, std::nullopt));
+        shell_->open<PurchaseInvoiceModel>(row.id(), false, std::nullopt);
     else
-        shell_->push(PageModel::make<PurchaseDetailModel>(shell_.data(), row.id()));
+        shell_->open<PurchaseDetailModel>(row.id());
 }
 
 void PurchasesModel::openReturn(const J &row)
 {
     if (!shell_)
         return;
-    shell_->push(PageModel::make<PurchaseReturnModel>(shell_.data(), row["purchaseId"].opt(), row.id(), std::nullopt));
+    shell_->open<PurchaseReturnModel>(row["purchaseId"].opt(), row.id(), std::nullopt);
 }
 
 void PurchasesModel::openRowAt(int index)
@@ -428,7 +428,7 @@ void PurchasesModel::openSupplierFile(const QString &id, std::optional<QString> 
 void PurchasesModel::newReturn()
 {
     if (shell_)
-        shell_->push(PageModel::make<PurchaseReturnModel>(shell_.data(), std::nullopt, std::nullopt, std::nullopt));
+        shell_->open<PurchaseReturnModel>(std::nullopt, std::nullopt, std::nullopt);
 }
 
 void PurchasesModel::newSupplier()
@@ -628,15 +628,15 @@ QString PurchasesModel::sumText() const
 void PurchasesModel::newInvoice()
 {
     if (shell_)
-        shell_->push(PageModel::make<PurchaseInvoiceModel>(shell_.data(), std::nullopt, true, std::nullopt));
+        shell_->open<PurchaseInvoiceModel>(std::nullopt, true, std::nullopt);
 }
 
 void PurchasesModel::openSupplier(const QString &id, const QString &toast)
 {
     if (!shell_)
         return;
-    auto file = PageModel::make<SupplierPageModel>(shell_.data(), id, std::static_pointer_cast<PurchasesModel>(shared_from_this()));
-    if (!toast.isEmpty())
+    const std::weak_ptr<PurchasesModel> owner = std::static_pointer_cast<PurchasesModel>(shared_from_this());
+    auto file = shell_->open<SupplierPageModel>(id, owner);
+    if (file && !toast.isEmpty())
         file->setToast(toast);
-    shell_->push(file);
 }

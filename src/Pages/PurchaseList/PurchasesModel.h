@@ -215,7 +215,6 @@ private:
     PTyping supplierTyping_{300};
     Latest supplierLatest_;
     Latest summaryLatest_;
-    std::optional<QString> toast_;
     std::shared_ptr<SupplierFormModel> supplierForm_;
     JRows rowList_;
     JRows returnList_;

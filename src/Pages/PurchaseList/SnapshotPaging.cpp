@@ -55,7 +55,7 @@ QCoro::Task<> flowPaging(std::shared_ptr<ShellModel> shell, QString out)
     const auto supplier = pagingSupplier(m->suppliers(), setting(env, QStringLiteral("PAGING_SUPPLIER")));
     if (!supplier)
         co_return;
-    shell->push(PageModel::make<SupplierPageModel>(shell.get(), supplier->id(), std::weak_ptr<PurchasesModel>(m)));
+    shell->open<SupplierPageModel>(supplier->id(), std::weak_ptr<PurchasesModel>(m));
     const auto sp = std::dynamic_pointer_cast<SupplierPageModel>(shell->page());
     if (!sp)
         co_return;

@@ -78,7 +78,7 @@ QCoro::Task<> lists(std::shared_ptr<ShellModel> shell, QString out, Only only)
 QCoro::Task<> invoice(std::shared_ptr<ShellModel> shell, QString out, Only only)
 {
     shell->openPurchases(QStringLiteral("invoices"));
-    shell->push(PageModel::make<PurchaseInvoiceModel>(shell.get(), std::nullopt, true, std::nullopt));
+    shell->open<PurchaseInvoiceModel>(std::nullopt, true, std::nullopt);
     const auto editor = currentPage<PurchaseInvoiceModel>(shell);
     if (!editor)
         co_return;
@@ -201,7 +201,7 @@ QCoro::Task<> detailAndReturn(std::shared_ptr<ShellModel> shell, QString out, On
     if (!chosen)
         co_return;
     if (wants(only, {"e5-detail"})) {
-        shell->push(PageModel::make<PurchaseDetailModel>(shell.get(), chosen->id()));
+        shell->open<PurchaseDetailModel>(chosen->id());
         auto waiting10 = wait(15, [shell] {
             const auto detail = currentPage<PurchaseDetailModel>(shell);
             return detail && detail->p();
@@ -214,8 +214,7 @@ QCoro::Task<> detailAndReturn(std::shared_ptr<ShellModel> shell, QString out, On
     }
     if (!wants(only, {"e4-return", "e4a-return-pick"}))
         co_return;
-    const auto ret = PageModel::make<PurchaseReturnModel>(shell.get(), std::nullopt, std::nullopt, std::nullopt);
-    shell->push(ret);
+    const auto ret = shell->open<PurchaseReturnModel>(std::nullopt, std::nullopt, std::nullopt);
     auto waiting11 = wait(15, [ret] { return !ret->pickRows().isEmpty(); });
     co_await waiting11;
     auto pausing10 = pause(400);

@@ -44,8 +44,6 @@ QVariantMap card(const QString &title, const QString &value, const QString &tone
 SupplierPageModel::SupplierPageModel(ShellModel *shell, QString id, std::weak_ptr<PurchasesModel> owner)
     : supplierId(std::move(id)), shell_(shell), owner_(std::move(owner))
 {
-    // The record shown, by which the shell pushes no second page of this kind for it.
-    setProperty("record", supplierId);
     // The empty note hides while a load runs.
     connect(this, &PageModel::isBusyChanged, this, &SupplierPageModel::changed);
 }
@@ -184,7 +182,10 @@ QCoro::Task<> SupplierPageModel::loadBoxes(std::weak_ptr<PageModel> page)
         auto getting = client->get(QStringLiteral("api/finance/boxes"));
         reply = co_await getting;
     } catch (...) {
-        co_return;   // no box offered; paying says so
+        // No box offered; paying says so.
+        if (const auto self = std::static_pointer_cast<SupplierPageModel>(page.lock()))
+            self->boxesAnswered_ = true;
+        co_return;
     }
     if (const auto self = std::static_pointer_cast<SupplierPageModel>(page.lock()))
         self->applyBoxes(reply);
@@ -204,6 +205,7 @@ void SupplierPageModel::applyBoxes(const J &reply)
         }
     if (payBox_.isEmpty() && !boxes_.isEmpty())
         payBox_ = boxes_.first().id();
+    boxesAnswered_ = true;
     Q_EMIT changed();
 }
 
@@ -342,11 +344,11 @@ void SupplierPageModel::openMove(const J &move)
     const QString docId = move["docId"].str();
     const QString kind = move["kind"].str();
     if (kind == QLatin1String("Purchase")) {
-        shell_->push(PageModel::make<PurchaseDetailModel>(shell_.data(), docId));
+        shell_->open<PurchaseDetailModel>(docId);
         return;
     }
     if (kind == QLatin1String("Return"))
-        shell_->push(PageModel::make<PurchaseReturnModel>(shell_.data(), std::nullopt, docId, std::nullopt));
+        shell_->open<PurchaseReturnModel>(std::nullopt, docId, std::nullopt);
 }
 
 void SupplierPageModel::editSupplier()
@@ -391,7 +393,7 @@ void SupplierPageModel::newReturn()
 {
     if (!file_ || !shell_)
         return;
-    shell_->push(PageModel::make<PurchaseReturnModel>(shell_.data(), std::nullopt, std::nullopt, supplier()));
+    shell_->open<PurchaseReturnModel>(std::nullopt, std::nullopt, supplier());
 }
 
 void SupplierPageModel::newInvoice()
@@ -399,8 +401,7 @@ void SupplierPageModel::newInvoice()
     if (!file_ || !shell_)
         return;
     const J s = supplier();
-    shell_->push(PageModel::make<PurchaseInvoiceModel>(shell_.data(), std::nullopt, true,
-                                                       s.isNull() ? std::nullopt : std::optional<J>(s)));
+    shell_->open<PurchaseInvoiceModel>(std::nullopt, true, s.isNull() ? std::nullopt : std::optional<J>(s));
 }
 
 void SupplierPageModel::printSupplier()

@@ -103,6 +103,8 @@ public:
     QString payCheque() const { return payCheque_; }
     void setPayCheque(const QString &text);
     const J::Array &boxes() const { return boxes_; }
+    // The boxes request has ended, answered or not; true at once for a user who may not pay.
+    bool boxesAnswered() const { return !canPay() || boxesAnswered_; }
     bool changedHere() const { return changed_; }
 
     // The kind filter of a tab: "Purchase", "Return", "Payment", or "" for all moves.
@@ -164,7 +166,6 @@ private:
     QString tab_ = QStringLiteral("moves");
     int page_ = 1;
     QList<PMove> moves_;
-    std::optional<QString> toast_;
     std::shared_ptr<SupplierFormModel> supplierForm_;
     bool paying_ = false;
     QString payBox_;
@@ -172,5 +173,6 @@ private:
     QString payMethod_ = QStringLiteral("Transfer");
     QString payCheque_;
     J::Array boxes_;
+    bool boxesAnswered_ = false;
     bool changed_ = false;
 };

@@ -224,7 +224,6 @@ private:
     QString reason_;
     QString note_;
     QString state_;
-    std::optional<QString> toast_;
     bool picking_ = false;
     QString pickQuery_;
     J::Array pickRows_;

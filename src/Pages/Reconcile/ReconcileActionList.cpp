@@ -199,5 +199,5 @@ void ReconcileActionList::open(const J &row)
     const QString id = row["customerAccountId"].str();
     if (auto *page = qobject_cast<ReconcileModel *>(shell_->page().get()))
         page->closeActionList();
-    shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), id, QStringLiteral("deductions")));
+    shell_->open<CustomerFileModel>(id, QStringLiteral("deductions"));
 }

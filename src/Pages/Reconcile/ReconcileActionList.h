@@ -83,5 +83,4 @@ private:
     int asked_ = 1;
     int pending_ = 0;
     int total_ = 0;
-    std::optional<QString> toast_;
 };

@@ -264,7 +264,7 @@ void ReconcileModel::act(const J &line)
 void ReconcileModel::openCustomer(const QString &id)
 {
     if (shell_)
-        shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), id, QStringLiteral("deductions")));
+        shell_->open<CustomerFileModel>(id, QStringLiteral("deductions"));
 }
 
 void ReconcileModel::setLinkQuery(const QString &text)

@@ -244,7 +244,6 @@ private:
     int linesPending_ = 0;
     int total_ = 0;
     J::Array lines_;
-    std::optional<QString> toast_;
     bool uploading_ = false;
     bool importing_ = false;
     std::optional<J> linking_;

@@ -87,7 +87,7 @@ QCoro::Task<> lateStages(std::shared_ptr<ShellModel> shell, QString out, QProces
     resize(window, QSize(1440, 1600));
     const QStringList customers = deductionCustomers(setting(env, QStringLiteral("DED_CUSTOMER")), lateCustomer);
     for (qsizetype n = 0; n < customers.size(); ++n) {
-        shell->push(PageModel::make<CustomerFileModel>(shell.get(), customers.at(n), QStringLiteral("deductions")));
+        shell->open<CustomerFileModel>(customers.at(n), QStringLiteral("deductions"));
         auto waiting6 = wait(30, [shell] {
             const auto f = currentPage<CustomerFileModel>(shell);
             return f && f->file() && f->deductions && f->deductions->loaded();
@@ -100,7 +100,7 @@ QCoro::Task<> lateStages(std::shared_ptr<ShellModel> shell, QString out, QProces
     }
 
     if (const auto file = currentPage<CustomerFileModel>(shell)) {
-        shell->push(PageModel::make<LateModel>(shell.get(), file->asLateRow(), false, QStringLiteral("call")));
+        shell->open<LateModel>(file->asLateRow(), false, QStringLiteral("call"));
         auto waiting7 = wait(30, [shell] {
             const auto l = currentPage<LateModel>(shell);
             return l && !l->isBusy() && l->current();

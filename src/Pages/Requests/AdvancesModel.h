@@ -90,5 +90,4 @@ private:
     QPointer<ShellModel> shell_;
     std::optional<J> data_;
     QString shop_;
-    std::optional<QString> toast_;
 };

@@ -15,11 +15,6 @@ QColor hex(const QString &text)
     return QColor::fromString(text);
 }
 
-std::optional<QString> nonEmpty(const QString &text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
 QString dayWord(qint64 n)
 {
     if (n == 1)

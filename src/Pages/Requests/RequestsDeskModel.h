@@ -173,7 +173,6 @@ private:
     std::optional<J> desk_;
     QString heldKey_;   // the tab, type and shop of the desk held
     std::optional<QString> selectedId_;
-    std::optional<QString> toast_;
     bool rejecting_ = false;
     QString rejectReason_;
     J::Array shops_;

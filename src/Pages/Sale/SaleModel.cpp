@@ -555,7 +555,7 @@ void SaleModel::openCustomerFile()
     ShellModel *shell = shell_;
     if (!shell || !customer_)
         return;
-    shell->push(PageModel::make<CustomerFileModel>(shell, customer_->id(), std::nullopt));
+    shell->open<CustomerFileModel>(customer_->id(), std::nullopt);
 }
 
 void SaleModel::openApprovals()

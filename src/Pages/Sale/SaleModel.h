@@ -224,7 +224,6 @@ private:
     SaleCart *const cart_;
     SaleSubmission *const submission_;
     std::optional<J> customer_;
-    std::optional<QString> toast_;
     std::optional<J> lastSale_;
     Cancel customerTask_;
     Cancel itemTask_;

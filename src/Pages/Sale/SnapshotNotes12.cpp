@@ -246,7 +246,7 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     // 4. The awaiting customer's file, its invoice awaiting the post selected.
     if (awaitingCustomer) {
         resizeTo(window, 1100);
-        shell->push(PageModel::make<CustomerFileModel>(shell.get(), *awaitingCustomer, std::nullopt));
+        shell->open<CustomerFileModel>(*awaitingCustomer, std::nullopt);
         auto waiting3 = wait(15, [shell] {
             const auto file = currentPage<CustomerFileModel>(shell);
             return file && file->file();
@@ -505,8 +505,7 @@ QCoro::Task<> flowNotes12(std::shared_ptr<ShellModel> shell, QString out)
     }
 
     // 20. A paying body's cheque with its proposal.
-    const auto cheque = PageModel::make<ChequeModel>(shell.get(), std::nullopt);
-    shell->push(cheque);
+    const auto cheque = shell->open<ChequeModel>(std::nullopt);
     auto waiting13 = wait(15, [cheque] { return !cheque->isBusy(); });
     co_await waiting13;
     cheque->setChequeNo(QStringLiteral("4471209"));

@@ -179,7 +179,7 @@ QCoro::Task<> statementFlow(std::shared_ptr<ShellModel> shell, QString out, Only
 
     if (keptRow) {
         if (currentPage<OrdersModel>(shell))
-            shell->push(PageModel::make<SaleModel>(shell.get(), std::nullopt, keptRow->id()));
+            shell->open<SaleModel>(std::nullopt, keptRow->id());
         auto waiting8 = wait(20, [shell] {
             const auto reopened = currentPage<SaleModel>(shell);
             return reopened && !reopened->isBusy() && reopened->cart()->preview();

@@ -65,7 +65,6 @@ private:
 
     QPointer<ShellModel> shell_; // not owned
     J::Array shops_;
-    std::optional<QString> toast_;
     QSet<QString> saving_;
     QVariantList keys_;
 };

@@ -98,6 +98,7 @@ void ShopsSetupModel::saveCameras()
     const auto s = shop();
     if (!s || saving())
         return;
+    newAction();
     setSaving(true);
     const J body = saveBody();
     run([this, shop = *s, body] { return sending(shop, body, true); });
@@ -108,6 +109,7 @@ void ShopsSetupModel::clearPassword()
     const auto s = shop();
     if (!s)
         return;
+    newAction();
     J::Object o = cameraBody().rawObj();
     o.insert(QStringLiteral("dvrPassword"), J(QString()));
     run([this, shop = *s, body = J(o)] { return sending(shop, body, false); });
@@ -166,6 +168,7 @@ void ShopsSetupModel::testConnection()
     const auto s = shop();
     if (!s || selection_.startsWith(QLatin1String("w:")) || checking_)
         return;
+    newAction();
     // Busy from the click, so that a second click starts nothing.
     setChecking(true);
     run([this, shop = *s] { return testing(shop); });

@@ -299,7 +299,15 @@ void ShopsSetupModel::openTestMode()
         if (const auto s = shop())
             shopId = s->id();
     }
-    shell_->push(PageModel::make<CamTestModel>(shell_.data(), shopId));
+    shell_->open<CamTestModel>(shopId);
+}
+
+void ShopsSetupModel::newAction()
+{
+    // The last save's outcome must not stand beside this one's: a refusal next to "saved" reads
+    // as both.
+    setToast(std::nullopt);
+    setError(std::nullopt);
 }
 
 void ShopsSetupModel::setToast(std::optional<QString> text)

@@ -326,6 +326,8 @@ private:
     static bool sameAsSaved(const DvrConfig &cfg, const J &shop);
     void chooseRow(const std::optional<QString> &keep);
     void setToast(std::optional<QString> text);
+    // A save or check starts: the former outcome goes.
+    void newAction();
     void setSaving(bool on);
     void setChecking(bool on);
     void camerasEdited();
@@ -335,7 +337,6 @@ private:
     J::Array shops_;
     QString selection_;
     QString tab_ = QStringLiteral("location");
-    std::optional<QString> toast_;
     int saving_ = 0; // saves under way: the camera save and the queued place saves
     std::optional<J> storage_;
     bool storageLoading_ = false;

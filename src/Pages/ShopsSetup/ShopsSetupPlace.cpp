@@ -266,6 +266,7 @@ void ShopsSetupModel::saveLocation()
     const auto s = shop();
     if (!s || isWarehouseKey(selection_))
         return;
+    newAction();
     if (!validPlace(latText_, lngText_)) {
         setError(placeRefused());
         return;
@@ -280,6 +281,7 @@ void ShopsSetupModel::saveWarehouse()
     const auto w = warehouse();
     if (!w)
         return;
+    newAction();
     if (!sameAsShop_ && !validPlace(latText_, lngText_)) {
         setError(placeRefused());
         return;
@@ -444,6 +446,7 @@ bool ShopsSetupModel::statementOn() const
 
 void ShopsSetupModel::setStatementRule(const QString &shopId, bool allow)
 {
+    newAction();
     run([this, shopId, allow] { return settingRule(shopId, allow); });
 }
 

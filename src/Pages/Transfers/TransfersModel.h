@@ -158,7 +158,6 @@ private:
     WriteOnce create_{{QStringLiteral("التحويل"), false}}; // its create's key while the outcome is unknown
     QString filter_ = QStringLiteral("Sent");
     std::optional<J> detail_;
-    std::optional<QString> toast_;
     bool creating_ = false;
     std::optional<QString> from_;
     std::optional<QString> to_;

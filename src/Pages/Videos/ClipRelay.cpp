@@ -37,8 +37,8 @@ QByteArray headOf(QNetworkReply *reply)
     QByteArray reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     reason.replace('\r', ' ').replace('\n', ' ');
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
-    for (const QByteArray name : {QByteArray("Content-Range"), QByteArray("Content-Length"), QByteArray("Content-Type"),
-                                  QByteArray("Accept-Ranges")}) {
+    for (const QByteArray &name : {QByteArray("Content-Range"), QByteArray("Content-Length"), QByteArray("Content-Type"),
+                                   QByteArray("Accept-Ranges")}) {
         if (reply->hasRawHeader(name))
             head += name + ": " + reply->rawHeader(name) + "\r\n";
     }

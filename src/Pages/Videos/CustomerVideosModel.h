@@ -124,7 +124,6 @@ private:
     J::Array clips_;
     std::optional<QString> selectedId_;
     std::optional<J> storage_;
-    std::optional<QString> toast_;
     bool loaded_ = false;
     QSet<QString> sending_;
 };

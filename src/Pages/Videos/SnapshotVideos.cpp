@@ -150,7 +150,7 @@ QCoro::Task<> flowVideos(std::shared_ptr<ShellModel> shell, QString out)
         co_return;
     }
 
-    shell->push(PageModel::make<CustomerFileModel>(shell.get(), customerId, QStringLiteral("videos")));
+    shell->open<CustomerFileModel>(customerId, QStringLiteral("videos"));
     auto waiting1 = wait(15, [shell] {
         const auto f = currentPage<CustomerFileModel>(shell);
         return f && f->file() && f->videos && f->videos->loaded();

@@ -243,7 +243,7 @@ void VouchersModel::openCustomer(int index)
     const QString id = items_.at(index)["customerAccountId"].str();
     if (id.isEmpty())
         return;
-    shell_->push(PageModel::make<CustomerFileModel>(shell_.data(), id, std::nullopt));
+    shell_->open<CustomerFileModel>(id, std::nullopt);
 }
 
 // Two loads of the list may overlap (the first load's switch to "Pending", quick page changes):

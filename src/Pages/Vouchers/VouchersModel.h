@@ -127,7 +127,6 @@ private:
     QString query_;
     int page_ = 1;
     int total_ = 0;
-    std::optional<QString> toast_;
     bool creating_ = false;
     std::optional<J> summary_;
     J::Array items_;

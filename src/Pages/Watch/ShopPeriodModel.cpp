@@ -92,7 +92,7 @@ void ShopPeriodModel::openCase(const QString &employeeId)
     std::optional<QString> periodQuery;
     if (period_ != QLatin1String("week"))
         periodQuery = WatchPeriod::query(period_);
-    shell_->push(PageModel::make<WatchEmployeeModel>(shell_.data(), employeeId, periodQuery, period_));
+    shell_->open<WatchEmployeeModel>(employeeId, periodQuery, period_);
 }
 
 QVariantList ShopPeriodModel::shopOptions() const

@@ -51,8 +51,6 @@ WatchEmployeeModel::WatchEmployeeModel(ShellModel *shell, QString employeeId, st
       period_(std::move(period)),
       periodQuery_(std::move(periodQuery))
 {
-    // The record shown, by which the shell pushes no second page of this kind for it.
-    setProperty("record", this->employeeId);
     connect(this, &WatchEmployeeModel::changed, this, [this] {
         QList<QVariantMap> rows;
         for (const QVariant &row : listRows())

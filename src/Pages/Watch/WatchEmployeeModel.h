@@ -195,7 +195,6 @@ private:
     int before_ = 60;
     int after_ = 120;
     QString note_;
-    std::optional<QString> toast_;
     bool closing_ = false;
     bool nextWaiting_ = false;  // "save and next" pressed while the page worked
     QString closeNote_;

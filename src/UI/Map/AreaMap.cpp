@@ -157,9 +157,11 @@ void AreaMap::scheduleUpdate()
 void AreaMap::updateNow()
 {
     m_updateQueued = false;
-    // Whatever the place, the map draws from here on: framed on it, or where it stands.
+    // Once a key names the place, the map draws whatever the place: framed on it, or where it
+    // stands. Until then (a form still empty, its values zero) it keeps its hold: it would
+    // only fetch the world it stands at before it is framed.
     const auto release = qScopeGuard([this] {
-        if (m_map)
+        if (m_map && !m_focusKey.isEmpty())
             m_map->holdTiles(false);
     });
     if (!Geo::valid(m_lat, m_lon))
