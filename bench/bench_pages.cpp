@@ -66,6 +66,15 @@ extern Q_DECL_IMPORT quintptr qtHookData[];
 
 namespace {
 
+// A wait that ran out is said, so that a figure measured after it is read with that in mind.
+bool waited(bool ok, const char *what)
+{
+    if (!ok)
+        std::printf("bench: waited in vain for %s\n", what);
+    return ok;
+}
+
+
 const QString largeId = QStringLiteral("b0000000-0000-4000-8000-00000000004b");
 const QString sampleFileId = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02");
 const int manyOrders = 10000;
@@ -365,7 +374,7 @@ double toFrame(QQuickWindow *w, const std::function<void()> &act)
     act();
     waiting = true;
     w->update();
-    QTest::qWaitFor([&] { return done >= 0; }, 10000);
+    waited(QTest::qWaitFor([&] { return done >= 0; }, 10000), "the frame");
     QObject::disconnect(a);
     QObject::disconnect(b);
     return done < 0 ? -1 : double(done) / 1e6;
@@ -415,7 +424,7 @@ struct Bench
         const qint64 acted = frames.clock.nsecsElapsed();
         qint64 reply = -1;
         act();
-        QTest::qWaitFor([&] { return shell()->pageObject() && shell()->pageObject() != before; }, 5000);
+        waited(QTest::qWaitFor([&] { return shell()->pageObject() && shell()->pageObject() != before; }, 5000), "the next page");
         auto *page = qobject_cast<PageModel *>(shell()->pageObject());
         if (!page) {
             std::printf("%-16s no page\n", label);
@@ -434,7 +443,7 @@ struct Bench
             if (frames.showing)
                 reply = std::max(acted, replies.last.load());
         });
-        QTest::qWaitFor([&] { return frames.first >= 0; }, 10000);
+        waited(QTest::qWaitFor([&] { return frames.first >= 0; }, 10000), "the first frame");
         QObject::disconnect(check);
         const qint64 first = frames.first;
         if (first < 0) {
@@ -535,7 +544,7 @@ template<typename T>
 T *waitFor(const std::function<T *()> &find, int ms = 10000)
 {
     T *found = nullptr;
-    QTest::qWaitFor([&] { return (found = find()) != nullptr; }, ms);
+    static_cast<void>(QTest::qWaitFor([&] { return (found = find()) != nullptr; }, ms));
     return found;
 }
 
@@ -593,7 +602,7 @@ Burst wheelBurst(QQuickWindow *w, QQuickItem *view, int notches)
     wall.start();
     for (int i = 0; i < notches; ++i)
         out.notchToFrame.push_back(toFrame(w, [&] { wheelNotch(w, view, events += 40); }));
-    QTest::qWaitFor([&] { return !view->property("moving").toBool(); }, 10000);
+    waited(QTest::qWaitFor([&] { return !view->property("moving").toBool(); }, 10000), "the list to stop");
     // The frame that shows where it came to rest.
     toFrame(w, [] {});
     out.cpu = cpuMs() - cpu;
@@ -765,14 +774,14 @@ int main(int argc, char *argv[])
     if (!program.open())
         return 1;
     frames.attach(program.window());
-    QTest::qWaitForWindowExposed(program.window());
+    waited(QTest::qWaitForWindowExposed(program.window()), "the window");
     // The program and the bare list in windows of one size, the program's smallest width: a
     // frame's cost follows the window's pixels, and at its larger default (1440 x 900) the
     // program would pay for 45 % more pixels a frame than the bare list.
     program.window()->resize(windowSize);
-    QTest::qWaitFor([&] { return program.window()->size() == windowSize; }, 5000);
+    waited(QTest::qWaitFor([&] { return program.window()->size() == windowSize; }, 5000), "the window size");
     LoginModel *login = program.app()->login().get();
-    QTest::qWaitFor([&] { return login->connected(); }, 5000);
+    waited(QTest::qWaitFor([&] { return login->connected(); }, 5000), "the sample server");
     login->setUsername(QStringLiteral("admin"));
     login->setPassword(QStringLiteral("admin123"));
     login->login();
@@ -783,7 +792,7 @@ int main(int argc, char *argv[])
     QTest::qWait(1500);
 
     Replies replies(frames.clock);
-    Bench b{program, frames, replies, {}, {}, {}};
+    Bench b{program, frames, replies, {}, {}, {}, {}, {}};
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
     // TERAVO_BENCH_ONLY=memory runs the memory rounds alone (under a heap profiler, say);
     // =pages, =lists or =scroll that part and the memory rounds (as short as
@@ -872,14 +881,14 @@ int main(int argc, char *argv[])
         b.step("purchase editor", [&] { QMetaObject::invokeMethod(b.shell()->pageObject(), "newInvoice"); });
         QObject *editor = b.shell()->pageObject();
         editor->setProperty("itemQuery", QStringLiteral("TV"));
-        QTest::qWaitFor([&] { return !editor->property("itemRows").toList().isEmpty(); }, 5000);
+        waited(QTest::qWaitFor([&] { return !editor->property("itemRows").toList().isEmpty(); }, 5000), "the item results");
         QMetaObject::invokeMethod(editor, "addHitAt", Q_ARG(int, 0));
         auto *cost = waitFor<QQuickItem>([&] { return findItem(window->contentItem(), QStringLiteral("costInput")); });
         if (cost) {
-            QTest::qWaitForWindowActive(window);
+            waited(QTest::qWaitForWindowActive(window), "the window");
             // Into the field as a seller goes: a click.
             QTest::mouseClick(window, Qt::LeftButton, {}, cost->mapToScene(QPointF(cost->width() / 2, cost->height() / 2)).toPoint());
-            QTest::qWaitFor([&] { return cost->hasActiveFocus(); }, 5000);
+            waited(QTest::qWaitFor([&] { return cost->hasActiveFocus(); }, 5000), "the field focus");
             QTest::qWait(600);
             const Idle still = idleFor(window, 3000);
             idleCpu.push_back(still.percent);
@@ -913,7 +922,7 @@ int main(int argc, char *argv[])
         // The same on the bare list and field.
         bare.show();
         bare.requestActivate();
-        QTest::qWaitForWindowActive(&bare);
+        waited(QTest::qWaitForWindowActive(&bare), "the bare window");
         bareField->setVisible(false);
         bareList->setVisible(true);
         QTest::qWait(300);
@@ -945,7 +954,7 @@ int main(int argc, char *argv[])
         bareAgreements->setVisible(false);
         bareField->setVisible(true);
         QTest::mouseClick(&bare, Qt::LeftButton, {}, bareField->mapToScene(QPointF(10, bareField->height() / 2)).toPoint());
-        QTest::qWaitFor([&] { return bareField->hasActiveFocus(); }, 5000);
+        waited(QTest::qWaitFor([&] { return bareField->hasActiveFocus(); }, 5000), "the bare field focus");
         QTest::qWait(600);
         const Idle bareStill = idleFor(&bare, 3000);
         bareIdleCpu.push_back(bareStill.percent);
@@ -982,7 +991,7 @@ int main(int argc, char *argv[])
     // With `faded`, once the page before has faded out; else as soon as it shows its data.
     const auto shownView = [&](bool faded) -> QQuickItem * {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor([&] {
+        waited(QTest::qWaitFor([&] {
             auto *page = qobject_cast<PageModel *>(b.shell()->pageObject());
             if (!page || page->isBusy())
                 return false;
@@ -995,7 +1004,7 @@ int main(int argc, char *argv[])
                     return false;   // the page before is still fading out
             }
             return found != nullptr;
-        }, 10000);
+        }, 10000), "the page's view");
         return found;
     };
 

@@ -29,7 +29,8 @@ PageModel::~PageModel() = default;
 
 void PageModel::setError(std::optional<QString> message)
 {
-    const bool dropsToast = message && toast_;
+    // An error while nothing runs is a new action's (a form refused before it is sent).
+    const bool dropsToast = message && toast_ && (runs_ == 0 || toast_.stamp() <= runFrom_);
     if (dropsToast)
         toast_.reset();
     if (error_ != message) {
@@ -96,6 +97,7 @@ QCoro::Task<> PageModel::runAsync(Op op)
 {
     setRuns(runs_ + 1);
     setError(std::nullopt);
+    runFrom_ = Outcome::now();
     std::optional<QString> failure;
     bool failed = false;
     try {

@@ -30,6 +30,31 @@ public:
     QCoro::Task<std::optional<J>> newest(qint64 token, QCoro::Task<J> request);
 };
 
+// A page's success text. Each change is stamped, so that an error can tell the text of the action
+// that failed (which stays: it says what was done before the failure) from an earlier action's.
+class Outcome : public std::optional<QString>
+{
+public:
+    Outcome() = default;
+    Outcome &operator=(std::optional<QString> text)
+    {
+        std::optional<QString>::operator=(std::move(text));
+        stamp_ = tick();
+        return *this;
+    }
+    Outcome &operator=(QString text) { return *this = std::optional<QString>(std::move(text)); }
+    Outcome &operator=(std::nullopt_t) { return *this = std::optional<QString>(); }
+    void reset() { *this = std::nullopt; }
+    // When the text was last changed, on the clock that `now` reads.
+    quint64 stamp() const { return stamp_; }
+    static quint64 now() { return clock_; }
+
+private:
+    static quint64 tick() { return ++clock_; }
+    static inline quint64 clock_ = 0;
+    quint64 stamp_ = 0;
+};
+
 // The base of every page model: identity, busy flag, error text, running server work with one
 // error mapping, one debounce slot, and the page's view.
 //
@@ -62,7 +87,8 @@ public:
     QString errorText() const { return error_.value_or(QString()); }
     bool hasError() const { return error_.has_value(); }
     // Showing an error drops the success text ("toast") of an earlier action: a refusal never
-    // stands beside the "saved" of the save before it.
+    // stands beside the "saved" of the save before it, while a save whose reload fails in the
+    // same run keeps its own.
     void setError(std::optional<QString> message);
 
     // The page's success text, kept here for every page: a page shows it through a "toast"
@@ -113,7 +139,7 @@ protected:
     void notifyToast();
 
     // The success text; a page sets it here, or through `setToast`.
-    std::optional<QString> toast_;
+    Outcome toast_;
 
     // A page that comes to show another record in place names it (PageRecord::of).
     void setRecord(QString record) { record_ = std::move(record); }
@@ -136,6 +162,8 @@ private:
     friend class ShellModel;
 
     int runs_ = 0;
+    // The toast clock when the latest run began.
+    quint64 runFrom_ = 0;
     std::optional<QString> error_;
     QString record_;
     quint64 debounceSlot_ = 0;

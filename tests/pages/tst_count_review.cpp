@@ -741,7 +741,8 @@ void TestCountReview::exportSaves()
     answer = QUrl::fromLocalFile(dir.filePath("no-such-folder/x.csv"));
     p.m->exportCsv();
     QTRY_COMPARE(p.m->errorText(), QStringLiteral("تعذّر حفظ الملف."));
-    QCOMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("صُدّر الجرد إلى جرد-17.csv"));
+    // The failure stands alone: the export before it no longer says it was saved.
+    QCOMPARE(p.m->toastText(), QString());
     FilePicks::saveFile = nullptr;
 }
 

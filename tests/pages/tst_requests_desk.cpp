@@ -382,7 +382,8 @@ void TestRequestsDesk::decisionRefusedWhenAlreadyMade()
     d.m->decide(r, false);
     QVERIFY(d.settled());
     QCOMPARE(d.m->errorText(), QStringLiteral("مرفوض."));
-    QCOMPARE(bare(d.m->toastText()), QStringLiteral("اعتُمد طلب إجازة لـنسيمة"));
+    // The refusal stands alone: the approval's toast before it is gone.
+    QCOMPARE(d.m->toastText(), QString());
     QCOMPARE(d.m->rejectReason(), QStringLiteral("سبب"));
 }
 

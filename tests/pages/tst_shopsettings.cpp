@@ -168,7 +168,8 @@ void TestShopSettings::failedSave()
     QTRY_VERIFY(!p.row(0)["saving"].toBool());
     QVERIFY(!p.m->errorText().isEmpty());
     QVERIFY(!p.row(0)["allow"].toBool());
-    QCOMPARE(p.m->toastText(), toast);
+    // The failure stands alone: the toast of the save before it is gone.
+    QCOMPARE(p.m->toastText(), QString());
     // A new request clears the error.
     p.s.server.on("PUT", "api/shops/a/settings", fake::Reply::json(parse(R"({"id":"a","name":"باب الوادي","allowOrderWithoutStatement":true})")));
     p.m->save("a", true);

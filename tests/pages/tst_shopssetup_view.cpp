@@ -82,10 +82,18 @@ struct ShopsPage : Screen
     {
         auto *flick = item(QStringLiteral("tabScroll"));
         QVERIFY(flick && target);
-        const qreal y = target->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
-        const qreal most = std::max(0.0, flick->property("contentHeight").toReal() - flick->height());
-        flick->setProperty("contentY", std::clamp(y - 20, 0.0, most));
-        QVERIFY(KitTest::still(target));
+        // The tab may still grow above the target (its cards fill in as their replies come):
+        // scroll again until it stands in the window.
+        QPointer<QQuickItem> t = target;
+        const auto scrolled = [&] {
+            if (!t)
+                return false;
+            const qreal y = t->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+            const qreal most = std::max(0.0, flick->property("contentHeight").toReal() - flick->height());
+            flick->setProperty("contentY", std::clamp(y - 20, 0.0, most));
+            return KitTest::still(t) && inView(t);
+        };
+        QVERIFY2(QTest::qWaitFor(scrolled, fake::patient(8000)), qPrintable(target->objectName() + QStringLiteral(" does not come into the window")));
     }
     void reveal(const QString &name) { reveal(item(name)); }
     QList<QQuickItem *> all(const QString &name) const

@@ -468,7 +468,8 @@ void TestStaff::leaveFailedDecisionKeepsTheNote()
     m->decideAt(0, false);
     QVERIFY(settled(m));
     QCOMPARE(m->errorText(), QStringLiteral("لا تملك الصلاحية."));
-    QCOMPARE(bare(m->toastText()), QStringLiteral("اعتُمد طلب نسيمة بوعلام"));
+    // The refusal stands alone: the approval's toast before it is gone.
+    QCOMPARE(m->toastText(), QString());
     QCOMPARE(p.server().count("GET", "api/staff/requests"), 0);
 }
 

@@ -201,8 +201,8 @@ void TestTransfers::scanCounter()
     QCOMPARE(Bidi::bare(p.m->scanText()), QStringLiteral("امسح الرقم التسلسلي أو اكتبه ثم Enter، أو استلم الكل"));
     p.m->select(T2);
     QVERIFY(p.idle());
-    for (const QString &t : {"ef-1", "EF-2"}) {
-        p.m->setScan(t);
+    for (const char *t : {"ef-1", "EF-2"}) {
+        p.m->setScan(QString::fromLatin1(t));
         p.m->addScan();
     }
     QCOMPARE(Bidi::bare(p.m->scanText()), QStringLiteral("مُسح 2 من 4"));

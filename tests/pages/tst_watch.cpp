@@ -894,7 +894,7 @@ void TestWatch::refusedMarkAlreadyHeld()
     c.m->mark(QStringLiteral("sound"));
     QVERIFY(c.settled());
     QCOMPARE(c.m->error().value_or(QString()), QStringLiteral("علامة مكررة"));
-    QCOMPARE(c.m->toastText(), QStringLiteral("عُلّم الاطلاع مشبوهاً"));
+    QCOMPARE(c.m->toastText(), QString());
 }
 
 // A closing the server refuses leaves the form, its note and the case as they were.

@@ -586,7 +586,7 @@ Case afterSaleDecision(Env &e)
             [m, row] { m->decide(row, false); },
             [m] { return !m->isBusy(); },
             [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
-            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("رُفض")); },
+            [m] { return Bidi::bare(m->toast().value_or(QString())).startsWith(QStringLiteral("رُفض")); },
             [&e, id, customerId] {
                 return count(e.get(QStringLiteral("api/aftersale?customerId=") + API::q(customerId))["items"],
                              [&](const J &r) { return r.id() == id && r["status"].str() == QLatin1String("Rejected"); });
@@ -651,7 +651,7 @@ Case afterSaleRequest(Env &e)
             [m] { m->submit(); },
             [m] { return !m->isBusy(); },
             [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
-            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("أُرسل الطلب")); },
+            [m] { return Bidi::bare(m->toast().value_or(QString())).startsWith(QStringLiteral("أُرسل الطلب")); },
             [&e, id] {
                 return count(e.get(QStringLiteral("api/aftersale?customerId=") + id)["items"],
                              [](const J &r) { return r["reason"].str() == QStringLiteral("شاهد-طلب"); });
