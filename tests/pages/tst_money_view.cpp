@@ -4,6 +4,7 @@
 // the build folder.
 
 #include "Bidi.h"
+#include "Patience.h"
 #include "ShellScene.h"
 
 #include "CashBoxesModel.h"
@@ -221,13 +222,25 @@ void TestMoneyView::decisionsFromTheList()
     s.key(Qt::Key_Return);
     QTRY_VERIFY(m->toast().value_or(QString()).startsWith(QStringLiteral("أُلغي ")));
     QVERIFY(s.idle());
-    // Amounts keep every digit at the smallest window.
-    for (int i = 0; i < 3; ++i) {
-        QQuickItem *amount = Screen::findItem(s.item(QStringLiteral("voucherRow%1").arg(i)), QStringLiteral("rowAmount"));
-        QVERIFY(amount);
-        const QRectF r = amount->mapRectToItem(s.pageView(), QRectF(0, 0, amount->width(), amount->height()));
-        QVERIFY2(r.left() >= 0 && r.right() <= s.pageView()->width(), qPrintable(QString::number(i)));
-    }
+    // Amounts keep every digit at the smallest window, once the rows the reload made are laid out.
+    QString outside;
+    const bool within = QTest::qWaitFor([&] {
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem *row = s.item(QStringLiteral("voucherRow%1").arg(i));
+            QQuickItem *amount = row ? Screen::findItem(row, QStringLiteral("rowAmount")) : nullptr;
+            if (!amount) {
+                outside = QStringLiteral("row %1 has no amount").arg(i);
+                return false;
+            }
+            const QRectF r = amount->mapRectToItem(s.pageView(), QRectF(0, 0, amount->width(), amount->height()));
+            if (r.left() < 0 || r.right() > s.pageView()->width()) {
+                outside = QStringLiteral("row %1's amount stands at %2 to %3").arg(i).arg(r.left()).arg(r.right());
+                return false;
+            }
+        }
+        return true;
+    }, fake::patient(5000));
+    QVERIFY2(within, qPrintable(outside));
     NO_WARNINGS(w);
 }
 
