@@ -13,10 +13,11 @@ Item {
 
     required property var page
     readonly property var m: page
-    // The figures of the date column and the stage keep their widths; narrower than its least
-    // width, the table scrolls sideways.
-    readonly property string spec: "1.8*,104,2.2*,100,100"
-    readonly property real tableLeast: 700
+    // The type, the date and the stage keep their widths; the employee and the details give way
+    // (the employee down to the avatar and a few letters), and only below that, with the rows'
+    // 18-point margins, does the table scroll sideways.
+    readonly property string spec: "1.8*>64,104,2.2*,100,100"
+    readonly property real tableLeast: 36 + 64 + 104 + 40 + 100 + 100
 
     objectName: "reqView"
 
