@@ -241,7 +241,10 @@ Item {
                                         alignment: Qt.AlignVCenter
                                         Row {
                                             spacing: 10
+                                            // In a narrow column the name keeps the room the avatar would take.
                                             Avatar {
+                                                id: face
+                                                visible: parent.width >= 110
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 text: line.modelData.initials
                                                 size: 32; font: 12
@@ -250,7 +253,7 @@ Item {
                                             }
                                             Column {
                                                 anchors.verticalCenter: parent.verticalCenter
-                                                width: Math.max(0, parent.width - 42)
+                                                width: Math.max(0, parent.width - (face.visible ? 42 : 0))
                                                 spacing: 1
                                                 Text { objectName: "reqName"; width: parent.width; textFormat: Text.PlainText; text: line.modelData.name; color: C.ink; font: Font.plex(13, Font.Bold); elide: Text.ElideRight; maximumLineCount: 1; horizontalAlignment: Text.AlignLeft }
                                                 Small { width: parent.width; text: line.modelData.who; elide: Text.ElideRight; maximumLineCount: 1 }
@@ -268,6 +271,8 @@ Item {
                                         }
                                         Text {
                                             objectName: "reqDetails"
+                                            // Words with dates in them: the details give way.
+                                            readonly property bool figure: false
                                             textFormat: Text.PlainText
                                             text: line.modelData.details
                                             color: C.ink2
