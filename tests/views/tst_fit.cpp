@@ -87,6 +87,7 @@ private Q_SLOTS:
     // band, at 1180 x 760 with the sample data.
     void tablesShowTheirColumns();
     void scheduleKeepsItsCard();
+    void attemptsReachTheFileName();
     void clipTilesRead();
     void quickItemSheet();
     void lateAwaitingWords();
@@ -598,6 +599,49 @@ void TestFit::tablesShowTheirColumns()
     look(QStringLiteral("sale-draft"));
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+// The deduction attempts scrolled to their far end show the post's file name whole, its column
+// inside the table's view and nothing clipping it.
+void TestFit::attemptsReachTheFileName()
+{
+    KitTest::Warnings w;
+    Small s;
+    QVERIFY(s.open());
+    QVERIFY(s.file(deductionsFile, QStringLiteral("deductions")));
+    QQuickItem *scroll = s.shown(QStringLiteral("attemptsScroll"));
+    QVERIFY(scroll);
+    QVERIFY2(scroll->property("contentWidth").toReal() > scroll->width(), "the attempts fit: nothing to scroll to");
+    // Right to left: the far end is the content's left edge.
+    scroll->setProperty("contentX", 0.0);
+    QList<QQuickItem *> names;
+    const std::function<void(QQuickItem *)> gather = [&](QQuickItem *i) {
+        if (i->inherits("QQuickText") && i->property("text").toString().startsWith(QLatin1String("RESULTAT_")))
+            names << i;
+        for (QQuickItem *c : i->childItems())
+            gather(c);
+    };
+    gather(scroll);
+    QVERIFY(!names.isEmpty());
+    QVERIFY(KitTest::still(names.first()));
+    s.save(QStringLiteral("attempts-far-end"));
+    for (QQuickItem *name : names) {
+        // The cell, as the clips around it leave it.
+        const QQuickItem *cell = name->parentItem();
+        const QRectF whole = KitTest::sceneRect(cell);
+        // Along the width only: rows below the page's fold count as they would show.
+        qreal left = whole.left(), right = whole.right();
+        for (const QQuickItem *p = cell->parentItem(); p; p = p->parentItem()) {
+            if (p->clip()) {
+                left = std::max(left, KitTest::sceneRect(p).left());
+                right = std::min(right, KitTest::sceneRect(p).right());
+            }
+        }
+        QVERIFY2(right - left >= whole.width() - 0.5,
+                 qPrintable(QStringLiteral("\"%1\": its column from %2 to %3 shows from %4 to %5")
+                                .arg(name->property("text").toString()).arg(whole.left()).arg(whole.right()).arg(left).arg(right)));
+    }
     NO_WARNINGS(w);
 }
 
