@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
@@ -377,6 +378,21 @@ inline void layoutFaults(const QQuickItem *item, const QQuickItem *card, QRectF 
         fixedClip = fixedClip.isNull() ? sceneRect(item) : fixedClip.intersected(sceneRect(item));
     for (const QQuickItem *child : item->childItems())
         layoutFaults(child, card, view, out, fixedClip);
+}
+
+// Turns the wheel one notch down over `at` (scene coordinates) and waits for `list` to scroll
+// down and come to rest; false when it does not move.
+inline bool wheelScrolls(QQuickWindow *window, QQuickItem *list, QPointF at)
+{
+    QPointer<QQuickItem> l = list;
+    const qreal before = list->property("contentY").toReal();
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // After the clicks QTest sent: a wheel stamped earlier than the last press moves nothing.
+    QTest::lastMouseTimestamp += 100;
+    wheel.setTimestamp(ulong(QTest::lastMouseTimestamp));
+    QCoreApplication::sendEvent(window, &wheel);
+    return QTest::qWaitFor([&] { return l && l->property("contentY").toReal() > before + 1 && !l->property("moving").toBool(); });
 }
 
 inline QString shot(const QString &name)
