@@ -1092,23 +1092,23 @@ void TestSaleView::cartLinesReadAtTheSmallestWindow()
     s.key(Qt::Key_Return);
     QTRY_COMPARE(s.sale()->cart()->lines().size(), 2);
     QTRY_VERIFY(s.shown(QStringLiteral("cartRow_1")) && s.still(s.shown(QStringLiteral("cartRow_1"))));
-    QQuickItem *scroll = s.shown(QStringLiteral("cartScroll"));
-    QVERIFY(scroll);
+    QQuickItem *cart = s.shown(QStringLiteral("cartTable"));
+    QVERIFY(cart);
     // The page scrolled down to the cart, for the pictures.
     QQuickItem *page = s.item(QStringLiteral("saleScroll"));
     QVERIFY(page);
-    page->setProperty("contentY", std::max<qreal>(0, scroll->mapToItem(page, QPointF()).y() + page->property("contentY").toReal() - 120));
-    QVERIFY(s.still(scroll));
+    page->setProperty("contentY", std::max<qreal>(0, cart->mapToItem(page, QPointF()).y() + page->property("contentY").toReal() - 120));
+    QVERIFY(s.still(cart));
     s.save(QStringLiteral("sale-cart-small"));
 
     // Along the width: whether the item lies whole inside the cart's view.
     const auto inSight = [&](QQuickItem *i) {
-        const QRectF view = KitTest::sceneRect(scroll).adjusted(-0.5, 0, 0.5, 0);
+        const QRectF view = KitTest::sceneRect(cart).adjusted(-0.5, 0, 0.5, 0);
         const QRectF r = KitTest::sceneRect(i);
         return r.width() > 0 && r.left() >= view.left() && r.right() <= view.right();
     };
     const auto describe = [&](QQuickItem *i) {
-        const QRectF r = KitTest::sceneRect(i), view = KitTest::sceneRect(scroll);
+        const QRectF r = KitTest::sceneRect(i), view = KitTest::sceneRect(cart);
         return QStringLiteral("\"%1\" from %2 to %3, the cart from %4 to %5")
             .arg(i->property("text").toString()).arg(r.left()).arg(r.right()).arg(view.left()).arg(view.right());
     };
@@ -1141,9 +1141,9 @@ void TestSaleView::cartLinesReadAtTheSmallestWindow()
     QVERIFY2(inSight(s.shown(QStringLiteral("cartPieces"))), qPrintable(describe(s.shown(QStringLiteral("cartPieces")))));
 
     // The far end: the amounts, the total and the delete buttons.
-    if (scroll->property("contentWidth").toReal() > scroll->width())
+    if (QQuickItem *scroll = cart->findChild<QQuickItem *>(QStringLiteral("cartScroll")))
         scroll->setProperty("contentX", 0.0);   // right to left: the far end is at the left
-    QVERIFY(s.still(scroll));
+    QVERIFY(s.still(cart));
     for (int row = 0; row < 2; ++row) {
         QQuickItem *line = s.shown(QStringLiteral("cartRow_%1").arg(row));
         for (const char *name : {"lineAmount", "removeLine"}) {

@@ -1,7 +1,6 @@
 import Teravo.UI
 import QtQuick
 import QtQuick.Layouts
-import Teravo.Pages
 import Teravo.UI
 
 // Section 3: the shop whose prices apply, the cart with its totals, and the item search.
@@ -15,13 +14,12 @@ ColumnLayout {
     // (the total's included) or title. Where the card cannot hold them all, the cart scrolls
     // sideways from the item's side, so the amount and the delete button stay reachable.
     readonly property real itemLeast: Math.max(150, Col.widest(["المجموع · " + m.cart.piecesText], Font.plex(13.5, Font.Bold), 24))
-    readonly property var lines: Lists.own(m.cart.lines)
     readonly property real priceWidth: Math.max(
         Col.widest([m.cart.priceHeader], Font.plex(11.5, Font.SemiBold), 24),
-        Col.widest(lines.map((l) => SaleScreen.unitPriceText(m.cart.unitPrice(l.item))), Font.plex(13.5, Font.Regular), 24))
+        Col.widest(m.cart.priceTexts, Font.plex(13.5, Font.Regular), 24))
     readonly property real amountWidth: Math.max(
         Col.widest(["المجموع"], Font.plex(11.5, Font.SemiBold), 24),
-        Col.widest(lines.map((l) => SaleScreen.lineAmount(m.cart.unitPrice(l.item), l.quantity)), Font.plex(14, Font.Bold), 24),
+        Col.widest(m.cart.amountTexts, Font.plex(14, Font.Bold), 24),
         Col.widest([m.cart.cartTotal], Font.plex(15, Font.Bold), 24))
     readonly property string spec: "*>" + itemLeast + "," + priceWidth + ",124," + amountWidth + ",34"
     readonly property real least: itemLeast + priceWidth + 124 + amountWidth + 34
