@@ -53,8 +53,7 @@ struct Desk : Screen
         return false;
     }
     // The row whose request is `id`, scrolled into sight: its employee's name, which a click
-    // reaches whatever the table's width (a narrow table shows whole columns only, from the
-    // leading one).
+    // reaches whatever the table's width (the leading column is in sight at rest).
     QQuickItem *rowOf(const QString &id) const
     {
         auto *list = qobject_cast<QQuickItem *>(shown(QStringLiteral("reqList")));

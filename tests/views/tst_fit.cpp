@@ -624,6 +624,15 @@ void TestFit::attemptsReachTheFileName()
     };
     gather(scroll);
     QVERIFY(!names.isEmpty());
+    // The page scrolled down to the table, for the picture.
+    for (QQuickItem *p = scroll->parentItem(); p; p = p->parentItem()) {
+        if (p->inherits("QQuickFlickable") && p->property("contentHeight").toReal() > p->height() + 1) {
+            auto *content = p->property("contentItem").value<QQuickItem *>();
+            const qreal most = p->property("contentHeight").toReal() - p->height();
+            p->setProperty("contentY", std::clamp<qreal>(scroll->mapToItem(content, QPointF()).y() - 120, 0, most));
+            break;
+        }
+    }
     QVERIFY(KitTest::still(names.first()));
     s.save(QStringLiteral("attempts-far-end"));
     for (QQuickItem *name : names) {
