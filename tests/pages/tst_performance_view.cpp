@@ -114,6 +114,24 @@ void TestPerformanceView::teamPage()
     const QStringList faults = s.faults();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 
+    // Sorted by the score: at rest every row shows its place, name and score whole, inside the
+    // table's view.
+    {
+        QQuickItem *table = s.shown("perfTable");
+        QVERIFY(table);
+        const QRectF sight = KitTest::sceneRect(table).adjusted(-1, 0, 1, 0);
+        for (const char *name : {"perfPlace", "perfName", "perfScore"}) {
+            const QList<QQuickItem *> cells = Perf::all(table, QString::fromLatin1(name));
+            QCOMPARE(cells.size(), 7);
+            for (QQuickItem *cell : cells) {
+                const QRectF r = KitTest::sceneRect(cell);
+                QVERIFY2(r.width() > 0 && r.left() >= sight.left() && r.right() <= sight.right(),
+                         qPrintable(QStringLiteral("%1 \"%2\" at %3 to %4, the table's view %5 to %6").arg(QString::fromLatin1(name), cell->property("text").toString())
+                                        .arg(r.left()).arg(r.right()).arg(sight.left()).arg(sight.right())));
+            }
+        }
+    }
+
     QQuickItem *view = s.pageView();
     QCOMPARE(s.text("perfTitle"), QStringLiteral("النشاط والأداء · الفريق"));
     QCOMPARE(Perf::texts(view, "kpiValue"), (QStringList{"91%", "84%", "9/12", "93%"}));

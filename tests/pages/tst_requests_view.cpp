@@ -53,8 +53,7 @@ struct Desk : Screen
         return false;
     }
     // The row whose request is `id`, scrolled into sight: its employee's name, which a click
-    // reaches whatever the table's width (a narrow table shows whole columns only, from the
-    // leading one).
+    // reaches whatever the table's width (the leading column is in sight at rest).
     QQuickItem *rowOf(const QString &id) const
     {
         auto *list = qobject_cast<QQuickItem *>(shown(QStringLiteral("reqList")));
@@ -94,6 +93,26 @@ void TestRequestsView::deskAndEveryPanel()
     s.save("requests-desk");
     QStringList faults = s.faults();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    // The type, the date and the stage fit beside the panel: the employee and the details give
+    // way, and the table shows its five columns at rest, each with room for its text, without
+    // scrolling.
+    {
+        QQuickItem *scroll = s.shown("reqTableScroll");
+        QVERIFY(scroll);
+        QVERIFY2(scroll->property("contentWidth").toReal() <= scroll->width() + 0.5,
+                 qPrintable(QStringLiteral("the table is %1 wide in a view of %2").arg(scroll->property("contentWidth").toReal()).arg(scroll->width())));
+        const QRectF sight = KitTest::sceneRect(scroll).adjusted(-1, 0, 1, 0);
+        QQuickItem *row = s.shown("reqRow0");
+        QVERIFY(row);
+        for (const char *name : {"reqName", "reqRowType", "reqDetails", "reqDate", "reqStage"}) {
+            QQuickItem *cell = Screen::findItem(row, QString::fromLatin1(name));
+            QVERIFY2(cell, name);
+            const QRectF r = KitTest::sceneRect(cell);
+            QVERIFY2(r.width() >= 20 && r.left() >= sight.left() && r.right() <= sight.right(),
+                     qPrintable(QStringLiteral("%1 at %2 to %3, the table's view %4 to %5").arg(QString::fromLatin1(name))
+                                    .arg(r.left()).arg(r.right()).arg(sight.left()).arg(sight.right())));
+        }
+    }
 
     // The "mine" tab counts the requests awaiting the user; the chips count the types.
     const QString mine = Bidi::bare(textOf(Screen::allShown(s.shown("reqTab_mine"), QStringLiteral("reqTabText")).value(0)));

@@ -104,6 +104,11 @@ void TestReviewDeskView::reviewAtTheSmallestWindow()
     QQuickItem *bar = s.shown("reviewTableScrollBar");
     QVERIFY(bar);
     QTRY_VERIFY(KitTest::sceneRect(s.shown("reviewLines")).bottom() <= KitTest::sceneRect(bar).top() + 0.5);
+    // The wheel over the table's far side, beside the last column in sight, scrolls the lines.
+    QQuickItem *lines = s.shown("reviewLines");
+    QVERIFY(lines->property("contentHeight").toReal() > lines->height());
+    const QRectF view = KitTest::sceneRect(s.shown("reviewTableScroll"));
+    QVERIFY(KitTest::wheelScrolls(s.window(), lines, QPointF(view.left() + 12, KitTest::sceneRect(lines).center().y())));
     s.save(QStringLiteral("count-review-small"));
     NO_WARNINGS(w);
 }

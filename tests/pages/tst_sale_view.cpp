@@ -209,6 +209,7 @@ private Q_SLOTS:
     void longCustomerNameStaysInItsRow();
     void failedDraftOffersReload();
     void saveLineShowsEachState();
+    void cartLinesReadAtTheSmallestWindow();
 };
 
 void TestSaleView::cashSaleWithTheKeyboard()
@@ -1070,6 +1071,91 @@ void TestSaleView::saveLineShowsEachState()
     m->cart()->changeQuantity(QStringLiteral("i1"), -1);
     QTRY_COMPARE(line(), QStringLiteral("محفوظ كمسودة S-1 · 09:05|circle-check"));
     QCOMPARE(f.server().requests("PUT", "api/orders/o1").last().json()["lines"].arr().first()["quantity"].integer(), 2);
+    NO_WARNINGS(w);
+}
+
+// The stored draft with a second line at 1180 x 760: each line shows its item's name, code and
+// serial field beside its price at rest, the totals their pieces, and the amount and the delete
+// button are reached by scrolling the cart sideways.
+void TestSaleView::cartLinesReadAtTheSmallestWindow()
+{
+    KitTest::Warnings w;
+    SalePage s;
+    OPEN_SALE(s, w, QStringLiteral("admin"), QStringLiteral("admin123"), QSize(1180, 760));
+    SaleModel *first = s.sale();
+    const QString draft = QStringLiteral("openTab_d0000000-0000-4000-8000-000000000001");
+    QTRY_VERIFY(s.shown(draft));
+    s.click(draft);
+    QTRY_VERIFY(s.sale() && s.sale() != first && !s.sale()->isBusy() && s.sale()->cart()->lines().size() == 1);
+    s.settle();
+    s.search(QStringLiteral("غسالة"));
+    s.key(Qt::Key_Return);
+    QTRY_COMPARE(s.sale()->cart()->lines().size(), 2);
+    QTRY_VERIFY(s.shown(QStringLiteral("cartRow_1")) && s.still(s.shown(QStringLiteral("cartRow_1"))));
+    QQuickItem *cart = s.shown(QStringLiteral("cartTable"));
+    QVERIFY(cart);
+    // The page scrolled down to the cart, for the pictures.
+    QQuickItem *page = s.item(QStringLiteral("saleScroll"));
+    QVERIFY(page);
+    page->setProperty("contentY", std::max<qreal>(0, cart->mapToItem(page, QPointF()).y() + page->property("contentY").toReal() - 120));
+    QVERIFY(s.still(cart));
+    s.save(QStringLiteral("sale-cart-small"));
+
+    // Along the width: whether the item lies whole inside the cart's view.
+    const auto inSight = [&](QQuickItem *i) {
+        const QRectF view = KitTest::sceneRect(cart).adjusted(-0.5, 0, 0.5, 0);
+        const QRectF r = KitTest::sceneRect(i);
+        return r.width() > 0 && r.left() >= view.left() && r.right() <= view.right();
+    };
+    const auto describe = [&](QQuickItem *i) {
+        const QRectF r = KitTest::sceneRect(i), view = KitTest::sceneRect(cart);
+        return QStringLiteral("\"%1\" from %2 to %3, the cart from %4 to %5")
+            .arg(i->property("text").toString()).arg(r.left()).arg(r.right()).arg(view.left()).arg(view.right());
+    };
+    QStringList names;
+    for (int row = 0; row < 2; ++row) {
+        QQuickItem *line = s.shown(QStringLiteral("cartRow_%1").arg(row));
+        QVERIFY(line);
+        // The name and the code: the first two texts of the item's column.
+        QList<QQuickItem *> texts;
+        const std::function<void(QQuickItem *)> gather = [&](QQuickItem *i) {
+            if (i->isVisible() && i->inherits("QQuickText") && !i->property("text").toString().isEmpty())
+                texts << i;
+            for (QQuickItem *c : i->childItems())
+                gather(c);
+        };
+        gather(line);
+        QVERIFY(texts.size() >= 2);
+        QQuickItem *name = texts[0], *code = texts[1];
+        names << name->property("text").toString();
+        QVERIFY2(inSight(name) && name->width() >= 80, qPrintable(describe(name)));
+        QVERIFY2(inSight(code) && code->property("contentWidth").toReal() <= code->width() + 0.5, qPrintable(describe(code)));
+        QQuickItem *price = SalePage::find(line, QStringLiteral("unitPrice"));
+        QVERIFY2(inSight(price), qPrintable(describe(price)));
+        if (QQuickItem *serial = SalePage::find(line, QStringLiteral("serialField")); serial && serial->isVisible())
+            QVERIFY2(inSight(serial) && serial->width() >= 90, qPrintable(describe(serial)));
+    }
+    QCOMPARE(names.size(), 2);
+    QVERIFY(names[0] != names[1]);
+    QVERIFY(s.shown(QStringLiteral("serialField")));
+    QVERIFY2(inSight(s.shown(QStringLiteral("cartPieces"))), qPrintable(describe(s.shown(QStringLiteral("cartPieces")))));
+
+    // The far end: the amounts, the total and the delete buttons.
+    if (QQuickItem *scroll = cart->findChild<QQuickItem *>(QStringLiteral("cartScroll")))
+        scroll->setProperty("contentX", 0.0);   // right to left: the far end is at the left
+    QVERIFY(s.still(cart));
+    for (int row = 0; row < 2; ++row) {
+        QQuickItem *line = s.shown(QStringLiteral("cartRow_%1").arg(row));
+        for (const char *name : {"lineAmount", "removeLine"}) {
+            QQuickItem *i = SalePage::find(line, QString::fromLatin1(name));
+            QVERIFY2(i && inSight(i), qPrintable(describe(i)));
+        }
+    }
+    QVERIFY2(inSight(s.shown(QStringLiteral("cartTotal"))), qPrintable(describe(s.shown(QStringLiteral("cartTotal")))));
+    s.save(QStringLiteral("sale-cart-small-far"));
+    // A delete button reached there removes its line.
+    s.click(SalePage::find(s.shown(QStringLiteral("cartRow_1")), QStringLiteral("removeLine")));
+    QTRY_COMPARE(s.sale()->cart()->lines().size(), 1);
     NO_WARNINGS(w);
 }
 

@@ -181,6 +181,17 @@ void TestStockView::stockAtTheSmallestWindow()
         const QRectF r = i->mapRectToItem(page, QRectF(0, 0, i->width(), i->height()));
         QVERIFY2(r.left() >= 0 && r.right() <= page->width(), name);
     }
+    // The wheel over the table's far side, beside the last column in sight, scrolls the list.
+    {
+        QQuickItem *table = s.shown(QStringLiteral("stockTableScroll"));
+        QQuickItem *list = s.shown(QStringLiteral("stockList"));
+        QVERIFY(table && list);
+        QVERIFY(list->property("contentHeight").toReal() > list->height());
+        const QRectF r = KitTest::sceneRect(list);
+        const QRectF view = KitTest::sceneRect(table);
+        QVERIFY(KitTest::wheelScrolls(s.window(), list, QPointF(view.left() + 12, r.center().y())));
+        list->setProperty("contentY", 0.0);
+    }
     s.save(QStringLiteral("stock-small"));
     NO_WARNINGS(w);
 }

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
@@ -318,7 +319,7 @@ inline QRectF inkRect(const QQuickItem *text)
 // What is wrong with the texts under `item` as drawn: figures (money, counts, dates) elided or
 // cut, texts past the card they sit in, and any text cut at its side by a clipping item that
 // does not scroll down (a text that must shorten ends in an ellipsis; a table that scrolls
-// sideways may hide a column, never show part of one). Names may give way; figures never do.
+// sideways ends a column on its view's edge at rest, so it cuts none there). Names may give way; figures never do.
 // Start with no card, an empty view and no clip.
 inline void layoutFaults(const QQuickItem *item, const QQuickItem *card, QRectF view, QStringList *out,
                          QRectF fixedClip = QRectF())
@@ -368,15 +369,31 @@ inline void layoutFaults(const QQuickItem *item, const QQuickItem *card, QRectF 
     if (card && item != card && item->clip())
         view = view.intersected(sceneRect(item));
     // A clip that scrolls down (a list) shows the rest of what it hides, and what scrolls inside
-    // it is measured against it alone. One that scrolls sideways (a wide table) starts, at rest,
-    // with whole columns: what it cuts at its side is a fault as in a clip that does not scroll
-    // (a column wholly out of its view is not). A text clipping itself is the figure check's.
+    // it is measured against it alone. One that scrolls sideways (a wide table) rests with a
+    // column edge on its view's edge: what it cuts at its side at rest is a fault as in a clip
+    // that does not scroll (a column wholly out of its view is not). A text clipping itself is
+    // the figure check's.
     if (item->inherits("QQuickFlickable"))
         fixedClip = item->property("contentWidth").toReal() > item->width() + 1 ? sceneRect(item) : QRectF();
     else if (item->clip() && !isText)
         fixedClip = fixedClip.isNull() ? sceneRect(item) : fixedClip.intersected(sceneRect(item));
     for (const QQuickItem *child : item->childItems())
         layoutFaults(child, card, view, out, fixedClip);
+}
+
+// Turns the wheel one notch down over `at` (scene coordinates) and waits for `list` to scroll
+// down and come to rest; false when it does not move.
+inline bool wheelScrolls(QQuickWindow *window, QQuickItem *list, QPointF at)
+{
+    QPointer<QQuickItem> l = list;
+    const qreal before = list->property("contentY").toReal();
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // After the clicks QTest sent: a wheel stamped earlier than the last press moves nothing.
+    QTest::lastMouseTimestamp += 100;
+    wheel.setTimestamp(ulong(QTest::lastMouseTimestamp));
+    QCoreApplication::sendEvent(window, &wheel);
+    return QTest::qWaitFor([&] { return l && l->property("contentY").toReal() > before + 1 && !l->property("moving").toBool(); });
 }
 
 inline QString shot(const QString &name)

@@ -24,8 +24,8 @@ private Q_SLOTS:
     void parse();
     void widths_data();
     void widths();
-    void wholeSpan_data();
-    void wholeSpan();
+    void edgeAt_data();
+    void edgeAt();
 
     void badge_data();
     void badge();
@@ -107,30 +107,40 @@ void TestControls::widths()
     QCOMPARE(got, widths);
 }
 
-// A view from 0 to 300 over columns whose edges lie at these places: the stretch of whole
-// columns it shows at rest.
-void TestControls::wholeSpan_data()
+// A table `least` wide in a view `at` wide: the row width at which a column ends exactly at the
+// view's edge.
+void TestControls::edgeAt_data()
 {
-    QTest::addColumn<QList<qreal>>("edges");
-    QTest::addColumn<qreal>("from");
-    QTest::addColumn<qreal>("to");
-    QTest::newRow("all in view") << QList<qreal>{0, 100, 300} << 0.0 << 300.0;
-    // A right-to-left table at its leading edge: the last column in view is cut at the left.
-    QTest::newRow("cut at the left") << QList<qreal>{300, 180, 50, -100} << 50.0 << 300.0;
-    QTest::newRow("cut at both sides") << QList<qreal>{-40, 60, 160, 260, 360} << 60.0 << 260.0;
-    QTest::newRow("half a point off an edge") << QList<qreal>{-0.4, 150, 300.3} << 0.0 << 300.0;
-    QTest::newRow("one column wider than the view") << QList<qreal>{-50, 400} << 0.0 << 300.0;
-    QTest::newRow("no columns") << QList<qreal>{} << 0.0 << 300.0;
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<qreal>("least");
+    QTest::addColumn<qreal>("at");
+    QTest::addColumn<qreal>("width");
+    QTest::newRow("an edge there already") << "100,100,100" << 300.0 << 200.0 << 300.0;
+    // 100, 220, 340 at the least: the star before the second edge widens it to 300.
+    QTest::newRow("the star takes the slack") << "*>100,120,120" << 340.0 << 300.0 << 420.0;
+    // Either star's edge could reach the view: the narrower table wins.
+    QTest::newRow("the nearest edge") << "*>50,*>50,100" << 200.0 << 160.0 << 260.0;
+    QTest::newRow("no star before the cut") << "100,120,*>100" << 320.0 << 250.0 << 320.0;
+    QTest::newRow("the first column wider than the view") << "*>150,50" << 200.0 << 100.0 << 200.0;
+    QTest::newRow("half a point off an edge") << "100,100,*>100" << 300.0 << 200.4 << 300.0;
 }
 
-void TestControls::wholeSpan()
+void TestControls::edgeAt()
 {
-    QFETCH(QList<qreal>, edges);
-    QFETCH(qreal, from);
-    QFETCH(qreal, to);
-    const auto [a, b] = Col::wholeSpan(edges, 0, 300);
-    QCOMPARE(a, from);
-    QCOMPARE(b, to);
+    QFETCH(QString, spec);
+    QFETCH(qreal, least);
+    QFETCH(qreal, at);
+    QFETCH(qreal, width);
+    const QList<Col> rules = Col::parse(spec);
+    const auto none = [](qsizetype) { return qreal(0); };
+    const qreal got = Col::widthWithEdgeAt(least, at, rules, rules.size(), none);
+    QVERIFY2(qAbs(got - width) < 0.01, qPrintable(QString::number(got)));
+    // No column is cut by the view's edge at that width.
+    qreal x = 0;
+    for (const qreal w : Col::widths(got, rules, rules.size(), none)) {
+        QVERIFY2(!(x < at - 0.5 && x + w > at + 0.5) || got == least, qPrintable(QStringLiteral("a column from %1 to %2").arg(x).arg(x + w)));
+        x += w;
+    }
 }
 
 // ---- status badges ---------------------------------------------------------------------------

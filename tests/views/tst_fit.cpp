@@ -3,6 +3,7 @@
 // never do.
 
 #include "HolderFit.h"
+#include "TableFit.h"
 #include "ShellScene.h"
 
 #include "CamTestModel.h"
@@ -82,7 +83,11 @@ private Q_SLOTS:
     void pagesHold();
     // Cards and sheets hold what they show, at 1180 x 760 with the sample data.
     void holdersHold();
+    // Tables show every column they declare, at rest or scrolled to the far end, with no blank
+    // band, at 1180 x 760 with the sample data.
+    void tablesShowTheirColumns();
     void scheduleKeepsItsCard();
+    void attemptsReachTheFileName();
     void clipTilesRead();
     void quickItemSheet();
     void lateAwaitingWords();
@@ -372,6 +377,7 @@ namespace {
 const QString fileA1101 = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0101");   // eighteen instalments
 const QString fileA1102 = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0102");   // a long invoice description
 const QString clipsFile = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e01");
+const QString deductionsFile = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0100");   // a year of postal deductions
 
 // The shell at 1180 x 760, signed in as the administrator.
 struct Small : Fit
@@ -487,6 +493,164 @@ void TestFit::holdersHold()
     look(QStringLiteral("late-normal"));
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+void TestFit::tablesShowTheirColumns()
+{
+    KitTest::Warnings w;
+    Small s;
+    QVERIFY(s.open());
+    QStringList found;
+    auto look = [&](const QString &where) {
+        QVERIFY2(s.settled(), qPrintable(where));
+        QStringList out = KitTest::tableFaults(s.scene.root);
+        if (qEnvironmentVariableIsSet("TERAVO_FIT_SHOTS"))
+            s.save(QStringLiteral("tables-%1").arg(where));
+        if (out.isEmpty())
+            return;
+        s.save(QStringLiteral("tables-%1").arg(where));
+        // In full: QtTest cuts a long failure message short.
+        fprintf(stderr, "%s:\n  %s\n", qPrintable(where), qPrintable(out.join(QStringLiteral("\n  "))));
+        found << where + QStringLiteral(":\n  ") + out.join(QStringLiteral("\n  "));
+    };
+    QStringList keys;
+    for (const NavGroup &g : s.shell()->groups()) {
+        for (const NavItem &i : g.items)
+            keys << i.key;
+    }
+    for (const QString &key : keys) {
+        s.shell()->navigate(key);
+        look(QStringLiteral("menu-") + key);
+    }
+
+    for (const QString &id : {fileA1101, fileA1102, clipsFile, deductionsFile}) {
+        QVERIFY2(s.file(id, id == deductionsFile ? QStringLiteral("deductions") : QStringLiteral("schedule")), qPrintable(id));
+        auto *file = dynamic_cast<CustomerFileModel *>(s.shell()->page().get());
+        for (const FileTab &tab : file->accountTabs() + file->followUpTabs()) {
+            file->setTab(tab.key);
+            QTRY_VERIFY(s.item(QStringLiteral("tabContent"))->property("status").toInt() == 1); // Loader.Ready
+            if (tab.key == QLatin1String("videos"))
+                QVERIFY(QTest::qWaitFor([&] { return file->videos->loaded() && !file->videos->isBusy(); }, fake::patient(8000)));
+            look(QStringLiteral("file-%1-%2").arg(id.right(4), tab.key));
+        }
+    }
+
+    s.shell()->push(PageModel::make<CountReviewModel>(
+        s.shell(), J(J::Object{{QStringLiteral("id"), J(QStringLiteral("c7a10000-0000-4000-8000-000000000001"))}})));
+    look(QStringLiteral("count-review"));
+
+    s.shell()->navigate(QStringLiteral("purch"));
+    QVERIFY(s.settled());
+    auto *purchases = dynamic_cast<PurchasesModel *>(s.shell()->page().get());
+    QVERIFY(purchases);
+    for (const QString tab : {"invoices", "drafts", "returns", "suppliers"}) {
+        purchases->setTab(tab);
+        QTRY_VERIFY(purchases->rowsLoaded() || tab == QLatin1String("suppliers"));
+        QTRY_VERIFY(purchases->suppliersLoaded() || tab != QLatin1String("suppliers"));
+        look(QStringLiteral("purchases-") + tab);
+    }
+    purchases->setTab(QStringLiteral("invoices"));
+    purchases->setQuery(QStringLiteral("0090"));
+    QTRY_COMPARE(purchases->total(), 1);
+    s.shell()->push(PageModel::make<PurchaseDetailModel>(s.shell(), purchases->rows().first().id()));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *d = dynamic_cast<PurchaseDetailModel *>(s.shell()->page().get());
+        return d && d->loaded() && !d->isBusy();
+    }, fake::patient(8000)));
+    look(QStringLiteral("purchase-details"));
+    purchases->openSupplier(QStringLiteral("5b000000-0000-4000-8000-000000000001"));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *f = dynamic_cast<SupplierPageModel *>(s.shell()->page().get());
+        return f && f->hasFile() && !f->isBusy();
+    }, fake::patient(8000)));
+    look(QStringLiteral("supplier-file"));
+    s.shell()->push(PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
+    QVERIFY(s.settled());
+    {
+        auto *editor = dynamic_cast<PurchaseInvoiceModel *>(s.shell()->page().get());
+        QVERIFY(editor);
+        editor->setItemQuery(QStringLiteral("TV-55"));
+        QTRY_VERIFY(!editor->itemHits().isEmpty() && !editor->isBusy());
+        editor->addHitAt(0);
+        QTRY_VERIFY(s.shown(QStringLiteral("serialEntry")) && KitTest::still(s.shown(QStringLiteral("serialEntry"))));
+        look(QStringLiteral("purchase-editor"));
+    }
+    s.shell()->push(PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, QStringLiteral("9f000000-0000-4000-8000-000000000002"), std::nullopt));
+    QVERIFY(s.settled());
+    look(QStringLiteral("return-draft"));
+
+    // The sale page on the stored draft, with a second line.
+    s.shell()->navigate(QStringLiteral("sale"));
+    QVERIFY(s.settled());
+    const QString draft = QStringLiteral("openTab_d0000000-0000-4000-8000-000000000001");
+    QTRY_VERIFY(s.shown(draft));
+    s.click(s.shown(draft));
+    SaleModel *sale = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        sale = dynamic_cast<SaleModel *>(s.shell()->page().get());
+        return sale && !sale->isBusy() && sale->cart()->lines().size() == 1;
+    }, fake::patient(8000)));
+    sale->search()->setItemQuery(QStringLiteral("غسالة"));
+    QTRY_VERIFY(!sale->search()->itemResults().isEmpty());
+    sale->cart()->addItem(sale->search()->property("itemResults").toList().first());
+    sale->search()->setItemQuery(QString());
+    QTRY_VERIFY(s.shown(QStringLiteral("cartRow_1")) && KitTest::still(s.shown(QStringLiteral("cartRow_1"))));
+    look(QStringLiteral("sale-draft"));
+
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+// The deduction attempts scrolled to their far end show the post's file name whole, its column
+// inside the table's view and nothing clipping it.
+void TestFit::attemptsReachTheFileName()
+{
+    KitTest::Warnings w;
+    Small s;
+    QVERIFY(s.open());
+    QVERIFY(s.file(deductionsFile, QStringLiteral("deductions")));
+    QQuickItem *scroll = s.shown(QStringLiteral("attemptsScroll"));
+    QVERIFY(scroll);
+    QVERIFY2(scroll->property("contentWidth").toReal() > scroll->width(), "the attempts fit: nothing to scroll to");
+    // Right to left: the far end is the content's left edge.
+    scroll->setProperty("contentX", 0.0);
+    QList<QQuickItem *> names;
+    const std::function<void(QQuickItem *)> gather = [&](QQuickItem *i) {
+        if (i->inherits("QQuickText") && i->property("text").toString().startsWith(QLatin1String("RESULTAT_")))
+            names << i;
+        for (QQuickItem *c : i->childItems())
+            gather(c);
+    };
+    gather(scroll);
+    QVERIFY(!names.isEmpty());
+    // The page scrolled down to the table, for the picture.
+    for (QQuickItem *p = scroll->parentItem(); p; p = p->parentItem()) {
+        if (p->inherits("QQuickFlickable") && p->property("contentHeight").toReal() > p->height() + 1) {
+            auto *content = p->property("contentItem").value<QQuickItem *>();
+            const qreal most = p->property("contentHeight").toReal() - p->height();
+            p->setProperty("contentY", std::clamp<qreal>(scroll->mapToItem(content, QPointF()).y() - 120, 0, most));
+            break;
+        }
+    }
+    QVERIFY(KitTest::still(names.first()));
+    s.save(QStringLiteral("attempts-far-end"));
+    for (QQuickItem *name : names) {
+        // The cell, as the clips around it leave it.
+        const QQuickItem *cell = name->parentItem();
+        const QRectF whole = KitTest::sceneRect(cell);
+        // Along the width only: rows below the page's fold count as they would show.
+        qreal left = whole.left(), right = whole.right();
+        for (const QQuickItem *p = cell->parentItem(); p; p = p->parentItem()) {
+            if (p->clip()) {
+                left = std::max(left, KitTest::sceneRect(p).left());
+                right = std::min(right, KitTest::sceneRect(p).right());
+            }
+        }
+        QVERIFY2(right - left >= whole.width() - 0.5,
+                 qPrintable(QStringLiteral("\"%1\": its column from %2 to %3 shows from %4 to %5")
+                                .arg(name->property("text").toString()).arg(whole.left()).arg(whole.right()).arg(left).arg(right)));
+    }
     NO_WARNINGS(w);
 }
 

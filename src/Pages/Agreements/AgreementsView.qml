@@ -12,11 +12,11 @@ Item {
 
     required property var page
     readonly property var m: page
-    // The list's columns, shared by its head and its rows: each figure keeps room for its title,
-    // its figures and its badge; the name and the shops give way first (down to 120 and 100);
-    // beside the editor, in a small window, the list scrolls sideways.
-    readonly property string spec: "1.45*>120,0.95*>100,0.8*>110,1.3*>150,1.2*>130,0.8*>110"
-    readonly property real least: 120 + 100 + 110 + 150 + 130 + 110
+    // The list's columns, shared by its head and its rows: each figure keeps the room of its
+    // title, its figures and its badge; the name and the shops take what is left, and give way
+    // first (down to 100 and 80); beside the editor, in a small window, the list scrolls sideways.
+    readonly property string spec: "1.45*>100,0.95*>80,110,150,130,110"
+    readonly property real least: 100 + 80 + 110 + 150 + 130 + 110
 
     Flickable {
         id: scroller

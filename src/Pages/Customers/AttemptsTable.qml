@@ -12,7 +12,8 @@ Item {
     // Each column keeps the width of its figures: the reference, the amount with its copies, the
     // day and the post's file name; the panel scrolls the table sideways below `least`.
     readonly property string spec: "0.75*>70,0.85*>84,0.8*>130,2*>150,1.12*>100,1.25*>120,1.3*>220"
-    readonly property real least: 70 + 84 + 130 + 150 + 100 + 120 + 220
+    // With the 1-point inset of the rows on either side.
+    readonly property real least: 70 + 84 + 130 + 150 + 100 + 120 + 220 + 2
 
     objectName: "attemptsTable"
     implicitHeight: body.implicitHeight + 2

@@ -16,11 +16,14 @@ Item {
 
     objectName: "teamPerfView"
 
-    // The ranking's columns. The name, shop and score columns keep room to be read, the tasks
-    // column room for "15/16" whole, and below the sum of the widths the table scrolls sideways,
-    // so that no figure is cut.
-    readonly property string rankSpec: "34,2*>170,1.1*>90,62,56,76,76,70,58,64,1.2*>110"
-    readonly property real rankLeast: 34 + 170 + 90 + 62 + 56 + 76 + 76 + 70 + 58 + 64 + 110
+    // The ranking's columns. The name, shop and score columns keep room to be read (the score
+    // its figure and a short bar), the tasks column room for "15/16" whole, and below the sum of
+    // the widths the table scrolls sideways, so that no figure is cut.
+    readonly property string rankSpec: "34,2*>120,1.1*>70,62,56,76,76,70,58,64,1.2*>90"
+    readonly property real rankLeast: 34 + 120 + 70 + 62 + 56 + 76 + 76 + 70 + 58 + 64 + 90
+    // The attention card stands beside the ranking while the ranking keeps all its columns in
+    // sight there, and under it otherwise: the score the list is sorted by is never scrolled away.
+    readonly property bool sideBySide: body.width - 340 - 14 >= rankLeast
 
     Flickable {
         id: scroller
@@ -134,13 +137,13 @@ Item {
                 objectName: "perfBody"
                 visible: root.m.hasData
                 Layout.fillWidth: true
-                Layout.preferredHeight: Math.max(rankCard.implicitHeight, attention.implicitHeight)
-                spec: "*,340"
+                Layout.preferredHeight: root.sideBySide ? Math.max(rankCard.implicitHeight, attention.implicitHeight) : rankCard.implicitHeight
+                spec: root.sideBySide ? "*,340" : "*"
                 alignment: Qt.AlignTop
 
                 Margin {
                     implicitHeight: rankCard.implicitHeight
-                    trailingMargin: 14
+                    trailingMargin: root.sideBySide ? 14 : 0
                     Card {
                         id: rankCard
                         objectName: "perfRanking"
@@ -217,11 +220,27 @@ Item {
                     }
                 }
 
-                PerfAttention {
-                    id: attention
-                    m: root.m
+                Item {
+                    id: besideSlot
+                    visible: root.sideBySide
+                    implicitHeight: attention.implicitHeight
                 }
             }
+
+            Item {
+                id: belowSlot
+                visible: root.m.hasData && !root.sideBySide
+                Layout.fillWidth: true
+                implicitHeight: attention.implicitHeight
+            }
         }
+    }
+
+    // Declared outside the layouts: it moves between its two places.
+    PerfAttention {
+        id: attention
+        parent: root.sideBySide ? besideSlot : belowSlot
+        width: parent ? parent.width : 0
+        m: root.m
     }
 }

@@ -13,10 +13,11 @@ Item {
 
     required property var page
     readonly property var m: page
-    // The figures of the date column and the stage keep their widths; narrower than its least
-    // width, the table scrolls sideways.
-    readonly property string spec: "1.8*,104,2.2*,100,100"
-    readonly property real tableLeast: 700
+    // The type, the date and the stage keep their widths; the employee and the details give way
+    // (the employee down to the avatar and a few letters), and only below that, with the rows'
+    // 18-point margins, does the table scroll sideways.
+    readonly property string spec: "1.8*>64,104,2.2*,100,100"
+    readonly property real tableLeast: 36 + 64 + 104 + 40 + 100 + 100
 
     objectName: "reqView"
 
@@ -240,7 +241,10 @@ Item {
                                         alignment: Qt.AlignVCenter
                                         Row {
                                             spacing: 10
+                                            // In a narrow column the name keeps the room the avatar would take.
                                             Avatar {
+                                                id: face
+                                                visible: parent.width >= 110
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 text: line.modelData.initials
                                                 size: 32; font: 12
@@ -249,7 +253,7 @@ Item {
                                             }
                                             Column {
                                                 anchors.verticalCenter: parent.verticalCenter
-                                                width: Math.max(0, parent.width - 42)
+                                                width: Math.max(0, parent.width - (face.visible ? 42 : 0))
                                                 spacing: 1
                                                 Text { objectName: "reqName"; width: parent.width; textFormat: Text.PlainText; text: line.modelData.name; color: C.ink; font: Font.plex(13, Font.Bold); elide: Text.ElideRight; maximumLineCount: 1; horizontalAlignment: Text.AlignLeft }
                                                 Small { width: parent.width; text: line.modelData.who; elide: Text.ElideRight; maximumLineCount: 1 }
@@ -267,6 +271,8 @@ Item {
                                         }
                                         Text {
                                             objectName: "reqDetails"
+                                            // Words with dates in them: the details give way.
+                                            readonly property bool figure: false
                                             textFormat: Text.PlainText
                                             text: line.modelData.details
                                             color: C.ink2

@@ -209,6 +209,32 @@ QVariant SaleCart::unitPrice(const QVariant &item) const
     return p ? QVariant(*p) : QVariant();
 }
 
+QString SaleCart::priceText(std::optional<double> price)
+{
+    return price ? Fmt::money(*price) : QStringLiteral("لا يوجد سعر");
+}
+
+QString SaleCart::amountText(std::optional<double> price, qint64 quantity)
+{
+    return price ? Fmt::money(*price * double(quantity)) : QStringLiteral("—");
+}
+
+QStringList SaleCart::priceTexts() const
+{
+    QStringList out;
+    for (const SaleCartLine &line : lines_)
+        out << priceText(unitPrice(line.item));
+    return out;
+}
+
+QStringList SaleCart::amountTexts() const
+{
+    QStringList out;
+    for (const SaleCartLine &line : lines_)
+        out << amountText(unitPrice(line.item), line.quantity);
+    return out;
+}
+
 qint64 SaleCart::pieces() const
 {
     qint64 n = 0;

@@ -55,6 +55,9 @@ class SaleCart : public QObject
     Q_PROPERTY(QString priceHeader READ priceHeader NOTIFY changed)
     Q_PROPERTY(QString priceNote READ priceNote NOTIFY changed)
     Q_PROPERTY(QString cartTotal READ cartTotal NOTIFY changed)
+    // The lines' unit prices and amounts as the cart shows them, for its columns' widths.
+    Q_PROPERTY(QStringList priceTexts READ priceTexts NOTIFY changed)
+    Q_PROPERTY(QStringList amountTexts READ amountTexts NOTIFY changed)
     Q_PROPERTY(QString resultsPriceHeader READ resultsPriceHeader NOTIFY changed)
     Q_PROPERTY(QVariantList agreements READ agreementsList NOTIFY changed)
     Q_PROPERTY(QVariantList allAgreements READ allAgreementsList NOTIFY changed)
@@ -132,6 +135,11 @@ public:
     QString priceHeader() const;
     QString priceNote() const;
     QString cartTotal() const;
+    QStringList priceTexts() const;
+    QStringList amountTexts() const;
+    // A line's unit price, or "لا يوجد سعر"; unit price × quantity, or "—" without a price.
+    static QString priceText(std::optional<double> price);
+    static QString amountText(std::optional<double> price, qint64 quantity);
     QString resultsPriceHeader() const;
 
     // --- plan, referral, shop, agreement ---

@@ -1,6 +1,7 @@
 #include "SaleScreen.h"
 
 #include "Fmt.h"
+#include "SaleCart.h"
 #include "JSON.h"
 
 #include <QJSValue>
@@ -68,13 +69,12 @@ QString SaleScreen::money(const QVariant &value)
 
 QString SaleScreen::unitPriceText(const QVariant &value)
 {
-    return price(value) ? money(value) : QStringLiteral("لا يوجد سعر");
+    return SaleCart::priceText(price(value));
 }
 
 QString SaleScreen::lineAmount(const QVariant &value, int quantity)
 {
-    const auto d = price(value);
-    return d ? money(*d * quantity) : QStringLiteral("—");
+    return SaleCart::amountText(price(value), quantity);
 }
 
 QString SaleScreen::resultPrice(const QVariant &value)

@@ -95,15 +95,34 @@ QList<qreal> Col::widths(qreal width, const QList<Col> &rules, qsizetype childre
     return w;
 }
 
-std::pair<qreal, qreal> Col::wholeSpan(QList<qreal> edges, qreal from, qreal to)
+qreal Col::widthWithEdgeAt(qreal least, qreal at, const QList<Col> &rules, qsizetype children,
+                           const std::function<qreal(qsizetype)> &ideal)
 {
-    std::sort(edges.begin(), edges.end());
-    // Half a point either way: edges laid out on fractions still count as on the stretch's ends.
-    const auto first = std::lower_bound(edges.cbegin(), edges.cend(), from - 0.5);
-    const auto past = std::upper_bound(edges.cbegin(), edges.cend(), to + 0.5);
-    if (first == edges.cend() || past == edges.cbegin() || *first >= *(past - 1))
-        return {from, to};
-    return {std::max(from, *first), std::min(to, *(past - 1))};
+    // The edges after the first `k` columns at row width `r`; each grows with the row.
+    auto edge = [&](qreal r, qsizetype k) {
+        const QList<qreal> w = widths(r, rules, children, ideal);
+        qreal x = 0;
+        for (qsizetype i = 0; i < k; ++i)
+            x += w[i];
+        return x;
+    };
+    const qreal most = least + std::max<qreal>(0, at);
+    qreal best = -1;
+    for (qsizetype k = 1; k <= children; ++k) {
+        const qreal start = edge(least, k);
+        if (std::abs(start - at) <= 0.5)
+            return least;
+        if (start > at || edge(most, k) < at - 0.5)
+            continue;
+        qreal lo = least, hi = most;
+        while (hi - lo > 0.001) {
+            const qreal mid = (lo + hi) / 2;
+            (edge(mid, k) < at ? lo : hi) = mid;
+        }
+        if (best < 0 || hi < best)
+            best = hi;
+    }
+    return best < 0 ? least : best;
 }
 
 QVariantList ColSpec::parse(const QString &spec) const
@@ -148,12 +167,6 @@ QQuickItem *ColSpec::firstIn(QQuickItem *item)
     return nullptr;
 }
 
-QList<qreal> ColSpec::wholeSpan(const QList<qreal> &edges, qreal from, qreal to)
-{
-    const auto [a, b] = Col::wholeSpan(edges, from, to);
-    return {a, b};
-}
-
 Cols::Cols(QQuickItem *parent) : ChildLayout(parent) {}
 
 QList<qreal> Cols::edgesIn(QQuickItem *item) const
@@ -189,6 +202,12 @@ void Cols::setAlignment(Qt::Alignment a)
     m_alignment = a;
     polish();
     Q_EMIT alignmentChanged();
+}
+
+qreal Cols::widthWithEdgeAt(qreal least, qreal at) const
+{
+    const QList<QQuickItem *> c = cells();
+    return Col::widthWithEdgeAt(least, at, m_rules, c.size(), [&](qsizetype i) { return c[i]->implicitWidth(); });
 }
 
 QList<qreal> Cols::columnWidths() const

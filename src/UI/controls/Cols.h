@@ -35,10 +35,13 @@ struct Col {
     static QList<qreal> widths(qreal width, const QList<Col> &rules, qsizetype children,
                                const std::function<qreal(qsizetype)> &ideal);
 
-    // The stretch from `from` to `to` that shows only whole columns, given the places of the
-    // columns' edges (in any order): from the first edge at or after `from` to the last at or
-    // before `to`. Where no column fits whole, the stretch itself.
-    static std::pair<qreal, qreal> wholeSpan(QList<qreal> edges, qreal from, qreal to);
+    // The narrowest row width, `least` or more, at which one of the columns' edges lies `at` from
+    // the row's leading edge: a table wider than its view ends a column exactly at the view's
+    // edge, its star columns before that edge taking up the slack. `least` itself when an edge
+    // lies there already, or when no edge can reach `at` (no star column before it) within a
+    // row `at` wider than `least`.
+    static qreal widthWithEdgeAt(qreal least, qreal at, const QList<Col> &rules, qsizetype children,
+                                 const std::function<qreal(qsizetype)> &ideal);
 };
 
 // Col.parse for QML: a list of {kind: "fixed"|"star"|"auto", value, least}.
@@ -58,8 +61,6 @@ public:
                                       const QFont &font, qreal padding);
     // The first shown table row (`Cols`) under `item`, or null: whose columns a table has.
     Q_INVOKABLE static QQuickItem *firstIn(QQuickItem *item);
-    // Col::wholeSpan for QML: [from, to].
-    Q_INVOKABLE static QList<qreal> wholeSpan(const QList<qreal> &edges, qreal from, qreal to);
 };
 
 // A table row: shares its width among its visible children by a column spec, first column
@@ -79,6 +80,11 @@ public:
 
     // The column widths of the current children at the current width.
     QList<qreal> columnWidths() const;
+    const QList<Col> &rules() const { return m_rules; }
+    // The cells that take a column, in column order.
+    QList<QQuickItem *> columnCells() const { return cells(); }
+    // Col::widthWithEdgeAt over this row's rules and cells.
+    Q_INVOKABLE qreal widthWithEdgeAt(qreal least, qreal at) const;
     // The places of the columns' edges, in `item`'s coordinates along its width.
     Q_INVOKABLE QList<qreal> edgesIn(QQuickItem *item) const;
 

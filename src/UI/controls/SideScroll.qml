@@ -4,13 +4,16 @@ import QtQuick.Controls as QC
 import Teravo.UI
 
 // A table's place when the page may be narrower than the table: below `least` the table keeps
-// that width and scrolls sideways, from its leading edge, with a scroll bar along its foot,
-// so that no column is cut to fit. Its content fills the table's width and the place's height.
+// that width or a little more and scrolls sideways, from its leading edge, with a scroll bar
+// along its foot, so that no column is cut to fit. Its content fills the table's width and the
+// place's height.
 //
-// At rest it shows whole columns only: a column that the view's edge would cut (half a sum, a
-// date without its day) is left out until the table is scrolled to it, the space beside the
-// last whole column left empty. The columns are those of `columns`, by default the first table
-// row (`Cols`) of the content, its header.
+// At rest a column edge falls exactly on the view's trailing edge: the table is widened past
+// `least` until one does, its star columns before that edge taking the slack. So at rest no
+// column is cut and nothing stands blank; a table up to twice its view's width shows each
+// column whole at rest or scrolled to its far end. The columns are those of `columns`, by
+// default the first table row (`Cols`) of the content, its header. A table with no star
+// column before the cut keeps `least`, and shows that column cut until it is scrolled.
 Flickable {
     id: root
 
@@ -20,14 +23,13 @@ Flickable {
     property Item columns: null
     default property alias content: holder.data
 
-    // The stretch of the view, in its own coordinates, that shows whole columns.
-    property real keepFrom: 0
-    property real keepTo: width
+    // The width the table takes below the view's own: `least` or a little more.
+    property real fitted: least
     // The row whose edges were read last: its next layout reads them again.
     property Item measured: null
 
     clip: true
-    contentWidth: Math.max(width, least)
+    contentWidth: width + 0.5 >= least ? width : Math.max(least, fitted)
     contentHeight: height
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
@@ -44,44 +46,36 @@ Flickable {
     // The first column is the leading one: start scrolled to it.
     function toLeading() {
         contentX = root.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
-        trim()
     }
-    function trim() {
+    function fit() {
         const row = root.columns !== null ? root.columns : Col.firstIn(holder)
         measured = row
-        if (contentWidth <= width + 0.5 || row === null || moving) {
-            keepFrom = 0
-            keepTo = width
+        if (row === null || width <= 0 || width + 0.5 >= least) {
+            fitted = least
             return
         }
-        const span = Col.wholeSpan(row.edgesIn(root), 0, width)
-        keepFrom = span[0]
-        keepTo = span[1]
+        // The row's insets in the table (a header's margins) stay as they are.
+        const left = row.mapToItem(holder, 0, 0).x
+        const right = holder.width - left - row.width
+        const lead = root.LayoutMirroring.enabled ? right : left
+        const trail = root.LayoutMirroring.enabled ? left : right
+        const next = row.widthWithEdgeAt(least - lead - trail, width - lead) + lead + trail
+        if (Math.abs(next - fitted) > 0.25)
+            fitted = next
     }
     onContentWidthChanged: toLeading()
-    onWidthChanged: toLeading()
-    onContentXChanged: trim()
-    onMovingChanged: trim()
-    Component.onCompleted: trim()
+    onWidthChanged: { fit(); toLeading() }
+    onLeastChanged: fit()
+    Component.onCompleted: fit()
 
     Connections {
         target: root.measured
-        function onLaidOut() { root.trim() }
+        function onLaidOut() { root.fit() }
     }
 
-    // Stands still in the view while the table moves under it: its clip is the whole columns.
     Item {
-        id: frame
-        x: root.contentX + root.keepFrom
-        width: root.keepTo - root.keepFrom
+        id: holder
+        width: root.contentWidth
         height: root.rowsHeight
-        clip: root.keepFrom > 0.5 || root.keepTo < root.width - 0.5
-
-        Item {
-            id: holder
-            x: -frame.x
-            width: root.contentWidth
-            height: root.rowsHeight
-        }
     }
 }
