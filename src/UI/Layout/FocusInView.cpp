@@ -1,6 +1,7 @@
 #include "FocusInView.h"
 
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -74,12 +75,89 @@ bool isStop(const QQuickItem *item)
     return false;
 }
 
+bool within(const QQuickItem *item, const QQuickItem *outer)
+{
+    for (; item; item = item->parentItem()) {
+        if (item == outer)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void FocusInView::remember(QQuickItem *stop)
+{
+    last_ = stop;
+    around_.clear();
+    QQuickItem *p = stop->parentItem();
+    for (int n = 0; p && n < nearParts; ++n, p = p->parentItem())
+        around_.append(p);
+}
+
+void FocusInView::resume(QQuickItem *fallen)
+{
+    // Only for a control that was deleted: one hidden (a form closed) leaves the keyboard where
+    // its closer put it.
+    if (last_ || around_.isEmpty())
+        return;
+    const QList<QPointer<QQuickItem>> around = std::exchange(around_, {});
+    QQuickWindow *window = fallen->window();
+    if (!window || window->activeFocusItem() != fallen)
+        return;
+    for (const QPointer<QQuickItem> &part : around) {
+        if (!part || !part->isVisible() || part->window() != window)
+            continue;
+        QQuickItem *next = part->nextItemInFocusChain(true);
+        for (int guard = 0; next && next != part && within(next, part) && guard < 500; ++guard) {
+            if (next->isVisible() && next->isEnabled() && next->activeFocusOnTab()) {
+                next->forceActiveFocus(Qt::TabFocusReason);
+                return;
+            }
+            next = next->nextItemInFocusChain(true);
+        }
+    }
+}
+
+namespace {
+
+// Whether `item` is a control that only the keyboard gives the focus: a stop of the Tab chain
+// that is no text input or scrolling list (a button, check, card, switch or drop-down).
+bool keyedOnly(const QQuickItem *item)
+{
+    return item->activeFocusOnTab() && !item->property("cursorPosition").isValid() && !item->inherits("QQuickFlickable");
+}
+
 } // namespace
 
 bool FocusInView::eventFilter(QObject *watched, QEvent *event)
 {
+    // A press anywhere but on the button-like control that holds the keyboard takes the keyboard
+    // off it: the user has gone to the mouse, and a Space or Return meant for what they clicked
+    // next would press that control (the sidebar's sign-out) out of sight of their eyes.
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (auto *w = qobject_cast<QQuickWindow *>(watched)) {
+            QQuickItem *held = w->activeFocusItem();
+            const QPointF at = static_cast<QMouseEvent *>(event)->scenePosition();
+            if (held && keyedOnly(held) && !held->contains(held->mapFromScene(at)))
+                held->setFocus(false);
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window() && item->window()->activeFocusItem() == item) {
+            if (isStop(item)) {
+                remember(item);
+            } else if (reason == Qt::OtherFocusReason && !around_.isEmpty()) {
+                // The focus fell back to a scope, maybe from a control being deleted (which is
+                // only gone once its destructor has run): after the turn, once what replaces it
+                // is laid out.
+                QTimer::singleShot(0, item, [this, i = QPointer<QQuickItem>(item)] {
+                    if (i)
+                        resume(i);
+                });
+            }
+        }
         // A click shows what it clicked; a window coming back keeps the place the user left.
         if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason) {
             // Tab shows wherever it lands; otherwise only a control, a stop of the Tab chain:

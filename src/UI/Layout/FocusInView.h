@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 
 class QQuickItem;
@@ -11,6 +13,11 @@ class QQuickItem;
 // brings the item (and the ring drawn just outside it) into its view. One per application,
 // installed by Kit::setup; areas that do not take the pointer (a page list's inner view, which
 // follows its page) are left to the area around them.
+//
+// It also keeps the keyboard near a control that goes while it holds it: a search result picked
+// by Return, a row deleted from its button. Qt hands the focus to the enclosing scope, from which
+// the next Tab starts at the window's top (the sidebar); instead the focus moves to the first
+// control left in the nearest part around the one that went (the chosen customer's block).
 class FocusInView : public QObject
 {
 public:
@@ -28,4 +35,16 @@ public:
     static constexpr qreal margin = 8;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // How many parts around a control are looked in for the one that takes its place: a result
+    // row and its list, the block around them. Farther out is another part of the page (a sheet
+    // closed, a page left), where the focus stays where Qt puts it.
+    static constexpr int nearParts = 4;
+
+private:
+    void remember(QQuickItem *stop);
+    void resume(QQuickItem *fallen);
+
+    QPointer<QQuickItem> last_;
+    QList<QPointer<QQuickItem>> around_;
 };
