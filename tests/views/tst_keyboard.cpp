@@ -356,8 +356,9 @@ void TestKeyboard::pickedCustomerKeepsTheKeyboard()
     NO_WARNINGS(w);
 }
 
-// With the case panel open the late table scrolls sideways; Tab to a row's call button, at the
-// far end of the row, scrolls it into the window.
+// The late table scrolls sideways once the case panel takes part of its width. A row's call
+// button, at the far end of the row, reached by Tab and pressed with Return, opens the panel and
+// stays in sight as the table narrows; so does the next one Tab reaches.
 void TestKeyboard::sidewaysTableShowsTheFocus()
 {
     KitTest::Warnings w;
@@ -366,21 +367,27 @@ void TestKeyboard::sidewaysTableShowsTheFocus()
     QVERIFY(s.go(QStringLiteral("late")));
     auto *late = dynamic_cast<LateModel *>(s.shell()->page().get());
     QVERIFY(late);
-    QQuickItem *call = nullptr;
-    QTRY_VERIFY((call = s.shownInPage(QStringLiteral("lateRowCall"))));
-    s.click(call);
+    QTRY_VERIFY(s.shownInPage(QStringLiteral("lateRowCall")));
+    QQuickItem *sideways = s.shownInPage(QStringLiteral("lateTableScroll"));
+    QVERIFY(sideways);
+    const auto shows = [&](const char *when) {
+        QQuickItem *at = s.focused();
+        const QRectF r = KitTest::sceneRect(at);
+        const QRectF view = KitTest::sceneRect(sideways);
+        return view.adjusted(-1, -1, 1, 1).contains(r) && QRectF(QPointF(), s.window()->size()).contains(r)
+            ? QString()
+            : QStringLiteral("%1: the call button is at %2,%3 %4x%5").arg(when).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    s.pageView()->nextItemInFocusChain(true)->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(s.tabTo(QStringLiteral("lateRowCall")));
+    s.key(Qt::Key_Return);
     QTRY_VERIFY(late->hasCurrent());
-    QQuickItem *sideways = nullptr;
-    QTRY_VERIFY((sideways = s.shownInPage(QStringLiteral("lateTableScroll"))) && sideways->property("interactive").toBool());
-    QVERIFY(KitTest::still(s.pageView()));
-    s.inPage(QStringLiteral("lateList"))->forceActiveFocus();
+    QTRY_VERIFY(sideways->property("interactive").toBool() && KitTest::still(s.pageView()));
+    QTRY_VERIFY2(shows("pressed").isEmpty(), qPrintable(shows("pressed")));
     QVERIFY(s.tabTo(QStringLiteral("lateRowCall")));
     QTest::qWait(30);
-    QQuickItem *at = s.focused();
-    const QRectF r = KitTest::sceneRect(at);
-    const QRectF view = KitTest::sceneRect(sideways);
-    QVERIFY2(view.adjusted(-1, -1, 1, 1).contains(r) && QRectF(QPointF(), s.window()->size()).contains(r),
-             qPrintable(QStringLiteral("the call button is at %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    const QString next = shows("the next");
+    QVERIFY2(next.isEmpty(), qPrintable(next));
     s.save(QStringLiteral("keys-late-sideways"));
     NO_WARNINGS(w);
 }

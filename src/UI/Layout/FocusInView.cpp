@@ -130,6 +130,39 @@ bool keyedOnly(const QQuickItem *item)
 
 } // namespace
 
+void FocusInView::follow(QQuickItem *item)
+{
+    for (const QMetaObject::Connection &c : std::as_const(watching_))
+        QObject::disconnect(c);
+    watching_.clear();
+    followed_ = nullptr;
+    if (!item)
+        return;
+    // A scrolling area resized or given new content puts its view back where it likes (a
+    // sideways table narrowed by a panel goes back to its leading edge), after which the
+    // control is shown again. The user's own scrolling is left alone.
+    followed_ = item;
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable"))
+            continue;
+        for (const char *signal : {SIGNAL(widthChanged()), SIGNAL(heightChanged()), SIGNAL(contentWidthChanged()), SIGNAL(contentHeightChanged())})
+            watching_ << connect(p, signal, this, SLOT(layoutMoved()));
+    }
+}
+
+void FocusInView::layoutMoved()
+{
+    // Once, after the turn: the area's own handlers of the change have run by then.
+    if (revealing_)
+        return;
+    revealing_ = true;
+    QTimer::singleShot(0, this, [this] {
+        revealing_ = false;
+        if (followed_ && followed_->window() && followed_->window()->activeFocusItem() == followed_)
+            reveal(followed_);
+    });
+}
+
 bool FocusInView::eventFilter(QObject *watched, QEvent *event)
 {
     // A press anywhere but on the button-like control that holds the keyboard takes the keyboard
@@ -145,6 +178,8 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window() && item->window()->activeFocusItem() == item)
+            follow(nullptr);
         if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window() && item->window()->activeFocusItem() == item) {
             if (isStop(item)) {
                 remember(item);
@@ -171,6 +206,7 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
                     if (i && i->window() && i->window()->activeFocusItem() == i)
                         reveal(i);
                 });
+                follow(item);
             }
         }
     }

@@ -20,6 +20,8 @@ class QQuickItem;
 // control left in the nearest part around the one that went (the chosen customer's block).
 class FocusInView : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit FocusInView(QObject *app);
 
@@ -41,10 +43,18 @@ public:
     // closed, a page left), where the focus stays where Qt puts it.
     static constexpr int nearParts = 4;
 
+private Q_SLOTS:
+    void layoutMoved();
+
 private:
+    // Keeps `item` shown through later layouts of the areas around it; null stops.
+    void follow(QQuickItem *item);
     void remember(QQuickItem *stop);
     void resume(QQuickItem *fallen);
 
     QPointer<QQuickItem> last_;
     QList<QPointer<QQuickItem>> around_;
+    QList<QMetaObject::Connection> watching_;
+    QPointer<QQuickItem> followed_;
+    bool revealing_ = false;
 };
