@@ -9,10 +9,14 @@
 #include "CountsModel.h"
 #include "LateModel.h"
 #include "PurchaseInvoiceModel.h"
+#include "ReconcileModel.h"
+#include "RequestsDeskModel.h"
 #include "SaleModel.h"
 #include "SaleSearch.h"
 #include "SaleSubmission.h"
+#include "ShopsSetupModel.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
 
@@ -30,6 +34,16 @@ bool inside(const QQuickItem *i, const QQuickItem *outer)
             return true;
     }
     return false;
+}
+
+// The modal around a sheet's named part: the kit's layer, or the pop-up's own item.
+QQuickItem *modalOf(QQuickItem *part)
+{
+    for (QQuickItem *i = part; i; i = i->parentItem()) {
+        if (i->property("modalLayer").toBool() || i->inherits("QQuickPopupItem"))
+            return i;
+    }
+    return part;
 }
 
 struct Keys : Screen
@@ -84,9 +98,11 @@ struct Keys : Screen
         if (!inside(focused(), sheet))
             return QStringLiteral("the first Tab left it for ") + KitTest::focusedName(window());
         for (const bool back : {false, true}) {
-            QList<QQuickItem *> seen{focused()};
+            // Held by guard: a list deletes the rows scrolled out of it, and a row made later
+            // may take a gone row's address.
+            QList<QPointer<QQuickItem>> seen{focused()};
             bool round = false;
-            for (int n = 0; n < 80 && !round; ++n) {
+            for (int n = 0; n < 300 && !round; ++n) {
                 KitTest::tab(window(), back);
                 QQuickItem *at = focused();
                 if (!inside(at, sheet))
@@ -99,20 +115,33 @@ struct Keys : Screen
             if (!round)
                 return QStringLiteral("Tab never came round");
         }
-        // A click on the quick search behind gives it no keyboard, and one on a menu entry opens
-        // nothing.
+        // A click on what lies behind it (the quick search, a menu entry, the page's first
+        // control) opens nothing and takes the keyboard nowhere; so does the back key. A sheet of
+        // a page covers the page only: the sidebar and the top bar beside it still work.
         const QString key = shell()->activeKey();
         const auto page = shell()->page();
-        QQuickItem *search = item(QStringLiteral("quickSearchField"));
-        QTest::mouseClick(window(), Qt::LeftButton, {}, search->mapToScene(QPointF(search->width() / 2, search->height() / 2)).toPoint());
-        QQuickItem *entry = item(QStringLiteral("nav_") + (key == QLatin1String("cust") ? QStringLiteral("sale") : QStringLiteral("cust")));
-        QTest::mouseClick(window(), Qt::LeftButton, {}, entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
-        // Ctrl+Tab and the back key are the page's and the shell's own keys.
+        const QRectF covered = KitTest::sceneRect(sheet->property("modalLayer").toBool() || sheet->inherits("QQuickPopupItem")
+                                                      ? sheet : sheet->parentItem());
+        QList<QQuickItem *> behind{item(QStringLiteral("quickSearchField")),
+                                   item(key == QLatin1String("cust") ? QStringLiteral("nav_sale") : QStringLiteral("nav_cust")),
+                                   pageView()->nextItemInFocusChain(true)};
+        int clicked = 0;
+        for (QQuickItem *b : behind) {
+            const QPointF centre = b ? b->mapToScene(QPointF(b->width() / 2, b->height() / 2)) : QPointF(-1, -1);
+            if (!b || inside(b, sheet) || !covered.contains(centre) || !window()->contentItem()->childAt(centre.x(), centre.y()))
+                continue;
+            QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+            ++clicked;
+            if (!inside(focused(), sheet))
+                return QStringLiteral("a click behind it took the keyboard to ") + KitTest::focusedName(window());
+        }
+        if (clicked == 0)
+            return QStringLiteral("nothing behind it to click");
         QTest::keyClick(window(), Qt::Key_Left, Qt::AltModifier);
         if (fake::pastDelay(50); shell()->page() != page || shell()->activeKey() != key)
             return QStringLiteral("a click or key behind it changed the page");
-        if (search->hasActiveFocus() || !inside(focused(), sheet))
-            return QStringLiteral("a click behind it took the keyboard to ") + KitTest::focusedName(window());
+        if (!inside(focused(), sheet))
+            return QStringLiteral("the keyboard went behind it to ") + KitTest::focusedName(window());
         return {};
     }
 };
@@ -201,6 +230,16 @@ void TestKeyboard::everyModalHoldsTheKeys()
     };
     CountsModel *counts = nullptr;
     SaleModel *sale = nullptr;
+    ShopsSetupModel *shops = nullptr;
+    ReconcileModel *reconcile = nullptr;
+    RequestsDeskModel *desk = nullptr;
+    PurchaseInvoiceModel *editor = nullptr;
+    const auto page = [&](const char *key, auto **model) {
+        if (!s.go(QString::fromLatin1(key)))
+            return false;
+        *model = dynamic_cast<std::remove_reference_t<decltype(**model)> *>(s.shell()->page().get());
+        return *model != nullptr;
+    };
     const QList<Modal> modals{
         {"count order", [&] {
              if (!s.go(QStringLiteral("inv")) || !(counts = dynamic_cast<CountsModel *>(s.shell()->page().get())))
@@ -208,7 +247,12 @@ void TestKeyboard::everyModalHoldsTheKeys()
              counts->newOrder();
              return true;
          }, "orderSheet", [&] { counts->closeOrder(); }},
-        {"count schedule", [&] { counts->editSchedule(); return true; }, "scheduleSheet", [&] { counts->closeSchedule(); }},
+        {"count schedule", [&] {
+             if (!QTest::qWaitFor([&] { return counts->schedule().has_value(); }))
+                 return false;
+             counts->editSchedule();
+             return true;
+         }, "scheduleSheet", [&] { counts->closeSchedule(); }},
         {"supplier form", [&] {
              if (!s.go(QStringLiteral("purch")))
                  return false;
@@ -224,13 +268,45 @@ void TestKeyboard::everyModalHoldsTheKeys()
              sale->submission()->setConfirmCloseVariant(QVariant::fromValue(J(J::Object{{"id", J("x")}})));
              return true;
          }, "deleteDraftAlert", [&] { sale->submission()->setConfirmCloseVariant(QVariant()); }},
+        {"map picker", [&] {
+             if (!page("shops", &shops))
+                 return false;
+             shops->pickOnMap();
+             return shops->pickerOpen();
+         }, "mapPickerTitle", [&] { QMetaObject::invokeMethod(shops->picker(), "cancel"); }},
+        {"file chooser", [&] {
+             if (!page("rec", &reconcile))
+                 return false;
+             return QMetaObject::invokeMethod(s.inPage(QStringLiteral("recChooser")), "open", Q_ARG(QVariant, QStringLiteral("ملف")),
+                                              Q_ARG(QVariant, QStringList{QStringLiteral("*.csv")}), Q_ARG(QVariant, false));
+         }, "chooserTitle", [&] { s.key(Qt::Key_Escape); }},
+        {"reconciliation action list", [&] {
+             if (!QTest::qWaitFor([&] { return !reconcile->actions().isEmpty(); }))
+                 return false;
+             reconcile->openAction(0);
+             return true;
+         }, "sheetTitle", [&] { reconcile->closeActionList(); }},
+        {"assignment sheet", [&] {
+             if (!page("req", &desk))
+                 return false;
+             desk->openAssign();
+             return true;
+         }, "assignSheet", [&] { desk->setAssigning(false); }},
+        {"quick item", [&] {
+             s.shell()->push(PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
+             if (!s.pageSettled() || !(editor = dynamic_cast<PurchaseInvoiceModel *>(s.shell()->page().get())))
+                 return false;
+             editor->newItem();
+             return editor->quickItem() != nullptr;
+         }, "quickItemForm", [&] { s.key(Qt::Key_Escape); }},
     };
     QStringList faults;
     for (const Modal &m : modals) {
         QVERIFY2(m.open(), m.name);
         QQuickItem *sheet = nullptr;
-        QVERIFY2(QTest::qWaitFor([&] { return (sheet = s.anywhere(QString::fromLatin1(m.sheet))) && KitTest::still(sheet); }), m.name);
-        const QString fault = s.holdsTheKeys(sheet);
+        QVERIFY2(QTest::qWaitFor([&] { return (sheet = s.anywhere(QString::fromLatin1(m.sheet))) && KitTest::still(sheet); }),
+                 qPrintable(QStringLiteral("%1 does not open; the page is %2, the keyboard on %3").arg(QString::fromLatin1(m.name), s.shell()->activeKey(), KitTest::focusedName(s.window()))));
+        const QString fault = s.holdsTheKeys(modalOf(sheet));
         if (!fault.isEmpty())
             faults << QString::fromLatin1(m.name) + QStringLiteral(": ") + fault;
         m.close();
