@@ -323,34 +323,40 @@ void TestSaleView::saleByTheKeyboardAlone()
         }
         return false;
     };
-    // Tab until the keyboard is on `name`; a Tab that leaves the page fails.
+    // Tab until the keyboard is on `name`; a Tab that leaves the page fails. `path` names the
+    // stops passed on the way.
+    QStringList path;
     const auto tabTo = [&](const char *name) {
+        path.clear();
         for (int n = 0; n < 80; ++n) {
             QTest::keyClick(s.window(), Qt::Key_Tab);
+            path << KitTest::focusedName(s.window());
             if (!within(s.window()->activeFocusItem(), page)) {
-                qWarning("Tab left the page for %s on its way to %s", qPrintable(KitTest::focusedName(s.window())), name);
+                path << QStringLiteral("(out of the page)");
                 return false;
             }
-            if (KitTest::focusedName(s.window()) == QLatin1String(name))
+            if (path.last() == QLatin1String(name))
                 return true;
         }
         return false;
     };
     page->nextItemInFocusChain(true)->forceActiveFocus(Qt::TabFocusReason);
 
-    QVERIFY(tabTo("planCash"));
+    QVERIFY2(tabTo("planCash"), qPrintable(path.join(QStringLiteral(", "))));
     s.key(Qt::Key_Space);
     QTRY_VERIFY(m->cart()->cash());
 
-    QVERIFY(tabTo("customerSearch"));
+    QVERIFY2(tabTo("customerSearch"), qPrintable(path.join(QStringLiteral(", "))));
     s.type(QStringLiteral("أمينة بو"));
     QTRY_VERIFY(s.shown(QStringLiteral("customerResult_0")) && s.still(s.item(QStringLiteral("customerResult_0"))));
-    QVERIFY(tabTo("customerResult_0"));
+    QVERIFY2(tabTo("customerResult_0"), qPrintable(path.join(QStringLiteral(", "))));
     s.key(Qt::Key_Return);
     QTRY_VERIFY2(s.shown(QStringLiteral("chosenCustomer")), qPrintable(m->errorText()));
     QTRY_VERIFY(!m->isBusy());
+    // The keyboard stays in the page, on the chosen customer's block.
+    QTRY_VERIFY2(within(s.window()->activeFocusItem(), s.item(QStringLiteral("chosenCustomer"))), qPrintable(KitTest::focusedName(s.window())));
 
-    QVERIFY(tabTo("itemSearchField"));
+    QVERIFY2(tabTo("itemSearchField"), qPrintable(path.join(QStringLiteral(", "))));
     s.type(QStringLiteral("ثلاجة"));
     QTRY_VERIFY(m->search()->itemResults().size() == 1 && s.shown(QStringLiteral("result_0")));
     s.key(Qt::Key_Return);
@@ -358,7 +364,7 @@ void TestSaleView::saleByTheKeyboardAlone()
     QTRY_VERIFY2(m->cart()->preview().has_value(), qPrintable(m->errorText()));
 
     QTRY_VERIFY(s.item(QStringLiteral("sendButton"))->isEnabled());
-    QVERIFY(tabTo("sendButton"));
+    QVERIFY2(tabTo("sendButton"), qPrintable(path.join(QStringLiteral(", "))));
     s.key(Qt::Key_Return);
     QTRY_VERIFY(m->submission()->created().has_value());
     QTRY_VERIFY(s.shown(QStringLiteral("saleDone")));

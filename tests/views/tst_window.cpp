@@ -377,6 +377,11 @@ private Q_SLOTS:
             arabic = arabic || c->property("text").toString() == QStringLiteral("حسناً");
         QVERIFY(arabic);
         QTRY_VERIFY(ok->hasActiveFocus());
+        // Tab and Shift+Tab stay on its one button, and the sign-in form behind takes no key.
+        for (const bool back : {false, true, false}) {
+            KitTest::tab(p.window(), back);
+            QVERIFY2(ok->hasActiveFocus(), qPrintable(KitTest::focusedName(p.window())));
+        }
         QTest::keyClick(p.window(), Qt::Key_Return);
         QTRY_VERIFY(!alert->property("visible").toBool());
 

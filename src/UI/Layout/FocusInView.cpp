@@ -88,6 +88,7 @@ bool within(const QQuickItem *item, const QQuickItem *outer)
 
 void FocusInView::remember(QQuickItem *stop)
 {
+    waitFor(nullptr);
     last_ = stop;
     around_.clear();
     QQuickItem *p = stop->parentItem();
@@ -97,14 +98,45 @@ void FocusInView::remember(QQuickItem *stop)
 
 void FocusInView::resume(QQuickItem *fallen)
 {
-    // Only for a control that was deleted: one hidden (a form closed) leaves the keyboard where
-    // its closer put it.
-    if (last_ || around_.isEmpty())
+    if (around_.isEmpty() || !fallen->window() || fallen->window()->activeFocusItem() != fallen)
         return;
+    if (!last_) {
+        handOn(fallen);
+        return;
+    }
+    // Disabled while it works (a result that loads the customer it picks): the control gets the
+    // keyboard back when it is enabled again, or its neighbours get it when it goes. Never
+    // another control at once, which a second Return would press. One hidden (a form closed)
+    // leaves the keyboard where its closer put it.
+    if (last_->isVisible() && !last_->isEnabled())
+        waitFor(fallen);
+}
+
+void FocusInView::waitFor(QQuickItem *fallen)
+{
+    for (const QMetaObject::Connection &c : std::as_const(waiting_))
+        QObject::disconnect(c);
+    waiting_.clear();
+    if (!fallen || !last_)
+        return;
+    const QPointer<QQuickItem> scope(fallen);
+    const auto holds = [scope] { return scope && scope->window() && scope->window()->activeFocusItem() == scope; };
+    waiting_ << connect(last_, &QQuickItem::enabledChanged, this, [this, holds] {
+        if (last_ && last_->isEnabled() && last_->isVisible() && holds())
+            last_->forceActiveFocus(Qt::OtherFocusReason);
+    });
+    waiting_ << connect(last_, &QObject::destroyed, this, [this, scope, holds] {
+        QTimer::singleShot(0, this, [this, scope, holds] {
+            if (holds() && !last_)
+                handOn(scope);
+        });
+    });
+}
+
+void FocusInView::handOn(QQuickItem *fallen)
+{
     const QList<QPointer<QQuickItem>> around = std::exchange(around_, {});
     QQuickWindow *window = fallen->window();
-    if (!window || window->activeFocusItem() != fallen)
-        return;
     for (const QPointer<QQuickItem> &part : around) {
         if (!part || !part->isVisible() || part->window() != window)
             continue;

@@ -50,11 +50,17 @@ private:
     // Keeps `item` shown through later layouts of the areas around it; null stops.
     void follow(QQuickItem *item);
     void remember(QQuickItem *stop);
+    // The focus fell back to the scope `fallen` after the turn in which its control lost it.
     void resume(QQuickItem *fallen);
+    // Watches the disabled control for its return or its end; null stops.
+    void waitFor(QQuickItem *fallen);
+    // The first control left in the nearest part around the one that went takes the keyboard.
+    void handOn(QQuickItem *fallen);
 
     QPointer<QQuickItem> last_;
     QList<QPointer<QQuickItem>> around_;
     QList<QMetaObject::Connection> watching_;
+    QList<QMetaObject::Connection> waiting_;
     QPointer<QQuickItem> followed_;
     bool revealing_ = false;
 };
