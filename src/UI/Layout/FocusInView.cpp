@@ -33,7 +33,7 @@ qreal FocusInView::shift(qreal low, qreal high, qreal viewLow, qreal viewHigh, q
     return 0;
 }
 
-void FocusInView::reveal(QQuickItem *item)
+void FocusInView::reveal(QQuickItem *item, Qt::Orientations ways)
 {
     if (!item || !item->window())
         return;
@@ -43,14 +43,14 @@ void FocusInView::reveal(QQuickItem *item)
         const QRectF r = item->mapRectToItem(p, QRectF(0, 0, item->width(), item->height()));
         const qreal cw = p->property("contentWidth").toReal(), ch = p->property("contentHeight").toReal();
         const qreal ox = p->property("originX").toReal(), oy = p->property("originY").toReal();
-        if (cw > p->width()) {
+        if ((ways & Qt::Horizontal) && cw > p->width()) {
             const qreal dx = shift(r.left(), r.right(), 0, p->width(), margin);
             if (dx != 0) {
                 const qreal x = std::clamp(p->property("contentX").toReal() + dx, ox, ox + cw - p->width());
                 p->setProperty("contentX", x);
             }
         }
-        if (ch > p->height()) {
+        if ((ways & Qt::Vertical) && ch > p->height()) {
             const qreal dy = shift(r.top(), r.bottom(), 0, p->height(), margin);
             if (dy != 0) {
                 const qreal y = std::clamp(p->property("contentY").toReal() + dy, oy, oy + ch - p->height());
@@ -91,14 +91,23 @@ void FocusInView::remember(QQuickItem *stop)
     waitFor(nullptr);
     last_ = stop;
     around_.clear();
-    QQuickItem *p = stop->parentItem();
+    // Only a control in a row of a list or repeater (a search result, a line) hands the keyboard
+    // on when it goes: the row goes with its data while the list stays. A tab or panel that goes
+    // as a whole takes its controls with it, and the keyboard stays where Qt puts it.
+    const auto isRow = [](const QQuickItem *i) { return i->property("modelData").isValid() || i->property("index").isValid(); };
+    const QQuickItem *row = stop;
+    for (int n = 0; row && !isRow(row) && n < nearParts; ++n)
+        row = row->parentItem();
+    if (!row || !isRow(row))
+        return;
+    QQuickItem *p = row->parentItem();
     for (int n = 0; p && n < nearParts; ++n, p = p->parentItem())
         around_.append(p);
 }
 
 void FocusInView::resume(QQuickItem *fallen)
 {
-    if (around_.isEmpty() || !fallen->window() || fallen->window()->activeFocusItem() != fallen)
+    if (!fallen->window() || fallen->window()->activeFocusItem() != fallen)
         return;
     if (!last_) {
         handOn(fallen);
@@ -170,14 +179,15 @@ void FocusInView::follow(QQuickItem *item)
     followed_ = nullptr;
     if (!item)
         return;
-    // A scrolling area resized or given new content puts its view back where it likes (a
-    // sideways table narrowed by a panel goes back to its leading edge), after which the
-    // control is shown again. The user's own scrolling is left alone.
+    // A sideways area resized or given new content puts its view back where it likes (a table
+    // narrowed by a panel goes back to its leading edge), after which the control is shown
+    // again across. Only across: a page's height changes as its lists load, and the user's own
+    // scrolling down the page is left alone.
     followed_ = item;
     for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
         if (!p->inherits("QQuickFlickable"))
             continue;
-        for (const char *signal : {SIGNAL(widthChanged()), SIGNAL(heightChanged()), SIGNAL(contentWidthChanged()), SIGNAL(contentHeightChanged())})
+        for (const char *signal : {SIGNAL(widthChanged()), SIGNAL(contentWidthChanged())})
             watching_ << connect(p, signal, this, SLOT(layoutMoved()));
     }
 }
@@ -191,7 +201,7 @@ void FocusInView::layoutMoved()
     QTimer::singleShot(0, this, [this] {
         revealing_ = false;
         if (followed_ && followed_->window() && followed_->window()->activeFocusItem() == followed_)
-            reveal(followed_);
+            reveal(followed_, Qt::Horizontal);
     });
 }
 
@@ -199,7 +209,7 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
 {
     // A press anywhere but on the button-like control that holds the keyboard takes the keyboard
     // off it: the user has gone to the mouse, and a Space or Return meant for what they clicked
-    // next would press that control (the sidebar's sign-out) out of sight of their eyes.
+    // next would press that control (the sidebar's sign-out), far from where they are looking.
     if (event->type() == QEvent::MouseButtonPress) {
         if (auto *w = qobject_cast<QQuickWindow *>(watched)) {
             QQuickItem *held = w->activeFocusItem();
@@ -210,12 +220,11 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window() && item->window()->activeFocusItem() == item)
-            follow(nullptr);
         if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window() && item->window()->activeFocusItem() == item) {
+            follow(nullptr);
             if (isStop(item)) {
                 remember(item);
-            } else if (reason == Qt::OtherFocusReason && !around_.isEmpty()) {
+            } else if (reason == Qt::OtherFocusReason) {
                 // The focus fell back to a scope, maybe from a control being deleted (which is
                 // only gone once its destructor has run): after the turn, once what replaces it
                 // is laid out.

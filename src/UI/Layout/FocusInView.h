@@ -14,10 +14,11 @@ class QQuickItem;
 // installed by Kit::setup; areas that do not take the pointer (a page list's inner view, which
 // follows its page) are left to the area around them.
 //
-// It also keeps the keyboard near a control that goes while it holds it: a search result picked
-// by Return, a row deleted from its button. Qt hands the focus to the enclosing scope, from which
-// the next Tab starts at the window's top (the sidebar); instead the focus moves to the first
-// control left in the nearest part around the one that went (the chosen customer's block).
+// It also keeps the keyboard near a control of a list's row that goes while it holds it: a
+// search result picked by Return, a row deleted from its button. Qt hands the focus to the
+// enclosing scope, from which the next Tab starts at the window's top (the sidebar); instead the
+// focus moves to the first control left in the nearest part around the row (the chosen
+// customer's block). A control disabled while it works gets the keyboard back when it is enabled.
 class FocusInView : public QObject
 {
     Q_OBJECT
@@ -30,17 +31,17 @@ public:
     // view; a stretch longer than the view fills it, moved no further than that.
     static qreal shift(qreal low, qreal high, qreal viewLow, qreal viewHigh, qreal margin);
 
-    // Moves every scrolling area around `item` so that it shows.
-    static void reveal(QQuickItem *item);
+    // Moves every scrolling area around `item` so that it shows, along the ways given.
+    static void reveal(QQuickItem *item, Qt::Orientations ways = Qt::Horizontal | Qt::Vertical);
 
     // The room kept clear around the focused item: the focus ring is drawn 3 outside it, 2 wide.
     static constexpr qreal margin = 8;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // How many parts around a control are looked in for the one that takes its place: a result
-    // row and its list, the block around them. Farther out is another part of the page (a sheet
-    // closed, a page left), where the focus stays where Qt puts it.
+    // How far up a control its row is looked for, and how many parts around the row are looked
+    // in for the control that takes its place: the list and the block around it. Farther out is
+    // another part of the page, where the focus stays where Qt puts it.
     static constexpr int nearParts = 4;
 
 private Q_SLOTS:
