@@ -69,6 +69,9 @@ void AppModel::setShell(std::shared_ptr<ShellModel> shell)
         return;
     const auto old = std::exchange(shell_, std::move(shell));
     Q_EMIT shellChanged();
+    // An offer held back while the user signed in shows now.
+    if (shell_ && heldOffer_ && !updateDialog_)
+        setUpdateDialog(std::exchange(heldOffer_, nullptr));
 }
 
 void AppModel::saveSettings()
@@ -285,7 +288,10 @@ QCoro::Task<> AppModel::checking(QPointer<AppModel> self, bool manual)
         if (self->announced_ == newer->version && !manual)
             co_return;
         self->announced_ = newer->version;
-        self->showUpdate();
+        if (manual)
+            self->showUpdate();
+        else
+            self->offerUpdate();
         if (manual)
             self->manualCheck_ = false;   // no alert to wait for
         co_return;
@@ -306,6 +312,20 @@ void AppModel::showUpdate()
 {
     if (!availableUpdate_ || updateDialog_)
         return;
+    heldOffer_.reset();
+    setUpdateDialog(std::make_shared<UpdateModel>(settings.serverUrl, *availableUpdate_, false));
+}
+
+void AppModel::offerUpdate()
+{
+    if (!availableUpdate_ || updateDialog_)
+        return;
+    // Nobody asked for it: over the sign-in page it would take the keys of a user typing the
+    // password (and their Return would start the download), so it waits for the shell.
+    if (!shell_) {
+        heldOffer_ = std::make_shared<UpdateModel>(settings.serverUrl, *availableUpdate_, false);
+        return;
+    }
     setUpdateDialog(std::make_shared<UpdateModel>(settings.serverUrl, *availableUpdate_, false));
 }
 

@@ -143,12 +143,16 @@ private:
     void setShell(std::shared_ptr<ShellModel> shell);
     void setAvailableUpdate(std::optional<UpdateManifest> manifest);
     void setUpdateDialog(std::shared_ptr<UpdateModel> dialog);
+    // The dialog of an update found by the periodic check: at once in the shell, held until the
+    // sign-in otherwise.
+    void offerUpdate();
 
     Options options_;
     std::shared_ptr<LoginModel> login_;
     std::shared_ptr<ShellModel> shell_;
     std::optional<UpdateManifest> availableUpdate_;
     std::shared_ptr<UpdateModel> updateDialog_;
+    std::shared_ptr<UpdateModel> heldOffer_;
     std::optional<QString> announced_;
     bool manualCheck_ = false;   // a manual check runs or its alert is open
     QTimer *timer_ = nullptr;

@@ -385,12 +385,18 @@ void TestAppModel::updateChecks()
     QVERIFY(server.listen());
     server.on("GET", "api/health", Reply::json(J("ok")));
     server.on("GET", "api/auth/companies", Reply::json(J(J::Array{})));
+    server.on("POST", "api/auth/login", Reply::json(tokens()));
     server.on("GET", ManifestPath, manifest("9.0.0"));
     Harness h;
     h.start(AppSettings{server.baseUrl(), {}, {}}, {}, 300, 50);
     h.app->startUpdates();
     h.app->startUpdates();   // a second showing of the window starts nothing more
-    QTRY_VERIFY(h.app->updateDialog());
+    // Found while the sign-in page shows, the offer waits for the user to sign in: it would
+    // take the keys of the password being typed.
+    QTRY_VERIFY(h.app->hasUpdate());
+    QVERIFY(!h.app->updateDialog());
+    QVERIFY(h.signIn("u", "p"));
+    QVERIFY(h.app->updateDialog());
     QCOMPARE(server.count("GET", ManifestPath), 1);
     QCOMPARE(h.app->updateLabel(), QStringLiteral("تحديث متاح · 9.0.0"));
     QCOMPARE(h.app->updateDialog()->stage(), UpdateStage::Ready);

@@ -192,6 +192,7 @@ private Q_SLOTS:
     // The program's own look (TeravoApp::configure); the file dialog is drawn in it.
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void cashSaleWithTheKeyboard();
+    void saleByTheKeyboardAlone();
     void instalmentSaleWithTheReferral();
     void stripSwitchesAndCloses();
     void doneViewLeadsOn();
@@ -302,6 +303,73 @@ void TestSaleView::cashSaleWithTheKeyboard()
     QTRY_VERIFY(s.shown(QStringLiteral("saleDone")));
     QVERIFY(!s.shown(QStringLiteral("saveAndNew")));
     QCOMPARE(s.text(QStringLiteral("doneText")), m->submission()->doneText());
+    NO_WARNINGS(w);
+}
+
+// From the empty page to the sent order without the mouse, in the smallest window: Tab reaches
+// each control in turn (never leaving the page for the sidebar), Space and Return act, and the
+// item search takes the typed name and Return.
+void TestSaleView::saleByTheKeyboardAlone()
+{
+    KitTest::Warnings w;
+    SalePage s;
+    OPEN_SALE(s, w, QStringLiteral("seller"), QStringLiteral("seller123"), QSize(1180, 760));
+    SaleModel *m = s.sale();
+    QQuickItem *page = s.item(QStringLiteral("saleView"));
+    QVERIFY(page);
+    const auto within = [](const QQuickItem *i, const QQuickItem *outer) {
+        for (; i; i = i->parentItem()) {
+            if (i == outer)
+                return true;
+        }
+        return false;
+    };
+    // Tab until the keyboard is on `name`; a Tab that leaves the page fails. `path` names the
+    // stops passed on the way.
+    QStringList path;
+    const auto tabTo = [&](const char *name) {
+        path.clear();
+        for (int n = 0; n < 80; ++n) {
+            QTest::keyClick(s.window(), Qt::Key_Tab);
+            path << KitTest::focusedName(s.window());
+            if (!within(s.window()->activeFocusItem(), page)) {
+                path << QStringLiteral("(out of the page)");
+                return false;
+            }
+            if (path.last() == QLatin1String(name))
+                return true;
+        }
+        return false;
+    };
+    page->nextItemInFocusChain(true)->forceActiveFocus(Qt::TabFocusReason);
+
+    QVERIFY2(tabTo("planCash"), qPrintable(path.join(QStringLiteral(", "))));
+    s.key(Qt::Key_Space);
+    QTRY_VERIFY(m->cart()->cash());
+
+    QVERIFY2(tabTo("customerSearch"), qPrintable(path.join(QStringLiteral(", "))));
+    s.type(QStringLiteral("أمينة بو"));
+    QTRY_VERIFY(s.shown(QStringLiteral("customerResult_0")) && s.still(s.item(QStringLiteral("customerResult_0"))));
+    QVERIFY2(tabTo("customerResult_0"), qPrintable(path.join(QStringLiteral(", "))));
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY2(s.shown(QStringLiteral("chosenCustomer")), qPrintable(m->errorText()));
+    QTRY_VERIFY(!m->isBusy());
+    // The keyboard stays in the page, on the chosen customer's block.
+    QTRY_VERIFY2(within(s.window()->activeFocusItem(), s.item(QStringLiteral("chosenCustomer"))), qPrintable(KitTest::focusedName(s.window())));
+
+    QVERIFY2(tabTo("itemSearchField"), qPrintable(path.join(QStringLiteral(", "))));
+    s.type(QStringLiteral("ثلاجة"));
+    QTRY_VERIFY(m->search()->itemResults().size() == 1 && s.shown(QStringLiteral("result_0")));
+    s.key(Qt::Key_Return);
+    QTRY_COMPARE(m->cart()->lines().size(), 1);
+    QTRY_VERIFY2(m->cart()->preview().has_value(), qPrintable(m->errorText()));
+
+    QTRY_VERIFY(s.item(QStringLiteral("sendButton"))->isEnabled());
+    QVERIFY2(tabTo("sendButton"), qPrintable(path.join(QStringLiteral(", "))));
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(m->submission()->created().has_value());
+    QTRY_VERIFY(s.shown(QStringLiteral("saleDone")));
+    s.save(QStringLiteral("sale-by-keyboard-done"));
     NO_WARNINGS(w);
 }
 

@@ -22,3 +22,8 @@ teravo_add_views_test(tst_everypage SOURCES tst_everypage.cpp ShellScene.h
 # Pages against a hostile server (every text 100,000 letters longer, every number 1e308).
 teravo_add_views_test(tst_longtexts SOURCES tst_longtexts.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin)
+
+# The keyboard at the smallest window: modals hold it, forms open at their first field, clicks
+# take it off the sidebar, picks keep it in their form, sideways tables show the focus.
+teravo_add_views_test(tst_keyboard SOURCES tst_keyboard.cpp ShellScene.h
+  LIBS TeravoPages TeravoPagesplugin)

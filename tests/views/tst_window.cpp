@@ -262,6 +262,36 @@ private Q_SLOTS:
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 
+    // The periodic check finds a newer version while a returning user types the password: the
+    // offer waits, the keys keep going to the password, Return signs in, and the offer opens
+    // over the shell once signed in.
+    void offerWaitsForTheSignIn()
+    {
+        Warnings warnings;
+        Program p;
+        const J manifest(J::Object{{"version", J("99.0.0")}, {"date", J("2026-12-01")}, {"file", J("dl/x.tar.gz")},
+                                   {"size", J(1048576)}, {"sha256", J("00")},
+                                   {"releases", J(J::Array{J(J::Object{{"version", J("99.0.0")}, {"date", J("2026-12-01")},
+                                                                      {"notes", J(J::Array{J("أسرع في البحث.")})}})})}});
+        p.server.route("GET", QStringLiteral(TERAVO_UPDATE_MANIFEST),
+                       [manifest](const fake::Request &, const SampleServer::Params &) { return fake::Reply::json(manifest); });
+        QVERIFY(p.start(100));
+        QQuickItem *password = nullptr;
+        QTRY_VERIFY((password = p.find(QStringLiteral("passwordField"))) && p.app()->login() && p.app()->login()->connected()
+                    && password->hasActiveFocus());
+        typeText(p.window(), QStringLiteral("admin"));
+        QTRY_VERIFY(p.app()->hasUpdate());
+        QVERIFY2(password->hasActiveFocus(), qPrintable(KitTest::focusedName(p.window())));
+        typeText(p.window(), QStringLiteral("123"));
+        QTest::keyClick(p.window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(p.app()->shell(), fake::patient(10000));
+        QObject *sheet = nullptr;
+        QTRY_VERIFY((sheet = p.findObject(QStringLiteral("updateSheet"))) && sheet->property("opened").toBool());
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("window-offer-after-signin"))));
+        QCOMPARE(p.server.fake().count("GET", "dl/x.tar.gz"), 0);
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
     // Ctrl+K is the window's: on the sign-in page it does nothing (and never cuts the user
     // name); in the shell it focuses the search, also from a text field that would take it.
     void ctrlK()
@@ -347,6 +377,11 @@ private Q_SLOTS:
             arabic = arabic || c->property("text").toString() == QStringLiteral("حسناً");
         QVERIFY(arabic);
         QTRY_VERIFY(ok->hasActiveFocus());
+        // Tab and Shift+Tab stay on its one button, and the sign-in form behind takes no key.
+        for (const bool back : {false, true, false}) {
+            KitTest::tab(p.window(), back);
+            QVERIFY2(ok->hasActiveFocus(), qPrintable(KitTest::focusedName(p.window())));
+        }
         QTest::keyClick(p.window(), Qt::Key_Return);
         QTRY_VERIFY(!alert->property("visible").toBool());
 
@@ -416,7 +451,7 @@ private Q_SLOTS:
         // before the dialog opens over it.
         QTRY_VERIFY(p.app()->login() && p.app()->login()->connected());
         QTRY_VERIFY(p.window()->activeFocusItem());
-        QVERIFY(fake::await(p.app()->checkForUpdates(false)).ok());
+        QVERIFY(fake::await(p.app()->checkForUpdates(true)).ok());
         QObject *sheet = nullptr;
         QTRY_VERIFY((sheet = p.findObject(QStringLiteral("updateSheet"))));
         QTRY_VERIFY(sheet->property("opened").toBool());

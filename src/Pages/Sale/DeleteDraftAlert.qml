@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Teravo.UI
 
 // The delete-draft confirmation, up while an open sale waits in `confirmClose`. Every way out
-// leaves `confirmClose` empty; deleting acts on the sale before that (closeSale clears it).
-Item {
+// leaves `confirmClose` empty; deleting acts on the sale before that (closeSale clears it). On
+// the kit's modal layer, it holds the keyboard while it is up.
+ModalLayer {
     id: root
 
     required property var m
@@ -13,18 +14,13 @@ Item {
 
     objectName: "deleteDraftAlert"
     visible: up
-    z: 20
+    backdrop: "#66050F26"
+    onDismissed: root.cancel()
 
     function cancel() { root.m.submission.confirmClose = null }
 
-    Rectangle {
-        anchors.fill: parent
-        color: "#66050F26"
-        MouseArea { anchors.fill: parent; onClicked: root.cancel() }
-    }
-
-    Keys.onEscapePressed: root.cancel()
-    onUpChanged: if (up) forceActiveFocus()
+    // A click beside the card answers "إلغاء".
+    MouseArea { anchors.fill: parent; onClicked: root.cancel() }
 
     Card {
         anchors.centerIn: parent

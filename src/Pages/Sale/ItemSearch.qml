@@ -63,6 +63,8 @@ ColumnLayout {
                     selectedTextColor: C.ink
                     font: Font.plex(15, Font.DemiBold)
                     horizontalAlignment: TextInput.AlignLeft
+                    // The seller reaches it by Tab: the page's way to add an item without the mouse.
+                    activeFocusOnTab: true
                     onTextEdited: root.m.search.itemQuery = text
                     onAccepted: root.m.search.addSelected()
                     onActiveFocusChanged: root.owner.searchFocused = activeFocus

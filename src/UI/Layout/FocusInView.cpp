@@ -1,6 +1,7 @@
 #include "FocusInView.h"
 
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -32,7 +33,7 @@ qreal FocusInView::shift(qreal low, qreal high, qreal viewLow, qreal viewHigh, q
     return 0;
 }
 
-void FocusInView::reveal(QQuickItem *item)
+void FocusInView::reveal(QQuickItem *item, Qt::Orientations ways)
 {
     if (!item || !item->window())
         return;
@@ -42,14 +43,14 @@ void FocusInView::reveal(QQuickItem *item)
         const QRectF r = item->mapRectToItem(p, QRectF(0, 0, item->width(), item->height()));
         const qreal cw = p->property("contentWidth").toReal(), ch = p->property("contentHeight").toReal();
         const qreal ox = p->property("originX").toReal(), oy = p->property("originY").toReal();
-        if (cw > p->width()) {
+        if ((ways & Qt::Horizontal) && cw > p->width()) {
             const qreal dx = shift(r.left(), r.right(), 0, p->width(), margin);
             if (dx != 0) {
                 const qreal x = std::clamp(p->property("contentX").toReal() + dx, ox, ox + cw - p->width());
                 p->setProperty("contentX", x);
             }
         }
-        if (ch > p->height()) {
+        if ((ways & Qt::Vertical) && ch > p->height()) {
             const qreal dy = shift(r.top(), r.bottom(), 0, p->height(), margin);
             if (dy != 0) {
                 const qreal y = std::clamp(p->property("contentY").toReal() + dy, oy, oy + ch - p->height());
@@ -74,12 +75,165 @@ bool isStop(const QQuickItem *item)
     return false;
 }
 
+bool within(const QQuickItem *item, const QQuickItem *outer)
+{
+    for (; item; item = item->parentItem()) {
+        if (item == outer)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void FocusInView::remember(QQuickItem *stop)
+{
+    waitFor(nullptr);
+    last_ = stop;
+    around_.clear();
+    // Only a control in a row of a list or repeater (a search result, a line) hands the keyboard
+    // on when it goes: the row goes with its data while the list stays. A tab or panel that goes
+    // as a whole takes its controls with it, and the keyboard stays where Qt puts it.
+    const auto isRow = [](const QQuickItem *i) { return i->property("modelData").isValid() || i->property("index").isValid(); };
+    const QQuickItem *row = stop;
+    for (int n = 0; row && !isRow(row) && n < nearParts; ++n)
+        row = row->parentItem();
+    if (!row || !isRow(row))
+        return;
+    QQuickItem *p = row->parentItem();
+    for (int n = 0; p && n < nearParts; ++n, p = p->parentItem())
+        around_.append(p);
+}
+
+void FocusInView::resume(QQuickItem *fallen)
+{
+    if (!fallen->window() || fallen->window()->activeFocusItem() != fallen)
+        return;
+    if (!last_) {
+        handOn(fallen);
+        return;
+    }
+    // Disabled while it works (a result that loads the customer it picks): the control gets the
+    // keyboard back when it is enabled again, or its neighbours get it when it goes. Never
+    // another control at once, which a second Return would press. One hidden (a form closed)
+    // leaves the keyboard where its closer put it.
+    if (last_->isVisible() && !last_->isEnabled())
+        waitFor(fallen);
+}
+
+void FocusInView::waitFor(QQuickItem *fallen)
+{
+    for (const QMetaObject::Connection &c : std::as_const(waiting_))
+        QObject::disconnect(c);
+    waiting_.clear();
+    if (!fallen || !last_)
+        return;
+    const QPointer<QQuickItem> scope(fallen);
+    const auto holds = [scope] { return scope && scope->window() && scope->window()->activeFocusItem() == scope; };
+    waiting_ << connect(last_, &QQuickItem::enabledChanged, this, [this, holds] {
+        if (last_ && last_->isEnabled() && last_->isVisible() && holds())
+            last_->forceActiveFocus(Qt::OtherFocusReason);
+    });
+    waiting_ << connect(last_, &QObject::destroyed, this, [this, scope, holds] {
+        QTimer::singleShot(0, this, [this, scope, holds] {
+            if (holds() && !last_)
+                handOn(scope);
+        });
+    });
+}
+
+void FocusInView::handOn(QQuickItem *fallen)
+{
+    const QList<QPointer<QQuickItem>> around = std::exchange(around_, {});
+    QQuickWindow *window = fallen->window();
+    for (const QPointer<QQuickItem> &part : around) {
+        if (!part || !part->isVisible() || part->window() != window)
+            continue;
+        QQuickItem *next = part->nextItemInFocusChain(true);
+        for (int guard = 0; next && next != part && within(next, part) && guard < 500; ++guard) {
+            if (next->isVisible() && next->isEnabled() && next->activeFocusOnTab()) {
+                next->forceActiveFocus(Qt::TabFocusReason);
+                return;
+            }
+            next = next->nextItemInFocusChain(true);
+        }
+    }
+}
+
+namespace {
+
+// Whether `item` is a control that only the keyboard gives the focus: a stop of the Tab chain
+// that is no text input or scrolling list (a button, check, card, switch or drop-down).
+bool keyedOnly(const QQuickItem *item)
+{
+    return item->activeFocusOnTab() && !item->property("cursorPosition").isValid() && !item->inherits("QQuickFlickable");
+}
+
+} // namespace
+
+void FocusInView::follow(QQuickItem *item)
+{
+    for (const QMetaObject::Connection &c : std::as_const(watching_))
+        QObject::disconnect(c);
+    watching_.clear();
+    followed_ = nullptr;
+    if (!item)
+        return;
+    // A sideways area resized or given new content puts its view back where it likes (a table
+    // narrowed by a panel goes back to its leading edge), after which the control is shown
+    // again across. Only across: a page's height changes as its lists load, and the user's own
+    // scrolling down the page is left alone.
+    followed_ = item;
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable"))
+            continue;
+        for (const char *signal : {SIGNAL(widthChanged()), SIGNAL(contentWidthChanged())})
+            watching_ << connect(p, signal, this, SLOT(layoutMoved()));
+    }
+}
+
+void FocusInView::layoutMoved()
+{
+    // Once, after the turn: the area's own handlers of the change have run by then.
+    if (revealing_)
+        return;
+    revealing_ = true;
+    QTimer::singleShot(0, this, [this] {
+        revealing_ = false;
+        if (followed_ && followed_->window() && followed_->window()->activeFocusItem() == followed_)
+            reveal(followed_, Qt::Horizontal);
+    });
+}
 
 bool FocusInView::eventFilter(QObject *watched, QEvent *event)
 {
+    // A press anywhere but on the button-like control that holds the keyboard takes the keyboard
+    // off it: the user has gone to the mouse, and a Space or Return meant for what they clicked
+    // next would press that control (the sidebar's sign-out), far from where they are looking.
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (auto *w = qobject_cast<QQuickWindow *>(watched)) {
+            QQuickItem *held = w->activeFocusItem();
+            const QPointF at = static_cast<QMouseEvent *>(event)->scenePosition();
+            if (held && keyedOnly(held) && !held->contains(held->mapFromScene(at)))
+                held->setFocus(false);
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window() && item->window()->activeFocusItem() == item) {
+            follow(nullptr);
+            if (isStop(item)) {
+                remember(item);
+            } else if (reason == Qt::OtherFocusReason) {
+                // The focus fell back to a scope, maybe from a control being deleted (which is
+                // only gone once its destructor has run): after the turn, once what replaces it
+                // is laid out.
+                QTimer::singleShot(0, item, [this, i = QPointer<QQuickItem>(item)] {
+                    if (i)
+                        resume(i);
+                });
+            }
+        }
         // A click shows what it clicked; a window coming back keeps the place the user left.
         if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason) {
             // Tab shows wherever it lands; otherwise only a control, a stop of the Tab chain:
@@ -93,6 +247,7 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
                     if (i && i->window() && i->window()->activeFocusItem() == i)
                         reveal(i);
                 });
+                follow(item);
             }
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 
 class QQuickItem;
@@ -11,8 +13,16 @@ class QQuickItem;
 // brings the item (and the ring drawn just outside it) into its view. One per application,
 // installed by Kit::setup; areas that do not take the pointer (a page list's inner view, which
 // follows its page) are left to the area around them.
+//
+// It also keeps the keyboard near a control of a list's row that goes while it holds it: a
+// search result picked by Return, a row deleted from its button. Qt hands the focus to the
+// enclosing scope, from which the next Tab starts at the window's top (the sidebar); instead the
+// focus moves to the first control left in the nearest part around the row (the chosen
+// customer's block). A control disabled while it works gets the keyboard back when it is enabled.
 class FocusInView : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit FocusInView(QObject *app);
 
@@ -21,11 +31,37 @@ public:
     // view; a stretch longer than the view fills it, moved no further than that.
     static qreal shift(qreal low, qreal high, qreal viewLow, qreal viewHigh, qreal margin);
 
-    // Moves every scrolling area around `item` so that it shows.
-    static void reveal(QQuickItem *item);
+    // Moves every scrolling area around `item` so that it shows, along the ways given.
+    static void reveal(QQuickItem *item, Qt::Orientations ways = Qt::Horizontal | Qt::Vertical);
 
     // The room kept clear around the focused item: the focus ring is drawn 3 outside it, 2 wide.
     static constexpr qreal margin = 8;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // How far up a control its row is looked for, and how many parts around the row are looked
+    // in for the control that takes its place: the list and the block around it. Farther out is
+    // another part of the page, where the focus stays where Qt puts it.
+    static constexpr int nearParts = 4;
+
+private Q_SLOTS:
+    void layoutMoved();
+
+private:
+    // Keeps `item` shown through later layouts of the areas around it; null stops.
+    void follow(QQuickItem *item);
+    void remember(QQuickItem *stop);
+    // The focus fell back to the scope `fallen` after the turn in which its control lost it.
+    void resume(QQuickItem *fallen);
+    // Watches the disabled control for its return or its end; null stops.
+    void waitFor(QQuickItem *fallen);
+    // The first control left in the nearest part around the one that went takes the keyboard.
+    void handOn(QQuickItem *fallen);
+
+    QPointer<QQuickItem> last_;
+    QList<QPointer<QQuickItem>> around_;
+    QList<QMetaObject::Connection> watching_;
+    QList<QMetaObject::Connection> waiting_;
+    QPointer<QQuickItem> followed_;
+    bool revealing_ = false;
 };

@@ -34,9 +34,12 @@ FocusScope {
         }
         return control
     }
+    // Every time it appears, at its first field: the scope remembers the control that held the
+    // keyboard when the form closed, and Qt would give it back there (a scanned serial would go
+    // to a unit row of the transfer panel).
     function takeKeys() {
         Qt.callLater(() => {
-            if (!root || !root.visible || root.activeFocus)
+            if (!root || !root.visible)
                 return
             const to = root.first ? root.first : root.firstStop()
             if (to)

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QWindow>
+#include <QQuickWindow>
 
 KeyMonitor::KeyMonitor(QQuickItem *parent) : QQuickItem(parent) {}
 
@@ -63,11 +63,34 @@ bool KeyMonitor::call(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode
     return m_handler && m_handler(key, modifiers, scanCode);
 }
 
+namespace {
+
+// The modal that holds the keyboard of `window`: the kit's modal layer, or a modal pop-up's
+// item, around the focused item; null when none does.
+QQuickItem *modalAround(QObject *window)
+{
+    auto *w = qobject_cast<QQuickWindow *>(window);
+    for (QQuickItem *i = w ? w->activeFocusItem() : nullptr; i; i = i->parentItem()) {
+        if (!i->isVisible())
+            continue;
+        if (i->property("modalLayer").toBool())
+            return i;
+        if (i->inherits("QQuickPopupItem") && i->parent() && i->parent()->property("modal").toBool())
+            return i;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
     // A key press reaches the window first and is then passed on to the focused item; only
-    // the window's copy is offered, so the handler sees each press once.
+    // the window's copy is offered, so the handler sees each press once. A monitor behind the
+    // open sheet or prompt hears nothing: what lies behind a modal takes no key.
     if (event->type() == QEvent::KeyPress && watched->isWindowType()) {
+        if (QQuickItem *modal = modalAround(watched); modal && modal != this && !modal->isAncestorOf(this))
+            return QQuickItem::eventFilter(watched, event);
         auto *key = static_cast<QKeyEvent *>(event);
         if (call(key->key(), key->modifiers(), key->nativeScanCode()))
             return true;

@@ -3,9 +3,10 @@ import QtQuick
 import QtQuick.Layouts
 import Teravo.UI
 
-// Keep or discard an unsent sale order, or go back to it. Lies over the whole window; nothing
-// beneath takes a click while it is open.
-Item {
+// Keep or discard an unsent sale order, or go back to it. Lies over the whole window on the
+// kit's modal layer: nothing beneath takes a click or a key while it is open, and Tab goes round
+// its own buttons.
+ModalLayer {
     id: root
 
     required property var m
@@ -14,19 +15,10 @@ Item {
     readonly property bool hasError: m ? m.hasError : false
     readonly property string error: m ? m.error : ""
 
-    Component.onCompleted: card.forceActiveFocus()
-
-    Rectangle {
-        anchors.fill: parent
-        color: Color.hex("#0B1A33")
-        opacity: 0.4
-    }
-    MouseArea {
-        objectName: "leaveBackdrop"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
+    backdrop: Qt.rgba(0x0B / 255, 0x1A / 255, 0x33 / 255, 0.4)
+    onDismissed: {
+        if (!root.busy && root.m)
+            root.m.stay()
     }
 
     Card {
@@ -36,13 +28,6 @@ Item {
         width: 460
         leadingPadding: 24; trailingPadding: 24
         topPadding: 22; bottomPadding: 22
-        focus: true
-        Keys.onEscapePressed: event => {
-            event.accepted = true
-            if (!root.busy && root.m)
-                root.m.stay()
-        }
-
         ColumnLayout {
             width: parent.width
             spacing: 14

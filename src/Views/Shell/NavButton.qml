@@ -13,9 +13,6 @@ Item {
     readonly property bool hovered: mouse.containsMouse
     readonly property bool hasCount: item.count !== undefined && item.count !== null
 
-    // Tells a menu entry from the other items that may hold the keyboard.
-    readonly property bool menuEntry: true
-
     signal clicked()
 
     implicitHeight: 31
@@ -105,13 +102,7 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: {
-            // A click takes no focus: the ring of an entry the keyboard left would stay on it
-            // beside the page the click opened.
-            const held = root.Window.activeFocusItem
-            if (held && held.menuEntry === true)
-                held.focus = false
-            root.clicked()
-        }
+        // A click takes no focus, and the kit takes it off the control the keyboard left.
+        onClicked: root.clicked()
     }
 }

@@ -1,0 +1,472 @@
+// The keyboard in the shell at the smallest window (1180 × 760) against the sample server: every
+// modal the pages open keeps Tab inside and lets nothing behind take a key or a click; a form in a
+// page opens at its first field every time; a click elsewhere takes the keyboard off the
+// sidebar's and top bar's buttons; a customer picked by Return leaves the keyboard in its form;
+// a control in a sideways table is scrolled into sight.
+
+#include "ShellScene.h"
+
+#include "CountsModel.h"
+#include "LateModel.h"
+#include "PurchaseInvoiceModel.h"
+#include "ReconcileModel.h"
+#include "RequestsDeskModel.h"
+#include "SaleModel.h"
+#include "SaleSearch.h"
+#include "SaleSubmission.h"
+#include "ShopsSetupModel.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickStyle>
+
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
+
+namespace {
+
+bool inside(const QQuickItem *i, const QQuickItem *outer)
+{
+    for (; i; i = i->parentItem()) {
+        if (i == outer)
+            return true;
+    }
+    return false;
+}
+
+// The modal around a sheet's named part: the kit's layer, or the pop-up's own item.
+QQuickItem *modalOf(QQuickItem *part)
+{
+    for (QQuickItem *i = part; i; i = i->parentItem()) {
+        if (i->property("modalLayer").toBool() || i->inherits("QQuickPopupItem"))
+            return i;
+    }
+    return part;
+}
+
+struct Keys : Screen
+{
+    Keys() { size = QSize(1180, 760); }
+
+    QQuickItem *focused() const { return window()->activeFocusItem(); }
+    QQuickItem *inPage(const QString &name) const { return pageView() ? findItem(pageView(), name) : nullptr; }
+    QQuickItem *shownInPage(const QString &name) const
+    {
+        QQuickItem *i = inPage(name);
+        return i && i->isVisible() ? i : nullptr;
+    }
+    // Anywhere in the window, the overlay's pop-ups included.
+    QQuickItem *anywhere(const QString &name) const
+    {
+        QQuickItem *i = findItem(window()->contentItem(), name);
+        return i && i->isVisible() ? i : nullptr;
+    }
+    bool go(const QString &key) const
+    {
+        shell()->navigate(key);
+        return QTest::qWaitFor([&] { return shell()->activeKey() == key; }) && pageSettled();
+    }
+    // Presses Tab until the keyboard is on `name` (or inside it); false when Tab comes round
+    // first or lands on the sidebar on the way.
+    bool tabTo(const QString &name, int most = 120)
+    {
+        for (int n = 0; n < most; ++n) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            const QQuickItem *at = focused();
+            for (const QQuickItem *i = at; i; i = i->parentItem()) {
+                if (i->objectName() == name)
+                    return true;
+            }
+            if (inside(at, item(QStringLiteral("sidebar")))) {
+                qWarning("Tab went to the sidebar (%s) on its way to %s", qPrintable(KitTest::focusedName(window())), qPrintable(name));
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // What is wrong with the keyboard while `sheet` is open: Tab and Shift+Tab leave it or do not
+    // come round, a click or key behind it acts. Empty when nothing is.
+    QString holdsTheKeys(QQuickItem *sheet)
+    {
+        if (!QTest::qWaitFor([&] { return inside(focused(), sheet); }))
+            return QStringLiteral("the keyboard is not in it but on ") + KitTest::focusedName(window());
+        // From the sheet itself, as it opened, onto its first control.
+        KitTest::tab(window());
+        if (!inside(focused(), sheet))
+            return QStringLiteral("the first Tab left it for ") + KitTest::focusedName(window());
+        for (const bool back : {false, true}) {
+            // Held by guard: a list deletes the rows scrolled out of it, and a row made later
+            // may take a gone row's address.
+            QList<QPointer<QQuickItem>> seen{focused()};
+            bool round = false;
+            for (int n = 0; n < 300 && !round; ++n) {
+                KitTest::tab(window(), back);
+                QQuickItem *at = focused();
+                if (!inside(at, sheet))
+                    return QStringLiteral("%1 %2 left it for %3").arg(back ? "Shift+Tab" : "Tab").arg(n + 1).arg(KitTest::focusedName(window()));
+                round = at == seen.first();
+                if (!round && seen.contains(at))
+                    return QStringLiteral("Tab goes round without coming back, at ") + KitTest::focusedName(window());
+                seen << at;
+            }
+            if (!round)
+                return QStringLiteral("Tab never came round");
+        }
+        // A click on what lies behind it (the quick search, a menu entry, the page's first
+        // control) opens nothing and takes the keyboard nowhere; so does the back key. A sheet of
+        // a page covers the page only: the sidebar and the top bar beside it still work.
+        const QString key = shell()->activeKey();
+        const auto page = shell()->page();
+        const QRectF covered = KitTest::sceneRect(sheet->property("modalLayer").toBool() || sheet->inherits("QQuickPopupItem")
+                                                      ? sheet : sheet->parentItem());
+        QList<QQuickItem *> behind{item(QStringLiteral("quickSearchField")),
+                                   item(key == QLatin1String("cust") ? QStringLiteral("nav_sale") : QStringLiteral("nav_cust")),
+                                   pageView()->nextItemInFocusChain(true)};
+        int clicked = 0;
+        for (QQuickItem *b : behind) {
+            const QPointF centre = b ? b->mapToScene(QPointF(b->width() / 2, b->height() / 2)) : QPointF(-1, -1);
+            if (!b || inside(b, sheet) || !covered.contains(centre) || !window()->contentItem()->childAt(centre.x(), centre.y()))
+                continue;
+            QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+            ++clicked;
+            if (!inside(focused(), sheet))
+                return QStringLiteral("a click behind it took the keyboard to ") + KitTest::focusedName(window());
+        }
+        if (clicked == 0)
+            return QStringLiteral("nothing behind it to click");
+        QTest::keyClick(window(), Qt::Key_Left, Qt::AltModifier);
+        if (fake::pastDelay(50); shell()->page() != page || shell()->activeKey() != key)
+            return QStringLiteral("a click or key behind it changed the page");
+        if (!inside(focused(), sheet))
+            return QStringLiteral("the keyboard went behind it to ") + KitTest::focusedName(window());
+        return {};
+    }
+};
+
+} // namespace
+
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        SaleModel::delays = {60, 40, 40, 150};
+    }
+    void leavePromptHoldsTheKeys();
+    void everyModalHoldsTheKeys();
+    void formsOpenAtTheirFirstField_data();
+    void formsOpenAtTheirFirstField();
+    void clickElsewhereTakesTheKeyboardOff();
+    void pickedCustomerKeepsTheKeyboard_data();
+    void pickedCustomerKeepsTheKeyboard();
+    void sidewaysTableShowsTheFocus();
+};
+
+// The leave prompt over a sale with a draft: Tab walks its three buttons only, and Space or
+// Return never reach the sale's controls behind it (a duration chip would send the order).
+void TestKeyboard::leavePromptHoldsTheKeys()
+{
+    KitTest::Warnings w;
+    Keys s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.go(QStringLiteral("sale")));
+    auto *sale = dynamic_cast<SaleModel *>(s.shell()->page().get());
+    QVERIFY(sale);
+    sale->search()->setCustomerQuery(QStringLiteral("أمينة بو"));
+    QTRY_VERIFY(!sale->search()->customerResults().isEmpty());
+    sale->pickCustomer(sale->search()->customerResults().first());
+    QTRY_VERIFY(sale->customer() && !sale->isBusy());
+    sale->search()->setItemQuery(QStringLiteral("ثلاجة"));
+    QTRY_VERIFY(!sale->search()->itemResults().isEmpty());
+    sale->search()->addSelected();
+    QTRY_VERIFY2(sale->submission()->orderId().has_value(), qPrintable(sale->errorText()));
+    QTRY_VERIFY(!sale->isBusy());
+    QQuickItem *chip = nullptr;
+    QTRY_VERIFY((chip = s.shownInPage(QStringLiteral("duration_6"))));
+    // The keyboard was on the chip when the prompt opened.
+    chip->forceActiveFocus(Qt::TabFocusReason);
+    s.shell()->navigate(QStringLiteral("cust"));
+    QQuickItem *card = nullptr;
+    QTRY_VERIFY((card = s.shown(QStringLiteral("leaveCard"))) && KitTest::still(card));
+    QQuickItem *layer = card->parentItem()->parentItem();
+    const auto writes = [&] {
+        return s.server.fake().count("POST", "api/orders/preview")
+            + s.server.fake().requests("PUT", QStringLiteral("api/orders/") + *sale->submission()->orderId()).size();
+    };
+    const auto before = writes();
+    const QString fault = s.holdsTheKeys(layer);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    s.save(QStringLiteral("keys-leave-prompt"));
+    // The keyboard is on one of the prompt's buttons: Shift+Tab to the stay button acts there.
+    for (int n = 0; n < 6 && KitTest::focusedName(s.window()) != QLatin1String("leaveStay"); ++n)
+        KitTest::tab(s.window());
+    QCOMPARE(KitTest::focusedName(s.window()), QStringLiteral("leaveStay"));
+    fake::pastDelay(SaleModel::delays.autosave);
+    QCOMPARE(writes(), before);
+    s.key(Qt::Key_Space);
+    QTRY_VERIFY(!s.shell()->leavePrompt());
+    QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
+    NO_WARNINGS(w);
+}
+
+// Each sheet and confirmation the pages open holds the keyboard as the leave prompt does.
+void TestKeyboard::everyModalHoldsTheKeys()
+{
+    KitTest::Warnings w;
+    Keys s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    struct Modal
+    {
+        const char *name;
+        std::function<bool()> open;
+        const char *sheet;
+        std::function<void()> close;
+    };
+    CountsModel *counts = nullptr;
+    SaleModel *sale = nullptr;
+    ShopsSetupModel *shops = nullptr;
+    ReconcileModel *reconcile = nullptr;
+    RequestsDeskModel *desk = nullptr;
+    PurchaseInvoiceModel *editor = nullptr;
+    const auto page = [&](const char *key, auto **model) {
+        if (!s.go(QString::fromLatin1(key)))
+            return false;
+        *model = dynamic_cast<std::remove_reference_t<decltype(**model)> *>(s.shell()->page().get());
+        return *model != nullptr;
+    };
+    const QList<Modal> modals{
+        {"count order", [&] {
+             if (!s.go(QStringLiteral("inv")) || !(counts = dynamic_cast<CountsModel *>(s.shell()->page().get())))
+                 return false;
+             counts->newOrder();
+             return true;
+         }, "orderSheet", [&] { counts->closeOrder(); }},
+        {"count schedule", [&] {
+             if (!QTest::qWaitFor([&] { return counts->schedule().has_value(); }))
+                 return false;
+             counts->editSchedule();
+             return true;
+         }, "scheduleSheet", [&] { counts->closeSchedule(); }},
+        {"supplier form", [&] {
+             if (!s.go(QStringLiteral("purch")))
+                 return false;
+             QQuickItem *add = s.shownInPage(QStringLiteral("newSupplier"));
+             if (!add)
+                 return false;
+             s.click(add);
+             return true;
+         }, "supplierForm", [&] { s.key(Qt::Key_Escape); }},
+        {"sale's delete-draft alert", [&] {
+             if (!s.go(QStringLiteral("sale")) || !(sale = dynamic_cast<SaleModel *>(s.shell()->page().get())))
+                 return false;
+             sale->submission()->setConfirmCloseVariant(QVariant::fromValue(J(J::Object{{"id", J("x")}})));
+             return true;
+         }, "deleteDraftAlert", [&] { sale->submission()->setConfirmCloseVariant(QVariant()); }},
+        {"map picker", [&] {
+             if (!page("shops", &shops))
+                 return false;
+             shops->pickOnMap();
+             return shops->pickerOpen();
+         }, "mapPickerTitle", [&] { QMetaObject::invokeMethod(shops->picker(), "cancel"); }},
+        {"file chooser", [&] {
+             if (!page("rec", &reconcile))
+                 return false;
+             return QMetaObject::invokeMethod(s.inPage(QStringLiteral("recChooser")), "open", Q_ARG(QVariant, QStringLiteral("ملف")),
+                                              Q_ARG(QVariant, QStringList{QStringLiteral("*.csv")}), Q_ARG(QVariant, false));
+         }, "chooserTitle", [&] { s.key(Qt::Key_Escape); }},
+        {"reconciliation action list", [&] {
+             if (!QTest::qWaitFor([&] { return !reconcile->actions().isEmpty(); }))
+                 return false;
+             reconcile->openAction(0);
+             return true;
+         }, "sheetTitle", [&] { reconcile->closeActionList(); }},
+        {"assignment sheet", [&] {
+             if (!page("req", &desk))
+                 return false;
+             desk->openAssign();
+             return true;
+         }, "assignSheet", [&] { desk->setAssigning(false); }},
+        {"quick item", [&] {
+             s.shell()->push(PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
+             if (!s.pageSettled() || !(editor = dynamic_cast<PurchaseInvoiceModel *>(s.shell()->page().get())))
+                 return false;
+             editor->newItem();
+             return editor->quickItem() != nullptr;
+         }, "quickItemForm", [&] { s.key(Qt::Key_Escape); }},
+    };
+    QStringList faults;
+    for (const Modal &m : modals) {
+        QVERIFY2(m.open(), m.name);
+        QQuickItem *sheet = nullptr;
+        QVERIFY2(QTest::qWaitFor([&] { return (sheet = s.anywhere(QString::fromLatin1(m.sheet))) && KitTest::still(sheet); }),
+                 qPrintable(QStringLiteral("%1 does not open; the page is %2, the keyboard on %3").arg(QString::fromLatin1(m.name), s.shell()->activeKey(), KitTest::focusedName(s.window()))));
+        const QString fault = s.holdsTheKeys(modalOf(sheet));
+        if (!fault.isEmpty())
+            faults << QString::fromLatin1(m.name) + QStringLiteral(": ") + fault;
+        m.close();
+        QVERIFY2(QTest::qWaitFor([&] { return !s.anywhere(QString::fromLatin1(m.sheet)); }), m.name);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+void TestKeyboard::formsOpenAtTheirFirstField_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("later");
+    // Where the keyboard is left before the form closes: a unit row, the amount.
+    QTest::newRow("transfer") << "trf" << "newTransfer" << "createPanel" << "unitSearch" << "unitRowArea";
+    QTest::newRow("after-sale") << "aftersale" << "afterSaleNew" << "afterSaleForm" << "customerSearch" << "amountField";
+}
+
+// Opened again after the keyboard was left further down, a form opens at its first field: a
+// serial scanned into the reopened transfer panel goes to its search.
+void TestKeyboard::formsOpenAtTheirFirstField()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, opener);
+    QFETCH(QString, form);
+    QFETCH(QString, first);
+    QFETCH(QString, later);
+    KitTest::Warnings w;
+    Keys s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.go(key));
+    const auto focusedIn = [&](const QString &name) {
+        for (QQuickItem *i = s.focused(); i; i = i->parentItem()) {
+            if (i->objectName() == name)
+                return true;
+        }
+        return false;
+    };
+    for (int round = 0; round < 2; ++round) {
+        s.click(s.shownInPage(opener));
+        QTRY_VERIFY(s.shownInPage(form));
+        QTRY_VERIFY2(focusedIn(first), qPrintable(QStringLiteral("round %1: the keyboard is on %2").arg(round).arg(KitTest::focusedName(s.window()))));
+        QQuickItem *further = nullptr;
+        QTRY_VERIFY((further = s.shownInPage(later)));
+        further->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(focusedIn(later));
+        s.key(Qt::Key_Escape);
+        QTRY_VERIFY(!s.shownInPage(form));
+    }
+    NO_WARNINGS(w);
+}
+
+// The keyboard on the sign-out button or the company switcher, then a click on a menu entry:
+// the page changes and neither keeps the keyboard, so Space or Return does not sign out.
+void TestKeyboard::clickElsewhereTakesTheKeyboardOff()
+{
+    KitTest::Warnings w;
+    Keys s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.pageSettled());
+    for (const char *held : {"signOut", "companySwitcher"}) {
+        QQuickItem *control = s.item(QString::fromLatin1(held));
+        QVERIFY(control);
+        control->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(control->hasActiveFocus());
+        const QString to = s.shell()->activeKey() == QLatin1String("cust") ? QStringLiteral("vch") : QStringLiteral("cust");
+        QVERIFY(s.openFromMenu(to, QString()));
+        QVERIFY2(!inside(s.focused(), control), held);
+        QQuickItem *ring = control->findChild<QQuickItem *>(QStringLiteral("focusRing"));
+        QVERIFY(!ring || !ring->isVisible());
+        s.key(Qt::Key_Space);
+        s.key(Qt::Key_Return);
+        fake::pastDelay(50);
+        QVERIFY2(s.app->shell() && s.shell()->activeKey() == to, held);
+        QVERIFY(s.server.fake().count("POST", "api/auth/logout") == 0);
+    }
+    NO_WARNINGS(w);
+}
+
+void TestKeyboard::pickedCustomerKeepsTheKeyboard_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("sale") << "sale" << "" << "customerResult_0" << "chosenCustomer";
+    QTest::newRow("after-sale") << "aftersale" << "afterSaleNew" << "customerResult0" << "chosenCustomer";
+    QTest::newRow("voucher") << "vch" << "newReceipt" << "customerResult0" << "customerChip";
+}
+
+// A customer searched, reached by Tab and picked by Return: the keyboard stays in the form, and
+// the next Tab goes on inside it, never to the sidebar.
+void TestKeyboard::pickedCustomerKeepsTheKeyboard()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, opener);
+    QFETCH(QString, result);
+    QFETCH(QString, chosen);
+    KitTest::Warnings w;
+    Keys s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.go(key));
+    if (!opener.isEmpty())
+        s.click(s.shownInPage(opener));
+    QQuickItem *search = nullptr;
+    QTRY_VERIFY((search = s.shownInPage(QStringLiteral("customerSearch"))));
+    search->forceActiveFocus(Qt::TabFocusReason);
+    type(s.window(), QStringLiteral("أمينة"));
+    QTRY_VERIFY(s.shownInPage(result) && KitTest::still(s.shownInPage(result)));
+    QVERIFY(s.tabTo(result, 3));
+    s.key(Qt::Key_Return);
+    QQuickItem *block = nullptr;
+    QTRY_VERIFY((block = s.shownInPage(chosen)));
+    QTRY_VERIFY(s.focused() && inside(s.focused(), s.pageView()));
+    QTest::qWait(30);
+    for (int n = 0; n < 2; ++n) {
+        s.key(Qt::Key_Tab);
+        QVERIFY2(inside(s.focused(), s.pageView()), qPrintable(QStringLiteral("Tab %1 after the pick went to %2").arg(n + 1).arg(KitTest::focusedName(s.window()))));
+    }
+    NO_WARNINGS(w);
+}
+
+// The late table scrolls sideways once the case panel takes part of its width. A row's call
+// button, at the far end of the row, reached by Tab and pressed with Return, opens the panel and
+// stays in sight as the table narrows; so does the next one Tab reaches.
+void TestKeyboard::sidewaysTableShowsTheFocus()
+{
+    KitTest::Warnings w;
+    Keys s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.go(QStringLiteral("late")));
+    auto *late = dynamic_cast<LateModel *>(s.shell()->page().get());
+    QVERIFY(late);
+    QTRY_VERIFY(s.shownInPage(QStringLiteral("lateRowCall")));
+    QQuickItem *sideways = s.shownInPage(QStringLiteral("lateTableScroll"));
+    QVERIFY(sideways);
+    const auto shows = [&](const char *when) {
+        QQuickItem *at = s.focused();
+        const QRectF r = KitTest::sceneRect(at);
+        const QRectF view = KitTest::sceneRect(sideways);
+        return view.adjusted(-1, -1, 1, 1).contains(r) && QRectF(QPointF(), s.window()->size()).contains(r)
+            ? QString()
+            : QStringLiteral("%1: the call button is at %2,%3 %4x%5").arg(when).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    s.pageView()->nextItemInFocusChain(true)->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(s.tabTo(QStringLiteral("lateRowCall")));
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(late->hasCurrent());
+    QTRY_VERIFY(sideways->property("interactive").toBool() && KitTest::still(s.pageView()));
+    QTRY_VERIFY2(shows("pressed").isEmpty(), qPrintable(shows("pressed")));
+    QVERIFY(s.tabTo(QStringLiteral("lateRowCall")));
+    QTest::qWait(30);
+    const QString next = shows("the next");
+    QVERIFY2(next.isEmpty(), qPrintable(next));
+    s.save(QStringLiteral("keys-late-sideways"));
+    NO_WARNINGS(w);
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
