@@ -245,7 +245,7 @@ void AppModel::startUpdates()
     const bool updated = options_.arguments.contains(QStringLiteral("--updated"));
     QTimer::singleShot(options_.firstCheckDelayMs, this, [this, updated] {
         if (updated)
-            whatsNew(this);
+            whatsNew(this, false);
         else
             checking(this, false);
     });
@@ -320,21 +320,26 @@ void AppModel::offerUpdate()
 {
     if (!availableUpdate_ || updateDialog_)
         return;
+    present(std::make_shared<UpdateModel>(settings.serverUrl, *availableUpdate_, false));
+}
+
+void AppModel::present(std::shared_ptr<UpdateModel> dialog)
+{
     // Nobody asked for it: over the sign-in page it would take the keys of a user typing the
     // password (and their Return would start the download), so it waits for the shell.
     if (!shell_) {
-        heldOffer_ = std::make_shared<UpdateModel>(settings.serverUrl, *availableUpdate_, false);
+        heldOffer_ = std::move(dialog);
         return;
     }
-    setUpdateDialog(std::make_shared<UpdateModel>(settings.serverUrl, *availableUpdate_, false));
+    setUpdateDialog(std::move(dialog));
 }
 
 QCoro::Task<> AppModel::showWhatsNew()
 {
-    return whatsNew(this);
+    return whatsNew(this, true);
 }
 
-QCoro::Task<> AppModel::whatsNew(QPointer<AppModel> self)
+QCoro::Task<> AppModel::whatsNew(QPointer<AppModel> self, bool asked)
 {
     if (!self)
         co_return;
@@ -348,7 +353,11 @@ QCoro::Task<> AppModel::whatsNew(QPointer<AppModel> self)
                                       [&](const ReleaseNote &n) { return n.version == installed; });
     if (!hasNotes || self->updateDialog_)
         co_return;
-    self->setUpdateDialog(std::make_shared<UpdateModel>(server, *fetched, true));
+    auto dialog = std::make_shared<UpdateModel>(server, *fetched, true);
+    if (asked)
+        self->setUpdateDialog(std::move(dialog));
+    else
+        self->present(std::move(dialog));
 }
 
 void AppModel::closeUpdateDialog()

@@ -103,6 +103,8 @@ public:
     Q_INVOKABLE void alertClosed();
     Q_INVOKABLE void showUpdate();
     QCoro::Task<> showWhatsNew();
+    // True while a dialog nobody asked for waits for the sign-in.
+    bool dialogWaiting() const { return bool(heldOffer_); }
     Q_INVOKABLE void closeUpdateDialog();
     // Shows a dialog made elsewhere (the screenshot tour's sample update).
     void openUpdateDialog(std::shared_ptr<UpdateModel> dialog) { setUpdateDialog(std::move(dialog)); }
@@ -133,7 +135,7 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> checking(QPointer<AppModel> self, bool manual);
-    static QCoro::Task<> whatsNew(QPointer<AppModel> self);
+    static QCoro::Task<> whatsNew(QPointer<AppModel> self, bool asked);
     void expireSession();
     void setClosing(bool closing);
     void allowClose();
@@ -143,9 +145,11 @@ private:
     void setShell(std::shared_ptr<ShellModel> shell);
     void setAvailableUpdate(std::optional<UpdateManifest> manifest);
     void setUpdateDialog(std::shared_ptr<UpdateModel> dialog);
-    // The dialog of an update found by the periodic check: at once in the shell, held until the
-    // sign-in otherwise.
+    // The dialog of an update found by the periodic check.
     void offerUpdate();
+    // Shows a dialog nobody asked for (an offer, what is new): at once in the shell, held until the
+    // sign-in otherwise.
+    void present(std::shared_ptr<UpdateModel> dialog);
 
     Options options_;
     std::shared_ptr<LoginModel> login_;

@@ -505,15 +505,24 @@ void TestAppModel::whatsNewAfterAnUpdate()
     FakeServer server;
     QVERIFY(server.listen());
     server.on("GET", ManifestPath, status == 200 ? manifest("9.0.0", noteVersion) : Reply::empty(status));
+    server.on("GET", "api/health", Reply::json(J("ok")));
+    server.on("GET", "api/auth/companies", Reply::json(J(J::Array{})));
+    server.on("POST", "api/auth/login", Reply::json(tokens()));
     Harness h;
     h.start(AppSettings{server.baseUrl(), {}, {}}, {QStringLiteral("--updated")}, 10'000, 30);
     h.app->startUpdates();
     QTRY_COMPARE(server.count("GET", ManifestPath), 1);
+    // Found on the sign-in page, it waits for the user to sign in, as an update offer does: it
+    // would take the keys of the password being typed.
     if (shown)
-        QTRY_VERIFY(h.app->updateDialog());
+        QTRY_VERIFY(h.app->dialogWaiting());
     else
         QTest::qWait(50);
+    QCOMPARE(h.app->dialogWaiting(), shown);
+    QVERIFY(!h.app->updateDialog());
+    QVERIFY(h.signIn("u", "p"));
     QCOMPARE(bool(h.app->updateDialog()), shown);
+    QVERIFY(!h.app->dialogWaiting());
     if (shown) {
         QCOMPARE(h.app->updateDialog()->stage(), UpdateStage::Done);
         QCOMPARE(h.app->updateDialog()->releases.size(), 1);
