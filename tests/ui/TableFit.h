@@ -76,7 +76,7 @@ struct Columns
     QHash<const Cols *, QList<bool>> whole;   // column by column, whether it has shown whole
     QHash<const Cols *, QStringList> seen;    // where each column stood, for the message
     QStringList blanks;
-    QStringList blankKeys;   // one line per table and time: its rows share the spec
+    QStringList blankKeys;   // one line per table and time: its rows share the column string
 
     void look(const QQuickItem *root, const QString &when)
     {
@@ -133,7 +133,7 @@ struct Columns
             for (qsizetype i = 0; i < it.value().size(); ++i) {
                 if (it.value()[i])
                     continue;
-                // One line per column of a table: its rows share the spec.
+                // One line per column of a table: its rows share the column string.
                 const QString key = it.key()->spec() + QLatin1Char('#') + QString::number(i);
                 if (keys.contains(key))
                     continue;
