@@ -140,7 +140,7 @@ QUrl API::normalise(const QString &text)
 
 API::API(const QString &baseURL)
     : baseURL(normalise(baseURL)),
-      nam_(std::make_unique<QNetworkAccessManager>()),
+      nam_(makeLater<QNetworkAccessManager>()),
       clientHeader_("macos/" + Updater::currentText().toUtf8())
 {
     // A bearer header must never follow a redirect to another host.
@@ -295,7 +295,7 @@ QCoro::Task<API::Reply> API::once(Req req, bool auth, Cancel cancel)
     } else {
         reply = req.body ? nam_->sendCustomRequest(r, req.method, *req.body) : nam_->sendCustomRequest(r, req.method);
     }
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *p) { p->deleteLater(); });
+    const Later<QNetworkReply> owner(reply);
 
     // Our own idle timer, so that a time-out can be told apart from an abort.
     bool timedOut = false;

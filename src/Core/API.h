@@ -4,6 +4,7 @@
 #include "Body.h"
 #include "Cancel.h"
 #include "JSON.h"
+#include "Later.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -151,7 +152,8 @@ private:
     bool secureFor(const QUrl &url) const;
     void transported(bool reachable);
 
-    std::unique_ptr<QNetworkAccessManager> nam_;
+    // Goes later: the last request may end, and release the client, inside its reply's abort.
+    Later<QNetworkAccessManager> nam_;
     const QByteArray clientHeader_;
     std::optional<QString> accessToken_;
     std::optional<QString> refreshToken_;

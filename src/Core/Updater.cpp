@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "JSON.h"
+#include "Later.h"
 #include "PrivateFiles.h"
 
 #include <QCoreApplication>
@@ -159,7 +160,8 @@ QCoro::Task<std::optional<UpdateManifest>> Updater::fetch(QString server)
     if (!address)
         co_return std::nullopt;
 
-    auto nam = std::make_unique<QNetworkAccessManager>();
+    // Goes later: the coroutine resumes inside the reply's abort when the body is too large.
+    const auto nam = makeLater<QNetworkAccessManager>();
     QNetworkRequest request(*address);
     request.setTransferTimeout(20'000);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -238,17 +240,6 @@ QNetworkRequest plainRequest(const QUrl &address)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     return request;
 }
-
-// A network manager that goes with deleteLater: the coroutine may resume inside one of its
-// reply's own calls (an abort), and the reply must outlive that call.
-struct LaterManager
-{
-    QNetworkAccessManager *nam = new QNetworkAccessManager;
-    ~LaterManager() { nam->deleteLater(); }
-    LaterManager() = default;
-    LaterManager(const LaterManager &) = delete;
-    LaterManager &operator=(const LaterManager &) = delete;
-};
 
 int statusOf(QNetworkReply *reply)
 {
@@ -360,8 +351,9 @@ QCoro::Task<> fetchSignature(QString server, QString file, QString sigPath, Canc
     const auto address = Updater::url(server, file + QStringLiteral(".sig"));
     if (!address)
         throw UpdateFailure("the signature's address is not valid");
-    LaterManager manager;
-    QNetworkReply *reply = manager.nam->get(plainRequest(*address));
+    // Goes later: the coroutine may resume inside one of its reply's own calls (an abort).
+    const auto manager = makeLater<QNetworkAccessManager>();
+    QNetworkReply *reply = manager->get(plainRequest(*address));
     if (cancel)
         QObject::connect(cancel.signal(), &CancelSignal::cancelled, reply, &QNetworkReply::abort, Qt::QueuedConnection);
     // A signature is 64 bytes: a larger body is no signature, and is not read.
@@ -477,13 +469,13 @@ QCoro::Task<QString> Updater::download(QString server, UpdateManifest manifest, 
         throw UpdateFailure("the update's size is beyond what an update can be");
     cancel.check();
 
-    LaterManager manager;
+    const auto manager = makeLater<QNetworkAccessManager>();
     auto transfer = std::make_shared<Transfer>();
     transfer->cancel = cancel;
     transfer->progress = progress;
     transfer->partPath = destination + QStringLiteral(".part");
     transfer->fallbackSize = manifest.size;
-    QNetworkReply *reply = manager.nam->get(plainRequest(*address));
+    QNetworkReply *reply = manager->get(plainRequest(*address));
     transfer->reply = reply;
     QObject::connect(reply, &QIODevice::readyRead, reply, [transfer] { transfer->arrived(); });
     // Queued: a cancel may come from the progress callback, inside the transfer's own signal.

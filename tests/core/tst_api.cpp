@@ -60,6 +60,8 @@ private Q_SLOTS:
     void callerCancelIsNotOffline();
     void refusesSecretsOverPlainHttp();
     void requestKeepsItsClientAlive();
+    void lastRequestEndsInsideItsAbort_data();
+    void lastRequestEndsInsideItsAbort();
 };
 
 void TestAPI::normalisesBaseAddress_data()
@@ -616,6 +618,49 @@ void TestAPI::requestKeepsItsClientAlive()
     QVERIFY(out.ok());
     QCOMPARE(*out.value, J(3));
     QTRY_VERIFY(weak.expired());
+}
+
+// A request that ends inside its reply's abort (a time-out, a cancel, a body past the limit) and
+// holds the last hold on its client: the client goes, and its network with it, only after the
+// abort has returned.
+void TestAPI::lastRequestEndsInsideItsAbort_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("code");     // empty: cancelled
+    QTest::newRow("timed out") << Reply::hang() << false << "timeout";
+    QTest::newRow("called off") << Reply::hang() << true << "";
+    QTest::newRow("past the limit") << Reply::raw(QByteArray(256 * 1024, ' '), 200, "application/json") << false
+                                    << "tooLarge";
+}
+
+void TestAPI::lastRequestEndsInsideItsAbort()
+{
+    QFETCH(Reply, reply);
+    QFETCH(bool, cancel);
+    QFETCH(QString, code);
+    FakeServer server;
+    QVERIFY(server.listen());
+    server.on("GET", "api/x", reply);
+    auto api = API::create(server.baseUrl());
+    api->timeouts.json = cancel ? 60'000 : 200;
+    api->limits.json = 64 * 1024;
+    std::weak_ptr<API> weak = api;
+    const Cancel token = Cancel::make();
+    auto task = api->get("api/x", token);
+    api.reset();
+    if (cancel) {
+        QVERIFY(server.waitForRequests(1));
+        token.cancel();
+    }
+    const auto out = await(std::move(task));
+    QCOMPARE(out.cancelled, code.isEmpty());
+    if (!code.isEmpty()) {
+        QVERIFY(out.error);
+        QCOMPARE(out.error->code, code);
+    }
+    QVERIFY(weak.expired());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_GUILESS_MAIN(TestAPI)

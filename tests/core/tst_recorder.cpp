@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -175,6 +176,7 @@ private Q_SLOTS:
 
     void canReach();
     void readsTheClock();
+    void slowClockPage();
     void checkBranches();
     void checkTiming_data();
     void checkTiming();
@@ -861,6 +863,25 @@ void TestRecorder::readsTheClock()
     QVERIFY(!await(RecorderPull::readClock(config("", "127.0.0.1"))).value->has_value());
     QCOMPARE(server.log().size(), 0);
     RecorderPull::clockPort = 80;
+}
+
+// A clock page that never answers ends at the read's time-out, inside the reply's own abort:
+// its client goes only after the abort has returned.
+void TestRecorder::slowClockPage()
+{
+    FakeServer server;
+    QVERIFY(server.listen());
+    const int port = std::exchange(RecorderPull::clockPort, server.port());
+    const int timeout = std::exchange(RecorderPull::clockTimeoutMs, 200);
+    const auto restore = qScopeGuard([port, timeout] {
+        RecorderPull::clockPort = port;
+        RecorderPull::clockTimeoutMs = timeout;
+    });
+    server.on("GET", "ISAPI/System/time", Reply::hang());
+    const auto clock = await(RecorderPull::readClock(config("hikvision", "127.0.0.1")));
+    QVERIFY(clock.ok());
+    QVERIFY(!clock.value->has_value());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // --- the check ---

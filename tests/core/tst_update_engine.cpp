@@ -435,6 +435,28 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(UpdateError, Updater::verify(path));
     }
 
+    // A manifest past its bound is broken off, and the check resumes inside the reply's abort:
+    // its network goes only after the abort has returned. Just past the bound, announced or not.
+    void manifestPastItsBound_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        const QByteArray body = QByteArray("{") + QByteArray(Updater::maxManifestBytes, ' ') + "}";
+        QTest::newRow("a byte past, announced") << Reply::raw(body, 200, "application/json");
+        QTest::newRow("a byte past, in chunks") << chunked(body);
+    }
+
+    void manifestPastItsBound()
+    {
+        QFETCH(Reply, reply);
+        FakeServer server;
+        QVERIFY(server.listen());
+        server.on("GET", QStringLiteral(TERAVO_UPDATE_MANIFEST), reply);
+        const auto out = await(Updater::fetch(server.baseUrl()));
+        QVERIFY(out.ok());
+        QVERIFY(!out.value->has_value());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // The sample server's manifest names an archive it serves, with its true size and digest;
     // it carries no signature, so a build with a key refuses it.
     void sampleServerArchive()

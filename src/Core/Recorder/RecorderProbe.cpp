@@ -1,6 +1,7 @@
 // The recorder probes: a TCP connection to its RTSP port and its HTTP clock page.
 #include "RecorderPull.h"
 
+#include "Later.h"
 #include "Rtsp.h"
 
 #include <QAuthenticator>
@@ -117,9 +118,10 @@ QCoro::Task<std::optional<QDateTime>> readClock(DvrConfig cfg)
     if (clockPort != 80)
         url.setPort(clockPort);
 
-    // A client of its own for this one request: nothing of the login is kept after it.
-    auto nam = std::make_unique<QNetworkAccessManager>();
-    nam->setTransferTimeout(5000);
+    // A client of its own for this one request: nothing of the login is kept after it. It goes
+    // later, since the time-out resumes this task inside the reply's own abort.
+    const auto nam = makeLater<QNetworkAccessManager>();
+    nam->setTransferTimeout(clockTimeoutMs);
     Login login(cfg.user, cfg.password);
     QObject::connect(nam.get(), &QNetworkAccessManager::authenticationRequired, &login, &Login::answer);
 
@@ -127,8 +129,8 @@ QCoro::Task<std::optional<QDateTime>> readClock(DvrConfig cfg)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     QNetworkReply *reply = nam->get(request);
-    // The whole exchange, challenges included, within 5 s.
-    QTimer::singleShot(5000, reply, &QNetworkReply::abort);
+    // The whole exchange, challenges included, within the time.
+    QTimer::singleShot(clockTimeoutMs, reply, &QNetworkReply::abort);
     co_await reply;
 
     std::optional<QDateTime> clock;
@@ -148,7 +150,7 @@ QCoro::Task<std::optional<QDateTime>> readClock(DvrConfig cfg)
                 clock = QDateTime(date, time, Rtsp::recorderZone());
         }
     }
-    co_return clock; // the client goes, and its reply with it
+    co_return clock; // the client goes on the next turn, and its reply with it
 }
 
 } // namespace RecorderPull

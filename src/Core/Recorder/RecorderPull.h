@@ -99,9 +99,11 @@ QCoro::Task<bool> canReach(QString host, qint64 port);
 // The HTTP port of the recorders' clock pages: 80, except in tests and the local run
 // ("--recorder-clock-port N").
 inline int clockPort = 80;
+// How long the clock read may take, its challenges included: 5 s, shorter in tests.
+inline int clockTimeoutMs = 5000;
 
 // The recorder's own clock from its HTTP clock page (Hikvision and Dahua), read as GMT+1
-// wall-clock time; none for other makes or when it cannot be read within 5 s.
+// wall-clock time; none for other makes or when it cannot be read within 5 s (`clockTimeoutMs`).
 QCoro::Task<std::optional<QDateTime>> readClock(DvrConfig cfg);
 
 // Answers the clock page's login challenge once, with the recorder's user and password, for
