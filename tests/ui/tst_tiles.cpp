@@ -19,6 +19,8 @@
 #include <cmath>
 #include <memory>
 
+#include <zlib.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -154,6 +156,64 @@ fake::Reply chunked(const QByteArray &body)
     return r;
 }
 
+// A PNG chunk: its length, type, data and check sum.
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray c;
+    const auto word = [&c](quint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            c += char((v >> shift) & 0xFF);
+    };
+    word(quint32(data.size()));
+    const QByteArray body = type + data;
+    c += body;
+    word(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))));
+    return c;
+}
+
+// A zlib stream of `n` zero bytes, made of one compressed mebibyte repeated (each starts afresh
+// after a full flush), so that a gibibyte costs a megabyte to send and nothing to make.
+QByteArray zeros(qint64 n)
+{
+    const auto deflated = [](qint64 size) {
+        QByteArray out(qsizetype(size / 512 + 256), '\0');
+        const QByteArray in(qsizetype(size), '\0');
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        z.avail_in = uInt(in.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FULL_FLUSH);
+        out.truncate(qsizetype(z.total_out));
+        deflateEnd(&z);
+        return out;
+    };
+    constexpr qint64 mebibyte = 1024 * 1024;
+    QByteArray s("\x78\xDA", 2);
+    const QByteArray block = deflated(mebibyte);
+    for (qint64 i = 0; i < n / mebibyte; ++i)
+        s += block;
+    if (n % mebibyte)
+        s += deflated(n % mebibyte);
+    s += QByteArray("\x03\x00", 2);    // the last block: empty
+    // The check sum of zeros: its first half stays 1, the second counts them.
+    const quint32 adler = (quint32(n % 65521) << 16) | 1;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s += char((adler >> shift) & 0xFF);
+    return s;
+}
+
+// A black 256 × 256 grey PNG whose image data inflates to `dataBytes` (65,792 are its rows,
+// 66,016 when interlaced), with the chunks given before its data.
+QByteArray greyPng(qint64 dataBytes, bool interlaced = false, const QByteArray &before = {})
+{
+    QByteArray header("\0\0\1\0\0\0\1\0\x08\0\0\0\0", 13);
+    header[12] = interlaced ? 1 : 0;
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + before + pngChunk("IDAT", zeros(dataBytes))
+           + pngChunk("IEND", {});
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(fake::Reply)
@@ -173,10 +233,15 @@ private Q_SLOTS:
     void cachedAcrossRestart();
     void errorsNotCached();
     void unwantedDropped();
+    void sessionMayGoInItsCallback_data();
+    void sessionMayGoInItsCallback();
+    void redirects_data();
+    void redirects();
     void bounds_data();
     void bounds();
     void formats_data();
     void formats();
+    void pngTextUnread();
 };
 
 void TstTiles::projection_data()
@@ -393,6 +458,67 @@ void TstTiles::unwantedDropped()
     QCOMPARE(session.networkRequests(), 4);
 }
 
+// A tile's end is told on a later turn, never inside its reply's own call: the callback may let
+// the session, and with it the network and the reply, go.
+void TstTiles::sessionMayGoInItsCallback_data()
+{
+    QTest::addColumn<fake::Reply>("reply");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a tile") << fake::Reply::raw(SampleMaps::tile(4, 1, 1), 200, "image/png") << true;
+    QTest::newRow("an error page") << fake::Reply::raw("<html>busy</html>", 503, "text/html") << false;
+    // Broken off inside the reply's own progress signal.
+    QTest::newRow("a body past the bound")
+        << fake::Reply::raw(QByteArray(2 * TileSession::maxTileBytes, 'x'), 200, "image/png") << false;
+}
+
+void TstTiles::sessionMayGoInItsCallback()
+{
+    QFETCH(fake::Reply, reply);
+    QFETCH(bool, shown);
+    fake::FakeServer server;
+    QVERIFY(server.listen());
+    server.on("GET", u"t/4/1/1.png"_s, reply);
+    QTemporaryDir dir;
+    auto session = std::make_unique<TileSession>(dir.path());
+    auto o = std::make_shared<Outcome>();
+    session->fetch(QUrl(server.baseUrl() + u"t/4/1/1.png"_s), {}, [&session, o](const QImage &image) {
+        o->done = true;
+        o->image = image;
+        session.reset();
+    });
+    QTRY_VERIFY(o->done);
+    QVERIFY(!session);
+    QCOMPARE(!o->image.isNull(), shown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A redirect is followed on the tile server's own scheme, host and port only.
+void TstTiles::redirects_data()
+{
+    QTest::addColumn<bool>("elsewhere");
+    QTest::newRow("on the server") << false;
+    QTest::newRow("to another port") << true;
+}
+
+void TstTiles::redirects()
+{
+    QFETCH(bool, elsewhere);
+    fake::FakeServer server;
+    fake::FakeServer other;
+    QVERIFY(server.listen());
+    QVERIFY(other.listen());
+    const fake::Reply tile = fake::Reply::raw(SampleMaps::tile(3, 2, 1), 200, "image/png");
+    server.on("GET", u"moved/3/2/1.png"_s, tile);
+    other.on("GET", u"moved/3/2/1.png"_s, tile);
+    fake::Reply moved = fake::Reply::empty(302);
+    moved.headers = {{"Location", ((elsewhere ? other.baseUrl() : server.baseUrl()) + u"moved/3/2/1.png"_s).toUtf8()}};
+    server.on("GET", u"t/3/2/1.png"_s, moved);
+    QTemporaryDir dir;
+    TileSession session(dir.path());
+    QCOMPARE(fetched(session, QUrl(server.baseUrl() + u"t/3/2/1.png"_s)).isNull(), elsewhere);
+    QCOMPARE(other.log().size(), 0);
+}
+
 void TstTiles::bounds_data()
 {
     QTest::addColumn<fake::Reply>("reply");
@@ -463,6 +589,13 @@ void TstTiles::formats_data()
     QTest::newRow("PNG named by nothing else") << QByteArray("\x89PNG") << false;
     QTest::newRow("a JPEG cut short") << encoded(tile, "jpeg").left(200) << false;
     QTest::newRow("PNG 512 × 512") << encoded(picture(512, 512), "png") << false;
+    // A PNG's data inflates to its rows and no further: a megabyte of it can make a gibibyte.
+    QTest::newRow("PNG data of its rows") << greyPng(65'792) << true;
+    QTest::newRow("PNG data past its rows") << greyPng(65'792 + 1) << false;
+    QTest::newRow("PNG data of 800 MiB") << greyPng(800LL << 20) << false;
+    QTest::newRow("PNG data short of its rows") << greyPng(65'791) << false;
+    QTest::newRow("interlaced PNG data of its rows") << greyPng(66'016, true) << true;
+    QTest::newRow("interlaced PNG data past its rows") << greyPng(66'016 + 1, true) << false;
 }
 
 void TstTiles::formats()
@@ -473,6 +606,18 @@ void TstTiles::formats()
     QCOMPARE(!image.isNull(), taken);
     if (taken)
         QCOMPARE(image.size(), QSize(256, 256));
+}
+
+// Text and colour profiles are compressed too, and nothing bounds what they inflate to: the
+// decoder never reads them.
+void TstTiles::pngTextUnread()
+{
+    const QByteArray text = pngChunk("tEXt", "Title\0a tile"_ba)
+                            + pngChunk("zTXt", "Comment\0\0"_ba + zeros(4 << 20))
+                            + pngChunk("iCCP", "icc\0\0"_ba + zeros(4 << 20));
+    const QImage image = TileSession::decodeTile(greyPng(65'792, false, text));
+    QCOMPARE(image.size(), QSize(256, 256));
+    QCOMPARE(image.textKeys(), QStringList());
 }
 
 int main(int argc, char *argv[])

@@ -13,6 +13,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+
+#include <zlib.h>
 
 #ifndef TERAVO_TILE_URL_DEFAULT
 #define TERAVO_TILE_URL_DEFAULT "https://tile.openstreetmap.org/"
@@ -58,6 +61,108 @@ int jpegScans(const QByteArray &bytes, int limit)
     return scans;
 }
 
+quint32 bigEndian(const uchar *p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+// The bytes of a PNG's rows once inflated, filter bytes included, from its header; 0 for a
+// header no PNG reader takes.
+qint64 pngRowBytes(const uchar *header)
+{
+    const qint64 width = bigEndian(header);
+    const qint64 height = bigEndian(header + 4);
+    const int depth = header[8];
+    const int colour = header[9];
+    const int interlace = header[12];
+    int channels = 0;
+    switch (colour) {
+    case 0: channels = 1; break;
+    case 2: channels = 3; break;
+    case 3: channels = 1; break;
+    case 4: channels = 2; break;
+    case 6: channels = 4; break;
+    default: return 0;
+    }
+    if ((depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) || interlace > 1 || width < 1
+        || height < 1 || width > TileSession::tilePixels || height > TileSession::tilePixels)
+        return 0;
+    const auto rows = [channels, depth](qint64 w, qint64 h) {
+        return w < 1 || h < 1 ? 0 : h * (1 + (w * channels * depth + 7) / 8);
+    };
+    if (interlace == 0)
+        return rows(width, height);
+    // The seven passes of Adam7: their first column and row, and their steps.
+    static constexpr int pass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    qint64 total = 0;
+    for (const auto &[x, y, dx, dy] : pass)
+        total += rows((width - x + dx - 1) / dx, (height - y + dy - 1) / dy);
+    return total;
+}
+
+// Whether a zlib stream ends within `most` bytes inflated. Never inflates more than that (and
+// one buffer): a megabyte of image data can inflate to a gibibyte.
+bool inflatesWithin(const QByteArray &stream, qint64 most)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stream.constData()));
+    z.avail_in = uInt(stream.size());
+    static constexpr int bufferBytes = 64 * 1024;
+    QByteArray buffer(bufferBytes, Qt::Uninitialized);
+    qint64 out = 0;
+    int ret = Z_OK;
+    while (ret == Z_OK && out <= most) {
+        z.next_out = reinterpret_cast<Bytef *>(buffer.data());
+        z.avail_out = bufferBytes;
+        ret = inflate(&z, Z_NO_FLUSH);
+        out += bufferBytes - z.avail_out;
+        if (ret == Z_BUF_ERROR && z.avail_in == 0)
+            break;   // cut short
+    }
+    inflateEnd(&z);
+    return ret == Z_STREAM_END && out <= most;
+}
+
+// The PNG as its decoder may see it: the image's own chunks (header, palette, transparency,
+// data, end) and nothing else, since text and colour profiles are compressed too and inflate
+// to whatever size they like; and only when its data inflates to no more than its rows. None
+// for a PNG whose chunks do not add up or whose data goes on past its rows.
+std::optional<QByteArray> boundedPng(const QByteArray &bytes)
+{
+    static constexpr qsizetype signature = 8;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    QByteArray kept = bytes.first(signature);
+    QByteArray data;
+    qint64 rows = 0;
+    bool ended = false;
+    for (qsizetype i = signature; !ended;) {
+        if (n - i < 12)
+            return std::nullopt;
+        const qint64 length = bigEndian(p + i);
+        if (length > n - i - 12)
+            return std::nullopt;
+        const QByteArray type = bytes.mid(i + 4, 4);
+        const qsizetype whole = 12 + qsizetype(length);
+        if (i == signature) {
+            if (type != "IHDR" || length != 13 || (rows = pngRowBytes(p + i + 8)) == 0)
+                return std::nullopt;
+        }
+        if (type == "IDAT")
+            data += bytes.mid(i + 8, length);
+        ended = type == "IEND";
+        if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || ended)
+            kept += bytes.mid(i, whole);
+        i += whole;
+    }
+    if (!inflatesWithin(data, rows))
+        return std::nullopt;
+    return kept;
+}
+
 } // namespace
 
 QImage TileSession::decodeTile(const QByteArray &bytes)
@@ -67,7 +172,12 @@ QImage TileSession::decodeTile(const QByteArray &bytes)
     if (bytes.isEmpty() || bytes.size() > maxTileBytes)
         return {};
     QByteArray format;
+    QByteArray decoded = bytes;
     if (bytes.startsWith(png)) {
+        const std::optional<QByteArray> bounded = boundedPng(bytes);
+        if (!bounded)
+            return {};
+        decoded = *bounded;
         format = QByteArrayLiteral("png");
     } else if (bytes.startsWith(jpeg)) {
         if (jpegScans(bytes, maxJpegScans) > maxJpegScans)
@@ -78,7 +188,7 @@ QImage TileSession::decodeTile(const QByteArray &bytes)
         return {};
     }
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(decoded);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
@@ -97,6 +207,8 @@ TileSession::TileSession(const QString &cacheDir, QObject *parent)
     m_disk->setCacheDirectory(cacheDir);
     m_disk->setMaximumCacheSize(diskBytes);
     m_net->setTransferTimeout(timeoutMs);
+    // A redirect is followed only on the tile server itself (scheme, host and port).
+    m_net->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     m_decoder->setMaxThreadCount(decodeThreads);
     // The session keeps its cache itself (only good tiles go in), so the network object has none.
 }
@@ -181,7 +293,9 @@ void TileSession::start(const std::shared_ptr<Job> &job)
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, job] { finished(reply, job); });
+    // Taken up on a later turn: an abort emits `finished` inside its own call, and the callbacks
+    // the tile's end runs may let the session, and so the reply, go.
+    connect(reply, &QNetworkReply::finished, this, [this, reply, job] { finished(reply, job); }, Qt::QueuedConnection);
 }
 
 void TileSession::finished(QNetworkReply *reply, const std::shared_ptr<Job> &job)
@@ -192,11 +306,12 @@ void TileSession::finished(QNetworkReply *reply, const std::shared_ptr<Job> &job
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->error() == QNetworkReply::NoError && !job->tooLarge ? reply->readAll() : QByteArray();
+    // The queue moves first: the callbacks of a tile's end may let the session go.
+    pump(host);
     if (status == 200 && !body.isEmpty())
         decode(job->url, body, Source::Network);
     else
         finish(job->url, QImage());
-    pump(host);
 }
 
 void TileSession::decode(const QUrl &url, const QByteArray &bytes, Source source)

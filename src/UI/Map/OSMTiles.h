@@ -22,7 +22,8 @@ class QNetworkReply;
 // and on disk as their bytes (200 MiB, the folder "osm-tiles" in the cache folder), and taken
 // from there whatever their age; only what is in neither goes to the network. At most two
 // requests run per host; the rest wait in a queue of our own, and a queued tile nobody wants any
-// more is dropped. A body past `maxTileBytes` (announced or arriving) is broken off.
+// more is dropped. A body past `maxTileBytes` (announced or arriving) is broken off, and a
+// redirect is followed only on the same scheme, host and port.
 // Tiles are decoded once, on a pool of the session's own (`decodeThreads`), never on the
 // window's thread; what the decoder takes is bounded before it starts (`decodeTile`). Only a
 // status-200 reply that decodes is cached, so an error page never becomes a blank tile for good.
@@ -56,7 +57,8 @@ public:
     using Wanted = std::function<bool()>;
 
     // Loads the tile at `url`. `done` runs later on this thread with the image, or a null image
-    // when the tile cannot be had (no network, an error reply, a body that is no image). A
+    // when the tile cannot be had (no network, an error reply, a body that is no image), never
+    // inside a call of the session's or of a reply's own, so it may let the session go. A
     // request still queued when `wanted` says false is dropped and its `done` never runs.
     void fetch(const QUrl &url, Wanted wanted, Done done);
 
@@ -65,7 +67,10 @@ public:
 
     // The tile the bytes hold, or a null image. Only PNG and JPEG are read, known by their first
     // bytes (never by a guess of the reader's); the picture's header must say 256 × 256 before
-    // anything is decoded, and a JPEG may hold at most `maxJpegScans` scans. Thread-safe.
+    // anything is decoded, and a JPEG may hold at most `maxJpegScans` scans. A PNG's data must
+    // inflate to no more than its rows (checked without inflating further), and its decoder
+    // sees only the image's own chunks: text and colour profiles, compressed too, are dropped
+    // unread. Thread-safe.
     static QImage decodeTile(const QByteArray &bytes);
 
 private:
