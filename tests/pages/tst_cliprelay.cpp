@@ -60,6 +60,8 @@ private Q_SLOTS:
     void idleConnections();
     void rangeHeader_data();
     void rangeHeader();
+    void upstreamRedirects_data();
+    void upstreamRedirects();
 };
 
 // Two hundred connections that never ask: the relay keeps at most its share open, the player
@@ -155,6 +157,35 @@ void TestClipRelay::rangeHeader()
         QVERIFY2(name.compare("X-Injected", Qt::CaseInsensitive) != 0, value.constData());
         QVERIFY2(!value.contains('\r') && !value.contains('\n'), value.constData());
     }
+}
+
+// The clip moved by the server: followed on the server itself; elsewhere the bearer never
+// follows, and the player is told at once.
+void TestClipRelay::upstreamRedirects_data()
+{
+    QTest::addColumn<bool>("elsewhere");
+    QTest::newRow("on the server") << false;
+    QTest::newRow("to another port") << true;
+}
+
+void TestClipRelay::upstreamRedirects()
+{
+    QFETCH(bool, elsewhere);
+    Signed s;
+    QVERIFY(s.start(user({"videos.view"})));
+    fake::FakeServer other;
+    QVERIFY(other.listen());
+    const QString movedPath = QStringLiteral("api/videos/a/moved");
+    other.on("GET", movedPath, fake::Handler(clipReply));
+    s.server.on("GET", movedPath, fake::Handler(clipReply));
+    fake::Reply moved = fake::Reply::empty(302);
+    moved.headers = {{"Location", ((elsewhere ? other.baseUrl() : s.server.baseUrl()) + movedPath).toUtf8()}};
+    s.server.on("GET", clipPath, moved);
+    ClipRelay relay(s.shell()->app->api);
+    const QUrl served = relay.serve(QUrl(s.server.baseUrl() + clipPath), {{"Authorization", "Bearer a"}});
+    QCOMPARE(ask(served.port(), "GET " + served.path().toLatin1() + " HTTP/1.1\r\nHost: x\r\nRange: bytes=0-9\r\n\r\n"),
+             elsewhere ? 502 : 206);
+    QCOMPARE(other.log().size(), 0);
 }
 
 QTEST_MAIN(TestClipRelay)

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void replies_data();
     void replies();
     void noReplyAtAll();
+    void redirects_data();
+    void redirects();
     void tooShort();
     void returnTwice();
     void pickResult();
@@ -388,6 +390,34 @@ void TstMapPicker::noReplyAtAll()
     QVERIFY(searched(*m, u"الجزائر"_s));
     QCOMPARE(m->note(), MapPickerModel::failedNote);
     QVERIFY(m->hits().isEmpty());
+}
+
+// A redirect is followed on the search service's own scheme, host and port only.
+void TstMapPicker::redirects_data()
+{
+    QTest::addColumn<bool>("elsewhere");
+    QTest::newRow("on the service") << false;
+    QTest::newRow("to another port") << true;
+}
+
+void TstMapPicker::redirects()
+{
+    QFETCH(bool, elsewhere);
+    fake::FakeServer other;
+    QVERIFY(other.listen());
+    other.on("GET", u"nominatim/moved"_s, places());
+    m_server->on("GET", u"nominatim/moved"_s, places());
+    fake::Reply moved = fake::Reply::empty(302);
+    const QString to = (elsewhere ? other.baseUrl() : m_server->baseUrl()) + u"nominatim/moved"_s;
+    moved.headers = {{"Location", to.toUtf8()}};
+    m_server->on("GET", u"nominatim/search"_s, moved);
+    Owner owner;
+    const auto m = owner.make();
+    QVERIFY(searched(*m, u"الجزائر"_s));
+    QCOMPARE(m->hits().size(), elsewhere ? 0 : 3);
+    QCOMPARE(m->note(), elsewhere ? MapPickerModel::failedNote : QString());
+    QCOMPARE(other.log().size(), 0);
+    QCOMPARE(m_server->count("GET", u"nominatim/moved"_s), elsewhere ? 0 : 1);
 }
 
 void TstMapPicker::tooShort()

@@ -47,7 +47,12 @@ QString freshId()
 // Made on the first search and kept to the end of the program.
 QNetworkAccessManager &searchNetwork()
 {
-    static QNetworkAccessManager *net = new QNetworkAccessManager;
+    static QNetworkAccessManager *net = [] {
+        auto *n = new QNetworkAccessManager;
+        // A redirect is followed only on the search service itself (scheme, host and port).
+        n->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        return n;
+    }();
     return *net;
 }
 
@@ -324,9 +329,11 @@ void MapPickerModel::search()
 
 void MapPickerModel::answered(QNetworkReply *reply)
 {
-    // Any status is read the same way; only a transfer that brought no reply at all fails.
-    const bool replied = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
-                         && !reply->property("tooLarge").toBool();
+    // Any status is read the same way; only a transfer that brought no reply at all fails, and
+    // a redirect left standing (one elsewhere is not followed) is none.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool redirect = status.toInt() >= 300 && status.toInt() <= 399;
+    const bool replied = status.isValid() && !redirect && !reply->property("tooLarge").toBool();
     const std::optional<QList<Hit>> hits = replied ? readHits(reply->readAll()) : std::nullopt;
     if (!hits)
         setNote(failedNote);

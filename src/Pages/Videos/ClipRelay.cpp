@@ -164,7 +164,10 @@ private:
         if (!reply_)
             return;
         if (!headSent_) {
-            if (status() == 0) {
+            // No answer, or a redirect elsewhere that the network refused to follow: the player
+            // hears at once rather than at its own time-out.
+            const int code = status();
+            if (code == 0 || (code >= 300 && code <= 399)) {
                 answer(socket_, "502 Bad Gateway");
                 return;
             }
