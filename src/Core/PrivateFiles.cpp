@@ -1,5 +1,7 @@
 #include "PrivateFiles.h"
 
+#include "Ending.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,7 +15,6 @@
 #include <utility>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,44 +220,10 @@ void unlinkHeld() noexcept
     }
 }
 
-#ifdef Q_OS_UNIX
-const int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-void endBySignal(int signal)
-{
-    unlinkHeld();
-    struct sigaction plain = {};
-    plain.sa_handler = SIG_DFL;
-    ::sigaction(signal, &plain, nullptr);
-    ::raise(signal);    // delivered as the handler returns, ending the program as it would have
-}
-#endif
-
-// The end of the program, whichever way short of a crash: the quit, the exit (statics go), a
-// signal that ends it.
+// The end of the program, whichever way short of SIGKILL (Ending).
 void watchTheEnd()
 {
-    static bool watching = false;
-    if (watching)
-        return;
-    watching = true;
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, app, &removeSecrets);
-    static const struct AtExit
-    {
-        ~AtExit() { unlinkHeld(); }
-    } atExit;
-#ifdef Q_OS_UNIX
-    for (const int signal : endingSignals) {
-        struct sigaction before = {};
-        if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL)
-            continue;
-        struct sigaction handler = {};
-        handler.sa_handler = endBySignal;
-        sigemptyset(&handler.sa_mask);
-        ::sigaction(signal, &handler, nullptr);
-    }
-#endif
+    Ending::add(&unlinkHeld);
 }
 
 } // namespace

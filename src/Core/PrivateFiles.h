@@ -40,9 +40,9 @@ void removeWritten();
 // A file of the folder that holds a secret (a recorder's address with its login, handed to
 // ffmpeg): written new and readable by this user alone, and removed when its holder goes or
 // calls remove(), or at the latest when the program ends, however its holder fares: when it
-// quits (aboutToQuit), when it exits, and when SIGTERM, SIGINT or SIGHUP ends it (a handler set
-// with the first secret removes them, then lets the signal end the program as before; a signal
-// the program ignores stays ignored). At most `most` are held at once. Main thread only.
+// quits, when it exits, and when a signal ends it (Ending: any signal whose default ends the
+// process, watched from the first secret on; a signal the program ignores stays ignored). At most
+// `most` are held at once. Main thread only.
 class Secret
 {
 public:

@@ -9,6 +9,47 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file's bytes when it is a regular file of at most `maxFileBytes`; nothing otherwise. The
+// check is made on the opened descriptor, so a link to a device or a pipe is refused as such,
+// and O_NONBLOCK keeps the open itself from waiting on a pipe.
+std::optional<QByteArray> readBounded(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> out;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= AppSettings::maxFileBytes) {
+        // One byte more than allowed tells a file that grew since the check.
+        QByteArray bytes(AppSettings::maxFileBytes + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || (got += n) == bytes.size())
+                break;
+        }
+        if (got <= AppSettings::maxFileBytes) {
+            bytes.truncate(got);
+            out = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return out;
+}
+
+} // namespace
+
 QString AppSettings::defaultServer()
 {
     return QStringLiteral(TERAVO_DEFAULT_SERVER);
@@ -38,9 +79,8 @@ AppSettings AppSettings::load(const QStringList &arguments, const QString &path)
         const QByteArray server = qgetenv("TERAVO_SERVER");
         return {qEnvironmentVariableIsSet("TERAVO_SERVER") ? QString::fromUtf8(server) : defaultServer(), {}, {}};
     }
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
-        if (auto s = decode(f.readAll()))
+    if (const auto bytes = readBounded(path)) {
+        if (auto s = decode(*bytes))
             return *s;
     }
     return {defaultServer(), {}, {}};

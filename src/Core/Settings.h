@@ -8,6 +8,10 @@
 // What the program keeps between runs: the server address, the last user name and company.
 struct AppSettings
 {
+    // The file holds an address and two names: anything larger, or anything but a regular
+    // file, is not read (the defaults apply).
+    static constexpr qsizetype maxFileBytes = 8'192;
+
     QString serverUrl;
     std::optional<QString> lastUsername;
     std::optional<QString> lastCompanyId;
@@ -18,7 +22,8 @@ struct AppSettings
     // The screenshot mode reads no file and writes none.
     static bool snapshotMode(const QStringList &arguments);
 
-    // Never fails: anything unusable gives the defaults. Uses the process's arguments.
+    // Never fails: anything unusable gives the defaults, also a file past `maxFileBytes` or one
+    // that is no regular file (a link is followed to what it names). Uses the process's arguments.
     static AppSettings load();
     static AppSettings load(const QStringList &arguments, const QString &path);
     // Atomic; failures are silent and leave the previous file in place.

@@ -99,6 +99,21 @@ QList<QByteArray> childrenSeen(qint64 except)
     return out;
 }
 
+// The processes whose command line names `script` (a stand-in ffmpeg run by bash).
+QList<qint64> processesRunning(const QString &script)
+{
+    QList<qint64> out;
+    const QByteArray name = QFile::encodeName(script);
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid.isEmpty() || !pid.at(0).isDigit())
+            continue;
+        QFile f(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().split('\0').contains(name))
+            out.append(pid.toLongLong());
+    }
+    return out;
+}
+
 // A port where nothing listens.
 qint64 closedPort()
 {
@@ -755,6 +770,15 @@ void TestRecorder::listGoesWithTheProgram_data()
     QTest::newRow("SIGTERM") << QByteArray("signal") << int(SIGTERM);
     QTest::newRow("SIGINT") << QByteArray("signal") << int(SIGINT);
     QTest::newRow("SIGHUP") << QByteArray("signal") << int(SIGHUP);
+    // Every signal whose default ends the program gets the same end.
+    QTest::newRow("SIGQUIT") << QByteArray("signal") << int(SIGQUIT);
+    QTest::newRow("SIGUSR1") << QByteArray("signal") << int(SIGUSR1);
+    QTest::newRow("SIGUSR2") << QByteArray("signal") << int(SIGUSR2);
+    QTest::newRow("SIGALRM") << QByteArray("signal") << int(SIGALRM);
+    QTest::newRow("SIGPIPE") << QByteArray("signal") << int(SIGPIPE);
+    QTest::newRow("SIGRTMIN") << QByteArray("signal") << int(SIGRTMIN);
+    // Nothing of the program runs: the list stays, but ffmpeg still ends with it.
+    QTest::newRow("SIGKILL") << QByteArray("signal") << int(SIGKILL);
 }
 
 void TestRecorder::listGoesWithTheProgram()
@@ -787,8 +811,17 @@ void TestRecorder::listGoesWithTheProgram()
     }
     QVERIFY(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }));
     QCOMPARE(child.exitStatus(), signal ? QProcess::CrashExit : QProcess::NormalExit);
-    QVERIFY2(!QFileInfo::exists(list), qPrintable(list));
-    ffmpeg.go();
+    if (signal)
+        QCOMPARE(child.exitCode(), signal);    // ended by the signal itself, as before
+    if (signal != SIGKILL)
+        QVERIFY2(!QFileInfo::exists(list), qPrintable(list));
+    // The stand-in ffmpeg, held until told to go on, ends with the program all the same.
+    const auto stillRunning = [&ffmpeg] { return processesRunning(ffmpeg.path); };
+    const bool ended = QTest::qWaitFor([&] { return stillRunning().isEmpty(); });
+    const QList<qint64> left = stillRunning();
+    for (const qint64 pid : left)
+        ::kill(pid_t(pid), SIGKILL);
+    QVERIFY2(ended, qPrintable(QStringLiteral("ffmpeg outlived the program: %1 running").arg(left.size())));
 }
 
 void TestRecorder::snapshotNeedsStatusZero()

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestSettings : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,8 @@ private Q_SLOTS:
     void init();
     void reads_data();
     void reads();
+    void readsOnlyASmallRegularFile_data();
+    void readsOnlyASmallRegularFile();
     void writesWhatItReads();
     void screenshotModeReadsTheEnvironmentAndWritesNothing();
     void fileLivesInTheApplicationDataFolder();
@@ -69,6 +73,52 @@ void TestSettings::reads()
     QCOMPARE(s.lastUsername.value_or(QString()), user);
     QCOMPARE(s.lastUsername.has_value(), !user.isEmpty());
     QCOMPARE(s.lastCompanyId.value_or(QString()), company);
+}
+
+// What stands at the settings path decides nothing but whether the file is read: a device, a
+// pipe or an oversized file gives the defaults, at once and without reading it all.
+void TestSettings::readsOnlyASmallRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("a file at the bound") << "full" << true;
+    QTest::newRow("a link to a small file") << "link" << true;
+    QTest::newRow("a byte past the bound") << "over" << false;
+    QTest::newRow("a link to /dev/zero") << "zero" << false;
+    QTest::newRow("a pipe nobody writes") << "fifo" << false;
+    QTest::newRow("a folder") << "folder" << false;
+}
+
+void TestSettings::readsOnlyASmallRegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, read);
+    const QByteArray json = R"({"serverUrl":"https://s/","lastUsername":"ali"})";
+    // Spaces after the object keep it valid JSON of the given size.
+    const auto padded = [&json](qsizetype size) { return json + QByteArray(size - json.size(), ' '); };
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    const QByteArray where = QFile::encodeName(path());
+    if (kind == "full") {
+        write(padded(AppSettings::maxFileBytes));
+    } else if (kind == "over") {
+        write(padded(AppSettings::maxFileBytes + 1));
+    } else if (kind == "link") {
+        QFile small(dir_->filePath("elsewhere.json"));
+        QVERIFY(small.open(QIODevice::WriteOnly) && small.write(json) == json.size());
+        small.close();
+        QVERIFY(QFile::link(small.fileName(), path()));
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link("/dev/zero", path()));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(where.constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path()));
+    }
+    const AppSettings s = AppSettings::load({"teravo"}, path());
+    if (read)
+        QCOMPARE(s, (AppSettings{"https://s/", QString("ali"), {}}));
+    else
+        QCOMPARE(s, (AppSettings{AppSettings::defaultServer(), {}, {}}));
 }
 
 void TestSettings::writesWhatItReads()

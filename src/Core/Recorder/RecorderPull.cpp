@@ -1,5 +1,6 @@
 #include "RecorderPull.h"
 
+#include "Ending.h"
 #include "PrivateFiles.h"
 #include "Rtsp.h"
 
@@ -13,10 +14,17 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <atomic>
 #include <cmath>
 #include <coroutine>
 #include <exception>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 namespace RecorderPull {
 
@@ -89,6 +97,52 @@ void keepTail(QByteArray &errors, const QByteArray &more)
     errors.remove(0, from);
 }
 
+// The children running, where the end's step (a signal handler) can read them: an ffmpeg goes
+// on reading the recorder, and a pull's list file is removed, only while the program lives.
+std::atomic<qint64> runningChildren[64];
+
+void endChildren() noexcept
+{
+#ifdef Q_OS_UNIX
+    for (std::atomic<qint64> &slot : runningChildren) {
+        if (const qint64 pid = slot.exchange(0); pid > 1)
+            ::kill(pid_t(pid), SIGTERM);
+    }
+#endif
+}
+
+// Holds a started child's process id in a free slot until the child ends. Full slots track
+// nothing; the parent-death signal still ends such a child.
+class Running
+{
+public:
+    void hold(qint64 pid)
+    {
+        Ending::add(&endChildren);
+        for (std::atomic<qint64> &slot : runningChildren) {
+            qint64 free = 0;
+            if (slot.compare_exchange_strong(free, pid)) {
+                slot_ = &slot;
+                pid_ = pid;
+                return;
+            }
+        }
+    }
+    void release()
+    {
+        if (slot_) {
+            qint64 held = pid_;
+            slot_->compare_exchange_strong(held, 0);
+            slot_ = nullptr;
+        }
+    }
+    ~Running() { release(); }
+
+private:
+    std::atomic<qint64> *slot_ = nullptr;
+    qint64 pid_ = 0;
+};
+
 struct Child
 {
     QProcess process;
@@ -99,12 +153,14 @@ struct Child
     bool startFailed = false;
     bool ended = false;
     std::coroutine_handle<> waiter;
+    Running running;
 
     void end()
     {
         if (ended)
             return;
         ended = true;
+        running.release();
         timeout.stop();
         if (waiter) {
             // Resumed from the event loop, never inside QProcess's own signal.
@@ -165,6 +221,16 @@ QCoro::Task<RunResult> run(QString ffmpeg, QStringList args, double timeout, std
     c->process.setProgram(ffmpeg);
     c->process.setArguments(args);
     c->process.setProcessChannelMode(QProcess::SeparateChannels);
+#ifdef Q_OS_LINUX
+    // The child ends with the program, also when nothing of the program runs to end it (SIGKILL):
+    // the kernel sends it SIGTERM when the thread that started it goes. A program that went
+    // before the child could ask for that is gone already: the child ends at once.
+    const pid_t parent = ::getpid();
+    c->process.setChildProcessModifier([parent] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
+            ::_exit(127);
+    });
+#endif
     c->timeout.setSingleShot(true);
 
     QObject::connect(&c->process, &QProcess::readyReadStandardError, &c->process,
@@ -178,6 +244,7 @@ QCoro::Task<RunResult> run(QString ffmpeg, QStringList args, double timeout, std
         }
     });
     QObject::connect(&c->process, &QProcess::started, &c->process, [c, cancel, timeout] {
+        c->running.hold(c->process.processId());
         c->timeout.start(int(std::clamp(timeout * 1000.0, 0.0, 2.0e9)));
         // A cancel that came before the child existed ends it now rather than at its time-out.
         if (cancel.isCancelled())

@@ -47,7 +47,9 @@ QString timeoutText();
 // `progressUs` gets the microseconds written so far from the "-progress" lines. After `timeout`
 // seconds, or when `cancel` fires, the child gets SIGTERM; a child ended that way gives
 // (-1, timeoutText()), one that handles the signal and exits gives its own status. A program
-// that cannot start gives status 1. Never throws.
+// that cannot start gives status 1. The child never outlives the program: it gets SIGTERM when
+// the program ends, whichever way (Ending, and the parent-death signal for SIGKILL). Main thread
+// only (the parent-death signal follows the thread that started the child). Never throws.
 QCoro::Task<RunResult> run(QString ffmpeg, QStringList args, double timeout,
                            std::function<void(qint64)> progressUs = {}, Cancel cancel = {});
 
