@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <string>
 #include <cstdio>
@@ -712,11 +713,27 @@ Keys typeKeys(QQuickWindow *w, int keys)
     return out;
 }
 
-void printAim(const char *what, double figure, double bare, double ratio)
+// An aim over measures that were not taken (their part skipped, or nothing measured) is
+// neither met nor missed.
+void printNotMeasured(const std::string &what)
 {
+    std::printf("aim: %-46s not measured\n", what.c_str());
+}
+
+void printAim(const char *what, const std::vector<double> &figures, const std::vector<double> &bares, double ratio)
+{
+    if (figures.empty() || bares.empty()) {
+        printNotMeasured(what);
+        return;
+    }
+    const double figure = median(figures), bare = median(bares);
     std::printf("aim: %-46s %8.1f against %8.1f bare = %5.2f x (aim %.0f x): %s\n", what, figure, bare, figure / bare,
                 ratio, figure <= bare * ratio ? "met" : "NOT MET");
 }
+
+// A view that went less than a line under the wheel had nothing to scroll: what it draws after
+// is no page at rest after a scroll.
+constexpr double leastScroll = 20;
 
 // The QObjects made since counting began that are still alive, counted through QtCore's hook
 // table: what a visit leaves behind shows here whatever the allocator does with its memory.
@@ -1053,6 +1070,10 @@ int main(int argc, char *argv[])
                         rest.frames, rest.percent,
                         late.isEmpty() ? "" : qPrintable(QStringLiteral(" (at%1 ms after the scroll rested)").arg(late)));
             std::fflush(stdout);
+            if (std::abs(burst.moved) < leastScroll) {
+                std::printf("scroll %-10s moved %.0f px: not counted as a scrolled page\n", qPrintable(key), burst.moved);
+                continue;
+            }
             const std::string label = key.toStdString();
             if (!restAfterScroll.count(label))
                 scrolled.push_back(label);
@@ -1127,32 +1148,42 @@ int main(int argc, char *argv[])
                 median(idleCpu), median(bareIdleCpu), median(restCpu), median(keys), median(bareKeys), median(keysCpu),
                 median(bareKeysCpu));
     // The aims; no figure fails the run.
-    printAim("approvals 10k: reply to first frame (ms)", median(paint), median(barePaint), 2);
-    printAim("approvals 10k: a page scrolled (ms)", median(scroll), median(bareScroll), 2);
+    printAim("approvals 10k: reply to first frame (ms)", paint, barePaint, 2);
+    printAim("approvals 10k: a page scrolled (ms)", scroll, bareScroll, 2);
     std::printf("lists: agreements over %d: reply to first frame %.1f ms (bare %.1f), a wheel notch to its frame %.1f ms (bare %.1f), "
                 "a burst's cpu %.1f ms (bare %.1f)\n", manyAgreements, median(agrPaint), median(agrBarePaint), median(agrNotch),
                 median(agrBareNotch), median(agrBurst), median(agrBareBurst));
-    printAim("agreements 10k: reply to first frame (ms)", median(agrPaint), median(agrBarePaint), 2);
-    printAim("agreements 10k: a wheel burst's cpu (ms)", median(agrBurst), median(agrBareBurst), 2);
-    printAim("agreements 10k: a wheel notch to its frame (ms)", median(agrNotch), median(agrBareNotch), 2);
+    printAim("agreements 10k: reply to first frame (ms)", agrPaint, agrBarePaint, 2);
+    printAim("agreements 10k: a wheel burst's cpu (ms)", agrBurst, agrBareBurst, 2);
+    printAim("agreements 10k: a wheel notch to its frame (ms)", agrNotch, agrBareNotch, 2);
     for (const std::string &label : b.order) {
         const double t = median(b.times.at(label));
-        if (label != "approvals 10k" && label != "agreements 10k")
+        if (label != "approvals 10k" && label != "agreements 10k" && b.times.at(label).empty())
+            printNotMeasured(label + ": reply to first frame");
+        else if (label != "approvals 10k" && label != "agreements 10k")
             std::printf("aim: %-46s %8.1f ms (aim 100 ms): %s\n", (label + ": reply to first frame").c_str(), t,
                         t <= 100 ? "met" : "NOT MET");
     }
     // Idle: no frame drawn, and no more CPU than the benchmark's own waiting costs (under 1 %).
-    const auto idleAim = [](const std::string &what, double cpu, double frames) {
+    const auto idleAim = [](const std::string &what, const std::vector<double> &cpus, const std::vector<double> &frameCounts,
+                            double per = 1) {
+        if (cpus.empty() || frameCounts.empty()) {
+            printNotMeasured(what);
+            return;
+        }
+        const double cpu = median(cpus), frames = median(frameCounts) / per;
         std::printf("aim: %-46s %8.1f %% %3.0f frames a second (aim 0): %s\n", what.c_str(), cpu, frames,
                     frames == 0 && cpu < 1 ? "met" : "NOT MET");
     };
     for (const std::string &label : b.order) {
         if (label != "purchase editor")   // its cursor blinks in the item search: below
-            idleAim(label + ": idle once settled", median(b.idle.at(label)), median(b.idleFrames.at(label)));
+            idleAim(label + ": idle once settled", b.idle.at(label), b.idleFrames.at(label));
     }
-    idleAim("purchase editor: cursor in a line, left alone", median(restCpu), median(restFrames) / 3);
+    idleAim("purchase editor: cursor in a line, left alone", restCpu, restFrames, 3);
     std::printf("aim: %-46s %8d rows (aim %d): %s\n", "journal: rows kept of a 1,000-entry reply", journalRows,
                 JournalModel::PageSize, journalRows >= 0 && journalRows <= JournalModel::PageSize ? "met" : "NOT MET");
+    if (scrolled.empty())
+        printNotMeasured("pages: in the 3 s after a scroll");
     for (const std::string &label : scrolled) {
         const auto &frames = restAfterScroll.at(label);
         const double most = *std::max_element(frames.begin(), frames.end());

@@ -5,6 +5,11 @@
 
 #include <QTimer>
 #include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <exception>
 
 namespace {
 
@@ -34,6 +39,13 @@ UpdateModel::UpdateModel(QString server, UpdateManifest manifest, bool justUpdat
     : server(std::move(server)), manifest(std::move(manifest)), releases(listed(this->manifest, justUpdated)),
       stage_(justUpdated ? UpdateStage::Done : UpdateStage::Ready)
 {
+}
+
+UpdateModel::~UpdateModel()
+{
+    // An unpack still running for a closed dialog ends at its next entry.
+    if (stopInstall_)
+        stopInstall_->store(true);
 }
 
 QString UpdateModel::subtitle() const
@@ -106,6 +118,11 @@ QString UpdateModel::dateText() const
 QString UpdateModel::installTitle() const
 {
     return installing_ ? QStringLiteral("جارٍ التثبيت…") : QStringLiteral("تثبيت وإعادة التشغيل");
+}
+
+QString UpdateModel::readyText() const
+{
+    return step_.isEmpty() ? readyMessage : step_;
 }
 
 void UpdateModel::setStage(UpdateStage stage)
@@ -196,27 +213,81 @@ void UpdateModel::install(const std::function<void()> &close)
 {
     if (!file_ || installing_)
         return;
-    // The close action drops the root state's hold on this model.
-    const auto keep = weak_from_this().lock();
     setError(std::nullopt);
     if (!engine.canInstall()) {
         setError(folderMessage);
         return;
     }
-    try {
-        engine.install(*file_);
-    } catch (const UpdateError &e) {
-        setError(e.message);
-        return;
-    } catch (...) {
-        setError(installMessage);
-        return;
-    }
     installing_ = true;
+    step_ = checkingText;
     Q_EMIT installingChanged();
-    const auto quit = engine.quit;
+    stopInstall_ = std::make_shared<std::atomic<bool>>(false);
+    const QPointer<UpdateModel> self = this;
+    // The step's report goes through the application object, which outlives the pool's job;
+    // the model may be gone by the time it lands.
+    const std::function<void()> checked = [self] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
+            if (self && self->installing_ && self->step_ == checkingText)
+                self->setStep(unpackingText);
+        }, Qt::QueuedConnection);
+    };
+    // What the job throws comes back as it was (QtConcurrent would wrap it).
+    std::function<Prepared()> job = [prepare = engine.prepare, archive = *file_, checked, stop = stopInstall_] {
+        try {
+            return Prepared{prepare(archive, checked, *stop), nullptr};
+        } catch (...) {
+            return Prepared{QString(), std::current_exception()};
+        }
+    };
+    preparing(self, std::move(job), engine, stopInstall_, close);
+}
+
+QCoro::Task<> UpdateModel::preparing(QPointer<UpdateModel> self, std::function<Prepared()> job, Engine engine,
+                                     std::shared_ptr<std::atomic<bool>> stop, std::function<void()> close)
+{
+    std::optional<QString> failure;
+    QString stage;
+    try {
+        const Prepared prepared = co_await QtConcurrent::run(std::move(job));
+        if (prepared.error)
+            std::rethrow_exception(prepared.error);
+        stage = prepared.stage;
+    } catch (const UpdateError &e) {
+        failure = e.message;
+    } catch (...) {
+        failure = installMessage;
+    }
+    // The dialog closed meanwhile: nothing is installed, and the stage waits for the next try.
+    if (!self || stop->load())
+        co_return;
+    if (!failure) {
+        try {
+            engine.start(stage);
+        } catch (const UpdateError &e) {
+            failure = e.message;
+        } catch (...) {
+            failure = installMessage;
+        }
+    }
+    if (failure) {
+        self->installing_ = false;
+        self->step_.clear();
+        Q_EMIT self->installingChanged();
+        self->setError(failure);
+        co_return;
+    }
+    self->step_.clear();
+    Q_EMIT self->installingChanged();
+    // The close action drops the root state's hold on this model.
+    const auto keep = self->weak_from_this().lock();
     close();
-    quit();
+    engine.quit();
+}
+
+void UpdateModel::setStep(QString step)
+{
+    step_ = std::move(step);
+    Q_EMIT installingChanged();
 }
 
 void UpdateModel::installAndClose()

@@ -3,6 +3,7 @@
 #include "Cancel.h"
 #include "Updater.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
@@ -10,6 +11,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +39,7 @@ class UpdateModel : public QObject, public std::enable_shared_from_this<UpdateMo
     Q_PROPERTY(QString error READ errorText NOTIFY errorChanged)
     Q_PROPERTY(bool installing READ isInstalling NOTIFY installingChanged)
     Q_PROPERTY(QString installTitle READ installTitle NOTIFY installingChanged)
+    Q_PROPERTY(QString readyText READ readyText NOTIFY installingChanged)
 
 public:
     static inline const QString startingText = QStringLiteral("جارٍ بدء التنزيل…");
@@ -45,8 +49,14 @@ public:
     static inline const QString folderMessage = QStringLiteral(
         "لا يمكن استبدال البرنامج في مكانه الحالي. انقله إلى مجلد تملك صلاحية الكتابة فيه ثم أعد المحاولة.");
     static inline const QString installMessage = QStringLiteral("لم يبدأ التثبيت. أعد المحاولة.");
+    static inline const QString readyMessage =
+        QStringLiteral("نُزّل التحديث. سيُغلق البرنامج لثوانٍ ثم يُفتح من جديد بالإصدار الجديد.");
+    // The install's steps before the program closes, as the ready line shows them.
+    static inline const QString checkingText = QStringLiteral("جارٍ التحقق من توقيع التحديث…");
+    static inline const QString unpackingText = QStringLiteral("جارٍ فكّ التحديث وتجهيزه للتثبيت…");
 
     UpdateModel(QString server, UpdateManifest manifest, bool justUpdated);
+    ~UpdateModel() override;
 
     const QUuid id = QUuid::createUuid();
     const QString server;
@@ -69,8 +79,11 @@ public:
     Q_INVOKABLE void download();
     // Stops the running download, if any; the stage goes back to ready once it ends.
     Q_INVOKABLE void stop();
-    // Installs the downloaded archive; on success marks itself installing, calls `close` once and
-    // quits the program for the installer. Does nothing before a download or while installing.
+    // Installs the downloaded archive: marks itself installing, checks and unpacks it off the
+    // window's thread (the ready line telling the step), then starts the installer, calls `close`
+    // once and quits the program for the installer. A failure shows its message and ends the
+    // installing mark; a model dropped meanwhile (the dialog closed) starts nothing. Does
+    // nothing before a download or while installing.
     void install(const std::function<void()> &close);
     // The same for the view: its close action is the `closeRequested` signal.
     Q_INVOKABLE void installAndClose();
@@ -78,12 +91,26 @@ public:
     // One progress report, on the main thread.
     void reportProgress(qint64 received, qint64 expected);
 
-    // The engine's install steps; tests replace them.
+    // The engine's install steps; tests replace them. `prepare` runs on the thread pool (it
+    // calls `checked` once the signature holds and ends early once `stop` is true) and gives the
+    // stage; the others run on the main thread.
     struct Engine
     {
+        using Prepare = std::function<QString(const QString &archive, const std::function<void()> &checked,
+                                              const std::atomic<bool> &stop)>;
         std::function<bool()> canInstall = [] { return Updater::canInstall(); };
-        std::function<void(const QString &)> install = [](const QString &archive) { Updater::install(archive); };
+        Prepare prepare = [](const QString &archive, const std::function<void()> &checked, const std::atomic<bool> &stop) {
+            return Updater::prepare(plan(archive), checked, &stop);
+        };
+        std::function<void(const QString &)> start = [](const QString &stage) {
+            Updater::start(plan(QString()), stage);
+        };
         std::function<void()> quit = [] { Updater::quitForInstall(); };
+
+        static Updater::InstallPlan plan(const QString &archive)
+        {
+            return Updater::InstallPlan{archive, Updater::target(), QCoreApplication::applicationPid(), Updater::publicKey()};
+        }
     };
     Engine engine;
 
@@ -99,6 +126,7 @@ public:
     QString errorText() const { return error_.value_or(QString()); }
     bool isInstalling() const { return installing_; }
     QString installTitle() const;
+    QString readyText() const;
 
 Q_SIGNALS:
     void stageChanged();
@@ -109,6 +137,15 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> downloading(std::shared_ptr<UpdateModel> keep, QPointer<UpdateModel> self, Cancel cancel);
+    // The install's part on the pool: the stage, or what it threw.
+    struct Prepared
+    {
+        QString stage;
+        std::exception_ptr error;
+    };
+    static QCoro::Task<> preparing(QPointer<UpdateModel> self, std::function<Prepared()> job, Engine engine,
+                                   std::shared_ptr<std::atomic<bool>> stop, std::function<void()> close);
+    void setStep(QString step);
     void setStage(UpdateStage stage);
     void setError(std::optional<QString> error);
 
@@ -118,6 +155,8 @@ private:
     std::optional<std::pair<qint64, qint64>> reported_;
     std::optional<QString> error_;
     bool installing_ = false;
+    QString step_;                                  // the install's step while it runs
+    std::shared_ptr<std::atomic<bool>> stopInstall_;
     Cancel task_;
     std::optional<QString> file_;
 };

@@ -32,6 +32,8 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <limits>
@@ -581,30 +583,74 @@ void Updater::verify(const QString &archive)
     verify(archive, publicKey());
 }
 
+namespace {
+
+// The archive opened for reading; a regular file only, so that it can be read twice from the
+// start. Throws UpdateFailure otherwise.
+int openArchive(const QString &archive)
+{
+    const int fd = ::open(QFile::encodeName(archive).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw UpdateFailure("cannot open the update archive");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw UpdateFailure("the update archive is no regular file");
+    }
+    return fd;
+}
+
+// Closes the descriptor when it goes, also when what reads it throws.
+struct OwnedFd
+{
+    int fd;
+    explicit OwnedFd(int fd) : fd(fd) {}
+    OwnedFd(const OwnedFd &) = delete;
+    OwnedFd &operator=(const OwnedFd &) = delete;
+    ~OwnedFd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
 void Updater::verify(const QString &archive, const QByteArray &key)
+{
+    int fd = -1;
+    try {
+        fd = openArchive(archive);
+    } catch (const UpdateFailure &) {
+        throw UpdateError(signatureMessage);
+    }
+    const OwnedFd owned(fd);
+    verify(owned.fd, archive + QStringLiteral(".sig"), key);
+}
+
+void Updater::verify(int fd, const QString &signaturePath, const QByteArray &key)
 {
     // A build without the publisher's key installs nothing.
     if (key.size() != crypto_sign_PUBLICKEYBYTES || sodium_init() < 0)
         throw UpdateError(signatureMessage);
-    QFile sigFile(archive + QStringLiteral(".sig"));
+    QFile sigFile(signaturePath);
     if (!sigFile.open(QIODevice::ReadOnly))
         throw UpdateError(signatureMessage);
     const QByteArray signature = sigFile.read(crypto_sign_BYTES + 1);
     if (signature.size() != crypto_sign_BYTES)
         throw UpdateError(signatureMessage);
-    QFile file(archive);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UpdateError(signatureMessage);
     crypto_sign_state state;
     crypto_sign_init(&state);
+    QByteArray piece(hashPieceBytes, Qt::Uninitialized);
     for (;;) {
-        const QByteArray piece = file.read(hashPieceBytes);
-        if (piece.isEmpty()) {
-            if (file.error() != QFileDevice::NoError)
-                throw UpdateError(signatureMessage);
+        const ssize_t n = ::read(fd, piece.data(), size_t(piece.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw UpdateError(signatureMessage);
+        if (n == 0)
             break;
-        }
-        crypto_sign_update(&state, reinterpret_cast<const unsigned char *>(piece.constData()), quint64(piece.size()));
+        crypto_sign_update(&state, reinterpret_cast<const unsigned char *>(piece.constData()), quint64(n));
     }
     if (crypto_sign_final_verify(&state, reinterpret_cast<const unsigned char *>(signature.constData()),
                                  reinterpret_cast<const unsigned char *>(key.constData())) != 0)
@@ -624,15 +670,13 @@ namespace {
 class Container
 {
 public:
-    explicit Container(const QString &path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)), a_(archive_read_new(), &archive_read_free)
+    // Reads from the descriptor's current place; the descriptor stays the caller's.
+    explicit Container(int fd) : a_(archive_read_new(), &archive_read_free)
     {
-        if (fd_.fd < 0)
-            throw UpdateFailure("cannot open the update archive");
         if (!a_ || archive_read_support_filter_gzip(a_.get()) != ARCHIVE_OK
             || archive_read_support_format_tar(a_.get()) != ARCHIVE_OK)
             throw UpdateFailure("the archive reader cannot start");
-        if (archive_read_open_fd(a_.get(), fd_.fd, 65'536) != ARCHIVE_OK)
+        if (archive_read_open_fd(a_.get(), fd, 65'536) != ARCHIVE_OK)
             refuse(QStringLiteral("the compressed stream is damaged or cut short: ") + why());
         // Exactly one gzip layer over the tar.
         if (archive_filter_count(a_.get()) != 2 || archive_filter_code(a_.get(), 0) != ARCHIVE_FILTER_GZIP)
@@ -668,17 +712,6 @@ private:
         return text ? QString::fromUtf8(text) : QStringLiteral("unknown error");
     }
 
-    struct Fd
-    {
-        int fd;
-        ~Fd()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    };
-    // The file outlives the reader over it, also when the constructor throws.
-    Fd fd_;
     std::unique_ptr<archive, int (*)(archive *)> a_;
 };
 
@@ -780,11 +813,16 @@ private:
 class Unpacking
 {
 public:
-    Unpacking(const QString &archive, const QString &stage) : container_(archive), stage_(stage) {}
+    Unpacking(int fd, const QString &stage, const std::atomic<bool> *stop)
+        : container_(fd), stage_(stage), stop_(stop)
+    {
+    }
 
     void run()
     {
         while (archive_entry *e = container_.next()) {
+            if (stop_ && stop_->load())
+                throw Cancelled();
             if (++entries_ > Updater::maxArchiveEntries)
                 refuse(QStringLiteral("too many entries"));
             const qint64 size = archive_entry_size_is_set(e) ? qint64(archive_entry_size(e)) : 0;
@@ -938,6 +976,7 @@ private:
     QSet<QString> files_;
     QHash<QString, QString> symlinks_;   // path → target as written
     QStringList order_;
+    const std::atomic<bool> *stop_;
     qint64 total_ = 0;
     int entries_ = 0;
 };
@@ -956,6 +995,12 @@ bool Updater::isReleaseFolder(const QString &dir)
 
 QString Updater::unpack(const QString &archive)
 {
+    const OwnedFd owned(openArchive(archive));
+    return unpack(owned.fd);
+}
+
+QString Updater::unpack(int fd, const std::atomic<bool> *stop)
+{
     const QString stage = QDir(folder()).filePath(QStringLiteral("stage"));
     if (QFileInfo(stage).isSymLink())
         QFile::remove(stage);
@@ -963,7 +1008,7 @@ QString Updater::unpack(const QString &archive)
     if (!QDir().mkdir(stage))
         throw UpdateFailure("cannot make the stage folder");
     try {
-        Unpacking unpacking(archive, stage);
+        Unpacking unpacking(fd, stage, stop);
         unpacking.run();
         const QFileInfo program(QDir(stage).filePath(QStringLiteral("bin/teravo")));
         if (!program.isFile() || program.isSymLink())
@@ -1025,12 +1070,34 @@ void Updater::install(const QString &archive)
 
 void Updater::install(const InstallPlan &plan)
 {
+    start(plan, prepare(plan));
+}
+
+QString Updater::prepare(const InstallPlan &plan, const std::function<void()> &checked, const std::atomic<bool> *stop)
+{
+    // One descriptor for the check and the unpack: what is unpacked is what was checked, whatever
+    // is renamed over the archive's name meanwhile.
+    int fd = -1;
+    try {
+        fd = openArchive(plan.archive);
+    } catch (const UpdateFailure &) {
+        throw UpdateError(signatureMessage);
+    }
+    const OwnedFd owned(fd);
     // Nothing downloaded is unpacked or run before its signature holds.
-    verify(plan.archive, plan.key);
+    verify(owned.fd, plan.archive + QStringLiteral(".sig"), plan.key);
     // The installer replaces TARGET whole: only a folder a release made for the program.
     if (!isReleaseFolder(plan.target))
         throw UpdateError(foreignFolderMessage, QStringLiteral("the program's folder holds no release mark"));
-    const QString stage = unpack(plan.archive);
+    if (checked)
+        checked();
+    if (::lseek(owned.fd, 0, SEEK_SET) != 0)
+        throw UpdateFailure("cannot read the update archive again");
+    return unpack(owned.fd, stop);
+}
+
+void Updater::start(const InstallPlan &plan, const QString &stage)
+{
     stopEarlierInstaller();
     startInstaller(stage, plan.target, plan.pid);
 }

@@ -9,6 +9,7 @@
 
 #include "Cancel.h"
 
+#include <atomic>
 #include <compare>
 #include <exception>
 #include <stdexcept>
@@ -166,6 +167,8 @@ public:
     // signature does not hold.
     static void verify(const QString &archive);
     static void verify(const QString &archive, const QByteArray &key);
+    // The same for the archive open at `fd`, read from where it stands to its end.
+    static void verify(int fd, const QString &signaturePath, const QByteArray &key);
 
     // Unpacks a checked archive into a fresh "stage" folder of the update folder. libarchive reads
     // the container (one gzip layer, then ustar, GNU long names or pax); any header it cannot read
@@ -178,6 +181,9 @@ public:
     // Gives the stage's path. Throws UpdateError with the signature message (and why in
     // `detail`) when the archive is refused, UpdateFailure when the stage cannot be written.
     static QString unpack(const QString &archive);
+    // The same for the archive open at `fd`, read from where it stands. A `stop` that turns true
+    // ends it before the next entry (Cancelled), leaving no stage.
+    static QString unpack(int fd, const std::atomic<bool> *stop = nullptr);
 
     // --- install ---
 
@@ -190,8 +196,8 @@ public:
 
     // Verifies the archive, checks that TARGET holds the release mark, unpacks it, stops an
     // earlier waiting installer, writes install.sh and starts it detached; returns once it
-    // reported its process id. Throws UpdateError (the signature, a TARGET without the mark, or
-    // an installer that did not start) or UpdateFailure.
+    // reported its process id: `prepare`, then `start`. Throws UpdateError (the signature, a
+    // TARGET without the mark, or an installer that did not start) or UpdateFailure.
     static void install(const QString &archive);
 
     struct InstallPlan
@@ -202,6 +208,16 @@ public:
         QByteArray key;        // the publisher's key
     };
     static void install(const InstallPlan &plan);
+
+    // The install's long part, for any thread: opens the archive once, verifies it through that
+    // descriptor, checks TARGET's mark, calls `checked`, then unpacks the same descriptor from its
+    // start, so that an archive renamed over the name meanwhile is never the one unpacked. Gives
+    // the stage. Throws as `install` and `unpack` do, or Cancelled when `stop` turns true.
+    static QString prepare(const InstallPlan &plan, const std::function<void()> &checked = {},
+                           const std::atomic<bool> *stop = nullptr);
+    // The install's last part, on the main thread: stops an earlier installer and starts one for
+    // the stage `prepare` gave.
+    static void start(const InstallPlan &plan, const QString &stage);
 
     // The folder holds the release mark as a file of its own (no link) that begins with
     // `markHeader`.

@@ -5,9 +5,13 @@
 #include "UpdateKit.h"
 #include "UpdateModel.h"
 
+#include <QPointer>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <utility>
 
 using namespace fake;
@@ -247,14 +251,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("downloaded");
         QTest::addColumn<bool>("writable");
-        QTest::addColumn<QString>("throws");     // "", "update" or "other"
+        QTest::addColumn<QString>("throws");     // "", "update", "other" (the unpack) or "start" (the installer)
         QTest::addColumn<QString>("error");
         QTest::addColumn<QStringList>("steps");
         QTest::newRow("before any download") << false << true << "" << "" << QStringList{};
         QTest::newRow("a folder that cannot be written") << true << false << "" << UpdateModel::folderMessage << QStringList{};
-        QTest::newRow("a refused signature") << true << true << "update" << Updater::signatureMessage << QStringList{"install"};
-        QTest::newRow("any other failure") << true << true << "other" << UpdateModel::installMessage << QStringList{"install"};
-        QTest::newRow("installed") << true << true << "" << "" << QStringList{"install", "close installing", "quit"};
+        QTest::newRow("a refused signature") << true << true << "update" << Updater::signatureMessage << QStringList{"prepare"};
+        QTest::newRow("any other failure") << true << true << "other" << UpdateModel::installMessage << QStringList{"prepare"};
+        QTest::newRow("an installer that did not start")
+            << true << true << "start" << Updater::notStartedMessage << QStringList{"prepare", "start"};
+        QTest::newRow("installed") << true << true << "" << "" << QStringList{"prepare", "start", "close installing", "quit"};
     }
 
     void install()
@@ -275,27 +281,127 @@ private Q_SLOTS:
             QTRY_COMPARE(m->stageName(), QStringLiteral("downloaded"));
         }
         QStringList seen;
+        std::atomic<int> prepared{0};
         m->engine.canInstall = [writable] { return writable; };
-        m->engine.install = [&seen, throws](const QString &) {
-            seen.append("install");
+        // On the thread pool: it touches nothing of the test's but the counter.
+        m->engine.prepare = [&prepared, throws](const QString &archive, const std::function<void()> &checked,
+                                                const std::atomic<bool> &) {
+            ++prepared;
             if (throws == "update")
                 throw UpdateError(Updater::signatureMessage);
             if (throws == "other")
                 throw std::runtime_error("disk full");
+            checked();
+            return archive + ".stage";
+        };
+        QString started;
+        m->engine.start = [&seen, &started, throws](const QString &stage) {
+            started = stage;
+            seen.append("start");
+            if (throws == "start")
+                throw UpdateError(Updater::notStartedMessage);
         };
         m->engine.quit = [&seen] { seen.append("quit"); };
         const auto close = [&seen, &m] { seen.append(m->installing() ? "close installing" : "close"); };
         m->install(close);
-        QCOMPARE(seen, steps);
+        // The unpack runs on the pool; the window's thread meanwhile shows the mark.
+        if (!steps.isEmpty()) {
+            QVERIFY(m->installing());
+            QCOMPARE(m->installTitle(), QStringLiteral("جارٍ التثبيت…"));
+            QTRY_VERIFY(!m->installing() || seen.contains("quit"));
+        }
+        // What the pool ran first, then what the window's thread did.
+        const auto all = [&] { return QStringList(prepared.load(), QStringLiteral("prepare")) + seen; };
+        QCOMPARE(all(), steps);
+        if (steps.contains("start"))
+            QCOMPARE(started, *m->file() + ".stage");
         QCOMPARE(m->errorText(), error);
         QCOMPARE(m->installing(), steps.contains("quit"));
         QCOMPARE(m->stageName(), downloaded ? QStringLiteral("downloaded") : QStringLiteral("ready"));
         if (m->installing()) {
             QCOMPARE(m->installTitle(), QStringLiteral("جارٍ التثبيت…"));
             m->install(close);              // a second call changes nothing
-            QCOMPARE(seen, steps);
+            QTest::qWait(50);
+            QCOMPARE(all(), steps);
         } else {
             QCOMPARE(m->installTitle(), QStringLiteral("تثبيت وإعادة التشغيل"));
+            QCOMPARE(m->readyText(), UpdateModel::readyMessage);
+        }
+    }
+
+    // The unpack holds the pool's thread as long as it takes, never the window's: the dialog
+    // tells its step, refuses a second press, and a dialog closed meanwhile installs nothing.
+    void installRunsOffTheWindowsThread_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("waited for") << false;
+        QTest::newRow("the dialog closed meanwhile") << true;
+    }
+
+    void installRunsOffTheWindowsThread()
+    {
+        QFETCH(bool, closed);
+        FakeServer server;
+        QVERIFY(server.listen());
+        const QByteArray body(10, 'i');
+        const UpdateManifest man = manifestFor("dl/teravo.tar.gz", body);
+        server.on("GET", man.file, Reply::raw(body));
+        auto m = std::make_shared<UpdateModel>(server.baseUrl(), man, false);
+        m->download();
+        QTRY_COMPARE(m->stageName(), QStringLiteral("downloaded"));
+
+        struct Gate
+        {
+            QSemaphore checked, go, done;
+            std::atomic<bool> stopSeen{false};
+            std::atomic<int> prepares{0};
+        };
+        const auto gate = std::make_shared<Gate>();
+        QStringList seen;
+        m->engine.canInstall = [] { return true; };
+        m->engine.prepare = [gate](const QString &archive, const std::function<void()> &checked, const std::atomic<bool> &stop) {
+            ++gate->prepares;
+            checked();
+            gate->checked.release();
+            // Held here until the test lets it go: a long unpack.
+            const bool let = gate->go.tryAcquire(1, 60'000);
+            gate->stopSeen = stop.load();
+            gate->done.release();
+            if (!let)
+                throw std::runtime_error("never let go");
+            return archive + ".stage";
+        };
+        m->engine.start = [&seen](const QString &) { seen.append("start"); };
+        m->engine.quit = [&seen] { seen.append("quit"); };
+        QPointer<UpdateModel> watched = m.get();
+        m->install([&seen] { seen.append("close"); });
+        QVERIFY(m->installing());
+        QCOMPARE(m->readyText(), UpdateModel::checkingText);
+        // The event loop turns while the pool's thread is held.
+        QVERIFY(gate->checked.tryAcquire(1, 20'000));
+        QTRY_COMPARE(m->readyText(), UpdateModel::unpackingText);
+        bool ticked = false;
+        QTimer::singleShot(0, [&ticked] { ticked = true; });
+        QTRY_VERIFY(ticked);
+        m->install([&seen] { seen.append("close again"); });
+        QCOMPARE(gate->prepares.load(), 1);
+        QVERIFY(seen.isEmpty());
+
+        if (closed) {
+            m.reset();
+            QVERIFY(!watched);
+        }
+        gate->go.release();
+        QVERIFY(gate->done.tryAcquire(1, 20'000));
+        QCOMPARE(gate->stopSeen.load(), closed);
+        if (closed) {
+            // Nothing lands on the model that went: no installer, no close, no quit.
+            QTest::qWait(100);
+            QCOMPARE(seen, QStringList());
+        } else {
+            QTRY_COMPARE(seen, (QStringList{"start", "close", "quit"}));
+            QCOMPARE(m->readyText(), UpdateModel::readyMessage);
+            QVERIFY(m->installing());
         }
     }
 };

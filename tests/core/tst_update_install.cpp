@@ -277,6 +277,38 @@ private Q_SLOTS:
         }
     }
 
+    // The archive is read once: an unsigned one renamed over it between the check and the
+    // unpack (as another process of the account could) is never what is unpacked.
+    void unpacksWhatItChecked()
+    {
+        const KeyPair publisher = KeyPair::make();
+        const QByteArray signedArchive =
+            tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "signed", 0755), releaseMark()});
+        const QByteArray unsignedArchive =
+            tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "not signed", 0755), releaseMark()});
+        const QString path = QDir(Updater::folder()).filePath("a.tar.gz");
+        const QString other = QDir(Updater::folder()).filePath("other.tar.gz");
+        QVERIFY(writeAll(path, signedArchive) && writeAll(path + ".sig", publisher.sign(signedArchive)));
+        QVERIFY(writeAll(other, unsignedArchive));
+        const QString target = work.filePath("apps/swapped");
+        QDir(target).removeRecursively();
+        makeProgram(target, "old", record);
+
+        bool swapped = false;
+        const QString stage = Updater::prepare(Updater::InstallPlan{path, target, 1, publisher.publicKey}, [&] {
+            swapped = ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0;
+        });
+        QVERIFY(swapped);
+        QCOMPARE(readAll(path), unsignedArchive);
+        QCOMPARE(readAll(stage + "/bin/teravo"), QByteArray("signed"));
+
+        // Asked to stop, it leaves no stage.
+        QVERIFY(writeAll(path, signedArchive));
+        const std::atomic<bool> stop{true};
+        QVERIFY_THROWS_EXCEPTION(Cancelled, Updater::prepare(Updater::InstallPlan{path, target, 1, publisher.publicKey}, {}, &stop));
+        QVERIFY(!QFileInfo::exists(stage));
+    }
+
     void canInstall()
     {
         const QString target = work.filePath("apps/writable");

@@ -21,6 +21,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
 #include <QQuickWindow>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -552,7 +553,24 @@ private Q_SLOTS:
         QTRY_COMPARE(nothingCut(), QString());
         QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("update-downloaded"))));
         QTRY_COMPARE(focused(), p.find(QStringLiteral("updateInstall")));
+        QCOMPARE(text("updateReadyText"), UpdateModel::readyMessage);
+        // The check and the unpack run off the window's thread, held here as a long unpack
+        // would hold them: the window goes on drawing, the button reads "جارٍ التثبيت…" and
+        // cannot be pressed, and the ready line tells the step.
+        const auto gate = std::make_shared<QSemaphore>();
+        const UpdateModel::Engine::Prepare prepare = p.app()->updateDialog()->engine.prepare;
+        p.app()->updateDialog()->engine.prepare = [gate, prepare](const QString &archive, const std::function<void()> &checked,
+                                                                   const std::atomic<bool> &stop) {
+            gate->tryAcquire(1, 60'000);
+            return prepare(archive, checked, stop);
+        };
         QTest::keyClick(p.window(), Qt::Key_Space);
+        QTRY_COMPARE(p.find(QStringLiteral("updateInstall"))->property("title").toString(), QStringLiteral("جارٍ التثبيت…"));
+        QVERIFY(!p.find(QStringLiteral("updateInstall"))->isEnabled());
+        QCOMPARE(text("updateReadyText"), UpdateModel::checkingText);
+        QTRY_COMPARE(nothingCut(), QString());
+        QVERIFY(p.window()->grabWindow().save(KitTest::shot(QStringLiteral("update-installing"))));
+        gate->release();
         QTRY_VERIFY(shown("updateError"));
         QCOMPARE(text("updateErrorText"), Updater::signatureMessage);
         QVERIFY(!QFileInfo::exists(QDir(Updater::folder()).filePath("stage")));

@@ -293,7 +293,9 @@ Rectangle {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
-                            text: "نُزّل التحديث. سيُغلق البرنامج لثوانٍ ثم يُفتح من جديد بالإصدار الجديد."
+                            objectName: "updateReadyText"
+                            textFormat: Text.PlainText
+                            text: root.model ? root.model.readyText : ""
                             color: C.ok
                             font: Font.plex(13, Font.Regular)
                         }
