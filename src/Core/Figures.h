@@ -19,6 +19,9 @@ QString figure(qint64 n);
 // maxFigure; any other text (a number of 309 digits, words, a text of any length) is "—". An
 // absent text stays empty.
 QString figure(const QString &text);
+// A count the reply sends as a number or as text: a number as J's text within maxFigure, a text
+// as `figure(text)`, "—" past maxFigure; an absent value stays empty.
+QString figure(const J &value);
 // The money text of `money`, or "—" alone past maxFigure.
 QString money(double x, const std::optional<QString> &code);
 

@@ -235,6 +235,18 @@ QString figure(const QString &text)
     return n && isFigure(*n) ? text : QStringLiteral("—");
 }
 
+QString figure(const J &value)
+{
+    switch (value.kind()) {
+    case J::Kind::Num:
+        return isFigure(value.rawNum()) ? value.str() : QStringLiteral("—");
+    case J::Kind::Str:
+        return figure(value.rawStr());
+    default:
+        return QString();
+    }
+}
+
 QString capped(const QString &text, qsizetype most)
 {
     if (text.size() <= most)

@@ -3,6 +3,7 @@
 #include "API.h"
 #include "Await.h"
 #include "FakeServer.h"
+#include "ReplyTexts.h"
 
 #include <QtTest>
 
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void timeoutAndOfflineAreToldApart();
     void refusesRepliesPastTheLimit_data();
     void refusesRepliesPastTheLimit();
+    void cutsLongTextsButNotTokens();
     void aBodyThatCannotBeUnpackedIsAFailure_data();
     void aBodyThatCannotBeUnpackedIsAFailure();
     void callerCancelIsNotOffline();
@@ -500,6 +502,47 @@ void TestAPI::refusesRepliesPastTheLimit()
     QCOMPARE(error->message, QString("ردّ الخادم أكبر من الحدّ المسموح."));
     QCOMPARE(error->status, reply.status);
     QVERIFY(api->reachable());
+}
+
+// A text of megabytes reaches no page whole: every reply's texts, its error message too, come
+// cut to the bound; the tokens of a sign-in, a refresh and a company switch stay whole.
+void TestAPI::cutsLongTextsButNotTokens()
+{
+    FakeServer server;
+    QVERIFY(server.listen());
+    auto api = API::create(server.baseUrl());
+    const QString huge(5 << 20, QChar(0x0645));   // 10 MB as sent
+    const QString longToken(6000, QLatin1Char('t'));
+    signIn(server, *api, longToken, longToken + "r");
+    server.on("GET", "api/x", Reply::json(J(J::Object{{"fullName", J(huge)}, {"id", J("c1")}})));
+    server.on("GET", "api/bad", Reply::json(J(J::Object{{"message", J(huge)}}), 409));
+    server.on("GET", "api/auth", [&](const Request &r) {
+        return r.header("Authorization") == "Bearer " + longToken.toUtf8() ? Reply::json(J(true)) : Reply::empty(401);
+    });
+
+    const auto out = await(api->get("api/x"));
+    QVERIFY(out.ok());
+    const QString name = (*out.value)["fullName"].str();
+    QCOMPARE(name.size(), ReplyTexts::most);
+    QVERIFY(name.endsWith(QChar(0x2026)));
+    QCOMPARE((*out.value)["id"].str(), QString("c1"));
+    const auto bad = await(api->get("api/bad"));
+    QVERIFY(bad.error);
+    QCOMPARE(bad.error->message.size(), ReplyTexts::most);
+
+    QVERIFY(await(api->get("api/auth")).ok());
+    server.on("POST", "api/auth/switch-company", Reply::json(tokens(longToken + "s", "r3")));
+    QVERIFY(await(api->switchCompany("k2")).ok());
+    server.on("GET", "api/auth", [&](const Request &r) {
+        return r.header("Authorization") == "Bearer " + longToken.toUtf8() + "s" ? Reply::json(J(true)) : Reply::empty(401);
+    });
+    QVERIFY(await(api->get("api/auth")).ok());
+    server.on("POST", "api/auth/refresh", Reply::json(tokens(longToken + "n", "r4")));
+    server.on("GET", "api/auth", [&](const Request &r) {
+        return r.header("Authorization") == "Bearer " + longToken.toUtf8() + "n" ? Reply::json(J(true)) : Reply::empty(401);
+    });
+    QVERIFY(await(api->get("api/auth")).ok());   // a 401, the refresh, then the new token
+    QCOMPARE(server.requests("POST", "api/auth/refresh").size(), 1);
 }
 
 void TestAPI::aBodyThatCannotBeUnpackedIsAFailure_data()

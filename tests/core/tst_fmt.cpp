@@ -226,6 +226,19 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(Fmt::figure(text), expected);
+        // The same figure as the reply's value, a text or a number alike.
+        QCOMPARE(Fmt::figure(J(text)), text.isEmpty() ? QString() : expected);
+    }
+
+    // A count the reply sends as a number: its own text within the bound, "—" past it.
+    void figureValues()
+    {
+        QCOMPARE(Fmt::figure(J(7)), u"7"_s);
+        QCOMPARE(Fmt::figure(J(1e308)), u"—"_s);
+        QCOMPARE(Fmt::figure(J(-1e13)), u"—"_s);
+        QCOMPARE(Fmt::figure(J(qQNaN())), u"—"_s);
+        QCOMPARE(Fmt::figure(J()), QString());
+        QCOMPARE(Fmt::figure(J(true)), QString());
     }
 
     void moneyReadsBack_data()

@@ -1,4 +1,5 @@
 #include "JSON.h"
+#include "ReplyTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -155,6 +156,8 @@ private Q_SLOTS:
     void parseNumbersAsStrtod();
     void parseAgreesWithQt();
     void parseLargeReply();
+    void parseCutsLongTexts_data();
+    void parseCutsLongTexts();
     void toJson_data();
     void toJson();
     void toJsonRefusesNonFinite_data();
@@ -731,6 +734,42 @@ void TstJson::parseAgreesWithQt()
         // Our own text reads back to the same value.
         QVERIFY(J::parse(got->toJson()) == got);
     }
+}
+
+void TstJson::parseCutsLongTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");   // read with a bound of 6 characters
+    const QString e(QChar(0x2026));
+    QTest::newRow("within") << QStringLiteral("abcdef") << QStringLiteral("abcdef");
+    QTest::newRow("one past") << QStringLiteral("abcdefg") << QStringLiteral("abcde") + e;
+    // A letter keeps its marks, a character beyond the basic plane both its halves.
+    QTest::newRow("marks") << QStringLiteral("abcdَُef") << QStringLiteral("abc") + e;
+    QTest::newRow("surrogates") << QStringLiteral("abcd\U0001F600xyz") << QStringLiteral("abcd") + e;
+    QTest::newRow("escaped") << QStringLiteral("a\\nb\\nc\\nd") << QStringLiteral("a\nb\nc") + e;
+}
+
+// A reply's texts are cut as they are read: keys, numbers and short texts stay as sent, and no
+// character is split.
+void TstJson::parseCutsLongTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QByteArray json = "{\"" + text.toUtf8() + "\": [\"" + text.toUtf8() + "\", 1234567.25, \"x\"]}";
+    const auto v = ReplyTexts::parse(json, 6);
+    QVERIFY(v);
+    const QString key = v->rawObj().keys().value(0);
+    QCOMPARE(key, J::parse(json)->rawObj().keys().value(0));
+    const J list = (*v)[key];
+    QCOMPARE(list.rawArr().size(), 3);
+    QCOMPARE(list.rawArr()[0].str(), expected);
+    QCOMPARE(list.rawArr()[1].num(), 1234567.25);
+    QCOMPARE(list.rawArr()[2].str(), QStringLiteral("x"));
+
+    // Megabytes of one text come out at the bound.
+    const auto big = ReplyTexts::parse("[\"" + QByteArray(10 << 20, 'n') + "\"]");
+    QVERIFY(big);
+    QCOMPARE(big->rawArr()[0].rawStr().size(), ReplyTexts::most);
 }
 
 void TstJson::parseLargeReply()

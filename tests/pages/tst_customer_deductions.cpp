@@ -1,5 +1,6 @@
 // One customer's deduction year: the single load and its failures, the derived values, the
 // attempts shown before "older months", and the row texts of the tab and the summary cards.
+#include "Bidi.h"
 #include "../app/Harness.h"
 #include "CustomerDeductionsModel.h"
 #include "CustomerFileModel.h"
@@ -149,11 +150,17 @@ void TestCustomerDeductions::rowTexts()
     using M = CustomerDeductionsModel;
     const auto card = M::orderCard(obj({{"active", J(true)}, {"carried", J(true)}, {"invoiceNo", J("F-1")}, {"reference", J("R-9")},
                                         {"firstMonth", J("2025-3")}, {"postalAccountName", J("CCP")}, {"monthlyAmount", J(5000)}}));
-    QCOMPARE(card["title"].toString(), QStringLiteral("أمر R-9 · رصيد مرحّل"));
-    QCOMPARE(card["state"].toString(), QStringLiteral("ساري · منذ  · CCP"));
+    QCOMPARE(Bidi::bare(card["title"].toString()), QStringLiteral("أمر R-9 · رصيد مرحّل"));
+    QCOMPARE(Bidi::bare(card["state"].toString()), QStringLiteral("ساري · منذ  · CCP"));
     QCOMPARE(card["amount"].toString(), QStringLiteral("5,000.00"));
-    QCOMPARE(M::orderCard(obj({{"active", J(true)}, {"firstMonth", J("2025-03")}}))["state"].toString(), QStringLiteral("ساري · منذ 03/2025 · "));
-    QCOMPARE(M::orderCard(obj({{"reference", J("R")}}))["title"].toString(), QStringLiteral("أمر R"));
+    const QVariantMap dated = M::orderCard(obj({{"active", J(true)}, {"firstMonth", J("2025-03")}, {"invoiceNo", J("F-1")}, {"reference", J("R-9")}}));
+    QCOMPARE(Bidi::bare(dated["state"].toString()), QStringLiteral("ساري · منذ 03/2025 · "));
+    QCOMPARE(Bidi::bare(M::orderCard(obj({{"reference", J("R")}}))["title"].toString()), QStringLiteral("أمر R"));
+    // Codes, dates and the currency are isolated in right-to-left lines: "DA" reads before
+    // "شهرياً", the reference and the invoice number in their places.
+    QCOMPARE(dated["title"].toString(), Bidi::rtl(QStringLiteral("أمر ") + Bidi::ltr("R-9") + QStringLiteral(" · فاتورة ") + Bidi::ltr("F-1")));
+    QVERIFY(dated["state"].toString().contains(Bidi::ltr("03/2025")));
+    QCOMPARE(card["perMonth"].toString(), Bidi::rtl(Bidi::ltr("DA") + QStringLiteral(" شهرياً")));
 
     QCOMPARE(M::captionLines("partial", obj({{"caption", J("جزئي 2,000 · من 5,000")}})), (QStringList{"جزئي", "2,000 · من 5,000"}));
     QCOMPARE(M::captionLines("partial", obj({{"caption", J("نصف · الأمر")}})), (QStringList{"نصف", "الأمر"}));

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void afterSale();
     void afterSaleReplyRedrawsOnlyItsTab();
     void afterSaleFailureKeepsTheFile();
+    void settlementEffectReadsInOrder();
     void fileFailure();
     void canSell_data();
     void canSell();
@@ -261,6 +262,23 @@ void TestCustomerFile::afterSaleReplyRedrawsOnlyItsTab()
     QVERIFY(fileChanges > 0);
     QCOMPARE(fileChangesWithSettlements, 0);
     QCOMPARE(f.m->settlementRows().size(), qsizetype(1));
+}
+
+// A settlement's effect is the server's own Arabic sentence with an amount in it: the amount
+// reads as one block in its place ("يُخصم 3,000.00 DA من ..."), not with "DA" before it.
+void TestCustomerFile::settlementEffectReadsInOrder()
+{
+    File f;
+    QVERIFY(f.s.start(user({"aftersale.request", "dashboard.view"})));
+    f.s.server.on("GET", "api/customers/c1", fake::Reply::json(sampleFile()));
+    f.s.server.on("GET", "api/aftersale",
+                  fake::Reply::json(obj({{"items", J(J::Array{obj({{"id", J("s1")}, {"effect", J("يُخصم 3,000.00 DA من آخر الأقساط")}})})}})));
+    f.m = PageModel::make<CustomerFileModel>(f.s.shell(), QStringLiteral("c1"), std::nullopt);
+    QTRY_VERIFY(!f.m->isBusy() && f.m->settlementRows().size() == 1);
+    const QString effect = f.m->settlementRows().first().toMap().value(QStringLiteral("effect")).toString();
+    QCOMPARE(Bidi::bare(effect), QStringLiteral("يُخصم 3,000.00 DA من آخر الأقساط"));
+    const QString fault = ReadingOrder::misplaced(effect, {QStringLiteral("يُخصم"), QStringLiteral("3,000.00 DA"), QStringLiteral("من آخر")});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestCustomerFile::afterSaleFailureKeepsTheFile()

@@ -196,6 +196,8 @@ void TestCustomers::texts_data()
     QTest::newRow("no text") << 1204 << "" << "1,204 عميل" << "1 – 30 من 1,204";
     QTest::newRow("blanks only") << 0 << "   " << "0 عميل" << "0 – 0 من 0";
     QTest::newRow("blanks kept inside the quotes") << 5 << " ab " << "5 عميل يطابق « ab »" << "1 – 5 من 5";
+    // A total past any meaning is no count: it reads "—", never an overflowed "-1".
+    QTest::newRow("past any meaning") << -2 << "" << "— عميل" << "—";
 }
 
 void TestCustomers::texts()
@@ -203,7 +205,11 @@ void TestCustomers::texts()
     QFETCH(int, total);
     QFETCH(QString, query);
     List l;
-    QVERIFY(l.open(listing(total), query));
+    const fake::Handler pages = listing(std::max(total, 0));
+    const fake::Handler broken = [](const fake::Request &) {
+        return fake::Reply::json(J(J::Object{{"items", J(J::Array{row(1)})}, {"total", J(1e308)}}));
+    };
+    QVERIFY(l.open(total < 0 ? broken : pages, query));
     QTEST(l.m->summary(), "summary");
     QTEST(l.m->pageText(), "pageText");
 }

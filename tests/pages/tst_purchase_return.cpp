@@ -4,7 +4,9 @@
 
 #include "PurchaseFixture.h"
 
+#include "Bidi.h"
 #include "Clock.h"
+#include "ReadingOrder.h"
 #include "PurchaseReturnModel.h"
 #include "ShellModel.h"
 
@@ -374,7 +376,13 @@ private Q_SLOTS:
         QCOMPARE(f.server().requests("PUT", "api/purchase-returns/R1").first().json()["approve"], J(true));
         QTRY_VERIFY(!m->isBusy());
         QVERIFY(m->isReadOnly());
-        QCOMPARE(m->toastText(), QStringLiteral("اعتُمد المردود RET-4: خرجت قطعة واحدة من المخزن، ونقص المستحق للمورد \u200E2,100.00 DA."));
+        QCOMPARE(Bidi::bare(m->toastText()), QStringLiteral("اعتُمد المردود RET-4: خرجت قطعة واحدة من المخزن، ونقص المستحق للمورد 2,100.00\u00A0DA."));
+        // The number and the amount stand in their places of the Arabic sentence, the amount
+        // isolated and never broken from its currency at a line's end.
+        QVERIFY(m->toastText().contains(Bidi::ltr(QStringLiteral("\u200E2,100.00\u00A0DA"))));
+        const QString misplaced = ReadingOrder::misplaced(m->toastText(), {QStringLiteral("اعتُمد المردود"), QStringLiteral("RET-4"),
+                                                                           QStringLiteral("للمورد"), QStringLiteral("2,100.00\u00A0DA")});
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
         m->setNote(QStringLiteral("بعد"));
         pastPause(m->autosave.ms);
         QCOMPARE(f.count("PUT", "api/purchase-returns/R1"), 1);

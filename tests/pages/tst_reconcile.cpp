@@ -184,6 +184,7 @@ private Q_SLOTS:
     void importTakesAFileOnlyWithItsOwnHeaders();
     void importRefusesWithoutRequiredColumns();
     void approveOnlyUnderReviewAndNotBusy();
+    void fileNamesReadInOrder();
     void reportIsSavedWhereChosenAndOpened();
     void actionListPagesAndStaleReplies();
     void exportWritesEveryPageByteForByte();
@@ -629,6 +630,7 @@ void TestReconcile::importTakesAFileOnlyWithItsOwnHeaders()
     QTRY_VERIFY(!i->isBusy());
     QCOMPARE(i->errorText(), QStringLiteral("لا يُقرأ"));
     QCOMPARE(i->fileNameText(), QStringLiteral("sud.xlsx"));
+    QCOMPARE(i->fileShown(), Bidi::file(QStringLiteral("sud.xlsx")));
     QCOMPARE(*i->bytes(), QByteArray("ok"));
     QCOMPARE(i->postalAccount(), QStringLiteral("s"));
     i->load(QStringLiteral("first.xlsx"), "slow");
@@ -679,6 +681,26 @@ void TestReconcile::approveOnlyUnderReviewAndNotBusy()
     p.m->approve();   // "Approved"
     QVERIFY(p.idle());
     QCOMPARE(p.s.server.count("POST", "api/deductions/month/2025-02/approve"), 0);
+}
+
+// The import panel's file box and the month's file cards show an Arabic file name with its
+// dates in order and its extension last.
+void TestReconcile::fileNamesReadInOrder()
+{
+    Page p;
+    QVERIFY(p.start());
+    p.s.server.on("GET", "api/setup", fake::Reply::json(obj({{"postalAccounts", arr({obj({{"id", J("s")}, {"name", J("Sud")}})})}})));
+    p.s.server.on("POST", "api/deductions/columns", fake::Reply::json(obj({{"headers", arr({J("ccp")})}})));
+    auto *i = p.m->importer();
+    i->load(QStringLiteral("المتأخرات 19-12-2026.xlsx"), "ok");
+    QTRY_VERIFY(i->hasFile() && !i->isBusy());
+    QCOMPARE(Bidi::bare(i->fileShown()), QStringLiteral("المتأخرات 19-12-2026.xlsx"));
+    QString fault = ReadingOrder::misplaced(i->fileShown(), {"المتأخرات", "19-12-2026", "xlsx"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    for (const QVariant &card : p.m->fileCards()) {
+        const QString name = card.toMap().value(QStringLiteral("fileName")).toString();
+        QCOMPARE(name, Bidi::file(Bidi::bare(name)));
+    }
 }
 
 void TestReconcile::reportIsSavedWhereChosenAndOpened()

@@ -264,7 +264,7 @@ void TestReviewDeskView::exportThroughTheSavePanel()
     QQuickItem *top = s.window()->contentItem();
     QTRY_VERIFY(Pages::in(top, "chooserName") && Pages::in(top, "chooserName")->isVisible());
     QCOMPARE(textOf(Pages::in(top, "chooserTitle")), QStringLiteral("حفظ باسم"));
-    QCOMPARE(textOf(Pages::in(top, "chooserName")), QStringLiteral("جرد-INV-2051.csv"));
+    QCOMPARE(Bidi::bare(textOf(Pages::in(top, "chooserName"))), QStringLiteral("جرد-INV-2051.csv"));
     s.save(QStringLiteral("count-review-save-panel"));
     s.click(Pages::in(top, "chooserAccept"));
     QTRY_COMPARE(Bidi::bare(m->toastText()), QStringLiteral("صُدّر الجرد إلى جرد-INV-2051.csv"));

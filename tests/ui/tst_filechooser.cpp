@@ -2,9 +2,11 @@
 // the picker seam between a model's request and a page's chooser, and the sheet in a live window
 // (several files chosen with the mouse, Escape, the keyboard's way round).
 
+#include "Bidi.h"
 #include "FileChooserModel.h"
 #include "FilePicker.h"
 #include "KitTest.h"
+#include "ReadingOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -624,12 +626,28 @@ void TestFileChooser::saveProposesAName()
     QVERIFY(c.load());
     auto answer = askSave(u"تقرير الاقتطاع 2025-03.xlsx"_qs);
     QTRY_VERIFY(c.opened());
-    QCOMPARE(c.item(u"chooserName"_qs)->property("text").toString(), u"تقرير الاقتطاع 2025-03.xlsx"_qs);
+    // The field shows an Arabic name with its date in order and its extension last.
+    const QString proposed = c.item(u"chooserName"_qs)->property("text").toString();
+    QCOMPARE(proposed, Bidi::file(u"تقرير الاقتطاع 2025-03.xlsx"_qs));
+    const QString order = ReadingOrder::misplaced(proposed, {u"تقرير الاقتطاع"_qs, u"2025-03"_qs, u"xlsx"_qs});
+    QVERIFY2(order.isEmpty(), qPrintable(order));
     QVERIFY(!c.item(u"chooserCount"_qs)->isVisible());
+    for (const QString &name : {u"تقرير الاقتطاع 2025-03.xlsx"_qs, u"جرد-INV-2051.csv"_qs, u"old report.xlsx"_qs})
+        QVERIFY2(FileChooserModel::fieldName(FileChooserModel::shownName(name)) == name, qPrintable(FileChooserModel::fieldName(FileChooserModel::shownName(name)).toUtf8().toHex()));
     c.goTo(f.path());
     QCOMPARE(names(*c.model()), QStringList{u"old report.xlsx"_qs});
+    // The list shows the name isolated as the field does.
+    QStringList rowTexts;
+    std::function<void(QQuickItem *)> texts = [&](QQuickItem *i) {
+        if (i->inherits("QQuickText"))
+            rowTexts << i->property("text").toString();
+        for (QQuickItem *child : i->childItems())
+            texts(child);
+    };
+    texts(c.row(0));
+    QVERIFY2(rowTexts.contains(Bidi::file(u"old report.xlsx"_qs)), qPrintable(rowTexts.join(u'|')));
     c.click(c.row(0));
-    QCOMPARE(c.item(u"chooserName"_qs)->property("text").toString(), u"old report.xlsx"_qs);
+    QCOMPARE(Bidi::bare(c.item(u"chooserName"_qs)->property("text").toString()), u"old report.xlsx"_qs);
     c.item(u"chooserName"_qs)->setProperty("text", u"../x.xlsx"_qs);
     c.click(c.item(u"chooserAccept"_qs));
     QTest::qWait(50);

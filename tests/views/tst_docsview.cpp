@@ -100,6 +100,7 @@ private Q_SLOTS:
     void drops();
     void newCustomerForm();
     void queue();
+    void countStandsBesideItsBar();
 };
 
 void TestDocsView::fullReading()
@@ -318,6 +319,27 @@ void TestDocsView::queue()
     QTRY_COMPARE(s.shell()->page(), page);
     QVERIFY(q->showAll());
     QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join('\n')));
+}
+
+// A file opened straight on its documents tab at 1180 x 760: "مكتملة 2 من 7" is drawn whole,
+// beside its bar, never under it.
+void TestDocsView::countStandsBesideItsBar()
+{
+    KitTest::Warnings w;
+    DocsScreen s;
+    s.size = QSize(1180, 760);
+    QVERIFY(s.openAs(QStringLiteral("admin"), pending));   // two of its seven documents in
+    QVERIFY(s.pageSettled(QStringLiteral("docsDone")));
+    QQuickItem *done = s.shown(QStringLiteral("docsDone"));
+    QQuickItem *bar = s.shown(QStringLiteral("docsDoneBar"));
+    QVERIFY(done && bar);
+    QVERIFY2(done->width() >= done->implicitWidth() - 0.5, qPrintable(QStringLiteral("%1 of %2").arg(done->width()).arg(done->implicitWidth())));
+    const QRectF ink = KitTest::inkRect(done);
+    const QRectF barRect = KitTest::sceneRect(bar);
+    s.save(QStringLiteral("docs-count-bar"));
+    QVERIFY2(!ink.intersects(barRect), qPrintable(QStringLiteral("the count %1..%2, its bar %3..%4")
+                                                     .arg(ink.left()).arg(ink.right()).arg(barRect.left()).arg(barRect.right())));
+    NO_WARNINGS(w);
 }
 
 QTEST_MAIN(TestDocsView)

@@ -1,8 +1,14 @@
 // A hostile server: every text of a page's reply 100,000 letters longer, every number 1e308.
 // At 1180 x 760 the page still keeps each text inside its card, shows "—" where a figure
-// means nothing, and never a run of digits such as a 64-bit integer's limit.
+// means nothing, and never a run of digits such as a 64-bit integer's limit. A name of 10 MB
+// neither holds the window nor reaches the screen whole.
 
+#include "Bidi.h"
 #include "ShellScene.h"
+
+#include "CustomerFileModel.h"
+#include "CustomersModel.h"
+#include "ReplyTexts.h"
 
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -38,6 +44,15 @@ J hostile(const J &value)
     }
 }
 
+// The longest text any item under `item` holds.
+qsizetype longestText(const QQuickItem *item)
+{
+    qsizetype most = item->property("text").toString().size();
+    for (const QQuickItem *child : item->childItems())
+        most = std::max(most, longestText(child));
+    return most;
+}
+
 // Cards wider than the page area, texts past their card, figures cut, and any text that shows
 // a run of 13 digits or more (past a trillion: no figure a reply can mean).
 QStringList faults(QQuickItem *view)
@@ -56,6 +71,11 @@ QStringList faults(QQuickItem *view)
             editable = editable || (input->inherits("QQuickTextInput") && input->property("text") == text);
         if (!editable && text.typeId() == QMetaType::QString && digits.match(text.toString()).hasMatch())
             out << QStringLiteral("a figure past any meaning: \"%1\" (%2)").arg(text.toString().left(80), item->objectName());
+        // Every number of the reply is 1e308: a negative figure is one that overflowed, and an
+        // exponent is the number's own text shown as it is.
+        static const QRegularExpression broken(QStringLiteral("(?:^|[\\s(])-\\d|\\de[+-]?\\d"));
+        if (!editable && text.typeId() == QMetaType::QString && broken.match(Bidi::bare(text.toString())).hasMatch())
+            out << QStringLiteral("a figure that means nothing: \"%1\" (%2)").arg(text.toString().left(80), item->objectName());
         if (KitTest::isCard(item)) {
             const QRectF r = KitTest::sceneRect(item);
             if (r.left() < area.left() - 1 || r.right() > area.right() + 1)
@@ -78,6 +98,10 @@ private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void pagesHold_data();
     void pagesHold();
+    // A name of 10 MB on the customer file and on the customers list: the page draws its
+    // first frame at once, the name cut to what a card can show.
+    void aHugeNameDrawsAtOnce_data();
+    void aHugeNameDrawsAtOnce();
 };
 
 void TestLongTexts::pagesHold_data()
@@ -111,6 +135,73 @@ void TestLongTexts::pagesHold()
     for (const QString &fault : faults(s.pageView()))
         found << fault.left(60) + QStringLiteral("…") + fault.right(40);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    NO_WARNINGS(w);
+}
+
+void TestLongTexts::aHugeNameDrawsAtOnce_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("list");
+    QTest::newRow("customer file") << QStringLiteral("api/customers/c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02") << false;
+    QTest::newRow("customers list") << QStringLiteral("api/customers") << true;
+}
+
+void TestLongTexts::aHugeNameDrawsAtOnce()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, list);
+    KitTest::Warnings w;
+    Screen s;
+    s.size = QSize(1180, 760);
+    const QString huge(5 << 20, QChar(0x0645));   // 10 MB as sent
+    s.server.spoil(path, [&](const J &reply) {
+        if (!list) {
+            J::Object file = reply.rawObj();
+            file.insert(QStringLiteral("fullName"), J(huge));
+            return J(file);
+        }
+        J::Object page = reply.rawObj();
+        J::Array rows = reply["items"].arr();
+        if (!rows.isEmpty()) {
+            J::Object first = rows.first().rawObj();
+            first.insert(QStringLiteral("fullName"), J(huge));
+            rows.first() = J(first);
+        }
+        page.insert(QStringLiteral("items"), J(rows));
+        return J(page);
+    });
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    // Another customer's file first, so that what follows times the reply and not the making
+    // of the file's screen.
+    if (!list) {
+        s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e01"), std::nullopt));
+        QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+    }
+    // The window's thread is never held: the longest time between two turns of a 20 ms timer
+    // from the page's opening until it is drawn with the reply.
+    QElapsedTimer clock;
+    qint64 last = 0, held = 0;
+    QTimer beat;
+    beat.setInterval(20);
+    QObject::connect(&beat, &QTimer::timeout, &beat, [&] {
+        held = std::max(held, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    clock.start();
+    beat.start();
+    if (list)
+        s.shell()->navigate(QStringLiteral("cust"));
+    else
+        s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), path.section(u'/', -1), std::nullopt));
+    QVERIFY(QTest::qWaitFor([&] { return s.shell()->page() && !s.shell()->page()->isBusy(); }, fake::patient(60000)));
+    bool drawn = false;
+    QObject::connect(s.window(), &QQuickWindow::frameSwapped, &beat, [&] { drawn = true; });
+    s.window()->update();
+    QVERIFY(QTest::qWaitFor([&] { return drawn; }, fake::patient(60000)));
+    QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+    beat.stop();
+    QVERIFY2(held < fake::patient(1000), qPrintable(QStringLiteral("the window was held for %1 ms").arg(held)));
+    QVERIFY2(longestText(s.pageView()) <= ReplyTexts::most, qPrintable(QString::number(longestText(s.pageView()))));
     NO_WARNINGS(w);
 }
 

@@ -5,6 +5,7 @@
 #include "AppModel.h"
 #include "Cancel.h"
 #include "Clock.h"
+#include "Bidi.h"
 #include "Fmt.h"
 #include "PageModel.h"
 #include "ShellModel.h"
@@ -220,17 +221,20 @@ QVariantMap CustomerDeductionsModel::orderCard(const J &o)
     if (o["carried"].boolean())
         tag = QStringLiteral("رصيد مرحّل");
     else if (!o["invoiceNo"].str().isEmpty())
-        tag = QStringLiteral("فاتورة ") + o["invoiceNo"].str();
+        tag = QStringLiteral("فاتورة ") + Bidi::ltr(o["invoiceNo"].str());
     const QString first = o["firstMonth"].str();
     const QString start = first.size() >= 7 ? first.right(2) + QLatin1Char('/') + first.left(4) : QString();
-    const QString state = (active ? QStringLiteral("ساري · منذ ") + start : o["stateLabel"].str()) + dot + o["postalAccountName"].str();
-    QString title = QStringLiteral("أمر ") + o["reference"].str();
+    const QString state = (active ? QStringLiteral("ساري · منذ ") + Bidi::ltr(start) : Bidi::part(o["stateLabel"].str())) + dot
+                        + Bidi::part(o["postalAccountName"].str());
+    QString title = QStringLiteral("أمر ") + Bidi::ltr(o["reference"].str());
     if (!tag.isEmpty())
         title += dot + tag;
     return {{QStringLiteral("active"), active},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("state"), state},
-            {QStringLiteral("amount"), Fmt::amount(o["monthlyAmount"].num())}};
+            {QStringLiteral("title"), Bidi::rtl(title)},
+            {QStringLiteral("state"), Bidi::rtl(state)},
+            {QStringLiteral("amount"), Fmt::amount(o["monthlyAmount"].num())},
+            // Under the amount: the currency, then the word, read right to left.
+            {QStringLiteral("perMonth"), Bidi::rtl(Bidi::ltr(QStringLiteral("DA")) + QStringLiteral(" شهرياً"))}};
 }
 
 QString CustomerDeductionsModel::monthAmount(const J &month)

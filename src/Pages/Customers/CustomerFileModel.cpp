@@ -691,7 +691,8 @@ QVariantList CustomerFileModel::settlementRows() const
         list.append(QVariantMap{{QStringLiteral("id"), r.id()},
                                 {QStringLiteral("kind"), r["kindLabel"].str()},
                                 {QStringLiteral("status"), r["status"].str()},
-                                {QStringLiteral("effect"), r["effect"].str()},
+                                // The server's own sentence ("يُخصم 3,000.00 DA …"): its amount reads as one block.
+                                {QStringLiteral("effect"), Bidi::words(r["effect"].str())},
                                 {QStringLiteral("line"), Bidi::line({Bidi::ltr(r["no"].str()), r["reason"].str(),
                                                                      Bidi::ltr(stamp(r["createdAt"], QStringLiteral("dd/MM/yyyy")))},
                                                                     dot)},

@@ -4,11 +4,13 @@
 #include "AppModel.h"
 #include "Cancel.h"
 #include "CustomerFileModel.h"
+#include "Figures.h"
 #include "Fmt.h"
 #include "NewCustomerModel.h"
 #include "ShellModel.h"
 
 #include <algorithm>
+#include <limits>
 
 CustomersModel::CustomersModel(ShellModel *shell, std::optional<QString> query)
     : shell_(shell), query_(std::move(query).value_or(QString()))
@@ -104,7 +106,9 @@ QCoro::Task<> CustomersModel::fetch(int target, Cancel cancel)
     page_ = target;
     if (reply.kind() == J::Kind::Obj) {
         items_ = reply["items"].arr().mid(0, pageSize);
-        total_ = int(reply["total"].integer());
+        // A total past any meaning (1e308) is kept as -1 and reads "—".
+        const double total = reply["total"].num();
+        total_ = Fmt::isFigure(total) && total >= 0 ? int(std::min<double>(total, std::numeric_limits<int>::max())) : -1;
     } else {
         items_.clear();
         total_ = 0;
@@ -112,9 +116,18 @@ QCoro::Task<> CustomersModel::fetch(int target, Cancel cancel)
     Q_EMIT changed();
 }
 
+namespace {
+
+QString totalText(int total)
+{
+    return total < 0 ? QStringLiteral("—") : Fmt::count(total);
+}
+
+} // namespace
+
 QString CustomersModel::summary() const
 {
-    QString text = Fmt::count(total_) + QStringLiteral(" عميل");
+    QString text = totalText(total_) + QStringLiteral(" عميل");
     if (!query_.trimmed().isEmpty())
         text += QStringLiteral(" يطابق «") + query_ + QStringLiteral("»");
     return text;
@@ -122,9 +135,11 @@ QString CustomersModel::summary() const
 
 QString CustomersModel::pageText() const
 {
+    if (total_ < 0)
+        return QStringLiteral("—");
     const qint64 first = total_ == 0 ? 0 : qint64(page_ - 1) * pageSize + 1;
     const qint64 last = std::min<qint64>(total_, qint64(page_) * pageSize);
-    return QStringLiteral("%1 – %2 من ").arg(first).arg(last) + Fmt::count(total_);
+    return QStringLiteral("%1 – %2 من ").arg(first).arg(last) + totalText(total_);
 }
 
 bool CustomersModel::canCreate() const

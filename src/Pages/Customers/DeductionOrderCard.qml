@@ -39,7 +39,14 @@ Item {
                 color: root.active ? C.ink : C.muted
                 font: Font.plex(15, Font.Bold)
             }
-            Text { Layout.alignment: Qt.AlignRight; text: "DA شهرياً"; color: C.muted; font: Font.plex(11.5, Font.Regular) }
+            Text {
+                Layout.alignment: Qt.AlignRight
+                objectName: "orderPerMonth"
+                textFormat: Text.PlainText
+                text: root.order.perMonth || ""
+                color: C.muted
+                font: Font.plex(11.5, Font.Regular)
+            }
         }
     }
 }

@@ -49,15 +49,22 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
+            spacing: 10
+            // The title and its hint give way to the count and its bar, which keep their width.
             ColumnLayout {
+                Layout.fillWidth: true
                 spacing: 0
-                H3 { text: "وثائق الملف" }
-                Small { text: "صور واضحة (JPG أو PNG) أو PDF. يمكن إضافة أكثر من ملف لكل وثيقة." }
+                H3 { text: "وثائق الملف"; Layout.fillWidth: true; elide: Text.ElideRight }
+                Small {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: "صور واضحة (JPG أو PNG) أو PDF. يمكن إضافة أكثر من ملف لكل وثيقة."
+                }
             }
-            Item { Layout.fillWidth: true }
             Text {
                 textFormat: Text.PlainText
                 objectName: "docsDone"
+                Layout.minimumWidth: implicitWidth
                 text: "مكتملة " + root.m.doneText
                 color: C.ink
                 font: Font.plex(13, Font.SemiBold)

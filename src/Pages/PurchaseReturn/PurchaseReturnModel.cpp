@@ -3,6 +3,7 @@
 #include "API.h"
 #include "APIError.h"
 #include "AppModel.h"
+#include "Bidi.h"
 #include "Clock.h"
 #include "Fmt.h"
 #include "PWords.h"
@@ -557,8 +558,10 @@ QCoro::Task<> PurchaseReturnModel::approving(std::shared_ptr<PurchaseReturnModel
     qint64 pieces = 0;
     for (const J &l : (*reply)["lines"].arr())
         pieces += l["quantity"].integer();
-    self->setToast(QStringLiteral("اعتُمد المردود ") + (*reply)["no"].str() + QStringLiteral(": خرجت ") + PWordsRules::pieces(pieces)
-                   + QStringLiteral(" من المخزن، ونقص المستحق للمورد ") + Fmt::money((*reply)["total"]) + QStringLiteral("."));
+    // The amount is one block that a wrapped toast never parts from its currency.
+    self->setToast(Bidi::rtl(QStringLiteral("اعتُمد المردود ") + Bidi::ltr((*reply)["no"].str()) + QStringLiteral(": خرجت ")
+                             + Bidi::part(PWordsRules::pieces(pieces)) + QStringLiteral(" من المخزن، ونقص المستحق للمورد ")
+                             + Bidi::ltr(Fmt::money((*reply)["total"]).replace(u' ', QChar(0x00A0))) + QStringLiteral(".")));
 }
 
 void PurchaseReturnModel::cancel()

@@ -58,7 +58,7 @@ Card {
                             objectName: "importFileName"
                             Layout.fillWidth: true
                             textFormat: Text.PlainText
-                            text: root.i.hasFile ? root.i.fileName : "اختر ملف Excel أو CSV…"
+                            text: root.i.hasFile ? root.i.fileShown : "اختر ملف Excel أو CSV…"
                             color: C.ink
                             font: Font.plex(13, Font.DemiBold)
                             elide: Text.ElideMiddle

@@ -2,6 +2,7 @@
 
 #include "API.h"
 #include "AppModel.h"
+#include "Bidi.h"
 #include "Clock.h"
 #include "Fmt.h"
 #include "ReconcileFiles.h"
@@ -191,4 +192,9 @@ QCoro::Task<> ReconcileImportModel::importing()
         auto done = page->imported(reply);
         co_await done;
     }
+}
+
+QString ReconcileImportModel::fileShown() const
+{
+    return Bidi::file(fileNameText());
 }

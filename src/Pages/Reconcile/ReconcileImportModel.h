@@ -25,6 +25,7 @@ class ReconcileImportModel : public PageModel
 {
     Q_OBJECT
     Q_PROPERTY(QString fileName READ fileNameText NOTIFY changed)
+    Q_PROPERTY(QString fileShown READ fileShown NOTIFY changed)
     Q_PROPERTY(bool hasFile READ hasFile NOTIFY changed)
     Q_PROPERTY(QString postalAccount READ postalAccount WRITE setPostalAccount NOTIFY changed)
     Q_PROPERTY(QString month READ month WRITE setMonth NOTIFY changed)
@@ -47,6 +48,8 @@ public:
 
     const std::optional<QString> &fileName() const { return fileName_; }
     QString fileNameText() const { return fileName_.value_or(QString()); }
+    // The name as the file box shows it: its parts isolated, the extension last.
+    QString fileShown() const;
     bool hasFile() const { return fileName_.has_value(); }
     const std::optional<QByteArray> &bytes() const { return bytes_; }
     QString postalAccount() const { return postalAccount_; }

@@ -966,7 +966,7 @@ QVariantList ReconcileModel::fileCards() const
     for (const J &f : files()) {
         // An account is named in Arabic after its code ("CCP الجنوب"): its name reads right to left.
         const QString account = Bidi::rtl(f["postalAccountName"].str());
-        out.append({{QStringLiteral("fileName"), f["fileName"].str()},
+        out.append({{QStringLiteral("fileName"), Bidi::file(f["fileName"].str())},
                     {QStringLiteral("account"), Bidi::line({account, Bidi::ltr(Fmt::count(f["lines"].num())) + QStringLiteral(" سطراً")})},
                     {QStringLiteral("collected"), QStringLiteral("\u200E") + Fmt::compact(f["collected"].num()) + QStringLiteral(" DA")},
                     {QStringLiteral("state"), f["status"].str() == QLatin1String("Approved") ? QStringLiteral("قُرئ كاملاً · معتمد")

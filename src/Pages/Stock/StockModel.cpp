@@ -4,6 +4,7 @@
 #include "API.h"
 #include "AppModel.h"
 #include "Cancel.h"
+#include "Figures.h"
 #include "Fmt.h"
 #include "ShellModel.h"
 
@@ -168,7 +169,7 @@ QVariantMap StockModel::rowOf(const J &item)
 {
     QVariantList chips;
     for (const J &w : item["byWarehouse"].arr())
-        chips.append(QVariantMap{{QStringLiteral("warehouse"), w["warehouse"].str()}, {QStringLiteral("qty"), w["qty"].str()}});
+        chips.append(QVariantMap{{QStringLiteral("warehouse"), w["warehouse"].str()}, {QStringLiteral("qty"), Fmt::figure(w["qty"])}});
     return {
         {QStringLiteral("itemId"), item["itemId"].str()},
         {QStringLiteral("name"), item["name"].str()},
@@ -176,10 +177,10 @@ QVariantMap StockModel::rowOf(const J &item)
         {QStringLiteral("subShown"), Bidi::line({Bidi::ltr(item["code"].str()), item["category"].str()}, QStringLiteral("  ·  "))},
         {QStringLiteral("cash"), Fmt::money(item["cashPrice"])},
         {QStringLiteral("price12"), Fmt::money(item["price12"])},
-        {QStringLiteral("inStock"), item["inStock"].str()},
-        {QStringLiteral("inTransit"), item["inTransit"].str()},
-        {QStringLiteral("reserved"), item["reserved"].str()},
-        {QStringLiteral("soldMonth"), item["soldMonth"].str()},
+        {QStringLiteral("inStock"), Fmt::figure(item["inStock"])},
+        {QStringLiteral("inTransit"), Fmt::figure(item["inTransit"])},
+        {QStringLiteral("reserved"), Fmt::figure(item["reserved"])},
+        {QStringLiteral("soldMonth"), Fmt::figure(item["soldMonth"])},
         {QStringLiteral("level"), item["level"].str()},
         {QStringLiteral("chips"), chips},
     };

@@ -1,6 +1,7 @@
 #include "StockRecords.h"
 
 #include "API.h"
+#include "Figures.h"
 
 #include <algorithm>
 #include <limits>
@@ -61,9 +62,9 @@ Reply Reply::read(const J &reply)
     r.categories = reply["categories"].strings();
     r.totalUnits = reply["totalUnits"].num();
     r.totalValue = reply["totalValue"].num();
-    r.lowCount = reply["lowCount"].str();
-    r.inTransit = reply["inTransit"].str();
-    r.reserved = reply["reserved"].str();
+    r.lowCount = Fmt::figure(reply["lowCount"]);
+    r.inTransit = Fmt::figure(reply["inTransit"]);
+    r.reserved = Fmt::figure(reply["reserved"]);
     return r;
 }
 

@@ -37,13 +37,13 @@ Item {
         root.saving = true
         root.title = title || ""
         files.start(nameFilters || [], false)
-        nameField.text = proposedName || ""
+        nameField.text = files.shownName(proposedName || "")
         pathField.bad = false
         sheet.open()
     }
     function accept() {
         if (root.saving) {
-            const url = files.saveUrl(nameField.text)
+            const url = files.saveUrl(files.fieldName(nameField.text))
             if (url.toString().length === 0)
                 return
             sheet.close()
@@ -77,7 +77,7 @@ Item {
             const urls = files.chosen
             if (urls.length > 0) {
                 const path = urls[0].toString()
-                nameField.text = decodeURIComponent(path.substring(path.lastIndexOf("/") + 1))
+                nameField.text = files.shownName(decodeURIComponent(path.substring(path.lastIndexOf("/") + 1)))
             }
         }
     }
@@ -272,6 +272,7 @@ Item {
                             id: row
                             required property int index
                             required property string name
+                            required property string shown
                             required property bool isFolder
                             required property bool current
                             required property string icon
@@ -303,7 +304,7 @@ Item {
                                 Text {
                                     Layout.fillWidth: true
                                     textFormat: Text.PlainText
-                                    text: row.name
+                                    text: row.shown
                                     color: C.ink
                                     font: Font.plex(13, row.chosen ? Font.DemiBold : Font.Regular)
                                     maximumLineCount: 1

@@ -1,5 +1,7 @@
 #include "FileChooserModel.h"
 
+#include "Bidi.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +51,8 @@ QVariant FileChooserModel::data(const QModelIndex &index, int role) const
         return index.row() == current_;
     case IconRole:
         return e.folder ? u"folder-open"_qs : iconFor(e.name);
+    case ShownRole:
+        return shownName(e.name);
     }
     return {};
 }
@@ -56,7 +60,7 @@ QVariant FileChooserModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> FileChooserModel::roleNames() const
 {
     return {{NameRole, "name"}, {IsFolderRole, "isFolder"}, {ChosenRole, "chosen"},
-            {CurrentRole, "current"}, {IconRole, "icon"}};
+            {CurrentRole, "current"}, {IconRole, "icon"}, {ShownRole, "shown"}};
 }
 
 bool FileChooserModel::canGoUp() const
@@ -368,6 +372,17 @@ bool FileChooserModel::plainFileName(const QString &name)
         }
     }
     return true;
+}
+
+QString FileChooserModel::shownName(const QString &name)
+{
+    return Bidi::file(name);
+}
+
+QString FileChooserModel::fieldName(const QString &text)
+{
+    // Any direction mark in the field is one of these, or typed: none becomes part of a name.
+    return Bidi::bare(text);
 }
 
 QUrl FileChooserModel::saveUrl(const QString &name)

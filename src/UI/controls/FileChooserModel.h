@@ -34,7 +34,7 @@ class FileChooserModel : public QAbstractListModel
     // A file of that name is there: giving the same name again replaces it.
     Q_PROPERTY(bool replacing READ replacing NOTIFY saveNoteChanged)
 public:
-    enum Role { NameRole = Qt::UserRole + 1, IsFolderRole, ChosenRole, CurrentRole, IconRole };
+    enum Role { NameRole = Qt::UserRole + 1, IsFolderRole, ChosenRole, CurrentRole, IconRole, ShownRole };
 
     explicit FileChooserModel(QObject *parent = nullptr);
 
@@ -89,6 +89,11 @@ public:
     // A name a file may take: not empty, "." or "..", and without "/", control characters
     // (line feed, NUL...), direction marks and overrides, or line and paragraph separators.
     static bool plainFileName(const QString &name);
+    // A file name as the panel shows it, in its list and its name field: its parts isolated
+    // (Bidi::file), so an Arabic name keeps its dates in order and its extension last.
+    Q_INVOKABLE static QString shownName(const QString &name);
+    // The name the field holds, without the marks and isolates that shownName put in it.
+    Q_INVOKABLE static QString fieldName(const QString &text);
 
     // A new choice: the filters and whether several files may be chosen, listing the start
     // folder with nothing chosen.
