@@ -718,10 +718,12 @@ void TestFit::scheduleKeepsItsCard()
             found << QStringLiteral("%1: only %2 of %3 months labelled").arg(id.right(4)).arg(shown).arg(months.size());
         // The boxes keep their 6-point gaps, however long the plan.
         for (int i = 1; i < strip->childItems().size(); ++i) {
-            QQuickItem *a = Screen::findItem(strip, QStringLiteral("stripCell%1").arg(i - 1));
-            QQuickItem *b = Screen::findItem(strip, QStringLiteral("stripCell%1").arg(i));
-            if (!a || !b)
+            QQuickItem *cellA = Screen::findItem(strip, QStringLiteral("stripCell%1").arg(i - 1));
+            QQuickItem *cellB = Screen::findItem(strip, QStringLiteral("stripCell%1").arg(i));
+            if (!cellA || !cellB || cellA->childItems().isEmpty() || cellB->childItems().isEmpty())
                 break;
+            // The boxes as drawn: each cell's first part.
+            QQuickItem *a = cellA->childItems().first(), *b = cellB->childItems().first();
             const qreal gap = KitTest::sceneRect(a).left() - KitTest::sceneRect(b).right();
             if (std::abs(gap - 6) > 0.5)
                 found << QStringLiteral("%1: boxes %2 and %3 stand %4 apart").arg(id.right(4)).arg(i - 1).arg(i).arg(gap);
