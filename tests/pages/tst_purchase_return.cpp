@@ -179,7 +179,7 @@ private Q_SLOTS:
         QFETCH(bool, serial);
         const RLine l(with(obj({{"code", J("C-1")}}), "tracksSerial", tracks));
         QCOMPARE(l.tracksSerial(), serial);
-        QCOMPARE(l.codeText(), serial ? QStringLiteral("C-1") : QStringLiteral("C-1 · بلا رقم تسلسلي"));
+        QCOMPARE(l.codeText(), serial ? QStringLiteral("C-1") : QStringLiteral("C-1 · بلا\u00A0رقم\u00A0تسلسلي"));
     }
 
     void lineValuesAndTexts()
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(l.boughtText(), QStringLiteral("\u200F5 · 2"));
         const RLine none(obj({{"bought", J(3)}, {"returned", J(3)}, {"restValue", J(99)}}));
         QCOMPARE(none.value(), 0.0);
-        QCOMPARE(RLine(obj({})).codeText(), QStringLiteral(" · بلا رقم تسلسلي"));
+        QCOMPARE(RLine(obj({})).codeText(), QStringLiteral(" · بلا\u00A0رقم\u00A0تسلسلي"));
         QCOMPARE(RLine(obj({{"tracksSerial", J(true)}})).codeText(), QString());
         QCOMPARE(RLine(obj({{"unitCost", J(1000)}, {"landedCost", J(1050.4)}})).costSplit(), QStringLiteral("1,000 + 50 نقل"));
         QCOMPARE(RLine(obj({{"unitCost", J(999.5)}, {"landedCost", J(1049.5)}})).costSplit(), QStringLiteral("1,000 + 50 نقل"));

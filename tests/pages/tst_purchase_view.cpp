@@ -256,6 +256,14 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 < %2").arg(name->width()).arg(name->property("implicitWidth").toReal())));
         QVERIFY(KitTest::sceneRect(name).right() > KitTest::sceneRect(s.shown(QStringLiteral("itemResults"))).center().x());
         s.save(QStringLiteral("purchase-results-1180"));
+        {
+            // The panel stands 16 in from each side of the lines card, never over the summary.
+            const QRectF card = KitTest::sceneRect(s.shown(QStringLiteral("linesCard")));
+            const QRectF panel = KitTest::sceneRect(s.shown(QStringLiteral("itemResults")));
+            QVERIFY2(qAbs(panel.left() - card.left() - 16) <= 0.5 && qAbs(card.right() - panel.right() - 16) <= 0.5,
+                     qPrintable(QStringLiteral("the panel from %1 to %2 in a card from %3 to %4")
+                                    .arg(panel.left()).arg(panel.right()).arg(card.left()).arg(card.right())));
+        }
         QTest::keyClick(s.window(), Qt::Key_Return);
         QTRY_COMPARE(m->current()->lines().size(), 1);
 

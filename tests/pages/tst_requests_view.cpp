@@ -93,25 +93,31 @@ void TestRequestsView::deskAndEveryPanel()
     s.save("requests-desk");
     QStringList faults = s.faults();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-    // The type, the date and the stage fit beside the panel: the employee and the details give
-    // way, and the table shows its five columns at rest, each with room for its text, without
-    // scrolling.
+    // Beside the panel the employee and the details give way only down to what reads (the
+    // details a column of 160 or more); below that the table scrolls sideways from the employee,
+    // and each cell shows whole at rest or at the far end.
     {
         QQuickItem *scroll = s.shown("reqTableScroll");
         QVERIFY(scroll);
-        QVERIFY2(scroll->property("contentWidth").toReal() <= scroll->width() + 0.5,
-                 qPrintable(QStringLiteral("the table is %1 wide in a view of %2").arg(scroll->property("contentWidth").toReal()).arg(scroll->width())));
         const QRectF sight = KitTest::sceneRect(scroll).adjusted(-1, 0, 1, 0);
         QQuickItem *row = s.shown("reqRow0");
         QVERIFY(row);
-        for (const char *name : {"reqName", "reqRowType", "reqDetails", "reqDate", "reqStage"}) {
-            QQuickItem *cell = Screen::findItem(row, QString::fromLatin1(name));
-            QVERIFY2(cell, name);
-            const QRectF r = KitTest::sceneRect(cell);
-            QVERIFY2(r.width() >= 20 && r.left() >= sight.left() && r.right() <= sight.right(),
-                     qPrintable(QStringLiteral("%1 at %2 to %3, the table's view %4 to %5").arg(QString::fromLatin1(name))
-                                    .arg(r.left()).arg(r.right()).arg(sight.left()).arg(sight.right())));
+        QStringList unseen = {"reqName", "reqRowType", "reqDetails", "reqDate", "reqStage"};
+        const qreal rest = scroll->property("contentX").toReal();
+        for (const qreal at : {rest, rest > 0 ? 0.0 : scroll->property("contentWidth").toReal() - scroll->width()}) {
+            scroll->setProperty("contentX", at);
+            QCoreApplication::processEvents();
+            for (const QString &name : QStringList(unseen)) {
+                QQuickItem *cell = Screen::findItem(row, name);
+                QVERIFY2(cell, qPrintable(name));
+                const QRectF r = KitTest::sceneRect(cell);
+                if (r.width() >= 20 && r.left() >= sight.left() && r.right() <= sight.right())
+                    unseen.removeAll(name);
+            }
         }
+        scroll->setProperty("contentX", rest);
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(u' ')));
+        QVERIFY(Screen::findItem(row, QStringLiteral("reqDetails"))->width() >= 160 - 0.5);
     }
 
     // The "mine" tab counts the requests awaiting the user; the chips count the types.

@@ -28,6 +28,7 @@
 
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QTextLayout>
 
 #include <functional>
 
@@ -91,6 +92,9 @@ private Q_SLOTS:
     void clipTilesRead();
     void quickItemSheet();
     void lateAwaitingWords();
+    // Short texts that read whole: no ellipsis beside room, nothing under a key cap, one line
+    // where one is meant, a phrase kept together.
+    void textsReadWhole();
     void journalPagerAtEdge();
     void olderMonthsOpenTowardPage();
 };
@@ -712,6 +716,18 @@ void TestFit::scheduleKeepsItsCard()
         }
         if (shown < (months.size() + 1) / 2)
             found << QStringLiteral("%1: only %2 of %3 months labelled").arg(id.right(4)).arg(shown).arg(months.size());
+        // The boxes keep their 6-point gaps, however long the plan.
+        for (int i = 1; i < strip->childItems().size(); ++i) {
+            QQuickItem *cellA = Screen::findItem(strip, QStringLiteral("stripCell%1").arg(i - 1));
+            QQuickItem *cellB = Screen::findItem(strip, QStringLiteral("stripCell%1").arg(i));
+            if (!cellA || !cellB || cellA->childItems().isEmpty() || cellB->childItems().isEmpty())
+                break;
+            // The boxes as drawn: each cell's first part.
+            QQuickItem *a = cellA->childItems().first(), *b = cellB->childItems().first();
+            const qreal gap = KitTest::sceneRect(a).left() - KitTest::sceneRect(b).right();
+            if (std::abs(gap - 6) > 0.5)
+                found << QStringLiteral("%1: boxes %2 and %3 stand %4 apart").arg(id.right(4)).arg(i - 1).arg(i).arg(gap);
+        }
     }
     if (!found.isEmpty())
         s.save(QStringLiteral("schedule-card"));
@@ -820,6 +836,144 @@ void TestFit::lateAwaitingWords()
         check("lateAwaitingCard");
     if (!found.isEmpty())
         s.save(QStringLiteral("late-awaiting"));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+namespace {
+
+// The texts under `from` that `pick` takes.
+QList<QQuickItem *> textsUnder(QQuickItem *from, const std::function<bool(QQuickItem *)> &pick)
+{
+    QList<QQuickItem *> out;
+    if (!from || !from->isVisible() || from->opacity() <= 0)
+        return out;
+    if (from->inherits("QQuickText") && pick(from))
+        out << from;
+    for (QQuickItem *c : from->childItems())
+        out << textsUnder(c, pick);
+    return out;
+}
+
+bool inBadge(const QQuickItem *text)
+{
+    for (const QQuickItem *p = text->parentItem(); p; p = p->parentItem()) {
+        if (QString::fromLatin1(p->metaObject()->className()).startsWith(QLatin1String("StatusBadge")))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestFit::textsReadWhole()
+{
+    KitTest::Warnings w;
+    QStringList found;
+    auto elided = [&](const QString &where, const QList<QQuickItem *> &texts) {
+        for (QQuickItem *t : texts) {
+            if (t->property("truncated").toBool())
+                found << QStringLiteral("%1: \"%2\" is elided at %3 of %4").arg(where, textOf(t))
+                             .arg(t->width()).arg(t->implicitWidth());
+        }
+    };
+    Small s;
+    QVERIFY(s.open());
+    // The review queue's meta line: one line, whole.
+    s.shell()->navigate(QStringLiteral("review"));
+    QVERIFY(s.pageSettled(QStringLiteral("queueMeta")));
+    for (QQuickItem *meta : Screen::allShown(s.scene.root, QStringLiteral("queueMeta"))) {
+        if (meta->property("lineCount").toInt() > 1 || meta->property("truncated").toBool())
+            found << QStringLiteral("review: the meta line \"%1\" takes %2 lines").arg(textOf(meta)).arg(meta->property("lineCount").toInt());
+    }
+    // The late table's stage badges, by reason, beside the case panel and by stage.
+    s.shell()->navigate(QStringLiteral("late"));
+    QVERIFY(s.settled());
+    auto *late = dynamic_cast<LateModel *>(s.shell()->page().get());
+    QVERIFY(late && late->reasonMode());
+    QQuickItem *view = s.shown(QStringLiteral("lateView"));
+    elided(QStringLiteral("late by reason"), textsUnder(view, inBadge));
+    late->pickAt(0);
+    QTRY_VERIFY(late->hasCurrent());
+    QVERIFY(s.settled());
+    elided(QStringLiteral("late beside the case"), textsUnder(view, inBadge));
+    late->closePanel();
+    QTRY_VERIFY(!late->hasCurrent());
+    late->setShopId(QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002"));
+    QTRY_VERIFY(!late->isBusy() && !late->reasonMode());
+    QVERIFY(s.settled());
+    elided(QStringLiteral("late by stage"), textsUnder(view, inBadge));
+    if (!found.isEmpty())
+        s.save(QStringLiteral("texts-late"));
+
+    // A return's line without serials: its words stay together on one line.
+    s.shell()->push(PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, QStringLiteral("9f000000-0000-4000-8000-000000000002"), std::nullopt));
+    QVERIFY(s.settled());
+    const QList<QQuickItem *> codes = textsUnder(s.scene.root, [](QQuickItem *t) {
+        return t->property("text").toString().contains(QStringLiteral("بلا"));
+    });
+    QVERIFY(!codes.isEmpty());
+    for (QQuickItem *code : codes) {
+        // The lines as the text lays them out.
+        const int mode = code->property("wrapMode").toInt();
+        QTextOption option;
+        option.setWrapMode(mode == 1 ? QTextOption::WordWrap : mode == 3 ? QTextOption::WrapAnywhere
+                                     : mode == 4 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        QTextLayout layout(code->property("text").toString(), code->property("font").value<QFont>());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        const qreal room = code->width() - code->property("leftPadding").toReal() - code->property("rightPadding").toReal();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            lines << layout.text().mid(line.textStart(), line.textLength()).replace(QChar(0xA0), QLatin1Char(' '));
+        }
+        layout.endLayout();
+        const QString words = QStringLiteral("بلا رقم تسلسلي");
+        if (!std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return l.contains(words); }))
+            found << QStringLiteral("return: \"%1\" breaks inside its words: %2").arg(textOf(code), lines.join(QStringLiteral(" | ")));
+    }
+
+    // The shops set-up's cameras: the password's hint says whole that an empty field keeps it.
+    s.shell()->navigate(QStringLiteral("shops"));
+    QVERIFY(s.settled());
+    s.shell()->page()->setProperty("tab", QStringLiteral("cameras"));
+    QVERIFY(s.pageSettled(QStringLiteral("passwordField")));
+    {
+        QQuickItem *hint = KitTest::findItem(s.shown(QStringLiteral("passwordField")), QStringLiteral("fieldPlaceholder"));
+        QVERIFY(hint);
+        const QString words = QStringLiteral("(اتركها فارغة للإبقاء)");
+        const QString text = hint->property("text").toString();
+        if (text.contains(words)) {
+            const QString shown = QFontMetricsF(hint->property("font").value<QFont>())
+                                      .elidedText(text, Qt::TextElideMode(hint->property("elide").toInt()), hint->width());
+            if (!shown.contains(words))
+                found << QStringLiteral("cameras: the password hint reads \"%1\"").arg(shown);
+        } else {
+            found << QStringLiteral("cameras: the password hint \"%1\" says nothing of keeping it").arg(text);
+        }
+        if (!found.isEmpty())
+            s.save(QStringLiteral("texts-cameras"));
+    }
+
+    // The seller's top bar: the search's placeholder ends before the «Ctrl K» cap.
+    Small seller;
+    seller.size = QSize(1180, 760);
+    QVERIFY(seller.start(QStringLiteral("seller"), QStringLiteral("seller123")));
+    QVERIFY(seller.settled());
+    QQuickItem *cap = seller.shown(QStringLiteral("quickSearchCap"));
+    QQuickItem *field = seller.shown(QStringLiteral("quickSearchField"));
+    QVERIFY(cap && field);
+    for (QQuickItem *t : textsUnder(field, [](QQuickItem *t) { return t->property("text").toString().startsWith(QStringLiteral("ابحث")); })) {
+        const QRectF ink = KitTest::inkRect(t).intersected(KitTest::sceneRect(t));
+        if (ink.intersects(KitTest::sceneRect(cap).adjusted(-2, 0, 2, 0)))
+            found << QStringLiteral("top bar: the placeholder runs under the key cap");
+    }
+    if (!found.isEmpty()) {
+        seller.save(QStringLiteral("texts-topbar"));
+        // In full: QtTest cuts a long failure message short.
+        fprintf(stderr, "%s\n", qPrintable(found.join(QLatin1Char('\n'))));
+    }
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);
 }

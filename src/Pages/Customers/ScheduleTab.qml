@@ -100,7 +100,9 @@ ColumnLayout {
         Repeater {
             id: stripCells
             model: root.m.scheduleRows
-            ColumnLayout {
+            // A column of two parts as wide as the cell: a layout would hold the cell at least as
+            // wide as its month label, and the boxes of a long plan would run into each other.
+            Column {
                 id: cell
                 required property var modelData
                 required property int index
@@ -109,8 +111,8 @@ ColumnLayout {
                 spacing: 5
                 Item {
                     id: box
-                    Layout.fillWidth: true
-                    implicitHeight: 30
+                    width: cell.width
+                    height: 30
                     Box {
                         anchors.fill: parent
                         radius: 8
@@ -131,7 +133,8 @@ ColumnLayout {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "stripMonth"
-                    Layout.alignment: Qt.AlignHCenter
+                    width: cell.width
+                    horizontalAlignment: Text.AlignHCenter
                     // Hidden labels keep their line, so the boxes stay level.
                     opacity: cell.index % strip.labelStep === 0 ? 1 : 0
                     text: cell.modelData.month

@@ -46,10 +46,10 @@ TR {
                         objectName: "queueMeta"
                         Layout.fillWidth: true
                         text: root.row.meta
-                        // Its date is a figure: a narrow row takes a second line before cutting it.
-                        wrapMode: Text.Wrap
+                        // One line: its column keeps the room for it, and only a server's
+                        // overlong shop or name gives way.
                         elide: Text.ElideRight
-                        maximumLineCount: 2
+                        maximumLineCount: 1
                         horizontalAlignment: Text.AlignLeft
                     }
                 }

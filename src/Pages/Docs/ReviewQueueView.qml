@@ -12,7 +12,10 @@ Item {
 
     required property var page
     readonly property var m: page
-    readonly property string spec: "2.4*,1.2*,1.4*,1.8*,104"
+    // The customer keeps room for its meta line whole on one line (the avatar, the gap and the
+    // cell's insets beside it); the other columns give way.
+    readonly property string spec: "2.4*>" + Col.widestOf(m.rows, "meta", "", Font.plex(11.5, Font.Regular), 36 + 10 + 24 + 2)
+                                   + ",1.2*,1.4*,1.8*,104"
 
     ColumnLayout {
         anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 20; bottomMargin: 20 }

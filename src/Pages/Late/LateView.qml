@@ -22,13 +22,17 @@ Item {
                                               + least("lateInstallments", "أقساط", 13, Font.DemiBold) + ",1*>"
                                               + least("overdue", "المتأخر", 13, Font.Bold) + ",0.9*>"
                                               + least("months", "دون دفع", 13, Font.Bold) + ",1*>"
-                                              + least("lastPayment", "آخر دفعة", 13, Font.Regular) + ",1.2*"
+                                              + least("lastPayment", "آخر دفعة", 13, Font.Regular) + ",1.2*>"
+                                              + stageLeast("الملف", false)
                                    : panelOpen ? "1.4*>" + nameLeast() + ",1.9*>" + reasonLeast + ",104,1.1*>"
                                                  + least("overdue", "المتأخر", 13, Font.Bold) + ",1*>"
-                                                 + least("lastDeduction", "آخر اقتطاع", 13, Font.Regular) + ",1*,72"
+                                                 + least("lastDeduction", "آخر اقتطاع", 13, Font.Regular) + ",1*>"
+                                                 + stageLeast("المتابعة", true) + ",72"
                                    : "1.5*>" + nameLeast() + ",2.3*>" + reasonLeast + ",116,0.8*>"
                                      + least("overdue", "المتأخر", 13, Font.Bold) + ",0.95*>"
-                                     + least("lastDeduction", "آخر اقتطاع ناجح", 13, Font.Regular) + ",0.8*,0.95*,82"
+                                     + least("lastDeduction", "آخر اقتطاع ناجح", 13, Font.Regular) + ",0.8*>"
+                                     + least("shop", "المحل", 12.5, Font.Regular) + ",0.95*>"
+                                     + stageLeast("المتابعة", true) + ",82"
     readonly property var titles: !reasons ? ["العميل", "التحصيل والمحل", "أقساط", "المتأخر", "دون دفع", "آخر دفعة", "الملف"]
                                   : panelOpen ? ["العميل", "السبب", "آخر 6 أشهر", "المتأخر", "آخر اقتطاع", "المتابعة", ""]
                                   : ["العميل", "السبب", "آخر 6 أشهر", "المتأخر", "آخر اقتطاع ناجح", "المحل", "المتابعة", ""]
@@ -45,6 +49,12 @@ Item {
     readonly property real reasonLeast: 130
     function nameLeast() {
         return Math.max(120, least("accountNo", "العميل", 11.5, Font.Regular))
+    }
+    // The stage badge reads whole: its widest stage (or "دون ملف") with the badge's padding, its
+    // dot and the cell's inset.
+    function stageLeast(title, dot) {
+        const rows = Lists.own(m.rows).map((r) => ({ stage: (r.stage || "").length > 0 ? r.stage : "دون ملف" }))
+        return Col.widestOf(rows, "stage", title, Font.plex(11.5, Font.SemiBold), 18 + (dot ? 11 : 0) + 24)
     }
     function least(key, title, size, weight) {
         return Col.widestOf(m.rows, key, title, Font.plex(size, weight), 26)

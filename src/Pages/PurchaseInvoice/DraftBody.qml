@@ -134,8 +134,6 @@ RowLayout {
                 Layout.fillHeight: true
                 m: root.m
                 d: root.d
-                // The results may reach over the summary, the body's whole width.
-                resultsRoom: root.width
             }
         }
 

@@ -12,6 +12,8 @@ Item {
     required property var m
     objectName: "itemResults"
     implicitHeight: column.implicitHeight
+    // The columns; in a narrow lines card the figures give the name some of their room.
+    readonly property string spec: width >= 480 + 220 ? "60,*,110,170,140" : "44,*,80,124,120"
 
     SoftShadow {
         anchors { fill: panel; margins: -spread }
@@ -27,7 +29,7 @@ Item {
         width: parent.width
         TableHead {
             width: parent.width
-            spec: "60,*,110,170,140"
+            spec: root.spec
             titles: ["", "الصنف", "في المخزن", "آخر سعر شراء", ""]
         }
         Divider1 { width: parent.width }
@@ -72,7 +74,7 @@ Item {
                 }
                 Cols {
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
-                    spec: "60,*,110,170,140"
+                    spec: root.spec
                     alignment: Qt.AlignVCenter
                     Item {
                         implicitHeight: 40

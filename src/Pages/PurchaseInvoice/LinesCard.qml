@@ -11,9 +11,7 @@ Card {
     id: root
     required property var m
     required property var d
-
-    // The width the results panel may take, from the card's leading edge (the draft body's).
-    property real resultsRoom: width
+    objectName: "linesCard"
 
     function focusSearch() { search.focusField() }
     // The table's columns; at the smallest windows the fixed ones give some room to the names.
@@ -80,12 +78,12 @@ Card {
         }
     }
 
-    // Its fixed columns take 480: where the card is narrow the panel reaches on over the summary,
-    // from the search box's leading edge, so that the name column keeps room for the name.
+    // Inset 16 from each side of the card, over its header and first rows: in a narrow card
+    // its figure columns give the name some of their room.
     ItemResults {
         visible: root.m.resultsOpen
         z: 5
-        width: Math.max(root.width - 32, Math.min(480 + 280, root.resultsRoom - 32))
+        width: root.width - 32
         x: root.LayoutMirroring.enabled ? root.width - 16 - width : 16
         y: 66
         m: root.m

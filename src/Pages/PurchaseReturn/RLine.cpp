@@ -73,7 +73,8 @@ void RLine::toggle(const QString &unitId)
 QString RLine::codeText() const
 {
     const QString code = l["code"].str();
-    return tracksSerial() ? code : code + QStringLiteral(" · بلا رقم تسلسلي");
+    // No-break spaces inside the words: a narrow line breaks after the code, never inside them.
+    return tracksSerial() ? code : code + QStringLiteral(" · بلا\u00A0رقم\u00A0تسلسلي");
 }
 
 QString RLine::boughtText() const

@@ -55,7 +55,7 @@ Item {
                 width: parent.width - 24
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
                 text: row.codeText
                 color: C.muted
                 font: Font.plex(11.5, Font.Regular)

@@ -14,10 +14,13 @@ Item {
     required property var page
     readonly property var m: page
     // The type, the date and the stage keep their widths; the employee and the details give way
-    // (the employee down to the avatar and a few letters), and only below that, with the rows'
-    // 18-point margins, does the table scroll sideways.
-    readonly property string spec: "1.8*>64,104,2.2*,100,100"
-    readonly property real tableLeast: 36 + 64 + 104 + 40 + 100 + 100
+    // only down to what still reads (the avatar, the title and the start of a name; the title
+    // and the first words of the details, an amount whole), and below that, with the rows'
+    // 18-point margins, the table scrolls sideways.
+    readonly property real nameLeast: 150
+    readonly property real detailsLeast: 160
+    readonly property string spec: "1.8*>" + nameLeast + ",104,2.2*>" + detailsLeast + ",110,100"
+    readonly property real tableLeast: 36 + nameLeast + 104 + detailsLeast + 110 + 100
 
     objectName: "reqView"
 
@@ -189,6 +192,10 @@ Item {
                                         model: ["الموظف", "النوع", "التفاصيل", "التاريخ", "المرحلة"]
                                         delegate: Text {
                                             required property var modelData
+                                            required property int index
+                                            // The figures' titles keep a gap from the column before.
+                                            leftPadding: index >= 2 ? 10 : 0
+                                            rightPadding: index >= 2 ? 10 : 0
                                             textFormat: Text.PlainText
                                             text: modelData
                                             color: C.muted
@@ -277,10 +284,12 @@ Item {
                                             text: line.modelData.details
                                             color: C.ink2
                                             font: Font.plex(12.5, Font.Regular)
-                                            wrapMode: Text.Wrap
+                                            // Broken only between words: an amount or a date stays whole.
+                                            wrapMode: Text.WordWrap
                                             maximumLineCount: 2
                                             elide: Text.ElideRight
-                                            rightPadding: 8
+                                            leftPadding: 10
+                                            rightPadding: 10
                                             horizontalAlignment: Text.AlignLeft
                                         }
                                         Text {
@@ -289,10 +298,14 @@ Item {
                                             text: line.modelData.date
                                             color: C.ink2
                                             font: Font.plex(12.5, Font.Regular)
+                                            leftPadding: 10
+                                            rightPadding: 10
                                             horizontalAlignment: Text.AlignLeft
                                         }
                                         Row {
                                             spacing: 6
+                                            leftPadding: 10
+                                            rightPadding: 10
                                             Dot { anchors.verticalCenter: parent.verticalCenter; size: 7; color: line.modelData.stageColor }
                                             Text {
                                                 objectName: "reqStage"

@@ -111,6 +111,9 @@ Item {
                             ltr: true
                             secure: !root.m.showPassword
                             placeholder: root.m.recorder.passwordHint
+                            // The dots give way before the words that say an empty field keeps
+                            // the password.
+                            placeholderElide: Text.ElideLeft
                             text: root.m.password
                             onEdited: (t) => root.m.password = t
                         }

@@ -210,10 +210,42 @@ qreal Cols::widthWithEdgeAt(qreal least, qreal at) const
     return Col::widthWithEdgeAt(least, at, m_rules, c.size(), [&](qsizetype i) { return c[i]->implicitWidth(); });
 }
 
+QQuickItem *Cols::sideScroll() const
+{
+    for (QQuickItem *p = parentItem(); p; p = p->parentItem()) {
+        if (p->inherits("QQuickFlickable") && p->metaObject()->indexOfProperty("tail") >= 0)
+            return p;
+    }
+    return nullptr;
+}
+
+qreal Cols::tail() const
+{
+    const QQuickItem *side = sideScroll();
+    return side ? std::max<qreal>(0, side->property("tail").toReal()) : 0;
+}
+
+QList<qreal> Cols::endsAt(qreal width) const
+{
+    const QList<QQuickItem *> c = cells();
+    const QList<qreal> w = Col::widths(width, m_rules, c.size(), [&](qsizetype i) { return c[i]->implicitWidth(); });
+    QList<qreal> out;
+    qreal x = 0;
+    for (const qreal each : w)
+        out << (x += each);
+    return out;
+}
+
 QList<qreal> Cols::columnWidths() const
 {
     const QList<QQuickItem *> c = cells();
-    return Col::widths(width(), m_rules, c.size(), [&](qsizetype i) { return c[i]->implicitWidth(); });
+    const qreal extra = tail();
+    QList<qreal> w = Col::widths(width() - extra, m_rules, c.size(), [&](qsizetype i) { return c[i]->implicitWidth(); });
+    // The last column takes the extra room in every row of the table, so the rows' columns stay
+    // in line whatever their column strings.
+    if (extra > 0 && !w.isEmpty())
+        w.last() += extra;
+    return w;
 }
 
 void Cols::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -226,6 +258,14 @@ void Cols::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 
 void Cols::layOut(const QList<QQuickItem *> &c)
 {
+    if (QQuickItem *side = sideScroll(); side != m_watched) {
+        if (m_watched)
+            disconnect(m_watched, nullptr, this, SLOT(tailMoved()));
+        m_watched = side;
+        if (side) {
+            connect(side, SIGNAL(tailChanged()), this, SLOT(tailMoved()));
+        }
+    }
 
     // Measured without a width of its own, the row is as wide as its cells' ideal widths.
     qreal ideal = 0;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include "Layout/ChildLayout.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QString>
 #include <QVariantList>
@@ -87,6 +88,9 @@ public:
     Q_INVOKABLE qreal widthWithEdgeAt(qreal least, qreal at) const;
     // The places of the columns' edges, in `item`'s coordinates along its width.
     Q_INVOKABLE QList<qreal> edgesIn(QQuickItem *item) const;
+    // Where each column ends, from the row's leading edge, in a row `width` wide by the spec
+    // alone (without the room a sideways table hands its last column).
+    Q_INVOKABLE QList<qreal> endsAt(qreal width) const;
 
 Q_SIGNALS:
     void specChanged();
@@ -98,7 +102,16 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void layOut(const QList<QQuickItem *> &cells) override;
 
+private Q_SLOTS:
+    void tailMoved() { polish(); }
+
 private:
+    // The sideways table (a `SideScroll`) this row sits in, and the extra room it hands the
+    // last column so that its far end also begins on a column's edge.
+    QQuickItem *sideScroll() const;
+    qreal tail() const;
+
+    QPointer<QQuickItem> m_watched;
 
     QString m_spec;
     QList<Col> m_rules;

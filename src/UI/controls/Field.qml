@@ -18,6 +18,12 @@ FocusScope {
     property bool ltr: false
     property bool bold: false
     property color fill: C.surface
+    // Room kept clear at the trailing end for what lies over the field (a key cap): the text and
+    // the placeholder end before it.
+    property real trailingRoom: 0
+    // Where a placeholder too long for the field gives way: at its end by default; at its start
+    // where the words that matter come last.
+    property int placeholderElide: Text.ElideRight
 
     // Return pressed in the field.
     signal submit()
@@ -46,7 +52,7 @@ FocusScope {
 
     RowLayout {
         id: row
-        anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
+        anchors { fill: parent; leftMargin: 12; rightMargin: 12 + root.trailingRoom }
         spacing: 8
 
         Icon {
@@ -62,13 +68,14 @@ FocusScope {
                 textFormat: Text.PlainText
                 anchors.fill: parent
                 visible: input.text.length === 0
+                objectName: "fieldPlaceholder"
                 text: root.placeholder
                 color: C.muted
                 opacity: 0.85
                 font: Font.plex(root.size, Font.Regular)
                 verticalAlignment: Text.AlignVCenter
                 horizontalAlignment: Text.AlignLeft
-                elide: Text.ElideRight
+                elide: root.placeholderElide
             }
             TextInput {
                 id: input

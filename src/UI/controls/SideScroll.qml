@@ -27,6 +27,8 @@ Flickable {
     property real fitted: least
     // The row whose edges were read last: its next layout reads them again.
     property Item measured: null
+    // The room handed to the last column of every row, past the view at rest (Cols reads it).
+    property real tail: 0
 
     clip: true
     contentWidth: width + 0.5 >= least ? width : Math.max(least, fitted)
@@ -51,6 +53,7 @@ Flickable {
         const row = root.columns !== null ? root.columns : Col.firstIn(holder)
         measured = row
         if (row === null || width <= 0 || width + 0.5 >= least) {
+            tail = 0
             fitted = least
             return
         }
@@ -59,7 +62,29 @@ Flickable {
         const right = holder.width - left - row.width
         const lead = root.LayoutMirroring.enabled ? right : left
         const trail = root.LayoutMirroring.enabled ? left : right
-        const next = row.widthWithEdgeAt(least - lead - trail, width - lead) + lead + trail
+        const inner = row.widthWithEdgeAt(least - lead - trail, width - lead)
+        // At the far end the view's leading edge lies `far` into the row: the last column grows
+        // until an edge lies there, the ones in view at rest staying as they are.
+        const ends = row.endsAt(inner)
+        const far = inner + lead + trail - width - lead
+        let rest = -1
+        for (let i = 0; i < ends.length; ++i) {
+            if (Math.abs(ends[i] - (width - lead)) <= 0.5)
+                rest = i
+        }
+        let more = 0
+        if (rest >= 0 && far > 0.5) {
+            for (let j = 0; j <= rest; ++j) {
+                if (ends[j] >= far - 0.5) {
+                    more = Math.max(0, ends[j] - far)
+                    break
+                }
+            }
+        }
+        if (more < 0.5)
+            more = 0
+        tail = more
+        const next = inner + lead + trail + more
         if (Math.abs(next - fitted) > 0.25)
             fitted = next
     }

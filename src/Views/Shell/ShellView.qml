@@ -272,6 +272,7 @@ Item {
                                 icon: "search"
                                 fill: C.surface2
                                 placeholder: "ابحث عن عميل بالاسم أو الهاتف أو رقم الحساب"
+                                trailingRoom: searchCap.width + 8
                                 text: root.shell ? root.shell.searchText : ""
                                 onEdited: value => root.shell.searchText = value
                                 onSubmit: {
@@ -282,6 +283,8 @@ Item {
                                 }
 
                                 KeyCap {
+                                    id: searchCap
+                                    objectName: "quickSearchCap"
                                     anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
                                     text: "Ctrl K"
                                 }
