@@ -70,6 +70,7 @@ set(TERAVO_UI_CONTROLS_SOURCES
   controls/FilePicker.h controls/FilePicker.cpp
   controls/KeyedChoice.h controls/KeyedChoice.cpp
   controls/KeyMonitor.h controls/KeyMonitor.cpp
+  controls/ModalTrack.h controls/ModalTrack.cpp
   controls/Lists.h
   controls/PagerRules.h controls/PagerRules.cpp
   controls/SoftShadow.h controls/SoftShadow.cpp

@@ -296,9 +296,27 @@ void TestAgreementsView::chequeByMouseAndKeyboard()
     QCOMPARE(m->chequeNo(), QString());
     QCOMPARE(m->chequeDate().date(), QDate(2026, 12, 9));
 
-    // Escape goes back to the agreements.
+    // Escape never leaves the page: in a field, or on nothing, it keeps the page and what was
+    // typed; on the calendar it closes the calendar only. «رجوع» is the way back.
+    s.click(QStringLiteral("chqNo"));
+    s.type(QStringLiteral("77"));
+    QTRY_COMPARE(m->chequeNo(), QStringLiteral("77"));
+    s.key(Qt::Key_Escape);
     s.click(QStringLiteral("chqTitle"));
     s.key(Qt::Key_Escape);
+    fake::pastDelay(50);
+    QCOMPARE(s.cheque(), m);
+    QCOMPARE(m->chequeNo(), QStringLiteral("77"));
+    s.Screen::click(s.in(s.item(QStringLiteral("chqDate")), QStringLiteral("dateInput")));
+    s.key(Qt::Key_Down);
+    QTRY_VERIFY(s.item(QStringLiteral("chqDate"))->property("open").toBool());
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY(!s.item(QStringLiteral("chqDate"))->property("open").toBool());
+    s.key(Qt::Key_Escape);
+    fake::pastDelay(50);
+    QCOMPARE(s.cheque(), m);
+    QCOMPARE(m->chequeNo(), QStringLiteral("77"));
+    s.click(QStringLiteral("chqBack"));
     QTRY_VERIFY(s.agr() && s.settled());
     NO_WARNINGS(w);
 }

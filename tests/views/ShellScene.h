@@ -41,6 +41,8 @@ Item {
 struct Screen
 {
     QSize size = QSize(1440, 900);
+    // The scene drawn; a test may lay more of its own around the shell.
+    QByteArray qml = SceneQml;
     SampleServer server;
     QTemporaryDir dir;
     std::unique_ptr<AppModel> app;
@@ -67,7 +69,7 @@ struct Screen
         shell()->quick().delayMs = 150; // longer than a burst of typed keys takes, even on a busy machine
         scene.engine.rootContext()->setContextProperty(QStringLiteral("testShell"), shell());
         scene.engine.rootContext()->setContextProperty(QStringLiteral("testSize"), size);
-        return scene.load(SceneQml, size);
+        return scene.load(qml, size);
     }
 
     ShellModel *shell() const { return app->shell().get(); }

@@ -6,6 +6,7 @@
 
 #include "ShellScene.h"
 
+#include "CountReviewModel.h"
 #include "CountsModel.h"
 #include "LateModel.h"
 #include "PurchaseInvoiceModel.h"
@@ -16,6 +17,7 @@
 #include "SaleSubmission.h"
 #include "ShopsSetupModel.h"
 
+#include <QKeySequence>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -46,9 +48,53 @@ QQuickItem *modalOf(QQuickItem *part)
     return part;
 }
 
+// The shell with the program window's commands around it, declared as the window declares
+// them: Ctrl+K (a shortcut, and a key monitor that takes it before a text field does), the menu
+// on F10 and Ctrl+Q. `fired` counts what they did.
+const QByteArray KeysQml = R"(
+import Teravo.UI
+import QtQuick
+import Teravo.Views
+import Teravo.UI
+
+Item {
+    id: top
+    width: testSize.width
+    height: testSize.height
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    property int fired: 0
+
+    function search() {
+        ++top.fired
+        shellView.focusSearch()
+    }
+    Shortcut { sequence: "Ctrl+K"; onActivated: top.search() }
+    Shortcut { sequence: "F10"; onActivated: ++top.fired }
+    Shortcut { sequence: "Ctrl+Q"; onActivated: ++top.fired }
+    KeyMonitor {
+        active: true
+        handle: (key, modifiers) => {
+            if (key !== Qt.Key_K || !(modifiers & Qt.ControlModifier))
+                return false
+            top.search()
+            return true
+        }
+    }
+
+    TextInput { objectName: "otherField"; width: 200; height: 20 }
+    ShellView { id: shellView; objectName: "shellView"; anchors.fill: parent; shell: testShell }
+}
+)";
+
 struct Keys : Screen
 {
-    Keys() { size = QSize(1180, 760); }
+    Keys()
+    {
+        size = QSize(1180, 760);
+        qml = KeysQml;
+    }
+    int fired() const { return scene.root->property("fired").toInt(); }
 
     QQuickItem *focused() const { return window()->activeFocusItem(); }
     QQuickItem *inPage(const QString &name) const { return pageView() ? findItem(pageView(), name) : nullptr; }
@@ -115,33 +161,57 @@ struct Keys : Screen
             if (!round)
                 return QStringLiteral("Tab never came round");
         }
-        // A click on what lies behind it (the quick search, a menu entry, the page's first
-        // control) opens nothing and takes the keyboard nowhere; so does the back key. A sheet of
-        // a page covers the page only: the sidebar and the top bar beside it still work.
+        // The sheet holds the whole window. A click on what lies behind it (a menu entry and the
+        // sidebar's sign-out, the top bar's quick search and company switcher, the page's first
+        // control), the mouse's back button, and every shortcut of the window and the shell
+        // (Ctrl+K, the menu's F10, Ctrl+Q, back by Alt+Left or the Back key) open nothing,
+        // change no page and leave the keyboard on the sheet's control.
+        QQuickItem *held = focused();
+        const QString heldName = KitTest::focusedName(window());
         const QString key = shell()->activeKey();
         const auto page = shell()->page();
-        const QRectF covered = KitTest::sceneRect(sheet->property("modalLayer").toBool() || sheet->inherits("QQuickPopupItem")
-                                                      ? sheet : sheet->parentItem());
-        QList<QQuickItem *> behind{item(QStringLiteral("quickSearchField")),
-                                   item(key == QLatin1String("cust") ? QStringLiteral("nav_sale") : QStringLiteral("nav_cust")),
-                                   pageView()->nextItemInFocusChain(true)};
+        const int firedBefore = fired();
+        const auto changed = [&](const QString &what) -> QString {
+            fake::pastDelay(50);
+            if (shell()->page() != page || shell()->activeKey() != key)
+                return what + QStringLiteral(" behind it changed the page to ") + shell()->activeKey();
+            if (fired() != firedBefore)
+                return what + QStringLiteral(" ran a command of the window behind it");
+            if (quick().isOpen())
+                return what + QStringLiteral(" opened the quick search");
+            if (focused() != held)
+                return what + QStringLiteral(" took the keyboard from %1 to %2").arg(heldName, KitTest::focusedName(window()));
+            return {};
+        };
+        QList<QQuickItem *> behind{item(key == QLatin1String("cust") ? QStringLiteral("nav_sale") : QStringLiteral("nav_cust")),
+                                   item(QStringLiteral("signOut")), item(QStringLiteral("quickSearchField")),
+                                   item(QStringLiteral("companySwitcher")), pageView()->nextItemInFocusChain(true)};
         int clicked = 0;
         for (QQuickItem *b : behind) {
             const QPointF centre = b ? b->mapToScene(QPointF(b->width() / 2, b->height() / 2)) : QPointF(-1, -1);
-            if (!b || inside(b, sheet) || !covered.contains(centre) || !window()->contentItem()->childAt(centre.x(), centre.y()))
+            // A pop-up's own panel over the control is the sheet, not what lies behind it.
+            const bool underPanel = sheet->inherits("QQuickPopupItem") && KitTest::sceneRect(sheet).contains(centre);
+            if (!b || inside(b, sheet) || underPanel || !QRectF(QPointF(), window()->size()).contains(centre))
                 continue;
             QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
             ++clicked;
-            if (!inside(focused(), sheet))
-                return QStringLiteral("a click behind it took the keyboard to ") + KitTest::focusedName(window());
+            if (const QString fault = changed(QStringLiteral("a click on ") + (b->objectName().isEmpty() ? QStringLiteral("the page") : b->objectName())); !fault.isEmpty())
+                return fault;
         }
-        if (clicked == 0)
-            return QStringLiteral("nothing behind it to click");
-        QTest::keyClick(window(), Qt::Key_Left, Qt::AltModifier);
-        if (fake::pastDelay(50); shell()->page() != page || shell()->activeKey() != key)
-            return QStringLiteral("a click or key behind it changed the page");
-        if (!inside(focused(), sheet))
-            return QStringLiteral("the keyboard went behind it to ") + KitTest::focusedName(window());
+        if (clicked < 4)
+            return QStringLiteral("the sidebar or the top bar is not there to click");
+        QQuickItem *entry = item(QStringLiteral("nav_cust"));
+        QTest::mouseClick(window(), Qt::BackButton, {}, entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+        if (const QString fault = changed(QStringLiteral("the back button")); !fault.isEmpty())
+            return fault;
+        const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> shortcuts{
+            {Qt::Key_K, Qt::ControlModifier}, {Qt::Key_F10, Qt::NoModifier}, {Qt::Key_Q, Qt::ControlModifier},
+            {Qt::Key_Left, Qt::AltModifier}, {Qt::Key_Back, Qt::NoModifier}};
+        for (const auto &[k, mods] : shortcuts) {
+            QTest::keyClick(window(), k, mods);
+            if (const QString fault = changed(QKeySequence(QKeyCombination(mods, k)).toString()); !fault.isEmpty())
+                return fault;
+        }
         return {};
     }
 };
@@ -166,6 +236,7 @@ private Q_SLOTS:
     void pickedCustomerKeepsTheKeyboard_data();
     void pickedCustomerKeepsTheKeyboard();
     void sidewaysTableShowsTheFocus();
+    void clickedRowKeepsTheKeyboard();
 };
 
 // The leave prompt over a sale with a draft: Tab walks its three buttons only, and Space or
@@ -212,6 +283,32 @@ void TestKeyboard::leavePromptHoldsTheKeys()
     s.key(Qt::Key_Space);
     QTRY_VERIFY(!s.shell()->leavePrompt());
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
+
+    // Closed by Escape (or by staying), the prompt gives the keyboard back to the chip, and the
+    // next Tab goes on from there, not from the window's top.
+    QTRY_VERIFY(inside(s.focused(), chip));
+    QQuickItem *stop = chip;
+    for (QQuickItem *c : chip->childItems()) {
+        if (c->activeFocusOnTab() && c->isVisible())
+            stop = c;
+    }
+    stop->forceActiveFocus(Qt::TabFocusReason);
+    for (const bool escape : {false, true}) {
+        QTRY_VERIFY(inside(s.focused(), chip));
+        s.shell()->navigate(QStringLiteral("cust"));
+        QTRY_VERIFY((card = s.shown(QStringLiteral("leaveCard"))) && KitTest::still(card));
+        QTRY_VERIFY(inside(s.focused(), card->parentItem()->parentItem()));
+        if (escape)
+            s.key(Qt::Key_Escape);
+        else
+            s.click(s.shown(QStringLiteral("leaveStay")));
+        QTRY_VERIFY(!s.shell()->leavePrompt());
+        QTRY_VERIFY2(inside(s.focused(), chip), qPrintable(QStringLiteral("the keyboard is on ") + KitTest::focusedName(s.window())));
+        QCOMPARE(s.shell()->activeKey(), QStringLiteral("sale"));
+    }
+    KitTest::tab(s.window());
+    QVERIFY2(inside(s.focused(), s.pageView()), qPrintable(KitTest::focusedName(s.window())));
+    QCOMPARE(writes(), before);
     NO_WARNINGS(w);
 }
 
@@ -234,6 +331,7 @@ void TestKeyboard::everyModalHoldsTheKeys()
     ReconcileModel *reconcile = nullptr;
     RequestsDeskModel *desk = nullptr;
     PurchaseInvoiceModel *editor = nullptr;
+    CountReviewModel *review = nullptr;
     const auto page = [&](const char *key, auto **model) {
         if (!s.go(QString::fromLatin1(key)))
             return false;
@@ -299,6 +397,16 @@ void TestKeyboard::everyModalHoldsTheKeys()
              editor->newItem();
              return editor->quickItem() != nullptr;
          }, "quickItemForm", [&] { s.key(Qt::Key_Escape); }},
+        {"count review's confirmation", [&] {
+             s.shell()->push(PageModel::make<CountReviewModel>(
+                 s.shell(), J(J::Object{{QStringLiteral("id"), J(QStringLiteral("c7a10000-0000-4000-8000-000000000001"))}})));
+             if (!s.pageSettled() || !(review = dynamic_cast<CountReviewModel *>(s.shell()->page().get())))
+                 return false;
+             if (!QTest::qWaitFor([&] { return review->hasReview(); }))
+                 return false;
+             review->setConfirmApprove(true);
+             return true;
+         }, "approveConfirmTitle", [&] { s.key(Qt::Key_Escape); }},
     };
     QStringList faults;
     for (const Modal &m : modals) {
@@ -306,9 +414,13 @@ void TestKeyboard::everyModalHoldsTheKeys()
         QQuickItem *sheet = nullptr;
         QVERIFY2(QTest::qWaitFor([&] { return (sheet = s.anywhere(QString::fromLatin1(m.sheet))) && KitTest::still(sheet); }),
                  qPrintable(QStringLiteral("%1 does not open; the page is %2, the keyboard on %3").arg(QString::fromLatin1(m.name), s.shell()->activeKey(), KitTest::focusedName(s.window()))));
+        const auto shownPage = s.shell()->page();
         const QString fault = s.holdsTheKeys(modalOf(sheet));
         if (!fault.isEmpty())
             faults << QString::fromLatin1(m.name) + QStringLiteral(": ") + fault;
+        // A sheet whose page went with a click behind it is gone, and so may be its model.
+        if (s.shell()->page() != shownPage)
+            break;
         m.close();
         QVERIFY2(QTest::qWaitFor([&] { return !s.anywhere(QString::fromLatin1(m.sheet)); }), m.name);
     }
@@ -465,6 +577,41 @@ void TestKeyboard::sidewaysTableShowsTheFocus()
     const QString next = shows("the next");
     QVERIFY2(next.isEmpty(), qPrintable(next));
     s.save(QStringLiteral("keys-late-sideways"));
+    NO_WARNINGS(w);
+}
+
+// A click on a table's row (the requests desk) selects it and leaves the keyboard there, its ring
+// hidden: the next Tab goes on to what follows the row, never to the sidebar. A press elsewhere
+// still takes the keyboard off the row, as off any button.
+void TestKeyboard::clickedRowKeepsTheKeyboard()
+{
+    KitTest::Warnings w;
+    Keys s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.go(QStringLiteral("req")));
+    auto *desk = dynamic_cast<RequestsDeskModel *>(s.shell()->page().get());
+    QVERIFY(desk);
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = s.shownInPage(QStringLiteral("reqRow1"))) && KitTest::still(row));
+    QQuickItem *after = row->nextItemInFocusChain(true);
+    QVERIFY(after && inside(after, s.pageView()));
+    s.click(row);
+    const QString id = row->property("modelData").toMap().value(QStringLiteral("id")).toString();
+    QTRY_COMPARE(desk->currentId(), id);
+    QTRY_VERIFY2(s.focused() == row, qPrintable(QStringLiteral("the keyboard is on ") + KitTest::focusedName(s.window())));
+    QQuickItem *ring = nullptr;
+    for (QQuickItem *c : row->childItems()) {
+        if (c->objectName() == QLatin1String("focusRing"))
+            ring = c;
+    }
+    QVERIFY(ring && !ring->isVisible());
+    s.key(Qt::Key_Tab);
+    QVERIFY2(s.focused() == after, qPrintable(QStringLiteral("Tab after the click went to ") + KitTest::focusedName(s.window())));
+
+    s.click(row);
+    QTRY_VERIFY(s.focused() == row);
+    s.click(s.item(QStringLiteral("topBar")));
+    QVERIFY2(s.focused() != row, "a press elsewhere left the keyboard on the row");
     NO_WARNINGS(w);
 }
 

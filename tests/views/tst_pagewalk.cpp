@@ -187,6 +187,15 @@ struct Walk : Screen
             const QString unsized = rowsMadeWithoutHeight();
             if (!unsized.isEmpty())
                 return opened + QStringLiteral(": ") + unsized;
+            // Escape never leaves a page, wherever the keyboard is on it: the way back is the
+            // page's own.
+            const auto shownPage = shell()->page();
+            if (QQuickItem *first = pageView()->nextItemInFocusChain(true); first && pageView()->isAncestorOf(first))
+                first->forceActiveFocus(Qt::TabFocusReason);
+            key(Qt::Key_Escape);
+            fake::pastDelay(50);
+            if (shell()->page() != shownPage)
+                return opened + QStringLiteral(": Escape left the page");
             if (depth > 1) {
                 const QString deeper = followRows(opened, depth - 1);
                 if (!deeper.isEmpty())

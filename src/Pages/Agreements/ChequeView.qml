@@ -6,21 +6,14 @@ import Teravo.Pages
 import Teravo.UI
 
 // The cheque page: the header, the error line, then the form beside the figures and the
-// proposed distribution; once saved, the saved cheque alone. Escape goes back to the page that
-// opened it.
+// proposed distribution; once saved, the saved cheque alone. The way back is «رجوع»: Escape,
+// pressed to close a list, never leaves the page and what was typed on it.
 Item {
     id: root
 
     required property var page
     readonly property var m: page
     readonly property bool narrow: column.width < 1000
-
-    Keys.onEscapePressed: (event) => {
-        if (root.m.canGoBack) {
-            root.m.back()
-            event.accepted = true
-        }
-    }
 
     Flickable {
         id: scroller

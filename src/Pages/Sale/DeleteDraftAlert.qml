@@ -19,9 +19,6 @@ ModalLayer {
 
     function cancel() { root.m.submission.confirmClose = null }
 
-    // A click beside the card answers "إلغاء".
-    MouseArea { anchors.fill: parent; onClicked: root.cancel() }
-
     Card {
         anchors.centerIn: parent
         width: 420

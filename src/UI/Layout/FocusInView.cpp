@@ -169,6 +169,44 @@ bool keyedOnly(const QQuickItem *item)
     return item->activeFocusOnTab() && !item->property("cursorPosition").isValid() && !item->inherits("QQuickFlickable");
 }
 
+// The item a press at `at` goes to first: the topmost that takes the pointer's buttons, as
+// drawn (by z, then the later of equals); children may lie outside their parent unless it clips.
+QQuickItem *pressedAt(QQuickItem *item, QPointF at)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    if (item->clip() && !item->contains(item->mapFromScene(at)))
+        return nullptr;
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->z() > b->z(); });
+    // Later siblings of equal z are drawn over earlier ones.
+    for (auto first = children.begin(); first != children.end();) {
+        auto last = std::find_if(first, children.end(), [z = (*first)->z()](const QQuickItem *c) { return c->z() != z; });
+        std::reverse(first, last);
+        first = last;
+    }
+    for (QQuickItem *c : std::as_const(children)) {
+        if (QQuickItem *hit = pressedAt(c, at))
+            return hit;
+    }
+    if (item->acceptedMouseButtons() != Qt::NoButton && item->contains(item->mapFromScene(at)))
+        return item;
+    return nullptr;
+}
+
+// Whether a press at `at` lands on a modal's backdrop (or the shell's cover beside it): on
+// nothing, so the keyboard stays on the modal's control it was on.
+bool onBackdrop(QQuickWindow *w, QQuickItem *held, QPointF at)
+{
+    // A modal pop-up's dimmed window around it, held by the pop-up's overlay.
+    for (const QQuickItem *i = held; i; i = i->parentItem()) {
+        if (i->inherits("QQuickPopupItem") && i->parent() && i->parent()->property("modal").toBool())
+            return !i->contains(i->mapFromScene(at));
+    }
+    const QQuickItem *hit = pressedAt(w->contentItem(), at);
+    return hit && hit->property("modalBackdrop").toBool();
+}
+
 } // namespace
 
 void FocusInView::follow(QQuickItem *item)
@@ -214,7 +252,7 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
         if (auto *w = qobject_cast<QQuickWindow *>(watched)) {
             QQuickItem *held = w->activeFocusItem();
             const QPointF at = static_cast<QMouseEvent *>(event)->scenePosition();
-            if (held && keyedOnly(held) && !held->contains(held->mapFromScene(at)))
+            if (held && keyedOnly(held) && !held->contains(held->mapFromScene(at)) && !onBackdrop(w, held, at))
                 held->setFocus(false);
         }
     }

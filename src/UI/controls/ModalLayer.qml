@@ -7,7 +7,10 @@ import Teravo.UI
 // focus is inside reports `dismissed`; a click on the backdrop does nothing. The layer never
 // removes itself: the caller shows it while the form is open and hides it in `onDismissed`.
 // While it shows, the keyboard stays in it: it comes in when the layer appears, and Tab and
-// Shift+Tab go round the layer's own controls instead of walking out to the page behind.
+// Shift+Tab go round the layer's own controls instead of walking out to the page behind. The
+// window's shortcuts are refused meanwhile, and the shell covers what lies beside its page (the
+// sidebar, the top bar) while a page's layer is open (`ModalCover`), so the whole window is held.
+// Closed, it gives the keyboard back to the control that held it as it opened.
 FocusScope {
     id: root
 
@@ -19,16 +22,21 @@ FocusScope {
     focus: true
     z: 100
 
+    // Open while shown and enabled; gives the keyboard back when the layer closes or goes.
+    ModalTrack { id: track }
+    readonly property bool open: track.open
+
     // The keyboard comes into the layer, so that Escape closes it and Tab walks its controls; a
     // control inside that already took it keeps it.
+    // So does a layer enabled again (the leave prompt asked anew while it still fades out).
     function takeKeys() {
         Qt.callLater(() => {
-            if (root && root.visible && !root.activeFocus)
+            if (root && root.open && !root.activeFocus)
                 root.forceActiveFocus()
         })
     }
-    Component.onCompleted: if (visible) takeKeys()
-    onVisibleChanged: if (visible) takeKeys()
+    Component.onCompleted: if (open) takeKeys()
+    onOpenChanged: if (open) takeKeys()
 
     // Marks the kit's modal layers, so that one yields to another laid over it.
     readonly property bool modalLayer: true
@@ -65,7 +73,7 @@ FocusScope {
     property Item lastInside: null
     Connections {
         target: root.Window.window
-        enabled: root.visible
+        enabled: root.open
         function onActiveFocusItemChanged() {
             const now = root.Window.activeFocusItem
             if (!now || root.within(now, root)) {
@@ -78,10 +86,24 @@ FocusScope {
             // another layer shown over this one.
             if (!root.within(now, root.topView()) || root.inOtherLayer(now))
                 return
-            const forward = !root.lastInside || root.lastInside.nextItemInFocusChain(true) === now
-            const back = root.edge(forward)
+            // A Tab step that got past the layer's own handling comes round to the other end;
+            // any other move out (a shortcut, a page's code) is refused, and the keyboard goes
+            // back to the control that held it.
+            const from = root.lastInside
+            const alive = from && from.visible && from.enabled && root.within(from, holder)
+            let back = null
+            let reason = Qt.OtherFocusReason
+            if (alive && from.nextItemInFocusChain(true) === now) {
+                back = root.edge(true)
+                reason = Qt.TabFocusReason
+            } else if (alive && from.nextItemInFocusChain(false) === now) {
+                back = root.edge(false)
+                reason = Qt.BacktabFocusReason
+            } else {
+                back = alive ? from : root.edge(true)
+            }
             if (back)
-                back.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                back.forceActiveFocus(reason)
         }
     }
 
@@ -90,6 +112,8 @@ FocusScope {
         anchors.fill: parent
         color: root.backdrop
         MouseArea {
+            // A press here is on nothing: the keyboard stays on the layer's control.
+            readonly property bool modalBackdrop: true
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
             hoverEnabled: true
@@ -106,6 +130,10 @@ FocusScope {
         event.accepted = true
         root.dismissed()
     }
+    // The window's shortcuts (the customer search, the program's menu, quitting) would act
+    // behind the layer or take the keyboard out of it: a key its controls leave is a key press
+    // like any other, which nothing here takes.
+    Keys.onShortcutOverride: (event) => event.accepted = true
     // Tab and Shift+Tab are taken before the control with the keyboard sees them: the window's
     // own chain runs on out of the layer (from the layer itself, just shown, it starts at the
     // window's top), so the layer moves the keyboard on among its own controls.
@@ -117,12 +145,16 @@ FocusScope {
         return false
     }
     KeyMonitor {
-        active: root.visible
+        active: root.open
         handle: (key, modifiers) => {
-            if ((key !== Qt.Key_Tab && key !== Qt.Key_Backtab) || (modifiers & (Qt.ControlModifier | Qt.AltModifier)))
-                return false
             const at = root.Window.activeFocusItem
             if (!at || !(at === root || root.within(at, holder)) || root.inner(at))
+                return false
+            // Ctrl+K is the window's customer search, which the layer refuses; a text field
+            // would take it as its own (delete to the end of the line) otherwise.
+            if (key === Qt.Key_K && (modifiers & Qt.ControlModifier))
+                return true
+            if ((key !== Qt.Key_Tab && key !== Qt.Key_Backtab) || (modifiers & (Qt.ControlModifier | Qt.AltModifier)))
                 return false
             const forward = key === Qt.Key_Tab && !(modifiers & Qt.ShiftModifier)
             let next = at === root ? null : at.nextItemInFocusChain(forward)

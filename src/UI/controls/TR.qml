@@ -5,7 +5,8 @@ import Teravo.UI
 // A table row: fixed height, selected and hover colours, a bottom line. `action`, when
 // given, runs on a click anywhere in the row; a row without one ignores the pointer. A row
 // with an action is one stop of the Tab chain: Space and Return run it, and Up and Down move
-// to the row above or below.
+// to the row above or below. A click leaves the keyboard on the row (its ring stays hidden
+// until a key moves it), so the next Tab goes on to the row's next control.
 //
 //   TR { height: 44; selected: ...; action: () => model.open(id)
 //       Cols { anchors.fill: parent; spec: root.spec; TD { ... } TN { ... } } }
@@ -17,6 +18,9 @@ Rectangle {
     readonly property bool hover: mouse.containsMouse
     readonly property bool clickable: typeof action === "function"
     default property alias content: holder.data
+    // The keyboard came by a click: no ring until a key moves it.
+    property bool clicked: false
+    onActiveFocusChanged: if (!activeFocus) clicked = false
 
     implicitHeight: 44
     color: selected ? C.blue50 : ((hover || activeFocus) && clickable ? C.surface2 : "transparent")
@@ -64,6 +68,10 @@ Rectangle {
         enabled: root.clickable
         hoverEnabled: root.clickable
         cursorShape: root.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onPressed: {
+            root.clicked = true
+            root.forceActiveFocus(Qt.MouseFocusReason)
+        }
         onClicked: root.action()
     }
     Item {
@@ -75,5 +83,5 @@ Rectangle {
         height: 1
         color: C.line2
     }
-    FocusRing { gap: -1; cornerRadius: 2 }
+    FocusRing { gap: -1; cornerRadius: 2; visible: root.activeFocus && !root.clicked }
 }

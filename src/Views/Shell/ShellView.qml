@@ -42,6 +42,28 @@ Item {
         onTapped: root.shell.back()
     }
 
+    // A sheet of the page holds the whole window: while one is open, what lies beside the page
+    // (the sidebar, the top bar, the shell's error) is dimmed as the sheet's backdrop and takes
+    // no click, wheel turn or hover.
+    ModalCover {
+        id: pageModal
+        area: pageArea
+    }
+    component Cover: Rectangle {
+        property bool shown: false
+        anchors.fill: parent
+        z: 1000
+        visible: shown
+        color: "#6B08183A"   // the kit's backdrop
+        MouseArea {
+            readonly property bool modalBackdrop: true
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: (wheel) => wheel.accepted = true
+        }
+    }
+
     // Losing the field's focus closes the list a moment later, unless the focus came back.
     onSearchFocusedChanged: {
         if (!searchFocused)
@@ -217,6 +239,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                 }
             }
+            Cover { objectName: "sidebarCover"; shown: pageModal.active }
         }
 
         // ---- page column ----
@@ -359,6 +382,7 @@ Item {
                         height: 1
                         color: C.line
                     }
+                    Cover { objectName: "topBarCover"; shown: pageModal.active }
                 }
 
                 // The shell's own error (a failed company switch), apart from the page's.
@@ -379,6 +403,7 @@ Item {
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                     }
+                    Cover { shown: pageModal.active }
                 }
 
                 // The page area cross-fades whenever the page changes, pushes and pops included.

@@ -1,0 +1,146 @@
+#include "ModalTrack.h"
+
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace {
+
+QList<ModalTrack *> &tracks()
+{
+    static QList<ModalTrack *> list;
+    return list;
+}
+
+class Changes : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void changed();
+};
+
+Changes &changeNotes()
+{
+    static Changes notes;
+    return notes;
+}
+
+// Whether `item` is a stop of the Tab chain, or inside one that passed the focus on to it (a
+// field's text input inside its scope).
+bool isStop(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->activeFocusOnTab())
+            return true;
+        if (i != item && (i->flags() & QQuickItem::ItemIsFocusScope))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+ModalTrack::ModalTrack(QQuickItem *parent) : QQuickItem(parent)
+{
+    tracks().append(this);
+}
+
+ModalTrack::~ModalTrack()
+{
+    tracks().removeAll(this);
+    if (open_) {
+        open_ = false;
+        giveBack();
+        Q_EMIT changeNotes().changed();
+    }
+}
+
+const QList<ModalTrack *> &ModalTrack::all()
+{
+    return tracks();
+}
+
+void ModalTrack::componentComplete()
+{
+    QQuickItem::componentComplete();
+    update();
+}
+
+void ModalTrack::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemVisibleHasChanged || change == ItemEnabledHasChanged || change == ItemParentHasChanged)
+        update();
+}
+
+void ModalTrack::update()
+{
+    const bool now = isComponentComplete() && window() && isVisible() && isEnabled();
+    if (now == open_)
+        return;
+    open_ = now;
+    if (now) {
+        window_ = window();
+        // What held the keyboard as the layer opened; a control inside that took it first
+        // leaves nothing to go back to.
+        QQuickItem *held = window_->activeFocusItem();
+        QQuickItem *layer = parentItem();
+        before_ = held && layer && held != layer && !layer->isAncestorOf(held) && held != window_->contentItem() ? held : nullptr;
+    } else {
+        giveBack();
+    }
+    Q_EMIT openChanged();
+    Q_EMIT changeNotes().changed();
+}
+
+void ModalTrack::giveBack()
+{
+    const QPointer<QQuickItem> to = std::exchange(before_, nullptr);
+    const QPointer<QQuickWindow> window = window_;
+    const QPointer<QQuickItem> layer = parentItem();
+    if (!to || !window)
+        return;
+    // After the turn: the layer's controls have let the keyboard go by then, and whatever closed
+    // the layer has had its say. A control of the closed layer (one still fading out) is no place
+    // for the keyboard.
+    QTimer::singleShot(0, window, [to, window, layer] {
+        if (!to || !window || to->window() != window || !to->isVisible() || !to->isEnabled())
+            return;
+        QQuickItem *now = window->activeFocusItem();
+        if (now && isStop(now) && now->isEnabled() && !(layer && (layer == now || layer->isAncestorOf(now))))
+            return;
+        to->forceActiveFocus(Qt::OtherFocusReason);
+    });
+}
+
+ModalCover::ModalCover(QObject *parent) : QObject(parent)
+{
+    connect(&changeNotes(), &Changes::changed, this, &ModalCover::recompute);
+}
+
+void ModalCover::setArea(QQuickItem *area)
+{
+    if (area_ == area)
+        return;
+    area_ = area;
+    Q_EMIT areaChanged();
+    recompute();
+}
+
+void ModalCover::recompute()
+{
+    bool on = false;
+    if (area_) {
+        for (const ModalTrack *t : ModalTrack::all()) {
+            if (t->isOpen() && area_->isAncestorOf(t)) {
+                on = true;
+                break;
+            }
+        }
+    }
+    if (on == active_)
+        return;
+    active_ = on;
+    Q_EMIT activeChanged();
+}
+
+#include "ModalTrack.moc"
