@@ -83,7 +83,11 @@ Card {
     // Its fixed columns take 480: where the card is narrow the panel reaches on over the summary,
     // from the search box's leading edge, so that the name column keeps room for the name.
     ItemResults {
+        id: itemResults
         visible: root.m.resultsOpen
+        // Drawn over what follows the lines: the page scrolls until the panel is whole.
+        onVisibleChanged: if (visible) InView.show(itemResults)
+        onImplicitHeightChanged: if (visible) InView.show(itemResults)
         z: 5
         width: Math.max(root.width - 32, Math.min(480 + 280, root.resultsRoom - 32))
         x: root.LayoutMirroring.enabled ? root.width - 16 - width : 16

@@ -147,11 +147,12 @@ QVariant FocusInView::rowKey(const QQuickItem *row)
         data = data.value<QJSValue>().toVariant();
     if (data.metaType() != QMetaType::fromType<QVariantMap>())
         return {};
+    // An empty key is a record too (the chip of all shops).
     const QVariantMap map = data.toMap();
     for (const char *name : {"key", "id"}) {
         const QVariant v = map.value(QLatin1String(name));
-        if (v.isValid() && !v.isNull() && !v.toString().isEmpty())
-            return v;
+        if (v.isValid() && !v.isNull())
+            return v.toString();
     }
     return {};
 }
@@ -261,7 +262,10 @@ void FocusInView::handOn(QQuickItem *fallen)
     if (rowKey_.isValid()) {
         if (QQuickItem *same = sameRecord()) {
             sought_ = 0;
-            same->forceActiveFocus(Qt::OtherFocusReason);
+            if (same == fallen)
+                remember(same);
+            else
+                same->forceActiveFocus(Qt::OtherFocusReason);
             return;
         }
         if (fallen->window() && sought_ < 3) {
@@ -289,12 +293,18 @@ void FocusInView::handOn(QQuickItem *fallen)
         QQuickItem *next = part->nextItemInFocusChain(true);
         for (int guard = 0; next && next != part && within(next, part) && guard < 500; ++guard) {
             if (next->isVisible() && next->isEnabled() && next->activeFocusOnTab()) {
-                next->forceActiveFocus(Qt::TabFocusReason);
+                if (next == fallen)
+                    remember(next);
+                else
+                    next->forceActiveFocus(Qt::TabFocusReason);
                 return;
             }
             next = next->nextItemInFocusChain(true);
         }
     }
+    // The keyboard stays where its list put it.
+    if (window && window->activeFocusItem() == fallen && isStop(fallen))
+        remember(fallen);
 }
 
 namespace {
@@ -360,7 +370,17 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
         if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window() && item->window()->activeFocusItem() == item) {
             follow(nullptr);
             if (isStop(item)) {
-                remember(item);
+                if (reason == Qt::OtherFocusReason && rowKey_.isValid() && item != last_ && (!last_ || !last_->window())
+                    && !around_.isEmpty() && around_.first() && within(item, around_.first())) {
+                    // The row went and its list gave the keyboard to the row now current (a
+                    // list view's own current row): after the turn, to the record's own row.
+                    QTimer::singleShot(0, item, [this, i = QPointer<QQuickItem>(item)] {
+                        if (i && i->window() && i->window()->activeFocusItem() == i)
+                            handOn(i);
+                    });
+                } else {
+                    remember(item);
+                }
             } else if (reason == Qt::OtherFocusReason) {
                 // The focus fell back to a scope, maybe from a control being deleted (which is
                 // only gone once its destructor has run): after the turn, once what replaces it
