@@ -9,6 +9,8 @@
 #include "Bidi.h"
 #include "ChequeModel.h"
 #include "FilePick.h"
+#include "InSight.h"
+#include "SampleServer.h"
 
 #include <QImage>
 #include <QQuickStyle>
@@ -91,6 +93,8 @@ private Q_SLOTS:
     void editorAndSettings();
     void readOnlyForPayments();
     void chequeByMouseAndKeyboard();
+    void tickKeepsItsCustomer();
+    void failedSaveShowsItsMessage();
 };
 
 void TestAgreementsView::editorAndSettings()
@@ -318,6 +322,117 @@ void TestAgreementsView::chequeByMouseAndKeyboard()
     QCOMPARE(m->chequeNo(), QStringLiteral("77"));
     s.click(QStringLiteral("chqBack"));
     QTRY_VERIFY(s.agr() && s.settled());
+    NO_WARNINGS(w);
+}
+
+namespace {
+
+// The first Tab stop under `from` (a line's tick box is a pointer area inside its mark).
+QQuickItem *stopIn(QQuickItem *from)
+{
+    if (!from)
+        return nullptr;
+    if (from->activeFocusOnTab())
+        return from;
+    for (QQuickItem *c : from->childItems()) {
+        if (QQuickItem *stop = stopIn(c))
+            return stop;
+    }
+    return nullptr;
+}
+
+// The customer account of the distribution's row that holds the keyboard, and whether the
+// keyboard is on that row's tick box; empty when it is in no row.
+QString focusedLine(const Pages &s, ChequeModel *m, bool *onTick)
+{
+    *onTick = false;
+    for (QQuickItem *i = s.focused(); i; i = i->parentItem()) {
+        if (i->objectName() == QLatin1String("chqTick"))
+            *onTick = true;
+        if (i->objectName().startsWith(QLatin1String("chqLine"))) {
+            const int row = i->property("index").toInt();
+            const QVariantList rows = m->shownRows();
+            return row >= 0 && row < rows.size() ? rows.at(row).toMap().value(QStringLiteral("key")).toString() : QString();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// The keyboard on the second line's tick box, Space takes that customer out of the spread: the
+// rows come back from the new preview and the keyboard stays on the same customer's tick box,
+// so the next Space puts that customer back rather than taking out another.
+void TestAgreementsView::tickKeepsItsCustomer()
+{
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY2(s.open(QStringLiteral("admin"), QStringLiteral("admin123"), QSize(1180, 760)), qPrintable(w.all().join(QLatin1Char('\n'))));
+    s.click(QStringLiteral("agrCheque"));
+    QVERIFY(s.chequeReady());
+    ChequeModel *m = s.cheque();
+    QTRY_VERIFY(s.shown(QStringLiteral("chqLine2")));
+    const QString second = m->shownRows().at(1).toMap().value(QStringLiteral("key")).toString();
+    QVERIFY(!second.isEmpty());
+    QVERIFY(second != m->shownRows().at(0).toMap().value(QStringLiteral("key")).toString());
+
+    QPointer<QQuickItem> tick = stopIn(s.in(s.item(QStringLiteral("chqLine1")), QStringLiteral("chqTick")));
+    QVERIFY(tick);
+    tick->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(tick->hasActiveFocus());
+    bool onTick = false;
+    for (int round = 0; round < 2; ++round) {
+        s.key(Qt::Key_Space);
+        QTRY_COMPARE(m->excluded().contains(second), round == 0);
+        QCOMPARE(m->excluded().size(), round == 0 ? 1 : 0);
+        QVERIFY(s.chequeReady());
+        // The rows were made again from the reply.
+        QTRY_VERIFY(!tick);
+        QTRY_COMPARE(focusedLine(s, m, &onTick), second);
+        QVERIFY(onTick);
+        tick = s.focused();
+    }
+    NO_WARNINGS(w);
+}
+
+// A save the server refuses while the user stands at the foot of the page: its message shows in
+// the error strip at the top, and the page scrolls up until the strip is in view.
+void TestAgreementsView::failedSaveShowsItsMessage()
+{
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY2(s.open(QStringLiteral("admin"), QStringLiteral("admin123"), QSize(1180, 760)), qPrintable(w.all().join(QLatin1Char('\n'))));
+    s.click(QStringLiteral("agrCheque"));
+    QVERIFY(s.chequeReady());
+    ChequeModel *m = s.cheque();
+    s.click(QStringLiteral("chqNo"));
+    s.type(QStringLiteral("0045872"));
+    s.click(QStringLiteral("chqAmount"));
+    s.type(QStringLiteral("70000"));
+    QVERIFY(s.chequeReady());
+    QTRY_VERIFY(s.item(QStringLiteral("chqSave"))->isEnabled());
+    s.server.route("POST", QStringLiteral("api/agreements/cheques"), [](const fake::Request &, const SampleServer::Params &) {
+        return SampleServer::error(500, QStringLiteral("تعذّر حفظ الشيك الآن."), QStringLiteral("internal"));
+    });
+
+    // At the page's foot, where the save button is.
+    QQuickItem *page = s.item(QStringLiteral("chqScroll"));
+    QVERIFY(page);
+    const qreal foot = std::max<qreal>(0, page->property("contentHeight").toReal() - page->height());
+    QVERIFY2(foot > 0, "the page does not scroll at 1180 x 760");
+    page->setProperty("contentY", foot);
+    QVERIFY(s.still(s.item(QStringLiteral("chqSave"))));
+    QVERIFY(!s.shown(QStringLiteral("chqError")));
+    s.click(QStringLiteral("chqSave"));
+    QTRY_VERIFY(s.shown(QStringLiteral("chqError")));
+    QVERIFY(s.idle());
+    QVERIFY(!m->saved());
+    QVERIFY(!m->errorText().isEmpty());
+    QCOMPARE(s.item(QStringLiteral("chqError"))->property("text").toString(), m->errorText());
+    QQuickItem *strip = s.item(QStringLiteral("chqError"));
+    QVERIFY(s.still(strip));
+    QTRY_VERIFY2(InSight::cutOff(strip).isEmpty(), qPrintable(InSight::cutOff(strip)));
+    s.save(QStringLiteral("cheque-failed-save"));
     NO_WARNINGS(w);
 }
 

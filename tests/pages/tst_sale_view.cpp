@@ -4,6 +4,7 @@
 // test; screenshots go to the build folder.
 
 #include "SaleFixture.h"
+#include "InSight.h"
 #include "ShellScene.h"
 
 #include "Clock.h"
@@ -211,6 +212,7 @@ private Q_SLOTS:
     void failedDraftOffersReload();
     void saveLineShowsEachState();
     void cartLinesReadAtTheSmallestWindow();
+    void whatOpensComesIntoView();
 };
 
 void TestSaleView::cashSaleWithTheKeyboard()
@@ -1224,6 +1226,109 @@ void TestSaleView::cartLinesReadAtTheSmallestWindow()
     // A delete button reached there removes its line.
     s.click(SalePage::find(s.shown(QStringLiteral("cartRow_1")), QStringLiteral("removeLine")));
     QTRY_COMPARE(s.sale()->cart()->lines().size(), 1);
+    NO_WARNINGS(w);
+}
+
+// At 1180 x 760 on the stored draft: the item results opened from a search box at the window's
+// foot, and the discard's confirmation opened from its link there, each come whole into view;
+// Shift+Tab from a line's «×» back to its serial field shows the whole item column, its name
+// and the header «الصنف», not merely the field.
+void TestSaleView::whatOpensComesIntoView()
+{
+    KitTest::Warnings w;
+    SalePage s;
+    OPEN_SALE(s, w, QStringLiteral("admin"), QStringLiteral("admin123"), QSize(1180, 760));
+    SaleModel *first = s.sale();
+    const QString draft = QStringLiteral("openTab_d0000000-0000-4000-8000-000000000001");
+    QTRY_VERIFY(s.shown(draft));
+    s.click(draft);
+    QTRY_VERIFY(s.sale() && s.sale() != first && !s.sale()->isBusy() && s.sale()->cart()->lines().size() == 1);
+    s.settle();
+    QQuickItem *page = s.item(QStringLiteral("saleScroll"));
+    QVERIFY(page);
+    // Scrolls the page so that the item's foot stands just above the window's.
+    const auto atFoot = [&](QQuickItem *i) {
+        const qreal foot = i->mapToItem(page, QPointF(0, i->height())).y() + page->property("contentY").toReal();
+        const qreal most = std::max<qreal>(0, page->property("contentHeight").toReal() - page->height());
+        page->setProperty("contentY", std::clamp<qreal>(foot - page->height() + 4, 0, most));
+        QVERIFY(s.still(i));
+        QVERIFY2(InSight::cutOff(i).isEmpty(), qPrintable(InSight::cutOff(i)));
+    };
+
+    atFoot(s.item(QStringLiteral("itemSearchBox")));
+    s.click(QStringLiteral("itemSearchField"));
+    s.type(QStringLiteral("غسالة"));
+    QTRY_VERIFY(s.shown(QStringLiteral("result_0")));
+    QQuickItem *results = s.shown(QStringLiteral("itemResults"));
+    QVERIFY(results && s.still(results));
+    QTRY_VERIFY2(InSight::cutOff(results).isEmpty(), qPrintable(InSight::cutOff(results)));
+    s.save(QStringLiteral("sale-results-in-view"));
+    s.key(Qt::Key_Return);
+    QTRY_COMPARE(s.sale()->cart()->lines().size(), 2);
+    QTRY_VERIFY(s.sale()->submission()->orderId().has_value());
+
+    QTRY_VERIFY(s.shown(QStringLiteral("discardLink")));
+    atFoot(s.item(QStringLiteral("discardLink")));
+    s.click(QStringLiteral("discardLink"));
+    QTRY_VERIFY(s.shown(QStringLiteral("discardConfirm")));
+    QQuickItem *confirm = s.item(QStringLiteral("discardConfirm"));
+    QVERIFY(s.still(confirm));
+    QTRY_VERIFY2(InSight::cutOff(confirm).isEmpty(), qPrintable(InSight::cutOff(confirm)));
+    s.click(QStringLiteral("discardNo"));
+    QTRY_VERIFY(!s.shown(QStringLiteral("discardConfirm")));
+
+    // The line with a serial field: from its «×», at the cart's far end, back to the field.
+    QQuickItem *cart = s.shown(QStringLiteral("cartTable"));
+    QVERIFY(cart);
+    QQuickItem *line = nullptr;
+    for (int row = 0; row < 2 && !line; ++row) {
+        QQuickItem *r = s.shown(QStringLiteral("cartRow_%1").arg(row));
+        QQuickItem *serial = r ? SalePage::find(r, QStringLiteral("serialField")) : nullptr;
+        if (serial && serial->isVisible())
+            line = r;
+    }
+    QVERIFY(line);
+    QQuickItem *remove = SalePage::find(line, QStringLiteral("removeLine"));
+    remove->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(remove->hasActiveFocus());
+    QVERIFY(s.still(cart));
+    QQuickItem *serial = SalePage::find(line, QStringLiteral("serialField"));
+    const auto inSerial = [&] {
+        for (QQuickItem *i = s.window()->activeFocusItem(); i; i = i->parentItem())
+            if (i == serial)
+                return true;
+        return false;
+    };
+    for (int n = 0; n < 8 && !inSerial(); ++n)
+        s.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY2(inSerial(), qPrintable(KitTest::focusedName(s.window())));
+    QVERIFY(s.still(cart));
+    const auto wholeAcross = [&](QQuickItem *i) {
+        const QRectF view = KitTest::sceneRect(cart).adjusted(-0.5, 0, 0.5, 0);
+        const QRectF r = KitTest::inkRect(i);
+        return r.left() >= view.left() && r.right() <= view.right()
+            ? QString()
+            : QStringLiteral("\"%1\" from %2 to %3, the cart from %4 to %5").arg(i->property("text").toString())
+                  .arg(r.left()).arg(r.right()).arg(view.left()).arg(view.right());
+    };
+    QQuickItem *name = nullptr, *header = nullptr;
+    const std::function<void(QQuickItem *, QQuickItem **, const std::function<bool(QQuickItem *)> &)> firstText =
+        [&](QQuickItem *from, QQuickItem **out, const std::function<bool(QQuickItem *)> &is) {
+            if (*out || !from->isVisible())
+                return;
+            if (from->inherits("QQuickText") && is(from)) {
+                *out = from;
+                return;
+            }
+            for (QQuickItem *c : from->childItems())
+                firstText(c, out, is);
+        };
+    firstText(SalePage::find(line, QStringLiteral("itemCell")), &name, [](QQuickItem *t) { return !t->property("text").toString().isEmpty(); });
+    firstText(cart, &header, [](QQuickItem *t) { return t->property("text").toString() == QStringLiteral("الصنف"); });
+    QVERIFY(name && header);
+    QTRY_VERIFY2(wholeAcross(name).isEmpty(), qPrintable(wholeAcross(name)));
+    QVERIFY2(wholeAcross(header).isEmpty(), qPrintable(wholeAcross(header)));
+    s.save(QStringLiteral("sale-cart-item-whole"));
     NO_WARNINGS(w);
 }
 

@@ -4,6 +4,9 @@
 #include "KitTest.h"
 #include "Layout/FocusInView.h"
 
+#include <QJSValue>
+#include <QPointer>
+
 class TstFocusInView : public QObject
 {
     Q_OBJECT
@@ -123,6 +126,142 @@ Item {
         scene.find<QQuickItem>(QStringLiteral("bottom"))->forceActiveFocus(Qt::MouseFocusReason);
         QTest::qWait(50);
         QCOMPARE(page->property("contentY").toReal(), 200.0);
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // A list given its rows again (the same records, the last now first, as a reply may give
+    // them): the keyboard stays on the same control of the same record's row, a row keyed by
+    // its `rowKey` or by its data's "key" or "id". A record that has gone hands it to the
+    // first control left in the list.
+    void rowsKeepTheirRecord_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("rows");
+        const QString keyed = QStringLiteral(R"([{id: "a", name: "A"}, {id: "b", name: "B"}, {id: "c", name: "C"}])");
+        QTest::newRow("list, data's id") << "ListView" << "" << keyed;
+        QTest::newRow("repeater, data's key") << "Repeater" << ""
+            << QStringLiteral(R"([{key: "a", name: "A"}, {key: "b", name: "B"}, {key: "c", name: "C"}])");
+        QTest::newRow("list, rowKey") << "ListView" << "readonly property string rowKey: modelData.account"
+            << QStringLiteral(R"([{account: "a", name: "A"}, {account: "b", name: "B"}, {account: "c", name: "C"}])");
+    }
+    void rowsKeepTheirRecord()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, key);
+        QFETCH(QString, rows);
+        KitTest::Warnings warnings;
+        KitTest::Scene scene;
+        QString qml = QStringLiteral(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+Item {
+    width: 400; height: 400
+    property var rows: ROWS
+    Column {
+        objectName: "list"
+        width: 400
+        VIEW {
+            objectName: "rows"
+            width: 400; height: 300
+            model: rows
+            delegate: Row {
+                required property var modelData
+                required property int index
+                KEY
+                objectName: "row" + index
+                property string name: modelData.name
+                Rectangle { objectName: "tick"; activeFocusOnTab: true; width: 40; height: 40 }
+                Rectangle { objectName: "open"; activeFocusOnTab: true; width: 40; height: 40 }
+            }
+        }
+    }
+}
+)");
+        qml.replace(QStringLiteral("VIEW"), view).replace(QStringLiteral("KEY"), key).replace(QStringLiteral("ROWS"), rows);
+        if (view == QLatin1String("Repeater"))
+            qml.replace(QStringLiteral("width: 400; height: 300\n"), QString());
+        QVERIFY(scene.load(qml.toUtf8(), QSize(400, 400)));
+        QQuickWindow *w = scene.window.get();
+        const auto rowOf = [&](QQuickItem *i) -> QQuickItem * {
+            for (; i; i = i->parentItem())
+                if (i->objectName().startsWith(QLatin1String("row")) && i->objectName() != QLatin1String("rows"))
+                    return i;
+            return nullptr;
+        };
+        QQuickItem *second = KitTest::findItem(scene.root, QStringLiteral("row1"));
+        QVERIFY(second);
+        QPointer<QQuickItem> open = second->childItems().at(1);
+        open->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(open->hasActiveFocus());
+        QVariant value = scene.root->property("rows");
+        if (value.metaType() == QMetaType::fromType<QJSValue>())
+            value = value.value<QJSValue>().toVariant();
+        QVariantList given = value.toList();
+        QCOMPARE(given.size(), 3);
+        given.prepend(given.takeLast());
+        scene.root->setProperty("rows", given);
+        QTRY_VERIFY(!open);
+        QTRY_COMPARE(w->activeFocusItem()->objectName(), QStringLiteral("open"));
+        QCOMPARE(rowOf(w->activeFocusItem())->property("name").toString(), QStringLiteral("B"));
+        QCOMPARE(w->activeFocusItem()->objectName(), QStringLiteral("open"));
+        QCOMPARE(rowOf(w->activeFocusItem())->objectName(), QStringLiteral("row2"));
+
+        // B gone: the first control left in the list.
+        given.removeAt(2);
+        scene.root->setProperty("rows", given);
+        QTRY_COMPARE(w->activeFocusItem()->objectName(), QStringLiteral("tick"));
+        QCOMPARE(rowOf(w->activeFocusItem())->objectName(), QStringLiteral("row0"));
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // An error strip put up at the top of a page scrolled to its foot brings itself into view,
+    // and so does each new message; a success strip below the window's edge too.
+    void shownComesIntoView()
+    {
+        KitTest::Warnings warnings;
+        KitTest::Scene scene;
+        QVERIFY(scene.load(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+Item {
+    width: 400; height: 300
+    Flickable {
+        id: page
+        objectName: "page"
+        anchors.fill: parent
+        clip: true
+        contentHeight: column.height
+        Column {
+            id: column
+            width: page.width
+            ErrorBanner { objectName: "error"; width: parent.width }
+            Item { width: 1; height: 900 }
+            Toast { objectName: "toast"; width: parent.width }
+            Item { width: 1; height: 400 }
+        }
+    }
+}
+)", QSize(400, 300)));
+        auto *page = scene.find<QQuickItem>(QStringLiteral("page"));
+        auto *error = scene.find<QQuickItem>(QStringLiteral("error"));
+        auto *toast = scene.find<QQuickItem>(QStringLiteral("toast"));
+        QVERIFY(page && error && toast);
+        const auto whole = [&](QQuickItem *i) {
+            return i->isVisible() && KitTest::sceneRect(page).contains(KitTest::sceneRect(i).adjusted(0.5, 0.5, -0.5, -0.5));
+        };
+        const qreal foot = page->property("contentHeight").toReal() - page->height();
+        for (const QString &text : {QStringLiteral("تعذّر الحفظ."), QStringLiteral("تعذّر الحفظ مرة أخرى.")}) {
+            page->setProperty("contentY", foot);
+            QVERIFY(KitTest::still(page));
+            error->setProperty("text", text);
+            QTRY_VERIFY(whole(error));
+        }
+        page->setProperty("contentY", 0.0);
+        toast->setProperty("text", QStringLiteral("حُفظ."));
+        QTRY_VERIFY(whole(toast));
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 };

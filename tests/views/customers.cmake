@@ -27,3 +27,8 @@ teravo_add_views_test(tst_longtexts SOURCES tst_longtexts.cpp ShellScene.h
 # take it off the sidebar, picks keep it in their form, sideways tables show the focus.
 teravo_add_views_test(tst_keyboard SOURCES tst_keyboard.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin)
+
+# What appears or comes again while the user works, on every page: rows rebuilt keep the
+# keyboard on their record, error and success strips come into view.
+teravo_add_views_test(tst_inview SOURCES tst_inview.cpp ShellScene.h InSight.h
+  LIBS TeravoPages TeravoPagesplugin)

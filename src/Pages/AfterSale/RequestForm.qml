@@ -98,7 +98,10 @@ Card {
                 }
                 // At most the six customers the search asks for.
                 Column {
+                    id: customerResults
                     Layout.fillWidth: true
+                    // The page scrolls until every result is in view.
+                    onImplicitHeightChanged: if (implicitHeight > 0) InView.show(customerResults)
                     Repeater {
                         model: root.m.customerResults
                         Item {

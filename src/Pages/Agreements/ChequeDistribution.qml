@@ -75,6 +75,8 @@ Card {
                 required property var modelData
                 required property int index
                 objectName: "chqLine" + index
+                // The customer's account: rebuilt from a new preview, the row keeps the keyboard.
+                readonly property string rowKey: modelData.key
                 width: ListView.view.width
                 spec: root.spec
                 row: modelData

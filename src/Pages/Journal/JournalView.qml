@@ -96,6 +96,7 @@ Item {
                 model: view.m.periods
                 JournalMonthCell {
                     required property var modelData
+                    readonly property string rowKey: modelData.month
                     width: months.cell
                     period: modelData
                     selected: modelData.month === view.m.month

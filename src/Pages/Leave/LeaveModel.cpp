@@ -206,6 +206,7 @@ QVariantList LeaveModel::rows() const
     QVariantList out;
     for (const J &r : items_) {
         out.append(QVariantMap{
+            {QStringLiteral("id"), r.id()},
             {QStringLiteral("icon"), icon(r)},
             {QStringLiteral("title"), Bidi::line({r["typeLabel"].str(), r["employeeName"].str()})},
             {QStringLiteral("status"), r["status"].str()},

@@ -58,6 +58,7 @@ Item {
                         required property var modelData
                         required property int index
                         objectName: "appCard" + index
+                        readonly property string rowKey: modelData.link
                         width: (cards.width - cards.spacing) / 2
                         implicitHeight: content.implicitHeight + 48
                         radius: 14

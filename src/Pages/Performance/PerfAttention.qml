@@ -43,6 +43,8 @@ Card {
                     required property var modelData
                     required property int index
                     objectName: "perfAttn" + index
+                    // One employee may need a look for several things.
+                    readonly property string rowKey: modelData.employeeId + "|" + modelData.title
                     width: parent.width
                     implicitHeight: line.implicitHeight + 24
                     height: implicitHeight

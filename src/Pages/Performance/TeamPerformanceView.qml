@@ -207,6 +207,7 @@ Item {
                                             required property var modelData
                                             required property int index
                                             objectName: "perfRow" + index
+                                            readonly property string rowKey: modelData.employeeId
                                             width: table.contentWidth
                                             row: modelData
                                             spec: root.rankSpec

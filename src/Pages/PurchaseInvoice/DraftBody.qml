@@ -138,7 +138,10 @@ RowLayout {
         }
 
         SupplierDrop {
+            id: supplierDrop
             visible: root.m.supplierOpen
+            onVisibleChanged: if (visible) InView.show(supplierDrop)
+            onImplicitHeightChanged: if (visible) InView.show(supplierDrop)
             z: 10
             x: root.LayoutMirroring.enabled ? parent.width - width - 16 : 16
             y: 74

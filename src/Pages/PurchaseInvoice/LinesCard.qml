@@ -81,7 +81,11 @@ Card {
     // Inset 16 from each side of the card, over its header and first rows: in a narrow card
     // its figure columns give the name some of their room.
     ItemResults {
+        id: itemResults
         visible: root.m.resultsOpen
+        // Drawn over what follows the lines: the page scrolls until the panel is whole.
+        onVisibleChanged: if (visible) InView.show(itemResults)
+        onImplicitHeightChanged: if (visible) InView.show(itemResults)
         z: 5
         width: root.width - 32
         x: root.LayoutMirroring.enabled ? root.width - 16 - width : 16

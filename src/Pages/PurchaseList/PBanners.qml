@@ -12,6 +12,10 @@ Item {
     readonly property bool hasToast: toast !== null && toast !== undefined
     readonly property bool hasError: error !== null && error !== undefined && String(error).length > 0
     visible: hasToast || hasError
+    // Each new message is brought into view, as the kit's strips are.
+    onToastChanged: if (visible) InView.show(root)
+    onErrorChanged: if (visible) InView.show(root)
+    onVisibleChanged: if (visible) InView.show(root)
     implicitHeight: visible ? column.implicitHeight + 12 : 0
     implicitWidth: 300
     Layout.fillWidth: true

@@ -101,6 +101,8 @@ Card {
                         delegate: TR {
                             id: row
                             required property var modelData
+                            // The line's place in the imported file: its record.
+                            readonly property string rowKey: String(modelData.index)
                             width: parent ? parent.width : 0
                             implicitHeight: 48
                             Cols {

@@ -135,6 +135,8 @@ Item {
                         model: root.m.chips
                         delegate: MonthChip {
                             required property var modelData
+                            // Picking a month gives the chips again: the keyboard stays on it.
+                            readonly property string rowKey: modelData.month
                             chip: modelData
                             onClicked: root.m.select(modelData.month)
                         }

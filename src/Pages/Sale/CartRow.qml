@@ -27,6 +27,9 @@ Item {
         spec: root.spec
 
         Item {
+            objectName: "itemCell"
+            // Entering the serial field shows the whole item column, the name and its header.
+            readonly property bool focusShowsWhole: true
             implicitWidth: itemColumn.implicitWidth + 24
             implicitHeight: itemColumn.implicitHeight
             ColumnLayout {

@@ -35,6 +35,8 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: !root.customer && root.m.search.customerResults.length > 0
         spacing: 6
+        onVisibleChanged: if (visible) InView.show(resultList)
+        onImplicitHeightChanged: if (visible) InView.show(resultList)
         // The search keeps six matches at most.
         Repeater {
             model: root.customer ? [] : root.m.search.customerResults

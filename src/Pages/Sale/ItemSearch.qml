@@ -81,11 +81,16 @@ ColumnLayout {
     }
 
     Item {
+        id: resultsBox
         objectName: "itemResults"
         Layout.fillWidth: true
         visible: root.m.search.showResults
         implicitHeight: results.implicitHeight
         clip: true
+        // The page scrolls until the whole list is in view: the arrows move a highlight the
+        // seller must see.
+        onVisibleChanged: if (visible) InView.show(resultsBox)
+        onImplicitHeightChanged: if (visible) InView.show(resultsBox)
 
         Rectangle { anchors.fill: parent; radius: 12; color: C.surface }
         ColumnLayout {

@@ -306,7 +306,10 @@ ColumnLayout {
     }
 
     Item {
+        id: discardConfirm
         objectName: "discardConfirm"
+        // Opened under its link at the panel's foot: the page scrolls until it is whole.
+        onVisibleChanged: if (visible) InView.show(discardConfirm)
         Layout.fillWidth: true
         Layout.leftMargin: 20
         Layout.rightMargin: 20

@@ -58,6 +58,7 @@ ColumnLayout {
                 ]
                 OptionCard {
                     required property var modelData
+                    readonly property string rowKey: modelData.kind
                     objectName: "kind" + modelData.kind
                     width: (kinds.width - kinds.spacing * (kindCards.count - 1)) / kindCards.count
                     icon: modelData.icon; title: modelData.title; subtitle: modelData.subtitle

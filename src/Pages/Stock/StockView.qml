@@ -208,6 +208,8 @@ Item {
                                         required property var modelData
                                         required property int index
                                         objectName: "stockRow" + index
+                                        // Picking a row gives the rows again: the keyboard stays on the item.
+                                        readonly property string rowKey: modelData.itemId
                                         width: ListView.view.width
                                         height: 48
                                         selected: modelData.selected

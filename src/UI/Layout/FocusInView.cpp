@@ -1,6 +1,7 @@
 #include "FocusInView.h"
 
 #include <QFocusEvent>
+#include <QJSValue>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QQuickItem>
@@ -35,12 +36,18 @@ qreal FocusInView::shift(qreal low, qreal high, qreal viewLow, qreal viewHigh, q
 
 void FocusInView::reveal(QQuickItem *item, Qt::Orientations ways)
 {
+    if (item)
+        reveal(item, QRectF(0, 0, item->width(), item->height()), ways);
+}
+
+void FocusInView::reveal(QQuickItem *item, const QRectF &area, Qt::Orientations ways)
+{
     if (!item || !item->window())
         return;
     for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
         if (!p->inherits("QQuickFlickable") || !p->isVisible() || !p->property("interactive").toBool())
             continue;
-        const QRectF r = item->mapRectToItem(p, QRectF(0, 0, item->width(), item->height()));
+        const QRectF r = item->mapRectToItem(p, area);
         const qreal cw = p->property("contentWidth").toReal(), ch = p->property("contentHeight").toReal();
         const qreal ox = p->property("originX").toReal(), oy = p->property("originY").toReal();
         if ((ways & Qt::Horizontal) && cw > p->width()) {
@@ -84,22 +91,94 @@ bool within(const QQuickItem *item, const QQuickItem *outer)
     return false;
 }
 
+// A delegate of a list or repeater: the row goes with its data while the list stays.
+bool isRow(const QQuickItem *i)
+{
+    return i->property("modelData").isValid() || i->property("index").isValid();
+}
+
+// The Tab stops of `row`, the row itself first when it is one, in the chain's order.
+QList<QQuickItem *> stopsIn(QQuickItem *row)
+{
+    QList<QQuickItem *> out;
+    if (row->activeFocusOnTab())
+        out << row;
+    QQuickItem *next = row->nextItemInFocusChain(true);
+    for (int guard = 0; next && next != row && within(next, row) && guard < 200; ++guard) {
+        if (next->activeFocusOnTab() && !out.contains(next))
+            out << next;
+        next = next->nextItemInFocusChain(true);
+    }
+    return out;
+}
+
+// The part shown whole when a control inside it takes the keyboard (a cart line's item cell,
+// `focusShowsWhole: true`), else the control itself.
+QQuickItem *wholePart(QQuickItem *item)
+{
+    QQuickItem *p = item;
+    for (int n = 0; p && n < 8; ++n, p = p->parentItem()) {
+        if (p->property("focusShowsWhole").toBool())
+            return p;
+    }
+    return item;
+}
+
+void revealWhole(QQuickItem *item, Qt::Orientations ways)
+{
+    QQuickItem *part = wholePart(item);
+    if (part != item)
+        FocusInView::reveal(part, ways);
+    // The control itself last, so a part wider than its view still shows it.
+    FocusInView::reveal(item, ways);
+}
+
 } // namespace
+
+QVariant FocusInView::rowKey(const QQuickItem *row)
+{
+    if (!row)
+        return {};
+    const QVariant own = row->property("rowKey");
+    if (own.isValid() && !own.isNull() && !own.toString().isEmpty())
+        return own;
+    QVariant data = row->property("modelData");
+    if (data.canConvert<QJSValue>() && data.metaType() == QMetaType::fromType<QJSValue>())
+        data = data.value<QJSValue>().toVariant();
+    if (data.metaType() != QMetaType::fromType<QVariantMap>())
+        return {};
+    // An empty key is a record too (the chip of all shops).
+    const QVariantMap map = data.toMap();
+    for (const char *name : {"key", "id"}) {
+        const QVariant v = map.value(QLatin1String(name));
+        if (v.isValid() && !v.isNull())
+            return v.toString();
+    }
+    return {};
+}
 
 void FocusInView::remember(QQuickItem *stop)
 {
     waitFor(nullptr);
+    sought_ = 0;
     last_ = stop;
     around_.clear();
+    rowKey_ = QVariant();
+    stopName_.clear();
+    stopPlace_ = -1;
     // Only a control in a row of a list or repeater (a search result, a line) hands the keyboard
     // on when it goes: the row goes with its data while the list stays. A tab or panel that goes
     // as a whole takes its controls with it, and the keyboard stays where Qt puts it.
-    const auto isRow = [](const QQuickItem *i) { return i->property("modelData").isValid() || i->property("index").isValid(); };
-    const QQuickItem *row = stop;
+    QQuickItem *row = stop;
     for (int n = 0; row && !isRow(row) && n < nearParts; ++n)
         row = row->parentItem();
     if (!row || !isRow(row))
         return;
+    rowKey_ = rowKey(row);
+    if (rowKey_.isValid()) {
+        stopName_ = stop->objectName();
+        stopPlace_ = int(stopsIn(row).indexOf(stop));
+    }
     QQuickItem *p = row->parentItem();
     for (int n = 0; p && n < nearParts; ++n, p = p->parentItem())
         around_.append(p);
@@ -109,7 +188,8 @@ void FocusInView::resume(QQuickItem *fallen)
 {
     if (!fallen->window() || fallen->window()->activeFocusItem() != fallen)
         return;
-    if (!last_) {
+    // Gone, or taken out of the window on its way to deletion (a list's row given up).
+    if (!last_ || !last_->window()) {
         handOn(fallen);
         return;
     }
@@ -142,8 +222,69 @@ void FocusInView::waitFor(QQuickItem *fallen)
     });
 }
 
+QQuickItem *FocusInView::sameRecord() const
+{
+    if (!rowKey_.isValid())
+        return nullptr;
+    for (const QPointer<QQuickItem> &part : around_) {
+        if (!part || !part->isVisible() || !part->window())
+            continue;
+        // The nearest part first: the list the row stood in.
+        QList<QQuickItem *> todo{part.data()};
+        while (!todo.isEmpty()) {
+            QQuickItem *i = todo.takeFirst();
+            if (!i->isVisible())
+                continue;
+            if (isRow(i) && i != last_ && rowKey(i) == rowKey_) {
+                // The control of the same name, when the row has one such; else the same place.
+                const QList<QQuickItem *> stops = stopsIn(i);
+                QList<QQuickItem *> named;
+                for (QQuickItem *c : stops) {
+                    if (!stopName_.isEmpty() && c->objectName() == stopName_)
+                        named << c;
+                }
+                QQuickItem *pick = named.size() == 1 ? named.first()
+                    : (stopPlace_ >= 0 && stopPlace_ < stops.size() ? stops.at(stopPlace_) : nullptr);
+                if (pick && pick->isVisible() && pick->isEnabled())
+                    return pick;
+                continue;
+            }
+            todo.append(i->childItems());
+        }
+    }
+    return nullptr;
+}
+
 void FocusInView::handOn(QQuickItem *fallen)
 {
+    // The row of the same record, once the list has made its rows again: a list builds its
+    // rows as it lays out, which may come a frame after the old ones went.
+    if (rowKey_.isValid()) {
+        if (QQuickItem *same = sameRecord()) {
+            sought_ = 0;
+            if (same == fallen)
+                remember(same);
+            else
+                same->forceActiveFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (fallen->window() && sought_ < 3) {
+            ++sought_;
+            const QPointer<QQuickItem> scope(fallen);
+            QQuickWindow *window = fallen->window();
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = connect(window, &QQuickWindow::frameSwapped, this, [this, scope, once] {
+                QObject::disconnect(*once);
+                if (scope && scope->window() && scope->window()->activeFocusItem() == scope)
+                    handOn(scope);
+                else
+                    sought_ = 0;
+            }, Qt::QueuedConnection);
+            window->update();
+            return;
+        }
+    }
+    sought_ = 0;
     const QList<QPointer<QQuickItem>> around = std::exchange(around_, {});
     QQuickWindow *window = fallen->window();
     for (const QPointer<QQuickItem> &part : around) {
@@ -152,12 +293,18 @@ void FocusInView::handOn(QQuickItem *fallen)
         QQuickItem *next = part->nextItemInFocusChain(true);
         for (int guard = 0; next && next != part && within(next, part) && guard < 500; ++guard) {
             if (next->isVisible() && next->isEnabled() && next->activeFocusOnTab()) {
-                next->forceActiveFocus(Qt::TabFocusReason);
+                if (next == fallen)
+                    remember(next);
+                else
+                    next->forceActiveFocus(Qt::TabFocusReason);
                 return;
             }
             next = next->nextItemInFocusChain(true);
         }
     }
+    // The keyboard stays where its list put it.
+    if (window && window->activeFocusItem() == fallen && isStop(fallen))
+        remember(fallen);
 }
 
 namespace {
@@ -239,7 +386,7 @@ void FocusInView::layoutMoved()
     QTimer::singleShot(0, this, [this] {
         revealing_ = false;
         if (followed_ && followed_->window() && followed_->window()->activeFocusItem() == followed_)
-            reveal(followed_, Qt::Horizontal);
+            revealWhole(followed_, Qt::Horizontal);
     });
 }
 
@@ -261,7 +408,17 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
         if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window() && item->window()->activeFocusItem() == item) {
             follow(nullptr);
             if (isStop(item)) {
-                remember(item);
+                if (reason == Qt::OtherFocusReason && rowKey_.isValid() && item != last_ && (!last_ || !last_->window())
+                    && !around_.isEmpty() && around_.first() && within(item, around_.first())) {
+                    // The row went and its list gave the keyboard to the row now current (a
+                    // list view's own current row): after the turn, to the record's own row.
+                    QTimer::singleShot(0, item, [this, i = QPointer<QQuickItem>(item)] {
+                        if (i && i->window() && i->window()->activeFocusItem() == i)
+                            handOn(i);
+                    });
+                } else {
+                    remember(item);
+                }
             } else if (reason == Qt::OtherFocusReason) {
                 // The focus fell back to a scope, maybe from a control being deleted (which is
                 // only gone once its destructor has run): after the turn, once what replaces it
@@ -283,7 +440,7 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
                 // appears is laid out by then.
                 QTimer::singleShot(0, item, [i = QPointer<QQuickItem>(item)] {
                     if (i && i->window() && i->window()->activeFocusItem() == i)
-                        reveal(i);
+                        revealWhole(i, Qt::Horizontal | Qt::Vertical);
                 });
                 follow(item);
             }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QVariant>
 
 class QQuickItem;
 
@@ -19,6 +20,12 @@ class QQuickItem;
 // enclosing scope, from which the next Tab starts at the window's top (the sidebar); instead the
 // focus moves to the first control left in the nearest part around the row (the chosen
 // customer's block). A control disabled while it works gets the keyboard back when it is enabled.
+// A row rebuilt from a reply (a list given again, a preview recomputed) is the same record when
+// its key is: the row's `rowKey`, else its data's "key" or "id". The keyboard goes to the same
+// control of that record's row, wherever the row now stands, never to the row that took its place.
+//
+// Kit parts that appear (an error strip, a list of results) ask `reveal` to move every scrolling
+// area around them as little as brings them whole into view, through Kit.reveal in QML.
 class FocusInView : public QObject
 {
     Q_OBJECT
@@ -33,6 +40,12 @@ public:
 
     // Moves every scrolling area around `item` so that it shows, along the ways given.
     static void reveal(QQuickItem *item, Qt::Orientations ways = Qt::Horizontal | Qt::Vertical);
+    // The same for the stretch `area` in `item`'s coordinates (a list with the field above it).
+    static void reveal(QQuickItem *item, const QRectF &area, Qt::Orientations ways = Qt::Horizontal | Qt::Vertical);
+
+    // The record a list's row shows: its `rowKey`, else its data's "key" or "id"; invalid when
+    // it has none.
+    static QVariant rowKey(const QQuickItem *row);
 
     // The room kept clear around the focused item: the focus ring is drawn 3 outside it, 2 wide.
     static constexpr qreal margin = 8;
@@ -57,9 +70,18 @@ private:
     void waitFor(QQuickItem *fallen);
     // The first control left in the nearest part around the one that went takes the keyboard.
     void handOn(QQuickItem *fallen);
+    // The control of the remembered record's row, rebuilt in one of the parts around it.
+    QQuickItem *sameRecord() const;
 
     QPointer<QQuickItem> last_;
     QList<QPointer<QQuickItem>> around_;
+    // The remembered control's row: its record, and the control's name and place among the
+    // row's stops.
+    QVariant rowKey_;
+    QString stopName_;
+    int stopPlace_ = -1;
+    // Frames waited for the record's row to be made again.
+    int sought_ = 0;
     QList<QMetaObject::Connection> watching_;
     QList<QMetaObject::Connection> waiting_;
     QPointer<QQuickItem> followed_;

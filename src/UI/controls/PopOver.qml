@@ -22,8 +22,11 @@ T.Popup {
         if (!owner)
             return
         const bottom = owner.mapToItem(null, 0, owner.height).y
-        above = bottom + 9 + implicitHeight > owner.Window.height
-                && bottom - owner.height - 9 - implicitHeight >= 0
+        const below = bottom + 9 + implicitHeight <= owner.Window.height
+        above = !below && bottom - owner.height - 9 - implicitHeight >= 0
+        // Room on neither side: the page scrolls until the panel below the control is whole.
+        if (!below && !above)
+            InView.show(owner, Qt.rect(0, 0, owner.width, owner.height + 9 + implicitHeight))
     }
     onImplicitHeightChanged: if (visible) place()
     // The item that held the keyboard when the pop-over opened.

@@ -86,8 +86,11 @@ FocusScope {
 
         function place() {
             const bottom = chevron.mapToItem(null, 0, chevron.height).y
-            above = bottom + 2 + implicitHeight > root.Window.height
-                    && bottom - chevron.height - 2 - implicitHeight >= 0
+            const below = bottom + 2 + implicitHeight <= root.Window.height
+            above = !below && bottom - chevron.height - 2 - implicitHeight >= 0
+            // Room on neither side: the page scrolls until the list below the field is whole.
+            if (!below && !above)
+                InView.show(root, Qt.rect(0, 0, root.width, root.height + 2 + implicitHeight))
             // Set, not bound: a binding on the height would run again as the list is laid out.
             y = above ? -implicitHeight - 2 : chevron.height + 2
         }

@@ -12,6 +12,10 @@ Box {
     readonly property bool shown: text !== undefined && text !== null && String(text).length > 0
 
     visible: shown
+    // A message put up while the user stands elsewhere on the page (a failed save at the foot
+    // of a form) is brought into view, and so is each new one.
+    onShownChanged: if (shown) InView.show(root)
+    onTextChanged: if (shown) InView.show(root)
     implicitHeight: shown ? row.implicitHeight + 18 : 0
     implicitWidth: row.implicitWidth + 24
     Layout.fillWidth: true
