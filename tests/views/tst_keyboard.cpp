@@ -416,6 +416,7 @@ void TestKeyboard::everyModalHoldsTheKeys()
                  qPrintable(QStringLiteral("%1 does not open; the page is %2, the keyboard on %3").arg(QString::fromLatin1(m.name), s.shell()->activeKey(), KitTest::focusedName(s.window()))));
         const auto shownPage = s.shell()->page();
         const QString fault = s.holdsTheKeys(modalOf(sheet));
+        s.save(QStringLiteral("keys-modal-") + QString::fromLatin1(m.name).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char('\'')));
         if (!fault.isEmpty())
             faults << QString::fromLatin1(m.name) + QStringLiteral(": ") + fault;
         // A sheet whose page went with a click behind it is gone, and so may be its model.
