@@ -1323,7 +1323,8 @@ void TestSaleView::whatOpensComesIntoView()
             for (QQuickItem *c : from->childItems())
                 firstText(c, out, is);
         };
-    firstText(SalePage::find(line, QStringLiteral("itemCell")), &name, [](QQuickItem *t) { return !t->property("text").toString().isEmpty(); });
+    // The name: the line's first text.
+    firstText(line, &name, [](QQuickItem *t) { return !t->property("text").toString().isEmpty(); });
     firstText(cart, &header, [](QQuickItem *t) { return t->property("text").toString() == QStringLiteral("الصنف"); });
     QVERIFY(name && header);
     QTRY_VERIFY2(wholeAcross(name).isEmpty(), qPrintable(wholeAcross(name)));

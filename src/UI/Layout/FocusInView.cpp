@@ -160,7 +160,6 @@ QVariant FocusInView::rowKey(const QQuickItem *row)
 void FocusInView::remember(QQuickItem *stop)
 {
     waitFor(nullptr);
-    sought_ = 0;
     last_ = stop;
     around_.clear();
     rowKey_ = QVariant();
@@ -257,34 +256,21 @@ QQuickItem *FocusInView::sameRecord() const
 
 void FocusInView::handOn(QQuickItem *fallen)
 {
-    // The row of the same record, once the list has made its rows again: a list builds its
-    // rows as it lays out, which may come a frame after the old ones went.
+    // The row of the same record: a list makes its new rows as it lays out, so each part
+    // around the row is laid out first.
     if (rowKey_.isValid()) {
+        for (const QPointer<QQuickItem> &part : std::as_const(around_)) {
+            if (part)
+                part->ensurePolished();
+        }
         if (QQuickItem *same = sameRecord()) {
-            sought_ = 0;
             if (same == fallen)
                 remember(same);
             else
                 same->forceActiveFocus(Qt::OtherFocusReason);
             return;
         }
-        if (fallen->window() && sought_ < 3) {
-            ++sought_;
-            const QPointer<QQuickItem> scope(fallen);
-            QQuickWindow *window = fallen->window();
-            auto once = std::make_shared<QMetaObject::Connection>();
-            *once = connect(window, &QQuickWindow::frameSwapped, this, [this, scope, once] {
-                QObject::disconnect(*once);
-                if (scope && scope->window() && scope->window()->activeFocusItem() == scope)
-                    handOn(scope);
-                else
-                    sought_ = 0;
-            }, Qt::QueuedConnection);
-            window->update();
-            return;
-        }
     }
-    sought_ = 0;
     const QList<QPointer<QQuickItem>> around = std::exchange(around_, {});
     QQuickWindow *window = fallen->window();
     for (const QPointer<QQuickItem> &part : around) {

@@ -80,8 +80,6 @@ private:
     QVariant rowKey_;
     QString stopName_;
     int stopPlace_ = -1;
-    // Frames waited for the record's row to be made again.
-    int sought_ = 0;
     QList<QMetaObject::Connection> watching_;
     QList<QMetaObject::Connection> waiting_;
     QPointer<QQuickItem> followed_;
