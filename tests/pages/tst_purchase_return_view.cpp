@@ -5,6 +5,7 @@
 
 #include "ShellScene.h"
 
+#include "Bidi.h"
 #include "PTyping.h"
 #include "PurchaseReturnModel.h"
 
@@ -133,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(!s.shown(QStringLiteral("printButton")));
         QCOMPARE(textOf(s.item(QStringLiteral("returnStatus"))), QStringLiteral("معتمد"));
         QVERIFY(textOf(s.item(QStringLiteral("returnTitle"))).startsWith(QStringLiteral("مردود مشتريات RET-2026-")));
-        QVERIFY(m->toastText().startsWith(QStringLiteral("اعتُمد المردود")));
+        QVERIFY(Bidi::bare(m->toastText()).startsWith(QStringLiteral("اعتُمد المردود")));
         QTRY_VERIFY(s.shown(QStringLiteral("doneRow1")));
         s.save(QStringLiteral("return-done"));
         NO_WARNINGS(w);
