@@ -555,7 +555,7 @@ Case returnApproval(Env &e)
             [m] { m->approve(); },
             [m] { return !m->isBusy(); },
             [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
-            [m] { return m->toast().value_or(QString()).startsWith(QStringLiteral("اعتُمد المردود")); },
+            [m] { return Bidi::bare(m->toast().value_or(QString())).startsWith(QStringLiteral("اعتُمد المردود")); },
             [returned, base] { return returned() - base; }};
 }
 
