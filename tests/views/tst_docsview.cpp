@@ -172,13 +172,17 @@ void TestDocsView::pendingFileDecides()
     QTRY_VERIFY(!s.docs()->isBusy());
     QTRY_VERIFY(!s.docs()->errorText().isEmpty());
     s.docs()->setReviewNote(QStringLiteral("صورة البطاقة غير واضحة"));
+    // The refusal's strip has brought the page up to it: back down to the decision.
+    QTRY_VERIFY(s.inView(s.item("docsError")));
+    QTRY_VERIFY((s.scrollDown(), s.still(s.item("decisionReturn")) && s.inView(s.item("decisionReturn"))));
     s.click(s.item("decisionReturn"));
     QTRY_COMPARE(s.docs()->toastText(), QStringLiteral("أُعيد الملف إلى المحل لاستكمال الوثائق"));
     QCOMPARE(s.docs()->reviewNote(), QString());
     QTRY_COMPARE(s.shell()->reviewCount(), 0);
     QCOMPARE(s.file()->review(), QStringLiteral("NeedsInfo"));
     QVERIFY(s.visible("docsDecision"));
-    // Approved: the box goes, the approval line comes.
+    // Approved: the box goes, the approval line comes. The return's toast brought the page up.
+    QTRY_VERIFY((s.scrollDown(), s.still(s.item("decisionApprove")) && s.inView(s.item("decisionApprove"))));
     s.click(s.item("decisionApprove"));
     QTRY_VERIFY(!s.visible("docsDecision"));
     QTRY_VERIFY(s.visible("docsApproved"));

@@ -295,6 +295,20 @@ void FocusInView::handOn(QQuickItem *fallen)
 
 namespace {
 
+// Whether `item` stands in the current row of a list view around it: the row such a view gives
+// the keyboard by itself when the focused one goes. A page that moves the keyboard to a row of
+// its choosing (the next card) does so elsewhere, and keeps it there.
+bool inCurrentRow(QQuickItem *item)
+{
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->inherits("QQuickItemView")) {
+            auto *current = p->property("currentItem").value<QQuickItem *>();
+            return current && (current == item || within(item, current));
+        }
+    }
+    return false;
+}
+
 // Whether `item` is a control that only the keyboard gives the focus: a stop of the Tab chain
 // that is no text input or scrolling list (a button, check, card, switch or drop-down).
 bool keyedOnly(const QQuickItem *item)
@@ -395,7 +409,7 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
             follow(nullptr);
             if (isStop(item)) {
                 if (reason == Qt::OtherFocusReason && rowKey_.isValid() && item != last_ && (!last_ || !last_->window())
-                    && !around_.isEmpty() && around_.first() && within(item, around_.first())) {
+                    && !around_.isEmpty() && around_.first() && within(item, around_.first()) && inCurrentRow(item)) {
                     // The row went and its list gave the keyboard to the row now current (a
                     // list view's own current row): after the turn, to the record's own row.
                     QTimer::singleShot(0, item, [this, i = QPointer<QQuickItem>(item)] {

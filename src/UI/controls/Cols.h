@@ -88,7 +88,7 @@ public:
     Q_INVOKABLE qreal widthWithEdgeAt(qreal least, qreal at) const;
     // The places of the columns' edges, in `item`'s coordinates along its width.
     Q_INVOKABLE QList<qreal> edgesIn(QQuickItem *item) const;
-    // Where each column ends, from the row's leading edge, in a row `width` wide by the spec
+    // Where each column ends, from the row's leading edge, in a row `width` wide by the column string
     // alone (without the room a sideways table hands its last column).
     Q_INVOKABLE QList<qreal> endsAt(qreal width) const;
 
