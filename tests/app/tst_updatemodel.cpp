@@ -282,10 +282,15 @@ private Q_SLOTS:
         }
         QStringList seen;
         std::atomic<int> prepared{0};
+        // The pool's job waits until the mark has been read: one that ends at once (a refused
+        // signature) could otherwise be done before the window's thread awaits it.
+        QSemaphore gate;
+        const auto open = qScopeGuard([&gate] { gate.release(1); });
         m->engine.canInstall = [writable] { return writable; };
         // On the thread pool: it touches nothing of the test's but the counter.
-        m->engine.prepare = [&prepared, throws](const QString &archive, const std::function<void()> &checked,
-                                                const std::atomic<bool> &) {
+        m->engine.prepare = [&prepared, &gate, throws](const QString &archive, const std::function<void()> &checked,
+                                                       const std::atomic<bool> &) {
+            gate.acquire();
             ++prepared;
             if (throws == "update")
                 throw UpdateError(Updater::signatureMessage);
@@ -308,6 +313,7 @@ private Q_SLOTS:
         if (!steps.isEmpty()) {
             QVERIFY(m->installing());
             QCOMPARE(m->installTitle(), QStringLiteral("جارٍ التثبيت…"));
+            gate.release();
             QTRY_VERIFY(!m->installing() || seen.contains("quit"));
         }
         // What the pool ran first, then what the window's thread did.
