@@ -69,19 +69,6 @@ void FocusInView::reveal(QQuickItem *item, const QRectF &area, Qt::Orientations 
 
 namespace {
 
-// Whether `item` is a stop of the Tab chain, or inside one that passed the focus on to it (a
-// field's text input inside its scope).
-bool isStop(const QQuickItem *item)
-{
-    for (const QQuickItem *i = item; i; i = i->parentItem()) {
-        if (i->activeFocusOnTab())
-            return true;
-        if (i != item && (i->flags() & QQuickItem::ItemIsFocusScope))
-            return false;
-    }
-    return false;
-}
-
 bool within(const QQuickItem *item, const QQuickItem *outer)
 {
     for (; item; item = item->parentItem()) {
@@ -134,6 +121,17 @@ void revealWhole(QQuickItem *item, Qt::Orientations ways)
 }
 
 } // namespace
+
+bool FocusInView::isStop(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->activeFocusOnTab())
+            return true;
+        if (i != item && (i->flags() & QQuickItem::ItemIsFocusScope))
+            return false;
+    }
+    return false;
+}
 
 QVariant FocusInView::rowKey(const QQuickItem *row)
 {

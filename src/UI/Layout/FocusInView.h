@@ -46,6 +46,9 @@ public:
     // The record a list's row shows: its `rowKey`, else its data's "key" or "id"; invalid when
     // it has none.
     static QVariant rowKey(const QQuickItem *row);
+    // Whether `item` is a stop of the Tab chain, or inside one that passed the focus on to it (a
+    // field's text input inside its scope).
+    static bool isStop(const QQuickItem *item);
 
     // The room kept clear around the focused item: the focus ring is drawn 3 outside it, 2 wide.
     static constexpr qreal margin = 8;

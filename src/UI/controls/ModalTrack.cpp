@@ -1,5 +1,7 @@
 #include "ModalTrack.h"
 
+#include "FocusInView.h"
+
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -22,19 +24,6 @@ Changes &changeNotes()
 {
     static Changes notes;
     return notes;
-}
-
-// Whether `item` is a stop of the Tab chain, or inside one that passed the focus on to it (a
-// field's text input inside its scope).
-bool isStop(const QQuickItem *item)
-{
-    for (const QQuickItem *i = item; i; i = i->parentItem()) {
-        if (i->activeFocusOnTab())
-            return true;
-        if (i != item && (i->flags() & QQuickItem::ItemIsFocusScope))
-            return false;
-    }
-    return false;
 }
 
 } // namespace
@@ -106,7 +95,7 @@ void ModalTrack::giveBack()
         if (!to || !window || to->window() != window || !to->isVisible() || !to->isEnabled())
             return;
         QQuickItem *now = window->activeFocusItem();
-        if (now && isStop(now) && now->isEnabled() && !(layer && (layer == now || layer->isAncestorOf(now))))
+        if (now && FocusInView::isStop(now) && now->isEnabled() && !(layer && (layer == now || layer->isAncestorOf(now))))
             return;
         to->forceActiveFocus(Qt::OtherFocusReason);
     });
