@@ -29,20 +29,26 @@ QString ltr(const QString &text)
 
 QString file(const QString &name)
 {
-    bool rightToLeft = false;
-    for (const QChar c : name) {
-        const QChar::Direction d = c.direction();
-        if (d == QChar::DirR || d == QChar::DirAL) {
-            rightToLeft = true;
-            break;
-        }
+    qsizetype lastArabic = -1;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar::Direction d = name[i].direction();
+        if (d == QChar::DirR || d == QChar::DirAL)
+            lastArabic = i;
     }
-    if (!rightToLeft)
+    if (lastArabic < 0)
         return ltr(name);
     const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0 || dot == name.size() - 1)
+    if (dot <= 0 || dot == name.size() - 1 || dot < lastArabic)
         return part(words(name));
-    return part(words(name.left(dot)) + u'.' + ltr(name.mid(dot + 1)));
+    // The Latin and digit tail that ends in the extension ("11-2026.xlsx", "INV-2051.csv") is
+    // one block read left to right, as the name is written; left to the bidi algorithm, its
+    // extension would be drawn before its date ("xlsx.11-2026").
+    qsizetype tail = lastArabic + 1;
+    while (tail < dot && !name[tail].isLetterOrNumber())
+        ++tail;
+    if (tail == dot)
+        return part(words(name.left(dot)) + u'.' + ltr(name.mid(dot + 1)));
+    return part(words(name.left(tail)) + ltr(name.mid(tail)));
 }
 
 QString line(const QStringList &parts, const QString &separator)

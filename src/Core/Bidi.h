@@ -23,8 +23,8 @@ QString ltr(const QString &text);
 // the line is empty.
 QString line(const QStringList &parts, const QString &separator = QStringLiteral(" · "));
 // A file name as one part. A Latin name reads left to right as a whole; an Arabic one
-// ("تقرير الاقتطاع 2026-11.xlsx") reads right to left, its dates and codes left to right, and its
-// extension last, after its dot, rather than before the name.
+// ("تقرير الاقتطاع 2026-11.xlsx") reads right to left, and its Latin or digit tail with the
+// extension ("2026-11.xlsx") reads left to right as one block after the Arabic words.
 QString file(const QString &name);
 // Arabic text with parts already isolated in it, read right to left whatever comes first. Every
 // helper gives an empty text back for an empty one, never a direction mark alone.

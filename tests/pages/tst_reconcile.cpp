@@ -695,7 +695,7 @@ void TestReconcile::fileNamesReadInOrder()
     i->load(QStringLiteral("المتأخرات 19-12-2026.xlsx"), "ok");
     QTRY_VERIFY(i->hasFile() && !i->isBusy());
     QCOMPARE(Bidi::bare(i->fileShown()), QStringLiteral("المتأخرات 19-12-2026.xlsx"));
-    QString fault = ReadingOrder::misplaced(i->fileShown(), {"المتأخرات", "19-12-2026", "xlsx"});
+    QString fault = ReadingOrder::misplaced(i->fileShown(), {"المتأخرات", "19-12-2026.xlsx"});
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     for (const QVariant &card : p.m->fileCards()) {
         const QString name = card.toMap().value(QStringLiteral("fileName")).toString();

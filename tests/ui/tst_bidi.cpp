@@ -46,6 +46,17 @@ private Q_SLOTS:
         QTest::newRow("a file name")
             << Bidi::rtl(QStringLiteral("حُفظ الملف: ") + ltr(QStringLiteral("11-2026.csv")))
             << QStringList{"حُفظ الملف", "11-2026.csv"};
+        // A file name keeps its date and extension together, in the order written.
+        QTest::newRow("an Arabic file name with a date")
+            << Bidi::file(QStringLiteral("تقرير الاقتطاع 11-2026.xlsx")) << QStringList{"تقرير الاقتطاع", "11-2026.xlsx"};
+        QTest::newRow("an Arabic file name with a code")
+            << Bidi::file(QStringLiteral("جرد-INV-2051.csv")) << QStringList{"جرد", "INV-2051.csv"};
+        QTest::newRow("an Arabic file name in a sentence")
+            << Bidi::rtl(QStringLiteral("حُفظ الملف: ") + Bidi::file(QStringLiteral("المتأخرات 19-12-2026.xlsx")))
+            << QStringList{"حُفظ الملف", "المتأخرات", "19-12-2026.xlsx"};
+        QTest::newRow("an Arabic file name with only its extension")
+            << Bidi::file(QStringLiteral("تقرير.xlsx")) << QStringList{"تقرير", "xlsx"};
+        QTest::newRow("a Latin file name") << Bidi::file(QStringLiteral("old report.xlsx")) << QStringList{"old report.xlsx"};
         QTest::newRow("a date as the server writes it")
             << Bidi::rtl(QStringLiteral("الموعد ") + ltr(QStringLiteral("2026-12-18")))
             << QStringList{"الموعد", "2026-12-18"};
@@ -81,6 +92,8 @@ private Q_SLOTS:
         QVERIFY(!misplaced(QStringLiteral("A-1102 · فاطمة عمراني"), {"A-1102", "فاطمة عمراني"}).isEmpty());
         // A phone's groups between Arabic turn round.
         QVERIFY(!misplaced(QStringLiteral("هاتف 0550 12 34 56"), {"هاتف", "0550 12 34 56"}).isEmpty());
+        // A file name left to the bidi algorithm draws its extension before its date.
+        QVERIFY(!misplaced(QStringLiteral("تقرير الاقتطاع 11-2026.xlsx"), {"تقرير الاقتطاع", "11-2026.xlsx"}).isEmpty());
         // An embedding around a range puts the total before "من".
         QVERIFY(!misplaced(QStringLiteral("\u202A1 – 30 من 47\u202C"), {"1", "30", "من", "47"}).isEmpty());
     }

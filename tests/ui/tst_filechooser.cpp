@@ -629,7 +629,7 @@ void TestFileChooser::saveProposesAName()
     // The field shows an Arabic name with its date in order and its extension last.
     const QString proposed = c.item(u"chooserName"_qs)->property("text").toString();
     QCOMPARE(proposed, Bidi::file(u"تقرير الاقتطاع 2025-03.xlsx"_qs));
-    const QString order = ReadingOrder::misplaced(proposed, {u"تقرير الاقتطاع"_qs, u"2025-03"_qs, u"xlsx"_qs});
+    const QString order = ReadingOrder::misplaced(proposed, {u"تقرير الاقتطاع"_qs, u"2025-03.xlsx"_qs});
     QVERIFY2(order.isEmpty(), qPrintable(order));
     QVERIFY(!c.item(u"chooserCount"_qs)->isVisible());
     for (const QString &name : {u"تقرير الاقتطاع 2025-03.xlsx"_qs, u"جرد-INV-2051.csv"_qs, u"old report.xlsx"_qs})

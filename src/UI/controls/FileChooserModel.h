@@ -90,7 +90,7 @@ public:
     // (line feed, NUL...), direction marks and overrides, or line and paragraph separators.
     static bool plainFileName(const QString &name);
     // A file name as the panel shows it, in its list and its name field: its parts isolated
-    // (Bidi::file), so an Arabic name keeps its dates in order and its extension last.
+    // (Bidi::file), so an Arabic name keeps its date and extension together after its words.
     Q_INVOKABLE static QString shownName(const QString &name);
     // The name the field holds, without the marks and isolates that shownName put in it.
     Q_INVOKABLE static QString fieldName(const QString &text);
