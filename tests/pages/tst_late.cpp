@@ -367,8 +367,8 @@ void TestLate::exportSavesAndOpens()
     p.m->exportExcel();
     QTRY_COMPARE(Bidi::bare(p.m->toastText()), QStringLiteral("حُفظ الملف: المتأخرات 2026-03-05.xlsx"));
     QCOMPARE(proposed, QStringLiteral("المتأخرات 2026-03-05.xlsx"));
-    // The Arabic name reads first, its date left to right, the extension last.
-    const QString fault = ReadingOrder::misplaced(p.m->toastText(), {"حُفظ الملف", "المتأخرات", "2026-03-05", "xlsx"});
+    // The Arabic name reads first, then its date and extension as one block left to right.
+    const QString fault = ReadingOrder::misplaced(p.m->toastText(), {"حُفظ الملف", "المتأخرات", "2026-03-05.xlsx"});
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(p.s.server.requests("GET", "api/followup/late/export").first().rawTarget,
              QByteArray("/api/followup/late/export?bucket=b1&stage=&reason=&q="));
