@@ -55,16 +55,19 @@ Card {
                         spacing: 10
                         // The name takes the width the row gives the button, no more: it
                         // gives way (elides) before the badge and the number, and never runs
-                        // out of its button over the document tile.
+                        // out of its button over the document tile. Its need is rounded up:
+                        // the layout places items on whole pixels, and a width a fraction
+                        // short of the text's would cut its last letters.
                         QButton {
                             id: customerLink
+                            readonly property real need: Math.ceil(customerName.implicitWidth)
                             objectName: "orderCustomer"
                             kind: "link"
                             topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
                             Layout.fillWidth: true
-                            Layout.minimumWidth: Math.min(customerName.implicitWidth, 40)
-                            Layout.preferredWidth: customerName.implicitWidth
-                            Layout.maximumWidth: customerName.implicitWidth
+                            Layout.minimumWidth: Math.min(need, 40)
+                            Layout.preferredWidth: need
+                            Layout.maximumWidth: need
                             onClicked: root.m.openCustomer(root.index)
                             Text {
                                 id: customerName
