@@ -81,14 +81,24 @@ Card {
                                 maximumLineCount: 1
                             }
                         }
+                        // Its text is the server's for a status the page does not know.
                         StatusBadge {
                             id: badge
                             objectName: "orderBadge"
+                            maximumWidth: 200
+                            Layout.maximumWidth: maximumWidth
                             status: root.o.badge
                             text: root.o.badgeText === undefined || root.o.badgeText === null ? undefined : root.o.badgeText
                             dot: true
                         }
-                        Small { id: number; objectName: "orderNo"; text: root.o.no }
+                        Small {
+                            id: number
+                            objectName: "orderNo"
+                            Layout.maximumWidth: 140
+                            text: root.o.no
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
                         Item { Layout.fillWidth: true }
                     }
 
@@ -110,9 +120,13 @@ Card {
                         Layout.topMargin: 2
                         text: root.o.meta
                         horizontalAlignment: Text.AlignLeft
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                     }
 
+                    // A chip longer than the line elides within it.
                     FlowRow {
+                        id: chips
                         objectName: "orderChips"
                         Layout.fillWidth: true
                         Layout.topMargin: 8
@@ -125,10 +139,11 @@ Card {
                             readonly property bool canOpen: root.o.statementFiles > 0
                             visible: root.o.showStatement
                             enabled: canOpen
-                            implicitWidth: statementBadge.implicitWidth
+                            implicitWidth: statementBadge.width
                             implicitHeight: statementBadge.implicitHeight
                             StatusBadge {
                                 id: statementBadge
+                                maximumWidth: chips.width
                                 status: root.o.statementStatus
                                 text: root.o.statementText
                                 dot: true
@@ -149,18 +164,21 @@ Card {
                         }
                         OrderChip {
                             objectName: "chipPlan"
+                            maximumWidth: chips.width
                             visible: root.o.planLabel.length > 0
                             icon: root.o.planIcon; text: root.o.planLabel
                             fg: C.primary; bg: C.blue100
                         }
                         OrderChip {
                             objectName: "chipReferral"
+                            maximumWidth: chips.width
                             visible: root.o.referral.length > 0
                             icon: root.o.referralIcon; text: root.o.referral
                             fg: C.ink2; bg: C.idleBg
                         }
                         OrderChip {
                             objectName: "chipDecided"
+                            maximumWidth: chips.width
                             visible: root.o.decided.length > 0
                             icon: "badge-percent"; text: root.o.decided
                             fg: root.o.decidedAccepted ? C.ok : C.muted
@@ -168,6 +186,7 @@ Card {
                         }
                         OrderChip {
                             objectName: "chipRecent"
+                            maximumWidth: chips.width
                             visible: root.o.recentSale.length > 0
                             icon: "history"; text: root.o.recentSale
                             fg: C.part; bg: C.partBg

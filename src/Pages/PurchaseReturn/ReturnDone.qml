@@ -21,8 +21,26 @@ Card {
             Layout.fillWidth: true
             Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 14; Layout.bottomMargin: 14
             spacing: 3
-            H3 { objectName: "doneTitle"; Layout.fillWidth: true; textFormat: Text.PlainText; horizontalAlignment: Text.AlignLeft; text: root.m.doneTitle }
-            Small { objectName: "doneSub"; Layout.fillWidth: true; textFormat: Text.PlainText; horizontalAlignment: Text.AlignLeft; wrapMode: Text.Wrap; text: root.m.doneSub }
+            H3 {
+                objectName: "doneTitle"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                text: root.m.doneTitle
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            // The reason as the user wrote it, up to three lines.
+            Small {
+                objectName: "doneSub"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                text: root.m.doneSub
+            }
         }
         Divider1 { Layout.fillWidth: true }
         TableHead {
