@@ -55,7 +55,16 @@ Item {
                         dot: true
                     }
                 }
-                Muted { objectName: "detailInfo"; Layout.fillWidth: true; size: 12.5; text: view.m.infoShown; wrapMode: Text.Wrap }
+                // Two lines at most each, so the invoice itself stays in sight under them.
+                Muted {
+                    objectName: "detailInfo"
+                    Layout.fillWidth: true
+                    size: 12.5
+                    text: view.m.infoShown
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
                 Text {
                     objectName: "detailWho"
                     Layout.fillWidth: true
@@ -64,6 +73,8 @@ Item {
                     color: C.muted
                     font: Font.plex(11.5, Font.Regular)
                     wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
             }
@@ -139,6 +150,8 @@ Item {
                                         color: C.ink
                                         font: Font.plex(13.5, Font.DemiBold)
                                         wrapMode: Text.Wrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
                                         horizontalAlignment: Text.AlignLeft
                                     }
                                 }
