@@ -142,6 +142,7 @@ private Q_SLOTS:
     void requireUserChecksPermission_data();
     void requireUserChecksPermission();
     void patternRoutes();
+    void spoilEveryLengthensAllButSigningIn();
     void routeTakenTwice();
     void afterSaleRequestsNameTheirCustomersInvoices();
     void filesCarryTheirDocumentsReview();
@@ -186,6 +187,32 @@ void TestSampleServer::createRetriedWithItsKeyStoresOnce()
     const J after = drafts();
     QCOMPARE(after.arr().size(), before + 1);
     QVERIFY(ids(after).contains(retry.value->id()));
+}
+
+// A hostile server for every page: each text of every reply 20,000 letters long, its own text
+// first, while signing in still answers as it should; a path's own spoil goes first.
+void TestSampleServer::spoilEveryLengthensAllButSigningIn()
+{
+    server_->spoilEvery(SampleServer::longTexts());
+    server_->spoil(QStringLiteral("api/health"), [](const J &) { return J(J::Object{{"own", J("spoil")}}); });
+    const Result login = client_->login("admin", "admin123");
+    QCOMPARE(login.status, 200);
+    const QString token = login.body["accessToken"].str();
+    QVERIFY(!token.isEmpty() && token.size() < 20000);
+    const Result me = client_->me(token);
+    QCOMPARE(me.status, 200);
+    const QString name = me.body["fullName"].str();
+    QCOMPARE(name.size(), 20000);
+    QVERIFY(!name.startsWith(QChar(0x0645)) && name.endsWith(QChar(0x0645)));
+    // Nested texts too: every row's name of a list.
+    const Result list = client_->call("GET", QStringLiteral("api/customers"), std::nullopt, token);
+    QCOMPARE(list.status, 200);
+    QVERIFY(!list.body["items"].arr().isEmpty());
+    for (const J &row : list.body["items"].arr())
+        QCOMPARE(row["fullName"].str().size(), 20000);
+    QCOMPARE(client_->call("GET", QStringLiteral("api/health")).body["own"].str(), QStringLiteral("spoil"));
+    server_->spoilEvery({});
+    QVERIFY(client_->me(token).body["fullName"].str().size() < 200);
 }
 
 void TestSampleServer::publicRoutes()

@@ -102,6 +102,23 @@ bool lit(QQuickItem *segment)
     return segment && segment->property("selected").toBool();
 }
 
+// How much wider the line holding `text` could make it, up to `card`: what the other items of
+// each row on the way hold beyond their need (a spacer's whole width, a column stretched past
+// its text), in whole points, so that a layout's rounding is no room.
+qreal roomBeside(const QQuickItem *text, const QQuickItem *card)
+{
+    qreal room = 0;
+    const QQuickItem *path = text;
+    for (const QQuickItem *row = text->parentItem(); row && row != card->parentItem(); path = row, row = row->parentItem()) {
+        if (!row->inherits("QQuickRowLayout"))
+            continue;
+        for (const QQuickItem *child : row->childItems())
+            if (child->isVisible() && child != path)
+                room += std::max<qreal>(0, std::floor(child->width() - child->implicitWidth()));
+    }
+    return room;
+}
+
 } // namespace
 
 class TestApprovalsView : public QObject
@@ -114,6 +131,8 @@ private Q_SLOTS:
     void smallWindowKeepsEveryDigit();
     void cardsAtTheSmallestWindow_data();
     void cardsAtTheSmallestWindow();
+    void namesReadWhole_data();
+    void namesReadWhole();
     void manyOrdersScroll();
     void afterSaleForm();
     void afterSaleFromTheFile();
@@ -278,6 +297,44 @@ void TestApprovalsView::cardsAtTheSmallestWindow()
     // Orders without a recent sale or a decided discount show neither chip.
     QVERIFY(!p.in(p.cardOf("S-903"), "chipRecent")->isVisible());
     QVERIFY(!p.in(p.cardOf("S-904"), "chipDecided")->isVisible());
+    NO_WARNINGS(w);
+}
+
+// A customer's name is never elided while its line has the room it lacks: on every tab, at the
+// smallest window and on a large screen, first drawn and on cards given to another tab's rows.
+void TestApprovalsView::namesReadWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1180") << QSize(1180, 760);
+    QTest::newRow("1920") << QSize(1920, 1080);
+}
+
+void TestApprovalsView::namesReadWhole()
+{
+    QFETCH(QSize, size);
+    KitTest::Warnings w;
+    Pages p;
+    QVERIFY(p.open("admin", "admin123", "orders", size));
+    QStringList faults;
+    for (const char *filter : {"Pending", "Draft", "All", "Pending"}) {
+        p.orders()->setFilter(QString::fromLatin1(filter));
+        QTRY_VERIFY(!p.orders()->isBusy() && p.shown("orderCard0"));
+        QVERIFY(p.still(p.item("orderCard0")));
+        const J::Array &rows = p.orders()->orders();
+        for (int i = 0; i < rows.size(); ++i) {
+            QQuickItem *card = p.item(QStringLiteral("orderCard%1").arg(i));
+            QQuickItem *name = card ? KitTest::findItem(card, QStringLiteral("orderCustomerName")) : nullptr;
+            if (!name || !name->isVisible() || !name->property("truncated").toBool())
+                continue;
+            const qreal lacks = name->implicitWidth() - name->width();
+            const qreal room = roomBeside(name, card);
+            if (room >= lacks)
+                faults << QStringLiteral("%1 (%2): \"%3\" is elided by %4 beside %5 of room")
+                              .arg(rows.at(i)["no"].str(), QString::fromLatin1(filter), Bidi::bare(name->property("text").toString()))
+                              .arg(lacks).arg(room);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     NO_WARNINGS(w);
 }
 

@@ -215,6 +215,60 @@ private Q_SLOTS:
         QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(QLatin1Char('\n'))));
     }
 
+    // The supplier list reads from the leading edge: each hit's name and, under it, its code
+    // and phone start there, whatever script they are written in; the balance keeps the
+    // trailing edge.
+    void supplierHitsStartAtTheLeadingEdge()
+    {
+        KitTest::Warnings w;
+        PurchasePage s;
+        OPEN_EDITOR(s, w, QSize(1180, 760));
+        s.click(QStringLiteral("supplierClosed"));
+        QTRY_VERIFY(s.shown(QStringLiteral("supplierHit0")));
+        QTRY_COMPARE(s.editor()->supplierHits().size(), 7);
+        QTRY_VERIFY(s.shown(QStringLiteral("supplierHit6")));
+        QVERIFY(s.still(s.item(QStringLiteral("supplierHit6"))));
+        s.save(QStringLiteral("purchase-supplier-hits-1180"));
+        // Where a text's glyphs stand, whichever way it is aligned in its box.
+        const auto glyphs = [](QQuickItem *text) {
+            const QRectF box = KitTest::sceneRect(text);
+            const qreal w = std::min(box.width(), text->property("contentWidth").toReal());
+            const int align = text->property("effectiveHorizontalAlignment").toInt();
+            if (align & Qt::AlignRight)
+                return QRectF(box.right() - w, box.top(), w, box.height());
+            if (align & Qt::AlignHCenter)
+                return QRectF(box.center().x() - w / 2, box.top(), w, box.height());
+            return QRectF(box.left(), box.top(), w, box.height());
+        };
+        QStringList faults;
+        int subs = 0;
+        for (int i = 0; i < 7; ++i) {
+            QQuickItem *hit = s.shown(QStringLiteral("supplierHit%1").arg(i));
+            QVERIFY(hit);
+            const QRectF row = KitTest::sceneRect(hit);
+            const qreal leading = row.right() - 14, trailing = row.left() + 14;   // right to left
+            for (const char *name : {"supplierHitName", "supplierHitSub"}) {
+                QQuickItem *text = KitTest::findItem(hit, QString::fromLatin1(name));
+                QVERIFY2(text, name);
+                if (text->property("text").toString().isEmpty())
+                    continue;
+                subs += QByteArray(name) == "supplierHitSub";
+                const qreal start = glyphs(text).right();
+                if (qAbs(start - leading) > 1)
+                    faults << QStringLiteral("row %1: %2 \"%3\" starts at %4, the row's leading edge is at %5")
+                                  .arg(i).arg(QString::fromLatin1(name), text->property("text").toString()).arg(start).arg(leading);
+            }
+            QQuickItem *balance = KitTest::findItem(hit, QStringLiteral("supplierHitBalance"));
+            QVERIFY(balance);
+            if (qAbs(glyphs(balance).left() - trailing) > 1)
+                faults << QStringLiteral("row %1: the balance starts at %2, not at the trailing edge %3")
+                              .arg(i).arg(glyphs(balance).left()).arg(trailing);
+        }
+        QVERIFY(subs >= 5);   // the sample's suppliers have codes and phones
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        NO_WARNINGS(w);
+    }
+
     // At 1180 x 760: the item results show the name first, the supplier's name stands whole
     // beside or over its balance, the two cards keep the page's edge and their gap, and the
     // summary's note stays whole above its buttons after the first save.

@@ -163,6 +163,7 @@ struct SampleServer::Impl
     bool installing = false;
     QSet<QString> routed;              // method and path shape ("{}" for a named segment)
     QHash<QString, std::function<J(const J &)>> spoilers; // by path: see SampleServer::spoil
+    std::function<J(const J &)> spoilsEvery;               // see SampleServer::spoilEvery
 
     // The reply as a spoiler for its path rewrites it (JSON replies only).
     fake::Reply spoiled(const fake::Request &r, fake::Reply reply) const
@@ -171,6 +172,8 @@ struct SampleServer::Impl
         {
             QMutexLocker lock(&mutex);
             rewrite = spoilers.value(r.path);
+            if (!rewrite && !r.path.startsWith(QLatin1String("api/auth/")))
+                rewrite = spoilsEvery;
         }
         if (!rewrite)
             return reply;
@@ -506,6 +509,41 @@ void SampleServer::spoil(const QString &path, std::function<J(const J &)> rewrit
         d->spoilers.insert(path, std::move(rewrite));
     else
         d->spoilers.remove(path);
+}
+
+void SampleServer::spoilEvery(std::function<J(const J &)> rewrite)
+{
+    QMutexLocker lock(&d->mutex);
+    d->spoilsEvery = std::move(rewrite);
+}
+
+std::function<J(const J &)> SampleServer::longTexts(qsizetype letters)
+{
+    return [letters](const J &reply) {
+        const std::function<J(const J &)> lengthen = [&](const J &value) -> J {
+            switch (value.kind()) {
+            case J::Kind::Str: {
+                const QString text = value.rawStr();
+                return text.size() >= letters ? value : J(text + QString(letters - text.size(), QChar(0x0645)));
+            }
+            case J::Kind::Arr: {
+                J::Array out;
+                for (const J &v : value.rawArr())
+                    out.append(lengthen(v));
+                return J(out);
+            }
+            case J::Kind::Obj: {
+                J::Object out;
+                for (auto i = value.rawObj().begin(); i != value.rawObj().end(); ++i)
+                    out.insert(i.key(), lengthen(i.value()));
+                return J(out);
+            }
+            default:
+                return value;
+            }
+        };
+        return lengthen(reply);
+    };
 }
 
 void SampleServer::route(const QByteArray &method, const QString &pattern, Handler handler)

@@ -68,6 +68,12 @@ public:
     // A hostile server: from now on, every JSON reply of a request for `path` (decoded, without
     // the query) is what `rewrite` makes of the sample's own reply; an empty `rewrite` ends it.
     void spoil(const QString &path, std::function<J(const J &)> rewrite);
+    // The same for every path but those under api/auth/ (signing in still works); a path's own
+    // spoil comes first. An empty `rewrite` ends it.
+    void spoilEvery(std::function<J(const J &)> rewrite);
+    // A rewrite for spoil and spoilEvery: every text of the reply (the keys aside) made `letters`
+    // long, its own text first and then Arabic letters; a longer text stays as it is.
+    static std::function<J(const J &)> longTexts(qsizetype letters = 20000);
 
     // --- for area installers ---
 

@@ -107,3 +107,94 @@ inline void pastHolders(const QQuickItem *root, QStringList *out)
 }
 
 } // namespace KitTest
+
+namespace KitTest {
+
+namespace textfit {
+
+struct Walk
+{
+    QStringList *out;
+
+    // `holder`: the nearest card, table cell (a child of a `Cols` row), sheet, or clipping item
+    // that does not scroll, `kind` names it; the root holds the rest, across only (a page scrolls
+    // down). `view`: what every clip around the item leaves in sight; `outer`: the same without
+    // the holder's own clip, which is what a text cut without an ellipsis crosses. `sideways`:
+    // inside something that scrolls across, where the root's sides do not hold.
+    void visit(const QQuickItem *item, const QQuickItem *holder, const char *kind, QRectF view, QRectF outer,
+               bool sideways)
+    {
+        if (!item->isVisible() || item->opacity() <= 0)
+            return;
+        const bool text = holderfit::isText(item);
+        const bool flick = item->inherits("QQuickFlickable");
+        const QRectF own = sceneRect(item);
+        const bool cell = item->parentItem() && item->parentItem()->inherits("Cols");
+        if (holderfit::isCardLike(item) || cell || (item->clip() && !flick && !text)) {
+            holder = item;
+            kind = holderfit::isCardLike(item) ? "card" : cell ? "cell" : "clip";
+            outer = view;
+        }
+        if (item->clip() && !text) {
+            view = view.intersected(own);
+            if (holder != item)
+                outer = outer.intersected(own);
+        }
+        if (flick && item->property("contentWidth").toReal() > item->width() + 1)
+            sideways = true;
+        if (text && !item->property("text").toString().trimmed().isEmpty()) {
+            QRectF ink = inkRect(item);
+            if (item->clip())
+                ink = ink.intersected(own);
+            const QRectF drawn = ink.intersected(outer);
+            const QRectF frame = sceneRect(holder).adjusted(-1, -1, 1, 1);
+            const bool page = qstrcmp(kind, "page") == 0;
+            qreal past = std::max(frame.left() - drawn.left(), drawn.right() - frame.right());
+            if (!page)
+                past = std::max({past, frame.top() - drawn.top(), drawn.bottom() - frame.bottom()});
+            if (!ink.intersected(view).isEmpty() && !(page && sideways) && past > 0) {
+                const QString t = item->property("text").toString();
+                QString line = QStringLiteral("\"%1\"").arg(t.size() > 40 ? t.left(40) + QChar(0x2026) : t);
+                // Named by itself or by the nearest named item around it inside its holder (a
+                // kit control's inner label).
+                for (const QQuickItem *p = item; p && p != holder; p = p->parentItem()) {
+                    if (!p->objectName().isEmpty()) {
+                        line += QStringLiteral(" (%1)").arg(p->objectName());
+                        break;
+                    }
+                }
+                line += QStringLiteral(" past its %1").arg(QString::fromLatin1(kind));
+                if (!holder->objectName().isEmpty())
+                    line += QStringLiteral(" (%1)").arg(holder->objectName());
+                out->append(line + QStringLiteral(" by %1 px").arg(std::ceil(past)));
+            }
+        }
+        const bool layer = item->property("modalLayer").toBool();
+        for (const QQuickItem *child : item->childItems()) {
+            if (layer && child->objectName() != QLatin1String("modalBackdrop")) {
+                for (const QQuickItem *sheet : child->childItems())
+                    visit(sheet, sheet, "sheet", view, view, false);
+                continue;
+            }
+            visit(child, holder, kind, view, outer, sideways);
+        }
+    }
+};
+
+} // namespace textfit
+
+// Every text under `root` drawn past what holds it: its nearest card, table cell (a child of
+// `Cols`), sheet, or a clip that does not scroll (a text cut without an ellipsis), and across
+// past `root` itself (a page wider than its area) unless a sideways scroll holds it. What is
+// measured is what is drawn: the text's glyphs after its elide and its own clip, inside the
+// clips around it. One line each: the text's head, its name, the holder and the overflow in
+// px. Popups (the window's overlay) are not under `root` and are not looked at.
+inline QStringList textsPastHolders(const QQuickItem *root)
+{
+    QStringList out;
+    const QRectF all(-1e7, -1e7, 2e7, 2e7);
+    textfit::Walk{&out}.visit(root, root, "page", all, all, false);
+    return out;
+}
+
+} // namespace KitTest

@@ -8,7 +8,15 @@
 
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
+#include "HolderFit.h"
+#include "OrdersModel.h"
+#include "PurchaseDetailModel.h"
+#include "PurchaseInvoiceModel.h"
+#include "PurchaseReturnModel.h"
+#include "PurchasesModel.h"
 #include "ReplyTexts.h"
+#include "SupplierFormModel.h"
+#include "SupplierPageModel.h"
 
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -102,6 +110,10 @@ private Q_SLOTS:
     // first frame at once, the name cut to what a card can show.
     void aHugeNameDrawsAtOnce_data();
     void aHugeNameDrawsAtOnce();
+    // Every text of every reply 20,000 letters long: on the purchases pages, the pages and
+    // sheets they open and the order approvals, nothing is drawn past its card.
+    void purchasesAndOrdersHold_data();
+    void purchasesAndOrdersHold();
 };
 
 void TestLongTexts::pagesHold_data()
@@ -202,6 +214,93 @@ void TestLongTexts::aHugeNameDrawsAtOnce()
     beat.stop();
     QVERIFY2(held < fake::patient(1000), qPrintable(QStringLiteral("the window was held for %1 ms").arg(held)));
     QVERIFY2(longestText(s.pageView()) <= ReplyTexts::most, qPrintable(QString::number(longestText(s.pageView()))));
+    NO_WARNINGS(w);
+}
+
+void TestLongTexts::purchasesAndOrdersHold_data()
+{
+    QTest::addColumn<QString>("stop");
+    for (const char *stop : {"orders-Pending", "orders-Draft", "orders-All", "purchases-invoices", "purchases-drafts",
+                             "purchases-returns", "purchases-suppliers", "supplier-form", "purchase-details", "supplier-file",
+                             "editor-new", "editor-suppliers", "editor-items", "return-picker",
+                             "return-draft", "return-done"})
+        QTest::newRow(stop) << QString::fromLatin1(stop);
+}
+
+void TestLongTexts::purchasesAndOrdersHold()
+{
+    QFETCH(QString, stop);
+    KitTest::Warnings w;
+    Screen s;
+    s.size = QSize(1180, 760);
+    s.server.spoilEvery(SampleServer::longTexts(20000));
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    const auto settled = [&] { return s.pageSettled(QString(), fake::patient(30000)); };
+    ShellModel *shell = s.shell();
+    if (stop.startsWith(QLatin1String("orders-"))) {
+        shell->navigate(QStringLiteral("orders"));
+        QVERIFY(settled());
+        auto *orders = dynamic_cast<OrdersModel *>(shell->page().get());
+        QVERIFY(orders);
+        orders->setFilter(stop.section(u'-', 1));
+        QTRY_VERIFY(!orders->isBusy() && s.shown(QStringLiteral("orderCard0")));
+    } else if (stop.startsWith(QLatin1String("purchases-")) || stop == QLatin1String("supplier-form")) {
+        shell->navigate(QStringLiteral("purch"));
+        QVERIFY(settled());
+        auto *purchases = dynamic_cast<PurchasesModel *>(shell->page().get());
+        QVERIFY(purchases);
+        if (stop == QLatin1String("supplier-form")) {
+            purchases->newSupplier();
+            QTRY_VERIFY(s.shown(QStringLiteral("supplierForm")));
+        } else {
+            const QString tab = stop.section(u'-', 1);
+            purchases->setTab(tab);
+            QTRY_VERIFY(tab == QLatin1String("suppliers") ? purchases->suppliersLoaded() : purchases->rowsLoaded());
+        }
+    } else if (stop == QLatin1String("purchase-details")) {
+        shell->push(PageModel::make<PurchaseDetailModel>(shell, QStringLiteral("9c000000-0000-4000-8000-000000001137")));
+        QVERIFY(QTest::qWaitFor([&] {
+            auto *d = dynamic_cast<PurchaseDetailModel *>(shell->page().get());
+            return d && d->loaded() && !d->isBusy();
+        }, fake::patient(30000)));
+    } else if (stop == QLatin1String("supplier-file")) {
+        shell->push(PageModel::make<SupplierPageModel>(shell, QStringLiteral("5b000000-0000-4000-8000-000000000001"),
+                                                       std::weak_ptr<PurchasesModel>()));
+        QVERIFY(QTest::qWaitFor([&] {
+            auto *f = dynamic_cast<SupplierPageModel *>(shell->page().get());
+            return f && f->hasFile() && !f->isBusy();
+        }, fake::patient(30000)));
+    } else if (stop.startsWith(QLatin1String("editor-"))) {
+        shell->push(PageModel::make<PurchaseInvoiceModel>(shell, std::nullopt, true, std::nullopt));
+        QVERIFY(settled());
+        auto *editor = dynamic_cast<PurchaseInvoiceModel *>(shell->page().get());
+        QVERIFY(editor);
+        if (stop == QLatin1String("editor-suppliers")) {
+            editor->toggleSupplier();
+            QTRY_VERIFY(s.shown(QStringLiteral("supplierHit0")));
+            // A name wider than its row shows its start at the leading edge, not its end.
+            QQuickItem *name = Screen::findItem(s.shown(QStringLiteral("supplierHit0")), QStringLiteral("supplierHitName"));
+            QVERIFY(name && s.still(name));
+            QRectF first;
+            QVERIFY(QMetaObject::invokeMethod(name, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0)));
+            QVERIFY2(first.x() >= 0 && first.x() <= name->width() + 1 && first.x() > name->width() - 8,
+                     qPrintable(QStringLiteral("the first letter stands at %1 in a field %2 wide").arg(first.x()).arg(name->width())));
+        } else if (stop == QLatin1String("editor-items")) {
+            editor->setItemQuery(QStringLiteral("TV"));
+            QTRY_VERIFY(!editor->itemHits().isEmpty() && !editor->isBusy() && s.shown(QStringLiteral("itemHit0")));
+        }
+    } else {
+        const std::optional<QString> ret = stop == QLatin1String("return-draft")  ? QStringLiteral("9f000000-0000-4000-8000-000000000002")
+                                           : stop == QLatin1String("return-done") ? QStringLiteral("9f000000-0000-4000-8000-000000000001")
+                                                                                  : std::optional<QString>();
+        shell->push(PageModel::make<PurchaseReturnModel>(shell, std::nullopt, ret, std::nullopt));
+    }
+    QVERIFY(settled());
+    s.save(QStringLiteral("longtexts-") + stop);
+    QStringList found = KitTest::textsPastHolders(s.pageView());
+    for (QString &fault : found)
+        fault = fault.left(160);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     NO_WARNINGS(w);
 }
 

@@ -55,16 +55,19 @@ Card {
                         spacing: 10
                         // The name takes the width the row gives the button, no more: it
                         // gives way (elides) before the badge and the number, and never runs
-                        // out of its button over the document tile.
+                        // out of its button over the document tile. Its need is rounded up:
+                        // the layout places items on whole pixels, and a width a fraction
+                        // short of the text's would cut its last letters.
                         QButton {
                             id: customerLink
+                            readonly property real need: Math.ceil(customerName.implicitWidth)
                             objectName: "orderCustomer"
                             kind: "link"
                             topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
                             Layout.fillWidth: true
-                            Layout.minimumWidth: Math.min(customerName.implicitWidth, 40)
-                            Layout.preferredWidth: customerName.implicitWidth
-                            Layout.maximumWidth: customerName.implicitWidth
+                            Layout.minimumWidth: Math.min(need, 40)
+                            Layout.preferredWidth: need
+                            Layout.maximumWidth: need
                             onClicked: root.m.openCustomer(root.index)
                             Text {
                                 id: customerName
@@ -78,14 +81,24 @@ Card {
                                 maximumLineCount: 1
                             }
                         }
+                        // Its text is the server's for a status the page does not know.
                         StatusBadge {
                             id: badge
                             objectName: "orderBadge"
+                            maximumWidth: 200
+                            Layout.maximumWidth: maximumWidth
                             status: root.o.badge
                             text: root.o.badgeText === undefined || root.o.badgeText === null ? undefined : root.o.badgeText
                             dot: true
                         }
-                        Small { id: number; objectName: "orderNo"; text: root.o.no }
+                        Small {
+                            id: number
+                            objectName: "orderNo"
+                            Layout.maximumWidth: 140
+                            text: root.o.no
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
                         Item { Layout.fillWidth: true }
                     }
 
@@ -107,9 +120,13 @@ Card {
                         Layout.topMargin: 2
                         text: root.o.meta
                         horizontalAlignment: Text.AlignLeft
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                     }
 
+                    // A chip longer than the line elides within it.
                     FlowRow {
+                        id: chips
                         objectName: "orderChips"
                         Layout.fillWidth: true
                         Layout.topMargin: 8
@@ -122,10 +139,11 @@ Card {
                             readonly property bool canOpen: root.o.statementFiles > 0
                             visible: root.o.showStatement
                             enabled: canOpen
-                            implicitWidth: statementBadge.implicitWidth
+                            implicitWidth: statementBadge.width
                             implicitHeight: statementBadge.implicitHeight
                             StatusBadge {
                                 id: statementBadge
+                                maximumWidth: chips.width
                                 status: root.o.statementStatus
                                 text: root.o.statementText
                                 dot: true
@@ -146,18 +164,21 @@ Card {
                         }
                         OrderChip {
                             objectName: "chipPlan"
+                            maximumWidth: chips.width
                             visible: root.o.planLabel.length > 0
                             icon: root.o.planIcon; text: root.o.planLabel
                             fg: C.primary; bg: C.blue100
                         }
                         OrderChip {
                             objectName: "chipReferral"
+                            maximumWidth: chips.width
                             visible: root.o.referral.length > 0
                             icon: root.o.referralIcon; text: root.o.referral
                             fg: C.ink2; bg: C.idleBg
                         }
                         OrderChip {
                             objectName: "chipDecided"
+                            maximumWidth: chips.width
                             visible: root.o.decided.length > 0
                             icon: "badge-percent"; text: root.o.decided
                             fg: root.o.decidedAccepted ? C.ok : C.muted
@@ -165,6 +186,7 @@ Card {
                         }
                         OrderChip {
                             objectName: "chipRecent"
+                            maximumWidth: chips.width
                             visible: root.o.recentSale.length > 0
                             icon: "history"; text: root.o.recentSale
                             fg: C.part; bg: C.partBg

@@ -49,6 +49,7 @@ Item {
                     spacing: 2
                     // The name as written, the typed text marked; a long name is cut at the edge.
                     MarkedText {
+                        objectName: "supplierHitName"
                         width: parent.width
                         text: hit.modelData.name
                         markFrom: hit.modelData.mark.from
@@ -57,7 +58,10 @@ Item {
                         color: C.ink
                         font: Font.plex(14, Font.DemiBold)
                     }
+                    // Under the name, from the leading edge: a code and a phone read left
+                    // to right, and a text's own direction would push them to the far side.
                     Text {
+                        objectName: "supplierHitSub"
                         width: parent.width
                         textFormat: Text.PlainText
                         text: hit.modelData.sub
@@ -65,6 +69,7 @@ Item {
                         font: Font.plex(11.5, Font.Regular)
                         maximumLineCount: 1
                         elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
                     }
                 }
                 Column {
@@ -72,6 +77,7 @@ Item {
                     anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
                     spacing: 1
                     Text {
+                        objectName: "supplierHitBalance"
                         anchors.right: parent.right
                         textFormat: Text.PlainText
                         text: hit.modelData.balance

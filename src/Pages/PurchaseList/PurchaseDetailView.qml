@@ -31,11 +31,23 @@ Item {
                 Layout.minimumWidth: 0
                 spacing: 4
                 PBack { objectName: "detailBack"; text: "رجوع"; onClicked: view.m.goBack() }
+                // The title gives way to the badge; both elide within the header.
                 Row {
+                    id: titleRow
+                    Layout.fillWidth: true
                     spacing: 12
-                    H1 { objectName: "detailTitle"; anchors.verticalCenter: parent.verticalCenter; text: view.m.title }
+                    H1 {
+                        objectName: "detailTitle"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, titleRow.width - (detailBadge.visible ? detailBadge.width + titleRow.spacing : 0))
+                        text: view.m.title
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
                     StatusBadge {
+                        id: detailBadge
                         objectName: "detailBadge"
+                        maximumWidth: 200
                         anchors.verticalCenter: parent.verticalCenter
                         visible: view.m.loaded
                         status: view.m.badgeCode
@@ -43,7 +55,16 @@ Item {
                         dot: true
                     }
                 }
-                Muted { objectName: "detailInfo"; Layout.fillWidth: true; size: 12.5; text: view.m.infoShown; wrapMode: Text.Wrap }
+                // Two lines at most each, so the invoice itself stays in sight under them.
+                Muted {
+                    objectName: "detailInfo"
+                    Layout.fillWidth: true
+                    size: 12.5
+                    text: view.m.infoShown
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
                 Text {
                     objectName: "detailWho"
                     Layout.fillWidth: true
@@ -52,6 +73,8 @@ Item {
                     color: C.muted
                     font: Font.plex(11.5, Font.Regular)
                     wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
             }
@@ -127,6 +150,8 @@ Item {
                                         color: C.ink
                                         font: Font.plex(13.5, Font.DemiBold)
                                         wrapMode: Text.Wrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
                                         horizontalAlignment: Text.AlignLeft
                                     }
                                 }
@@ -222,9 +247,16 @@ Item {
                                 Column {
                                     id: retLeft
                                     anchors { left: parent.left; top: parent.top; topMargin: 6 }
+                                    width: parent.width - retRight.width - 12
                                     spacing: 2
-                                    Text { textFormat: Text.PlainText; text: ret.modelData.no; color: C.ink; font: Font.plex(13, Font.Bold) }
-                                    Text { textFormat: Text.PlainText; text: ret.modelData.sub; color: C.muted; font: Font.plex(11.5, Font.Regular) }
+                                    Text {
+                                        width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; horizontalAlignment: Text.AlignLeft
+                                        textFormat: Text.PlainText; text: ret.modelData.no; color: C.ink; font: Font.plex(13, Font.Bold)
+                                    }
+                                    Text {
+                                        width: parent.width; elide: Text.ElideRight; maximumLineCount: 1; horizontalAlignment: Text.AlignLeft
+                                        textFormat: Text.PlainText; text: ret.modelData.sub; color: C.muted; font: Font.plex(11.5, Font.Regular)
+                                    }
                                 }
                                 Column {
                                     id: retRight
@@ -239,6 +271,7 @@ Item {
                                     }
                                     StatusBadge {
                                         anchors.right: parent.right
+                                        maximumWidth: 140
                                         status: ret.modelData.badgeCode
                                         text: ret.modelData.badgeLabel
                                         dot: true

@@ -119,12 +119,16 @@ ColumnLayout {
                     TD { text: rr.row.units; size: 13.5 }
                     TD { objectName: "rowTotal"; text: rr.row.total; size: 13.5; weight: Font.Bold }
                     Item {
+                        id: badgeCell
                         implicitHeight: 58
                         Column {
                             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                             spacing: 3
+                            // A status the page does not know shows as the server names it:
+                            // it elides inside the cell.
                             StatusBadge {
                                 objectName: "rowBadge"
+                                maximumWidth: badgeCell.width - 12
                                 status: rr.row.badgeCode
                                 text: rr.row.badgeLabel
                                 dot: rr.row.dot

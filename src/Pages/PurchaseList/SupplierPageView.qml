@@ -62,13 +62,17 @@ Item {
                     font: Font.plex(12, Font.Regular)
                 }
                 Icon { anchors.verticalCenter: parent.verticalCenter; kind: "chevron-left"; size: 12; color: C.muted; stroke: 1.8 }
+                // The supplier's name ends the trail, elided past a bound.
                 Text {
+                    id: crumbName
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, 320)
                     textFormat: Text.PlainText
                     text: view.m.name
                     color: C.muted
                     font: Font.plex(12, Font.Regular)
                     maximumLineCount: 1
+                    elide: Text.ElideRight
                 }
             }
 
@@ -102,6 +106,9 @@ Item {
                             objectName: "supplierCode"
                             visible: view.m.code.length > 0
                             y: title.baselineOffset - baselineOffset
+                            width: Math.min(implicitWidth, 160)
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             textFormat: Text.PlainText
                             text: view.m.code
                             color: C.muted
@@ -111,6 +118,7 @@ Item {
 
                     // Wraps rather than running under the actions on a narrow window.
                     FlowRow {
+                        id: details
                         objectName: "supplierDetails"
                         Layout.fillWidth: true
                         spacing: 16
@@ -121,8 +129,11 @@ Item {
                                 required property var modelData
                                 spacing: 5
                                 Icon { anchors.verticalCenter: parent.verticalCenter; kind: parent.modelData.icon; size: 14; color: C.muted; stroke: 1.8 }
+                                // A detail longer than the line elides within it.
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(implicitWidth, details.width - 19)
+                                    elide: Text.ElideRight
                                     textFormat: Text.PlainText
                                     text: parent.modelData.text
                                     color: C.ink2

@@ -22,8 +22,12 @@ Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 14
             spacing: 12
+            // The header's room is the title's: it elides before the buttons, the badge keeps
+            // its own width up to a bound.
             ColumnLayout {
                 Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
                 spacing: 4
                 PBack {
                     objectName: "returnBack"
@@ -31,12 +35,28 @@ Item {
                     onClicked: view.m.goBack()
                 }
                 RowLayout {
+                    Layout.fillWidth: true
                     spacing: 12
-                    H1 { objectName: "returnTitle"; textFormat: Text.PlainText; text: view.m.titleText }
-                    StatusBadge { objectName: "returnStatus"; status: view.m.statusKey; text: view.m.statusText; dot: true }
+                    H1 {
+                        objectName: "returnTitle"
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: Math.ceil(implicitWidth)
+                        textFormat: Text.PlainText
+                        text: view.m.titleText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    StatusBadge {
+                        objectName: "returnStatus"
+                        maximumWidth: 200
+                        Layout.maximumWidth: maximumWidth
+                        status: view.m.statusKey
+                        text: view.m.statusText
+                        dot: true
+                    }
+                    Item { Layout.fillWidth: true }
                 }
             }
-            Item { Layout.fillWidth: true }
             IconButton {
                 objectName: "printButton"
                 visible: view.m.hasSource && !view.m.isReadOnly

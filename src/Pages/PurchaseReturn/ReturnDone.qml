@@ -21,8 +21,26 @@ Card {
             Layout.fillWidth: true
             Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 14; Layout.bottomMargin: 14
             spacing: 3
-            H3 { objectName: "doneTitle"; Layout.fillWidth: true; textFormat: Text.PlainText; horizontalAlignment: Text.AlignLeft; text: root.m.doneTitle }
-            Small { objectName: "doneSub"; Layout.fillWidth: true; textFormat: Text.PlainText; horizontalAlignment: Text.AlignLeft; wrapMode: Text.Wrap; text: root.m.doneSub }
+            H3 {
+                objectName: "doneTitle"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                text: root.m.doneTitle
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            // The reason as the user wrote it, up to three lines.
+            Small {
+                objectName: "doneSub"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                text: root.m.doneSub
+            }
         }
         Divider1 { Layout.fillWidth: true }
         TableHead {
@@ -57,6 +75,8 @@ Card {
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
                         text: row.modelData.name
                         color: C.ink
                         font: Font.plex(13.5, Font.DemiBold)
@@ -76,12 +96,16 @@ Card {
                             model: row.modelData.serials
                             delegate: Item {
                                 required property string modelData
-                                implicitWidth: serial.implicitWidth + 12
+                                // A serial longer than the cell elides within it.
+                                implicitWidth: Math.min(serial.implicitWidth, flow.width - 12) + 12
                                 implicitHeight: serial.implicitHeight + 2
                                 Box { anchors.fill: parent; radius: 5; fill: C.blue50 }
                                 Text {
                                     id: serial
                                     anchors.centerIn: parent
+                                    width: Math.min(implicitWidth, parent.width - 12)
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
                                     textFormat: Text.PlainText
                                     text: parent.modelData
                                     color: C.ink2

@@ -21,6 +21,9 @@ TextInput {
     }
 
     readOnly: true
+    // Shown, never edited: a text wider than the field shows its start, not the end where
+    // the cursor would scroll to.
+    autoScroll: false
     enabled: false
     activeFocusOnTab: false
     activeFocusOnPress: false

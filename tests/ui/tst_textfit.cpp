@@ -1,0 +1,73 @@
+// The check that every text stays inside what holds it, on a small scene of each way a text
+// runs out: past its card, past its table cell, cut by a clip without an ellipsis, and across
+// past the page; and the ways it does not: elided, scrolled out of a list, in a sideways table.
+
+#include "HolderFit.h"
+
+class TestTextFit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void findsWhatRunsPast();
+};
+
+void TestTextFit::findsWhatRunsPast()
+{
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    QVERIFY(scene.load(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+Item {
+    width: 600; height: 400
+    readonly property string lengthy: "ميم".repeat(200)
+    Card {
+        objectName: "card"; x: 10; y: 10; width: 200; height: 80
+        Text { objectName: "wide"; width: 300; text: lengthy; elide: Text.ElideRight }
+        Text { objectName: "elided"; y: 20; width: 180; text: lengthy; elide: Text.ElideRight }
+        ListView {
+            y: 40; width: 200; height: 40; clip: true
+            model: 5
+            delegate: Text { objectName: "row"; height: 30; text: "صف " + index }
+        }
+    }
+    Cols {
+        objectName: "cells"; x: 10; y: 100; width: 300; height: 30; spec: "150,150"
+        Item { StatusBadge { objectName: "chip"; status: "active"; text: lengthy } }
+        TD { objectName: "name"; text: lengthy }
+    }
+    Item {
+        objectName: "clip"; x: 10; y: 140; width: 100; height: 30; clip: true
+        Text { objectName: "cut"; text: lengthy }
+    }
+    Flickable {
+        x: 10; y: 180; width: 200; height: 40; clip: true; contentWidth: 400
+        Cols { width: 400; height: 30; spec: "200,200"; TD { text: "أول" } TD { text: "ثان" } }
+    }
+    Text { objectName: "across"; x: 500; y: 240; text: lengthy; maximumLineCount: 1 }
+})", QSize(600, 400)));
+    QVERIFY(KitTest::still(scene.root));
+    const QStringList found = KitTest::textsPastHolders(scene.root);
+    const QString all = found.join(u'\n');
+    const auto one = [&](const QString &name, const QString &holder) {
+        int n = 0;
+        for (const QString &line : found)
+            n += line.contains(QStringLiteral("(%1) past its %2").arg(name, holder)) ? 1 : 0;
+        return n == 1;
+    };
+    QVERIFY2(found.size() == 4, qPrintable(all));
+    QVERIFY2(one(QStringLiteral("wide"), QStringLiteral("card (card)")), qPrintable(all));
+    QVERIFY2(one(QStringLiteral("cut"), QStringLiteral("clip (clip)")), qPrintable(all));
+    QVERIFY2(one(QStringLiteral("across"), QStringLiteral("page")), qPrintable(all));
+    // The chip's label spills across the next column; the elided cell beside it does not.
+    QVERIFY2(one(QStringLiteral("chip"), QStringLiteral("cell")) && !all.contains(QStringLiteral("(name)")), qPrintable(all));
+    // Each line holds the text's head and the overflow: the wide text, elided at 300, is 100 px
+    // past its card of 200 (1 px of the card's edge is its own).
+    const QString wide = found.filter(QStringLiteral("(wide)")).value(0);
+    QVERIFY2(wide.startsWith(QStringLiteral("\"ميمميم")) && wide.endsWith(QStringLiteral("by 99 px")), qPrintable(wide));
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
+
+QTEST_MAIN(TestTextFit)
+#include "tst_textfit.moc"
