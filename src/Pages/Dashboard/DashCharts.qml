@@ -137,6 +137,10 @@ Cols {
                                 w = Math.max(w, children[i].natural || 0)
                             return w
                         }
+                        // Below the ring, the 290-point row leaves room for three lines: the
+                        // bands share a line when there are more, each name eliding in its share.
+                        readonly property int perLine: Math.ceil(bucketRepeater.count / 3)
+                        readonly property real share: (width - (perLine - 1) * spacing) / Math.max(1, perLine)
                         anchors.left: overdueCard.legendBelow ? parent.left : ring.right
                         anchors.leftMargin: overdueCard.legendBelow ? 0 : 14
                         anchors.right: parent.right
@@ -146,6 +150,7 @@ Cols {
                         spacing: 14
                         lineSpacing: overdueCard.legendBelow ? 4 : 8
                         Repeater {
+                            id: bucketRepeater
                             // The server's age bands: a handful.
                             model: root.m.bucketRows
                             RowLayout {
@@ -155,11 +160,13 @@ Cols {
                                 readonly property real natural: 9 + label.implicitWidth + pct.implicitWidth + 2 * spacing
                                 objectName: "dashBucket" + index
                                 // A band's name gives way (elides) before a row passes the card.
-                                implicitWidth: overdueCard.legendBelow ? Math.min(natural, legend.width) : legend.width
+                                implicitWidth: overdueCard.legendBelow ? Math.min(natural, legend.share) : legend.width
                                 spacing: 8
                                 Dot { size: 9; color: bucket.modelData.color }
                                 Text {
                                     id: label
+                                    // A band's name, digits and all ("1–30 يوماً"): it may give way.
+                                    readonly property bool figure: false
                                     Layout.fillWidth: true
                                     textFormat: Text.PlainText
                                     horizontalAlignment: Text.AlignLeft
