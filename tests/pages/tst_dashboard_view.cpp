@@ -68,6 +68,10 @@ private Q_SLOTS:
     void decisionsByMouseAndKeyboard();
     void toTheReconciliation();
     void pastAnyFigure();
+    // The reconciliation's title on its one line: whole where the card holds it, else the month
+    // and the account, neither cut.
+    void reconciliationTitleReads_data();
+    void reconciliationTitleReads();
 };
 
 // The figures have not come: placeholders, an empty ring and chart, no awaiting box, empty cards.
@@ -201,7 +205,8 @@ void TestDashboardView::withTheReply()
     QCOMPARE(Bidi::bare(subs[2]->property("text").toString()), QStringLiteral("أمينة · خارج نطاق المحل"));
 
     // The reconciliation card.
-    QCOMPARE(Bidi::bare(s.text("dashRecTitle")), QStringLiteral("مطابقة نوفمبر 2026 · CCP الشمال"));
+    // At 1180 the card cannot hold its title whole: it reads the month and the account.
+    QCOMPARE(Bidi::bare(s.text("dashRecTitle")), QStringLiteral("نوفمبر 2026 · CCP الشمال"));
     QCOMPARE(Bidi::bare(s.text("dashRecPct")), QStringLiteral("91.6%"));
     QCOMPARE(s.text("dashRec_matched"), QStringLiteral("1088"));
     QCOMPARE(s.text("dashRec_rejected"), QStringLiteral("43"));
@@ -323,6 +328,32 @@ void TestDashboardView::pastAnyFigure()
     QCOMPARE(Bidi::bare(s.text("dashDonutFigure")), QStringLiteral("—M"));
     for (const char *name : {"dashSalesNote", "dashNewNote", "dashRecTitle"})
         QVERIFY2(s.shown(name)->property("lineCount").toInt() == 1, name);
+    NO_WARNINGS(w);
+}
+
+void TestDashboardView::reconciliationTitleReads_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("1180") << QSize(1180, 760) << QStringLiteral("نوفمبر 2026 · CCP الشمال");
+    QTest::newRow("1920") << QSize(1920, 1080) << QStringLiteral("مطابقة نوفمبر 2026 · CCP الشمال");
+}
+
+void TestDashboardView::reconciliationTitleReads()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, title);
+    KitTest::Warnings w;
+    Dash s;
+    s.size = size;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.settled());
+    QQuickItem *shown = s.shown(QStringLiteral("dashRecTitle"));
+    QVERIFY(shown);
+    s.save(QStringLiteral("dashboard-rec-title-%1").arg(size.width()));
+    QCOMPARE(Bidi::bare(shown->property("text").toString()), title);
+    QVERIFY2(!shown->property("truncated").toBool(), qPrintable(shown->property("text").toString()));
+    QCOMPARE(shown->property("lineCount").toInt(), 1);
     NO_WARNINGS(w);
 }
 

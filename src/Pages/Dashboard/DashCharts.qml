@@ -137,10 +137,25 @@ Cols {
                                 w = Math.max(w, children[i].natural || 0)
                             return w
                         }
-                        // Below the ring, the 290-point row leaves room for three lines: the
-                        // bands share a line when there are more, each name eliding in its share.
+                        // Below the ring, the 290-point row leaves room for three lines. Bands
+                        // at their own width flow as many on a line as it holds; when that takes
+                        // more lines (names from the server run long), they share each line
+                        // equally and their names elide in their share.
                         readonly property int perLine: Math.ceil(bucketRepeater.count / 3)
-                        readonly property real share: (width - (perLine - 1) * spacing) / Math.max(1, perLine)
+                        readonly property real share: {
+                            let lines = 1, x = 0
+                            for (let i = 0; i < children.length; ++i) {
+                                const w = Math.min(children[i].natural || 0, width)
+                                if (!(w > 0))
+                                    continue
+                                if (x > 0 && x + w > width) {
+                                    ++lines
+                                    x = 0
+                                }
+                                x += w + spacing
+                            }
+                            return lines <= 3 ? width : (width - (perLine - 1) * spacing) / Math.max(1, perLine)
+                        }
                         anchors.left: overdueCard.legendBelow ? parent.left : ring.right
                         anchors.leftMargin: overdueCard.legendBelow ? 0 : 14
                         anchors.right: parent.right

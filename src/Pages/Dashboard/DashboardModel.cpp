@@ -438,6 +438,10 @@ QVariantMap DashboardModel::recView() const
     return QVariantMap{
         {QStringLiteral("title"), Bidi::rtl(QStringLiteral("مطابقة ") + Bidi::part(Fmt::monthLabel(x["month"].str()))
                                             + QStringLiteral(" · ") + Bidi::part(Bidi::rtl(x["postalAccountName"].str())))},
+        // The title where the card is too narrow for it whole: the month and the account, which
+        // the card's figures and its button already say are a reconciliation's.
+        {QStringLiteral("shortTitle"), Bidi::rtl(Bidi::part(Fmt::monthLabel(x["month"].str())) + QStringLiteral(" · ")
+                                                 + Bidi::part(Bidi::rtl(x["postalAccountName"].str())))},
         {QStringLiteral("status"), x["status"].str()},
         {QStringLiteral("pct"), Bidi::ltr(Fmt::one(recMatchedPct()) + u'%')},
         {QStringLiteral("pctValue"), recMatchedPct()},
