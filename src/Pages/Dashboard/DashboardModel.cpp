@@ -424,7 +424,10 @@ QVariantList DashboardModel::approvalRows() const
                                {QStringLiteral("title"), title},
                                {QStringLiteral("name"), Bidi::part(name)},
                                {QStringLiteral("amount"), figure.isEmpty() ? QString() : Bidi::rtl(QStringLiteral(" · ") + figure)},
-                               {QStringLiteral("sub"), Bidi::line({row["shopName"].str(), row["subtitle"].str()})}});
+                               {QStringLiteral("sub"), Bidi::line({row["shopName"].str(), row["subtitle"].str()})},
+                               // The second line when the first cannot hold the name whole beside
+                               // its amount: the amount leads it.
+                               {QStringLiteral("subWithAmount"), Bidi::line({figure, row["shopName"].str(), row["subtitle"].str()})}});
     }
     return out;
 }
