@@ -323,7 +323,10 @@ QString currencyLabel(const std::optional<QString> &code)
 {
     if (!code || code->isEmpty() || *code == u"DZD")
         return QStringLiteral("DA");
-    return *code;
+    // A code is three letters; a longer text from the server is cut rather than drawn past the
+    // figure's column, which sizes itself to keep the figure whole.
+    constexpr qsizetype longestCode = 5;
+    return code->size() > longestCode ? code->left(longestCode - 1) + u'\u2026' : *code;
 }
 
 QString compact(double x)

@@ -68,6 +68,11 @@ private Q_SLOTS:
     void decisionsByMouseAndKeyboard();
     void toTheReconciliation();
     void pastAnyFigure();
+    // The lower cards on their one-line titles: the reconciliation's whole where the card holds
+    // it, else its month and account, neither cut; each request's name whole, its amount beside
+    // it where the line holds both, else leading the second line.
+    void lowerCardsRead_data();
+    void lowerCardsRead();
 };
 
 // The figures have not come: placeholders, an empty ring and chart, no awaiting box, empty cards.
@@ -193,15 +198,16 @@ void TestDashboardView::withTheReply()
     QCOMPARE(Bidi::bare(titles[0]->property("text").toString()), QStringLiteral("بيع بالتقسيط: ثلاجة 400 لتر"));
     QCOMPARE(Bidi::bare(titles[1]->property("text").toString()), QStringLiteral("ربط هاتف جديد بالحساب"));
     QCOMPARE(Bidi::bare(titles[2]->property("text").toString()), QStringLiteral("تصحيح بصمة الحضور"));
-    const QList<QQuickItem *> amounts = Screen::allShown(s.pageView(), QStringLiteral("dashApprovalAmount"));
-    QCOMPARE(amounts.size(), 2);
-    QCOMPARE(Bidi::bare(amounts[0]->property("text").toString()), QStringLiteral(" · 185,000.00 DA"));
-    QCOMPARE(Bidi::bare(amounts[1]->property("text").toString()), QStringLiteral(" · 0.00 DA"));
+    // At 1180 a name and its amount do not share the first line: the amount leads the second.
+    QVERIFY(Screen::allShown(s.pageView(), QStringLiteral("dashApprovalAmount")).isEmpty());
     const QList<QQuickItem *> subs = Screen::allShown(s.pageView(), QStringLiteral("dashApprovalSub"));
-    QCOMPARE(Bidi::bare(subs[2]->property("text").toString()), QStringLiteral("أمينة · خارج نطاق المحل"));
+    QCOMPARE(Bidi::bare(subs[0]->property("text").toString()).section(QStringLiteral(" · "), 0, 0), QStringLiteral("185,000.00 DA"));
+    QCOMPARE(Bidi::bare(subs[1]->property("text").toString()), QStringLiteral("محل باب الزوار · فاطمة عمراني"));
+    QCOMPARE(Bidi::bare(subs[2]->property("text").toString()), QStringLiteral("0.00 DA · أمينة · خارج نطاق المحل"));
 
     // The reconciliation card.
-    QCOMPARE(Bidi::bare(s.text("dashRecTitle")), QStringLiteral("مطابقة نوفمبر 2026 · CCP الشمال"));
+    // At 1180 the card cannot hold its title whole: it reads the month and the account.
+    QCOMPARE(Bidi::bare(s.text("dashRecTitle")), QStringLiteral("نوفمبر 2026 · CCP الشمال"));
     QCOMPARE(Bidi::bare(s.text("dashRecPct")), QStringLiteral("91.6%"));
     QCOMPARE(s.text("dashRec_matched"), QStringLiteral("1088"));
     QCOMPARE(s.text("dashRec_rejected"), QStringLiteral("43"));
@@ -323,6 +329,43 @@ void TestDashboardView::pastAnyFigure()
     QCOMPARE(Bidi::bare(s.text("dashDonutFigure")), QStringLiteral("—M"));
     for (const char *name : {"dashSalesNote", "dashNewNote", "dashRecTitle"})
         QVERIFY2(s.shown(name)->property("lineCount").toInt() == 1, name);
+    NO_WARNINGS(w);
+}
+
+void TestDashboardView::lowerCardsRead_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("beside");   // the amounts beside their names
+    QTest::newRow("1180") << QSize(1180, 760) << QStringLiteral("نوفمبر 2026 · CCP الشمال") << false;
+    QTest::newRow("1920") << QSize(1920, 1080) << QStringLiteral("مطابقة نوفمبر 2026 · CCP الشمال") << true;
+}
+
+void TestDashboardView::lowerCardsRead()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, title);
+    QFETCH(bool, beside);
+    KitTest::Warnings w;
+    Dash s;
+    s.size = size;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.settled());
+    QQuickItem *shown = s.shown(QStringLiteral("dashRecTitle"));
+    QVERIFY(shown);
+    s.save(QStringLiteral("dashboard-rec-title-%1").arg(size.width()));
+    QCOMPARE(Bidi::bare(shown->property("text").toString()), title);
+    QVERIFY2(!shown->property("truncated").toBool(), qPrintable(shown->property("text").toString()));
+    QCOMPARE(shown->property("lineCount").toInt(), 1);
+    for (QQuickItem *name : Screen::allShown(s.pageView(), QStringLiteral("dashApprovalTitle")))
+        QVERIFY2(!name->property("truncated").toBool(), qPrintable(name->property("text").toString()));
+    const QList<QQuickItem *> amounts = Screen::allShown(s.pageView(), QStringLiteral("dashApprovalAmount"));
+    const QList<QQuickItem *> subs = Screen::allShown(s.pageView(), QStringLiteral("dashApprovalSub"));
+    QCOMPARE(amounts.size(), beside ? 2 : 0);
+    const QString first = beside ? Bidi::bare(amounts[0]->property("text").toString())
+                                 : Bidi::bare(subs[0]->property("text").toString()).section(QStringLiteral(" · "), 0, 0);
+    QCOMPARE(first, beside ? QStringLiteral(" · 185,000.00 DA") : QStringLiteral("185,000.00 DA"));
+    QCOMPARE(Bidi::bare(subs[0]->property("text").toString()).contains(QStringLiteral("185,000.00")), !beside);
     NO_WARNINGS(w);
 }
 

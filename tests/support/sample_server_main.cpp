@@ -46,7 +46,10 @@ int main(int argc, char *argv[])
         QStringLiteral("The shop's recorder starts without a stored password."), QStringLiteral("SHOP_ID"));
     const QCommandLineOption closedCasesOption(QStringLiteral("close-watch-cases"),
         QStringLiteral("Every price-watch follow-up case starts closed."));
-    parser.addOptions({portOption, dataOption, ttlOption, recorderOption, noPasswordOption, closedCasesOption});
+    // A hostile server to look at by hand: every text of every reply but signing in that long.
+    const QCommandLineOption longTextsOption(QStringLiteral("long-texts"),
+        QStringLiteral("Every text of every reply but those under api/auth/ made N letters long."), QStringLiteral("N"));
+    parser.addOptions({portOption, dataOption, ttlOption, recorderOption, noPasswordOption, closedCasesOption, longTextsOption});
     parser.process(app);
 
     bool ok = false;
@@ -76,6 +79,12 @@ int main(int argc, char *argv[])
         SampleVideos::of(server)->passwords.remove(shop);
     if (parser.isSet(closedCasesOption))
         SampleWatch::closeOpenCases(server);
+    if (parser.isSet(longTextsOption)) {
+        const int letters = parser.value(longTextsOption).toInt(&ok);
+        if (!ok || letters <= 0 || letters > 1000000)
+            return fail(QStringLiteral("--long-texts needs a number of letters from 1 to 1000000"));
+        server.spoilEvery(SampleServer::longTexts(letters));
+    }
 
     if (!server.listen(quint16(port)))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));

@@ -4,6 +4,7 @@
 // neither holds the window nor reaches the screen whole.
 
 #include "Bidi.h"
+#include "HolderFit.h"
 #include "ShellScene.h"
 
 #include "CustomerFileModel.h"
@@ -27,24 +28,29 @@ Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
 
 namespace {
 
-// The reply as the hostile server sends it: texts with 100,000 letters more, numbers at 1e308.
-J hostile(const J &value)
+// The reply as the hostile server sends it: texts with 100,000 letters more (or `letters`),
+// numbers at 1e308, a count the sample writes as text ("23") among them.
+J hostile(const J &value, qsizetype letters = 100000)
 {
     switch (value.kind()) {
-    case J::Kind::Str:
-        return J(value.rawStr() + QString(100000, QChar(0x0645)));
+    case J::Kind::Str: {
+        static const QRegularExpression count(QStringLiteral("^\\d{1,9}$"));
+        if (count.match(value.rawStr()).hasMatch())
+            return J(1e308);
+        return J(value.rawStr() + QString(letters, QChar(0x0645)));
+    }
     case J::Kind::Num:
         return J(1e308);
     case J::Kind::Arr: {
         J::Array out;
         for (const J &v : value.rawArr())
-            out.append(hostile(v));
+            out.append(hostile(v, letters));
         return J(out);
     }
     case J::Kind::Obj: {
         J::Object out;
         for (auto i = value.rawObj().begin(); i != value.rawObj().end(); ++i)
-            out.insert(i.key(), hostile(i.value()));
+            out.insert(i.key(), hostile(i.value(), letters));
         return J(out);
     }
     default:
@@ -67,6 +73,9 @@ QStringList faults(QQuickItem *view)
 {
     QStringList out;
     KitTest::layoutFaults(view, nullptr, QRectF(), &out);
+    // A figure is never cut, but a "figure" of thousands of letters (an account number the
+    // server lengthened) is none: it gives way like any text.
+    out.removeIf([](const QString &fault) { return fault.startsWith(QLatin1String("elided: ")) && fault.size() > 200; });
     static const QRegularExpression digits(QStringLiteral("\\d{13,}"));
     const QRectF area = KitTest::sceneRect(view);
     std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
@@ -106,6 +115,10 @@ private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void pagesHold_data();
     void pagesHold();
+    // Every menu page with each text of every reply 20,000 letters long (2,000 once decoded):
+    // nothing is drawn past its card, its table cell or the page.
+    void menuPagesKeepTextsInside_data();
+    void menuPagesKeepTextsInside();
     // A name of 10 MB on the customer file and on the customers list: the page draws its
     // first frame at once, the name cut to what a card can show.
     void aHugeNameDrawsAtOnce_data();
@@ -121,12 +134,19 @@ void TestLongTexts::pagesHold_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QString>("first");   // shown once the reply is drawn
+    // Letters added to each text: a list of twenty rows takes fewer, within the reply's bound of
+    // 32 MB (a larger reply is refused as a whole, rightly).
+    QTest::addColumn<int>("letters");
     QTest::newRow("dashboard") << QStringLiteral("dash") << QStringList{QStringLiteral("api/dashboard")}
-                               << QStringLiteral("dashBuckets");
+                               << QStringLiteral("dashBuckets") << 100000;
     QTest::newRow("attendance") << QStringLiteral("att") << QStringList{QStringLiteral("api/staff/day")}
-                                << QStringLiteral("attRow0");
+                                << QStringLiteral("attRow0") << 100000;
     QTest::newRow("shops set-up") << QStringLiteral("shops") << QStringList{QStringLiteral("api/setup/shops")}
-                                  << QStringLiteral("shopTabs");
+                                  << QStringLiteral("shopTabs") << 100000;
+    QTest::newRow("customers list") << QStringLiteral("cust") << QStringList{QStringLiteral("api/customers")}
+                                    << QStringLiteral("customerRow0") << 20000;
+    QTest::newRow("stock") << QStringLiteral("items") << QStringList{QStringLiteral("api/stock")}
+                           << QStringLiteral("stockRow0") << 20000;
 }
 
 void TestLongTexts::pagesHold()
@@ -134,19 +154,50 @@ void TestLongTexts::pagesHold()
     QFETCH(QString, key);
     QFETCH(QStringList, paths);
     QFETCH(QString, first);
+    QFETCH(int, letters);
     KitTest::Warnings w;
     Screen s;
     s.size = QSize(1180, 760);
     for (const QString &path : paths)
-        s.server.spoil(path, hostile);
+        s.server.spoil(path, [letters](const J &reply) { return hostile(reply, letters); });
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     s.shell()->navigate(key);
-    QVERIFY2(s.pageSettled(first, fake::patient(30000)), qPrintable(key));
+    const bool settled = s.pageSettled(first, fake::patient(30000));
     s.save(QStringLiteral("longtexts-") + key);
+    QVERIFY2(settled, qPrintable(key));
     QStringList found;
     for (const QString &fault : faults(s.pageView()))
         found << fault.left(60) + QStringLiteral("…") + fault.right(40);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    NO_WARNINGS(w);
+}
+
+void TestLongTexts::menuPagesKeepTextsInside_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const char *key : {"dash", "cust", "review", "sale", "aftersale", "price", "rec", "vch", "late", "agr",
+                            "items", "trf", "inv", "cash", "jrnl", "att", "leave", "req", "advances", "perf",
+                            "watch", "shops", "shopstmt", "apps"})
+        QTest::newRow(key) << QString::fromLatin1(key);
+}
+
+void TestLongTexts::menuPagesKeepTextsInside()
+{
+    QFETCH(QString, key);
+    KitTest::Warnings w;
+    Screen s;
+    s.size = QSize(1180, 760);
+    s.server.spoilEvery(SampleServer::longTexts());
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    s.shell()->navigate(key);
+    QCOMPARE(s.shell()->activeKey(), key);
+    QVERIFY2(s.pageSettled(QString(), fake::patient(30000)), qPrintable(key));
+    QVERIFY(QTest::qWaitFor([&] { return s.shell()->page() && !s.shell()->page()->isBusy(); }, fake::patient(30000)));
+    QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+    const QStringList past = KitTest::textsPastHolders(s.pageView());
+    if (!past.isEmpty())
+        s.save(QStringLiteral("longtexts-past-") + key);
+    QVERIFY2(past.isEmpty(), qPrintable(past.join(u'\n')));
     NO_WARNINGS(w);
 }
 

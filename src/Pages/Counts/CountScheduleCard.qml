@@ -52,6 +52,7 @@ Card {
                     }
                 }
                 FlowRow {
+                    id: facts
                     Layout.fillWidth: true
                     spacing: 8
                     lineSpacing: 6
@@ -73,6 +74,10 @@ Card {
                                 Icon { anchors.verticalCenter: parent.verticalCenter; kind: modelData.icon; size: 13; color: C.muted; stroke: 1.8 }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
+                                    // A fact from the server elides on its chip's line.
+                                    width: Math.min(implicitWidth, Math.max(1, facts.width - 20 - 18))
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
                                     textFormat: Text.PlainText
                                     text: modelData.text
                                     color: C.ink2

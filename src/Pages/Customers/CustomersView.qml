@@ -13,8 +13,17 @@ Item {
     required property var page
     // The money columns never narrow below their widest figure: the other columns give way.
     readonly property var rows: root.page ? root.page.rows : []
-    readonly property string spec: "2.2*,1.3*,1.2*,1.4*,1.1*,1*>" + figures("balance", "الرصيد") + ",1*>"
+    // The status column holds its widest pill whole, up to the pill's own bound (a label from
+    // the server past it elides inside the cell).
+    readonly property string spec: "2.2*,1.3*,1.2*,1.4*,1.1*>" + statusLeast + ",1*>" + figures("balance", "الرصيد") + ",1*>"
                                     + figures("overdue", "المتأخر") + ",40"
+    readonly property real statusLeast: {
+        let widest = 0
+        for (const r of Lists.own(rows))
+            widest = Math.max(widest, statusMetrics.advanceWidth(r.statusLabel ? r.statusLabel : StatusBadgeMap.look(r.status).label))
+        return Math.ceil(Math.min(11 + widest + 18 + 1, 220) + 24)
+    }
+    FontMetrics { id: statusMetrics; font: Font.plex(11.5, Font.SemiBold) }
     function figures(key, title) {
         return Col.widestOf(rows, key, title, Font.plex(13, Font.SemiBold), 26)
     }
@@ -133,6 +142,8 @@ Item {
                                 implicitHeight: 46
                                 StatusBadge {
                                     anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                                    // The server's label elides inside the cell, clear of the amounts.
+                                    maximumWidth: parent.width - 24
                                     status: row.modelData.status
                                     text: row.modelData.statusLabel ? row.modelData.statusLabel : undefined
                                     dot: true

@@ -50,7 +50,13 @@ Card {
                     required property var modelData
                     required property int index
                     objectName: "dashApproval" + index
+                    // The amount leads the second line when the first cannot hold the name whole
+                    // beside it: the request's name reads, and the amount stays whole.
+                    readonly property bool amountBelow: modelData.amount.length > 0
+                        && nameMetrics.advanceWidth + amountMetrics.advanceWidth > root.width - 36 - 34 - 22 - decide.width
                     spacing: 0
+                    TextMetrics { id: nameMetrics; font: Font.plex(13, Font.SemiBold); text: row.modelData.name }
+                    TextMetrics { id: amountMetrics; font: Font.plex(13, Font.SemiBold); text: row.modelData.amount }
                     Box {
                         Layout.alignment: Qt.AlignVCenter
                         implicitWidth: 34
@@ -72,34 +78,40 @@ Card {
                         Layout.rightMargin: 11
                         spacing: 0
                         // One line: the title cut before its amount is.
-                        RowLayout {
+                        // Placed by hand: a row layout kept the amount's place after the
+                        // amount moved to the second line.
+                        Item {
                             Layout.fillWidth: true
-                            spacing: 0
+                            implicitHeight: title.implicitHeight
                             Text {
+                                id: title
                                 objectName: "dashApprovalTitle"
                                 // The server's name, digits and all: it gives way on its one line.
                                 property bool figure: false
-                                // A little smaller rather than cut, while it fits.
-                                fontSizeMode: Text.HorizontalFit
+                                // Beside its amount, a little smaller rather than cut while it
+                                // fits; alone on its line, at its own size.
+                                fontSizeMode: row.amountBelow ? Text.FixedSize : Text.HorizontalFit
                                 minimumPixelSize: 10
-                                Layout.fillWidth: true
-                                Layout.maximumWidth: implicitWidth
+                                anchors.left: parent.left
+                                width: Math.max(1, Math.min(nameMetrics.advanceWidth + 1, parent.width - (amount.visible ? amount.implicitWidth : 0)))
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
+                                maximumLineCount: 1
                                 text: row.modelData.name
                                 color: C.ink
                                 font: Font.plex(13, Font.SemiBold)
                             }
                             Text {
+                                id: amount
                                 objectName: "dashApprovalAmount"
-                                visible: text.length > 0
+                                anchors.left: title.right
+                                visible: text.length > 0 && !row.amountBelow
                                 textFormat: Text.PlainText
                                 text: row.modelData.amount
                                 color: C.ink
                                 font: Font.plex(13, Font.SemiBold)
                             }
-                            Item { Layout.fillWidth: true }
                         }
                         Small {
                             objectName: "dashApprovalSub"
@@ -110,10 +122,11 @@ Card {
                             minimumPixelSize: 10
                             Layout.fillWidth: true
                             elide: Text.ElideRight
-                            text: row.modelData.sub
+                            text: row.amountBelow ? row.modelData.subWithAmount : row.modelData.sub
                         }
                     }
                     Row {
+                        id: decide
                         Layout.alignment: Qt.AlignVCenter
                         spacing: 6
                         SquareButton {

@@ -137,6 +137,25 @@ Cols {
                                 w = Math.max(w, children[i].natural || 0)
                             return w
                         }
+                        // Below the ring, the 290-point row leaves room for three lines. Bands
+                        // at their own width flow as many on a line as it holds; when that takes
+                        // more lines (names from the server run long), they share each line
+                        // equally and their names elide in their share.
+                        readonly property int perLine: Math.ceil(bucketRepeater.count / 3)
+                        readonly property real share: {
+                            let lines = 1, x = 0
+                            for (let i = 0; i < children.length; ++i) {
+                                const w = Math.min(children[i].natural || 0, width)
+                                if (!(w > 0))
+                                    continue
+                                if (x > 0 && x + w > width) {
+                                    ++lines
+                                    x = 0
+                                }
+                                x += w + spacing
+                            }
+                            return lines <= 3 ? width : (width - (perLine - 1) * spacing) / Math.max(1, perLine)
+                        }
                         anchors.left: overdueCard.legendBelow ? parent.left : ring.right
                         anchors.leftMargin: overdueCard.legendBelow ? 0 : 14
                         anchors.right: parent.right
@@ -146,6 +165,7 @@ Cols {
                         spacing: 14
                         lineSpacing: overdueCard.legendBelow ? 4 : 8
                         Repeater {
+                            id: bucketRepeater
                             // The server's age bands: a handful.
                             model: root.m.bucketRows
                             RowLayout {
@@ -155,11 +175,13 @@ Cols {
                                 readonly property real natural: 9 + label.implicitWidth + pct.implicitWidth + 2 * spacing
                                 objectName: "dashBucket" + index
                                 // A band's name gives way (elides) before a row passes the card.
-                                implicitWidth: overdueCard.legendBelow ? Math.min(natural, legend.width) : legend.width
+                                implicitWidth: overdueCard.legendBelow ? Math.min(natural, legend.share) : legend.width
                                 spacing: 8
                                 Dot { size: 9; color: bucket.modelData.color }
                                 Text {
                                     id: label
+                                    // A band's name, digits and all ("1–30 يوماً"): it may give way.
+                                    readonly property bool figure: false
                                     Layout.fillWidth: true
                                     textFormat: Text.PlainText
                                     horizontalAlignment: Text.AlignLeft

@@ -31,9 +31,14 @@ Card {
                 // A little smaller rather than cut, while it fits.
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 10
+                // Its 14.5 is a point size (a half pixel size is one): the fit's bound is in points.
+                minimumPointSize: 8
                 Layout.fillWidth: true
                 elide: Text.ElideRight
-                text: root.r.title || ""
+                // Whole when it fits at its size; else without the word "مطابقة", so that the
+                // month and the account read.
+                text: wholeTitle.advanceWidth <= width ? (root.r.title || "") : (root.r.shortTitle || "")
+                TextMetrics { id: wholeTitle; font: Font.plex(14.5, Font.Bold); text: root.r.title || "" }
             }
             StatusBadge {
                 objectName: "dashRecStatus"

@@ -424,7 +424,10 @@ QVariantList DashboardModel::approvalRows() const
                                {QStringLiteral("title"), title},
                                {QStringLiteral("name"), Bidi::part(name)},
                                {QStringLiteral("amount"), figure.isEmpty() ? QString() : Bidi::rtl(QStringLiteral(" · ") + figure)},
-                               {QStringLiteral("sub"), Bidi::line({row["shopName"].str(), row["subtitle"].str()})}});
+                               {QStringLiteral("sub"), Bidi::line({row["shopName"].str(), row["subtitle"].str()})},
+                               // The second line when the first cannot hold the name whole beside
+                               // its amount: the amount leads it.
+                               {QStringLiteral("subWithAmount"), Bidi::line({figure, row["shopName"].str(), row["subtitle"].str()})}});
     }
     return out;
 }
@@ -438,6 +441,10 @@ QVariantMap DashboardModel::recView() const
     return QVariantMap{
         {QStringLiteral("title"), Bidi::rtl(QStringLiteral("مطابقة ") + Bidi::part(Fmt::monthLabel(x["month"].str()))
                                             + QStringLiteral(" · ") + Bidi::part(Bidi::rtl(x["postalAccountName"].str())))},
+        // The title where the card is too narrow for it whole: the month and the account, which
+        // the card's figures and its button already say are a reconciliation's.
+        {QStringLiteral("shortTitle"), Bidi::rtl(Bidi::part(Fmt::monthLabel(x["month"].str())) + QStringLiteral(" · ")
+                                                 + Bidi::part(Bidi::rtl(x["postalAccountName"].str())))},
         {QStringLiteral("status"), x["status"].str()},
         {QStringLiteral("pct"), Bidi::ltr(Fmt::one(recMatchedPct()) + u'%')},
         {QStringLiteral("pctValue"), recMatchedPct()},

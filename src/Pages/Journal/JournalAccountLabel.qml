@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Teravo.UI
 
 // An account as the journal writes it: the code in bold, a separator, the name; one line.
-// Two runs, so that the name is cut at its end and never the code.
+// Two runs, so that the name is cut at its end and never the code (a code runs to a few
+// digits; one past half the line, which no chart of accounts holds, gives way too).
 RowLayout {
     id: root
     property string code
@@ -21,6 +22,8 @@ RowLayout {
         color: C.ink
         font: Font.plex(root.size, Font.Bold)
         maximumLineCount: 1
+        Layout.maximumWidth: root.width / 2
+        elide: Text.ElideRight
     }
     Text {
         Layout.fillWidth: true

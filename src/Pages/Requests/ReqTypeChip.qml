@@ -11,7 +11,10 @@ Item {
     property string label
     readonly property var look: ReqTypeLook.meta(type)
 
-    implicitWidth: row.implicitWidth + 18
+    // Never wider than the cell it sits in: a label from the server elides.
+    width: parent ? Math.min(implicitWidth, parent.width) : implicitWidth
+    height: implicitHeight
+    implicitWidth: 13 + row.spacing + label.implicitWidth + 18
     implicitHeight: row.implicitHeight + 6
 
     Box { anchors.fill: parent; radius: 7; fill: root.look.bg }
@@ -21,6 +24,7 @@ Item {
         spacing: 5
         Icon { anchors.verticalCenter: parent.verticalCenter; kind: root.look.icon; size: 13; stroke: 1.8; color: root.look.fg }
         Text {
+            id: label
             objectName: "reqTypeChipText"
             anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.PlainText
@@ -28,6 +32,8 @@ Item {
             color: root.look.fg
             font: Font.plex(12, Font.DemiBold)
             maximumLineCount: 1
+            width: Math.min(implicitWidth, Math.max(1, root.width - 18 - 18))
+            elide: Text.ElideRight
         }
     }
 }

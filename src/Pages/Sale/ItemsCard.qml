@@ -35,6 +35,8 @@ ColumnLayout {
             objectName: "shopCombo"
             visible: !root.m.cart.shopLocked && root.m.submission.orderId.length === 0
             minWidth: 180
+            // A shop's name from the server elides in the box rather than push it out of the card.
+            Layout.maximumWidth: 280
             selection: root.m.cart.shop
             options: Lists.own(root.m.cart.shops).map((s) => [s.key, "محل " + (typeof s.name === "string" ? s.name : "")])
             onEdited: (v) => root.m.cart.shop = v
@@ -42,7 +44,7 @@ ColumnLayout {
         Item {
             objectName: "shopChip"
             visible: root.m.cart.shopLocked || root.m.submission.orderId.length > 0
-            implicitWidth: chipRow.implicitWidth + 24
+            implicitWidth: Math.min(chipRow.implicitWidth + 24, 280)
             implicitHeight: chipRow.implicitHeight + 16
             Box { anchors.fill: parent; fill: C.surface; radius: 10; stroke: C.line; strokeWidth: 1 }
             Row {
@@ -53,6 +55,9 @@ ColumnLayout {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "shopChipText"
+                    width: Math.min(implicitWidth, 280 - 24 - 21)
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     text: "محل " + root.m.cart.shopName
                     color: C.ink2
                     font: Font.plex(13, Font.DemiBold)

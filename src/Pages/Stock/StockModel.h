@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Figures.h"
 #include "JRows.h"
 #include "JSON.h"
 #include "PageModel.h"
@@ -95,9 +96,10 @@ public:
 
     QString totalUnits() const;
     QString totalValue() const;
-    QString lowCount() const { return data_ ? (*data_)["lowCount"].str() : QString(); }
-    QString inTransit() const { return data_ ? (*data_)["inTransit"].str() : QString(); }
-    QString reserved() const { return data_ ? (*data_)["reserved"].str() : QString(); }
+    // The three tile counts as sent, "—" past any meaning.
+    QString lowCount() const { return data_ ? Fmt::figure((*data_)["lowCount"]) : QString(); }
+    QString inTransit() const { return data_ ? Fmt::figure((*data_)["inTransit"]) : QString(); }
+    QString reserved() const { return data_ ? Fmt::figure((*data_)["reserved"]) : QString(); }
     bool showEmptyNote() const { return data_ && items_.isEmpty() && !isBusy(); }
 
     // Texts of one item row and of one unit line.

@@ -28,11 +28,14 @@ Item {
         for (const r of Lists.own(view.m.rows)) {
             let w = 24 - 4   // the cell's margins, less the spacing before the first chip
             for (const c of Lists.own(r.chips))
-                w += 4 + Math.ceil(chipName.advanceWidth(c.warehouse + " ")) + Math.ceil(chipQty.advanceWidth(c.qty)) + 12
+                w += 4 + Math.min(Math.ceil(chipName.advanceWidth(c.warehouse + " ")), chipNameMost) + Math.ceil(chipQty.advanceWidth(c.qty)) + 12
             widest = Math.max(widest, w)
         }
         return Math.ceil(widest)
     }
+    // A warehouse's name from the server elides on its chip past this, so that the column (and
+    // the table's least width) stays what names of a few words need.
+    readonly property real chipNameMost: 140
     FontMetrics { id: chipName; font: Font.plex(11, Font.Regular) }
     FontMetrics { id: chipQty; font: Font.plex(11, Font.Bold) }
 
@@ -143,11 +146,13 @@ Item {
             Segmented {
                 objectName: "categorySwitch"
                 anchors.verticalCenter: parent.verticalCenter
+                maximumWidth: view.width - 48 - lowOnly.width - 8
                 items: view.m.categoryItems
                 selection: view.m.category
                 onEdited: (k) => view.m.category = k
             }
             Check {
+                id: lowOnly
                 objectName: "lowOnly"
                 anchors.verticalCenter: parent.verticalCenter
                 title: "الناقص فقط"
@@ -225,6 +230,8 @@ Item {
                                                     anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12; verticalCenter: parent.verticalCenter }
                                                     Text {
                                                         objectName: "itemName"
+                                                        // A name, digits and all ("تلفاز 55 بوصة"): it gives way.
+                                                        readonly property bool figure: false
                                                         width: parent.width
                                                         textFormat: Text.PlainText
                                                         text: row.modelData.name
@@ -282,6 +289,9 @@ Item {
                                                                 id: chip
                                                                 anchors.centerIn: parent
                                                                 Text {
+                                                                    width: Math.min(implicitWidth, view.chipNameMost)
+                                                                    elide: Text.ElideRight
+                                                                    maximumLineCount: 1
                                                                     textFormat: Text.PlainText
                                                                     text: chipBox.modelData.warehouse + " "
                                                                     color: C.primary

@@ -46,21 +46,30 @@ Item {
                         // Mirrored: the leading edge.
                         anchors.left: parent.left
                         spacing: 8
+                        // The title gives way to the status and the number, all inside the cell.
                         Text {
                             objectName: "rowTitle"
                             anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, Math.max(1, parent.parent.width - rowStatus.width - rowNo.width - 16))
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             textFormat: Text.PlainText
                             text: root.r.title || ""
                             color: C.ink
                             font: Font.plex(13.5, Font.Bold)
                         }
                         StatusBadge {
+                            id: rowStatus
                             anchors.verticalCenter: parent.verticalCenter
                             status: root.r.status || ""
                             dot: true
                         }
                         Text {
+                            id: rowNo
                             anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, 140)
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             textFormat: Text.PlainText
                             text: root.r.no || ""
                             color: C.muted

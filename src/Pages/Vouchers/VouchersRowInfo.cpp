@@ -38,7 +38,7 @@ QString VouchersRowInfo::amountText() const
                           && !voucher["toAmount"].isNull();
     const double figure = arriving ? voucher["toAmount"].num() : voucher["amount"].num();
     const QString currency = arriving ? boxCurrency : voucher["currency"].str();
-    const QString label = isDinar(currency) ? QStringLiteral("DA") : currency;
+    const QString label = Fmt::currencyLabel(currency);
     return QChar(0x200E) + Fmt::amount(figure) + u' ' + label;
 }
 

@@ -2,7 +2,8 @@ import Teravo.UI
 import QtQuick
 import Teravo.UI
 
-// A short text (initials, see Fmt::initials) on a coloured circle.
+// A short text (initials, see Fmt::initials) on a coloured circle. Initials a server sends are
+// shown as their first two characters: any more would run out of the circle.
 Rectangle {
     id: root
 
@@ -20,7 +21,7 @@ Rectangle {
     Text {
         textFormat: Text.PlainText
         anchors.centerIn: parent
-        text: root.text
+        text: Array.from(root.text).slice(0, 2).join("")
         color: root.fg
         font: Font.plex(root.font, Font.Bold)
     }

@@ -9,6 +9,11 @@ Box {
 
     property string selection
     property var items: []
+    // The widest a choice's name is shown, and the widest the whole switch may be: past it, the
+    // choices share it and their names give way.
+    property real segmentMost: 160
+    property real maximumWidth: Infinity
+    readonly property real nameMost: Math.max(24, Math.min(segmentMost, (maximumWidth - 6) / Math.max(1, items.length) - 24))
 
     signal edited(string key)
 
@@ -43,7 +48,9 @@ Box {
                 id: seg
                 required property var modelData
                 readonly property bool selected: modelData[0] === root.selection
-                implicitWidth: title.implicitWidth + 24
+                // A choice named by the server (a category) gives way past a bound, so that the
+                // switch never runs past its page.
+                implicitWidth: Math.min(title.implicitWidth, root.nameMost) + 24
                 implicitHeight: title.implicitHeight + 10
 
                 SoftShadow {
@@ -64,6 +71,9 @@ Box {
                     id: title
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
+                    width: Math.min(implicitWidth, root.nameMost)
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     text: seg.modelData[1]
                     color: seg.selected ? C.ink : C.ink2
                     font: Font.plex(12.5, seg.selected ? Font.Bold : Font.Regular)
