@@ -246,6 +246,7 @@ void TestInView::rowsKeepTheirRecord()
                 return now && drawnText(now) == shows && place == 0;
             }, 3000);
             if (!found) {
+
                 faults << at + QStringLiteral(": the keyboard went to %1 (stop %2), not to the row of \"%3\"")
                                    .arg(now ? drawnText(now).left(80) : KitTest::focusedName(s.window()))
                                    .arg(place).arg(shows.left(80));
@@ -310,7 +311,10 @@ void TestInView::rowsKeepTheirRecord()
     }, 8000));
     QVERIFY(s.pageSettled());
     check(QStringLiteral("supplier file"));
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // Straight to stderr: a long list is cut in the failure's message.
+    for (const QString &f : std::as_const(faults))
+        fprintf(stderr, "%s\n", qPrintable(f));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 lists let the keyboard leave its record").arg(faults.size()).arg(checked)));
     QVERIFY(checked >= 6);
     NO_WARNINGS(w);
 }
@@ -464,7 +468,12 @@ void TestInView::listsOpenInView()
         {"sale items", [&] { return menuPage("sale", nullptr); }, "itemSearchField", "ثلاجة", "result_"},
         {"voucher customers", [&] { return menuPage("vch", "newReceipt"); }, "customerSearch", "أمينة", "customerResult"},
         {"after-sale customers", [&] { return menuPage("aftersale", "afterSaleNew"); }, "customerSearch", "أمينة", "customerResult"},
-        {"purchase suppliers", editor, "supplierSearch", "ش", "supplierHit"},
+        {"purchase suppliers", [&] {
+             if (!editor())
+                 return false;
+             s.click(s.shownInPage(QStringLiteral("supplierClosed")));
+             return true;
+         }, "supplierSearch", "ش", "supplierHit"},
         {"purchase items", editor, "itemSearch", "ثلاجة", "itemHit"},
     };
     for (const Suggest &g : suggestions) {
