@@ -25,10 +25,10 @@ teravo_add_views_test(tst_longtexts SOURCES tst_longtexts.cpp ShellScene.h
 
 # The keyboard at the smallest window: modals hold it, forms open at their first field, clicks
 # take it off the sidebar, picks keep it in their form, sideways tables show the focus.
-teravo_add_views_test(tst_keyboard SOURCES tst_keyboard.cpp ShellScene.h
+teravo_add_views_test(tst_keyboard SOURCES tst_keyboard.cpp ShellScene.h DropDowns.h
   LIBS TeravoPages TeravoPagesplugin)
 
 # What appears or comes again while the user works, on every page: rows rebuilt keep the
 # keyboard on their record, error and success strips come into view.
-teravo_add_views_test(tst_inview SOURCES tst_inview.cpp ShellScene.h InSight.h
+teravo_add_views_test(tst_inview SOURCES tst_inview.cpp ShellScene.h InSight.h DropDowns.h
   LIBS TeravoPages TeravoPagesplugin)

@@ -4,12 +4,16 @@
 // sidebar's and top bar's buttons; a customer picked by Return leaves the keyboard in its form;
 // a control in a sideways table is scrolled into sight.
 
+#include "DropDowns.h"
 #include "ShellScene.h"
 
 #include "CountReviewModel.h"
+#include "ChequeModel.h"
 #include "CountsModel.h"
+#include "CustomerFileModel.h"
 #include "LateModel.h"
 #include "PurchaseInvoiceModel.h"
+#include "PurchaseReturnModel.h"
 #include "ReconcileModel.h"
 #include "RequestsDeskModel.h"
 #include "SaleModel.h"
@@ -214,6 +218,173 @@ struct Keys : Screen
         }
         return {};
     }
+    // What is wrong while the drop-down's list is open: a click on the sidebar or the top bar,
+    // or a shortcut of the window (Ctrl+K, F10, Ctrl+Q), changes what lies behind it or takes
+    // the keyboard out of the list and its control; Escape closes more than the list. `sheet`
+    // is the modal it lies in, if any. Empty when nothing is.
+    QString dropDownHolds(const DropDowns::DropDown &d, QQuickItem *sheet)
+    {
+        QPointer<QQuickItem> list = DropDowns::openByKeys(window(), d);
+        if (!list)
+            return QStringLiteral("does not open by its key");
+        const QString key = shell()->activeKey();
+        const auto page = shell()->page();
+        const int firedBefore = fired();
+        const auto changed = [&](const QString &what) -> QString {
+            fake::pastDelay(50);
+            if (shell()->page() != page || shell()->activeKey() != key)
+                return what + QStringLiteral(" changed the page to ") + shell()->activeKey();
+            if (fired() != firedBefore)
+                return what + QStringLiteral(" ran a command of the window");
+            if (quick().isOpen())
+                return what + QStringLiteral(" opened the quick search");
+            if (sheet && !sheet->isVisible())
+                return what + QStringLiteral(" closed the sheet");
+            const bool open = list && list->isVisible();
+            if (!(open ? inside(focused(), list) || inside(focused(), d.control) : inside(focused(), d.control)))
+                return what + QStringLiteral(" took the keyboard to ") + KitTest::focusedName(window());
+            return {};
+        };
+        const QList<QQuickItem *> outside{item(key == QLatin1String("cust") ? QStringLiteral("nav_sale") : QStringLiteral("nav_cust")),
+                                          item(QStringLiteral("quickSearchField")), item(QStringLiteral("companySwitcher"))};
+        int probes = 0;
+        for (QQuickItem *b : outside) {
+            if (!list || !list->isVisible()) {
+                if (!(list = DropDowns::openByKeys(window(), d)))
+                    return QStringLiteral("does not open again by its key");
+            }
+            const QPointF centre = b ? b->mapToScene(QPointF(b->width() / 2, b->height() / 2)) : QPointF(-1, -1);
+            if (!b || KitTest::sceneRect(list).contains(centre) || !QRectF(QPointF(), window()->size()).contains(centre))
+                continue;
+            QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+            ++probes;
+            if (const QString fault = changed(QStringLiteral("a click on ") + b->objectName()); !fault.isEmpty())
+                return fault;
+        }
+        if (probes < 2)
+            return QStringLiteral("the sidebar or the top bar is not there to click");
+        const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> shortcuts{
+            {Qt::Key_K, Qt::ControlModifier}, {Qt::Key_F10, Qt::NoModifier}, {Qt::Key_Q, Qt::ControlModifier}};
+        for (const auto &[k, mods] : shortcuts) {
+            if (!list || !list->isVisible()) {
+                if (!(list = DropDowns::openByKeys(window(), d)))
+                    return QStringLiteral("does not open again by its key");
+            }
+            QTest::keyClick(window(), k, mods);
+            if (const QString fault = changed(QKeySequence(QKeyCombination(mods, k)).toString()); !fault.isEmpty())
+                return fault;
+        }
+        if (!list || !list->isVisible()) {
+            if (!(list = DropDowns::openByKeys(window(), d)))
+                return QStringLiteral("does not open again by its key");
+        }
+        QTest::keyClick(window(), Qt::Key_Escape);
+        if (!QTest::qWaitFor([&] { return !list || !list->isVisible(); }, 2000))
+            return QStringLiteral("Escape leaves the list open");
+        if (const QString fault = changed(QStringLiteral("Escape")); !fault.isEmpty())
+            return fault;
+        return {};
+    }
+};
+
+// Each sheet and confirmation the pages open, with how to open and close it.
+struct Sheets
+{
+    struct Modal
+    {
+        const char *name;
+        std::function<bool()> open;
+        const char *sheet;
+        std::function<void()> close;
+    };
+    CountsModel *counts = nullptr;
+    SaleModel *sale = nullptr;
+    ShopsSetupModel *shops = nullptr;
+    ReconcileModel *reconcile = nullptr;
+    RequestsDeskModel *desk = nullptr;
+    PurchaseInvoiceModel *editor = nullptr;
+    CountReviewModel *review = nullptr;
+    QList<Modal> modals;
+
+    explicit Sheets(Keys &s)
+    {
+        const auto page = [&s](const char *key, auto **model) {
+            if (!s.go(QString::fromLatin1(key)))
+                return false;
+            *model = dynamic_cast<std::remove_reference_t<decltype(**model)> *>(s.shell()->page().get());
+            return *model != nullptr;
+        };
+        modals = {
+            {"count order", [this, &s, page] {
+                 if (!s.go(QStringLiteral("inv")) || !(counts = dynamic_cast<CountsModel *>(s.shell()->page().get())))
+                     return false;
+                 counts->newOrder();
+                 return true;
+             }, "orderSheet", [this, &s, page] { counts->closeOrder(); }},
+            {"count schedule", [this, &s, page] {
+                 if (!QTest::qWaitFor([&] { return counts->schedule().has_value(); }))
+                     return false;
+                 counts->editSchedule();
+                 return true;
+             }, "scheduleSheet", [this, &s, page] { counts->closeSchedule(); }},
+            {"supplier form", [this, &s, page] {
+                 if (!s.go(QStringLiteral("purch")))
+                     return false;
+                 QQuickItem *add = s.shownInPage(QStringLiteral("newSupplier"));
+                 if (!add)
+                     return false;
+                 s.click(add);
+                 return true;
+             }, "supplierForm", [this, &s, page] { s.key(Qt::Key_Escape); }},
+            {"sale's delete-draft alert", [this, &s, page] {
+                 if (!s.go(QStringLiteral("sale")) || !(sale = dynamic_cast<SaleModel *>(s.shell()->page().get())))
+                     return false;
+                 sale->submission()->setConfirmCloseVariant(QVariant::fromValue(J(J::Object{{"id", J("x")}})));
+                 return true;
+             }, "deleteDraftAlert", [this, &s, page] { sale->submission()->setConfirmCloseVariant(QVariant()); }},
+            {"map picker", [this, &s, page] {
+                 if (!page("shops", &shops))
+                     return false;
+                 shops->pickOnMap();
+                 return shops->pickerOpen();
+             }, "mapPickerTitle", [this, &s, page] { QMetaObject::invokeMethod(shops->picker(), "cancel"); }},
+            {"file chooser", [this, &s, page] {
+                 if (!page("rec", &reconcile))
+                     return false;
+                 return QMetaObject::invokeMethod(s.inPage(QStringLiteral("recChooser")), "open", Q_ARG(QVariant, QStringLiteral("ملف")),
+                                                  Q_ARG(QVariant, QStringList{QStringLiteral("*.csv")}), Q_ARG(QVariant, false));
+             }, "chooserTitle", [this, &s, page] { s.key(Qt::Key_Escape); }},
+            {"reconciliation action list", [this, &s, page] {
+                 if (!QTest::qWaitFor([&] { return !reconcile->actions().isEmpty(); }))
+                     return false;
+                 reconcile->openAction(0);
+                 return true;
+             }, "sheetTitle", [this, &s, page] { reconcile->closeActionList(); }},
+            {"assignment sheet", [this, &s, page] {
+                 if (!page("req", &desk))
+                     return false;
+                 desk->openAssign();
+                 return true;
+             }, "assignSheet", [this, &s, page] { desk->setAssigning(false); }},
+            {"quick item", [this, &s, page] {
+                 s.shell()->push(PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
+                 if (!s.pageSettled() || !(editor = dynamic_cast<PurchaseInvoiceModel *>(s.shell()->page().get())))
+                     return false;
+                 editor->newItem();
+                 return editor->quickItem() != nullptr;
+             }, "quickItemForm", [this, &s, page] { s.key(Qt::Key_Escape); }},
+            {"count review's confirmation", [this, &s, page] {
+                 s.shell()->push(PageModel::make<CountReviewModel>(
+                     s.shell(), J(J::Object{{QStringLiteral("id"), J(QStringLiteral("c7a10000-0000-4000-8000-000000000001"))}})));
+                 if (!s.pageSettled() || !(review = dynamic_cast<CountReviewModel *>(s.shell()->page().get())))
+                     return false;
+                 if (!QTest::qWaitFor([&] { return review->hasReview(); }))
+                     return false;
+                 review->setConfirmApprove(true);
+                 return true;
+             }, "approveConfirmTitle", [this, &s, page] { s.key(Qt::Key_Escape); }},
+        };
+    }
 };
 
 } // namespace
@@ -230,6 +401,7 @@ private Q_SLOTS:
     }
     void leavePromptHoldsTheKeys();
     void everyModalHoldsTheKeys();
+    void everyDropDownHoldsTheKeys();
     void formsOpenAtTheirFirstField_data();
     void formsOpenAtTheirFirstField();
     void clickElsewhereTakesTheKeyboardOff();
@@ -318,98 +490,9 @@ void TestKeyboard::everyModalHoldsTheKeys()
     KitTest::Warnings w;
     Keys s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    struct Modal
-    {
-        const char *name;
-        std::function<bool()> open;
-        const char *sheet;
-        std::function<void()> close;
-    };
-    CountsModel *counts = nullptr;
-    SaleModel *sale = nullptr;
-    ShopsSetupModel *shops = nullptr;
-    ReconcileModel *reconcile = nullptr;
-    RequestsDeskModel *desk = nullptr;
-    PurchaseInvoiceModel *editor = nullptr;
-    CountReviewModel *review = nullptr;
-    const auto page = [&](const char *key, auto **model) {
-        if (!s.go(QString::fromLatin1(key)))
-            return false;
-        *model = dynamic_cast<std::remove_reference_t<decltype(**model)> *>(s.shell()->page().get());
-        return *model != nullptr;
-    };
-    const QList<Modal> modals{
-        {"count order", [&] {
-             if (!s.go(QStringLiteral("inv")) || !(counts = dynamic_cast<CountsModel *>(s.shell()->page().get())))
-                 return false;
-             counts->newOrder();
-             return true;
-         }, "orderSheet", [&] { counts->closeOrder(); }},
-        {"count schedule", [&] {
-             if (!QTest::qWaitFor([&] { return counts->schedule().has_value(); }))
-                 return false;
-             counts->editSchedule();
-             return true;
-         }, "scheduleSheet", [&] { counts->closeSchedule(); }},
-        {"supplier form", [&] {
-             if (!s.go(QStringLiteral("purch")))
-                 return false;
-             QQuickItem *add = s.shownInPage(QStringLiteral("newSupplier"));
-             if (!add)
-                 return false;
-             s.click(add);
-             return true;
-         }, "supplierForm", [&] { s.key(Qt::Key_Escape); }},
-        {"sale's delete-draft alert", [&] {
-             if (!s.go(QStringLiteral("sale")) || !(sale = dynamic_cast<SaleModel *>(s.shell()->page().get())))
-                 return false;
-             sale->submission()->setConfirmCloseVariant(QVariant::fromValue(J(J::Object{{"id", J("x")}})));
-             return true;
-         }, "deleteDraftAlert", [&] { sale->submission()->setConfirmCloseVariant(QVariant()); }},
-        {"map picker", [&] {
-             if (!page("shops", &shops))
-                 return false;
-             shops->pickOnMap();
-             return shops->pickerOpen();
-         }, "mapPickerTitle", [&] { QMetaObject::invokeMethod(shops->picker(), "cancel"); }},
-        {"file chooser", [&] {
-             if (!page("rec", &reconcile))
-                 return false;
-             return QMetaObject::invokeMethod(s.inPage(QStringLiteral("recChooser")), "open", Q_ARG(QVariant, QStringLiteral("ملف")),
-                                              Q_ARG(QVariant, QStringList{QStringLiteral("*.csv")}), Q_ARG(QVariant, false));
-         }, "chooserTitle", [&] { s.key(Qt::Key_Escape); }},
-        {"reconciliation action list", [&] {
-             if (!QTest::qWaitFor([&] { return !reconcile->actions().isEmpty(); }))
-                 return false;
-             reconcile->openAction(0);
-             return true;
-         }, "sheetTitle", [&] { reconcile->closeActionList(); }},
-        {"assignment sheet", [&] {
-             if (!page("req", &desk))
-                 return false;
-             desk->openAssign();
-             return true;
-         }, "assignSheet", [&] { desk->setAssigning(false); }},
-        {"quick item", [&] {
-             s.shell()->push(PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
-             if (!s.pageSettled() || !(editor = dynamic_cast<PurchaseInvoiceModel *>(s.shell()->page().get())))
-                 return false;
-             editor->newItem();
-             return editor->quickItem() != nullptr;
-         }, "quickItemForm", [&] { s.key(Qt::Key_Escape); }},
-        {"count review's confirmation", [&] {
-             s.shell()->push(PageModel::make<CountReviewModel>(
-                 s.shell(), J(J::Object{{QStringLiteral("id"), J(QStringLiteral("c7a10000-0000-4000-8000-000000000001"))}})));
-             if (!s.pageSettled() || !(review = dynamic_cast<CountReviewModel *>(s.shell()->page().get())))
-                 return false;
-             if (!QTest::qWaitFor([&] { return review->hasReview(); }))
-                 return false;
-             review->setConfirmApprove(true);
-             return true;
-         }, "approveConfirmTitle", [&] { s.key(Qt::Key_Escape); }},
-    };
+    Sheets sheets(s);
     QStringList faults;
-    for (const Modal &m : modals) {
+    for (const Sheets::Modal &m : sheets.modals) {
         QVERIFY2(m.open(), m.name);
         QQuickItem *sheet = nullptr;
         QVERIFY2(QTest::qWaitFor([&] { return (sheet = s.anywhere(QString::fromLatin1(m.sheet))) && KitTest::still(sheet); }),
@@ -426,6 +509,95 @@ void TestKeyboard::everyModalHoldsTheKeys()
         QVERIFY2(QTest::qWaitFor([&] { return !s.anywhere(QString::fromLatin1(m.sheet)); }), m.name);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+// Each drop-down list and calendar, on every page and in every sheet, opened by keyboard: while
+// it is open nothing outside it takes a click or a window's shortcut, and the keyboard stays in
+// it or on its control; Escape closes the list only.
+void TestKeyboard::everyDropDownHoldsTheKeys()
+{
+    KitTest::Warnings w;
+    Keys s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QStringList faults;
+    int checked = 0;
+    // Each drop-down under `from`; one that lets a click or a key through is noted, and what it
+    // let through undone: the page is opened again (`again`) and the next one checked.
+    const auto check = [&](const QString &where, std::function<QQuickItem *()> from, QQuickItem *sheet, std::function<bool()> again) {
+        for (int n = 0;; ++n) {
+            const QList<DropDowns::DropDown> found = DropDowns::in(from());
+            if (n >= found.size())
+                return;
+            const DropDowns::DropDown &d = found.at(n);
+            ++checked;
+            const QString name = d.name();
+            const auto page = s.shell()->page();
+            if (const QString fault = s.dropDownHolds(d, sheet); !fault.isEmpty()) {
+                faults << where + QLatin1Char(' ') + name + QStringLiteral(": ") + fault;
+                for (QQuickItem *p : DropDowns::popups(s.window())) {
+                    if (!sheet || !inside(p, sheet))
+                        p->setVisible(false);
+                }
+                if (s.quick().isOpen())
+                    s.quick().close();
+                if ((s.shell()->page() != page || (sheet && !sheet->isVisible())) && !(again && again()))
+                    return;
+            }
+        }
+    };
+    QStringList keys;
+    for (const NavGroup &g : s.shell()->groups()) {
+        for (const NavItem &i : g.items)
+            keys << i.key;
+    }
+    for (const QString &key : std::as_const(keys)) {
+        QVERIFY2(s.go(key), qPrintable(key));
+        check(key, [&] { return s.pageView(); }, nullptr, [&] { return s.go(key); });
+    }
+    // The pages reached from others: a customer's file on each tab, the purchase editor, the
+    // cheque form, a purchase return.
+    s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0100"), std::nullopt));
+    CustomerFileModel *file = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        file = dynamic_cast<CustomerFileModel *>(s.shell()->page().get());
+        return file && file->file() && !file->isBusy();
+    }, 8000));
+    for (const FileTab &tab : file->accountTabs() + file->followUpTabs()) {
+        file->setTab(tab.key);
+        QTRY_VERIFY(s.item(QStringLiteral("tabContent"))->property("status").toInt() == 1); // Loader.Ready
+        QVERIFY(s.pageSettled());
+        check(QStringLiteral("file-") + tab.key, [&] { return s.pageView(); }, nullptr, nullptr);
+    }
+    const QList<std::pair<QString, std::function<std::shared_ptr<PageModel>()>>> pages{
+        {QStringLiteral("purchase editor"), [&] { return PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt); }},
+        {QStringLiteral("cheque"), [&] { return PageModel::make<ChequeModel>(s.shell(), std::nullopt); }},
+        {QStringLiteral("purchase return"), [&] { return PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, QStringLiteral("9f000000-0000-4000-8000-000000000002"), std::nullopt); }},
+    };
+    for (const auto &[name, make] : pages) {
+        s.shell()->push(make());
+        QVERIFY2(s.pageSettled(), qPrintable(name));
+        check(name, [&] { return s.pageView(); }, nullptr, nullptr);
+    }
+    // Every sheet that holds one.
+    Sheets sheets(s);
+    for (const Sheets::Modal &m : sheets.modals) {
+        QVERIFY2(m.open(), m.name);
+        QQuickItem *sheet = nullptr;
+        QVERIFY2(QTest::qWaitFor([&] { return (sheet = s.anywhere(QString::fromLatin1(m.sheet))) && KitTest::still(sheet); }), m.name);
+        QPointer<QQuickItem> modal = modalOf(sheet);
+        const auto shownPage = s.shell()->page();
+        check(QString::fromLatin1(m.name), [&] { return modal.get(); }, modal, nullptr);
+        if (s.shell()->page() != shownPage || !modal || !modal->isVisible())
+            continue;
+        m.close();
+        QVERIFY2(QTest::qWaitFor([&] { return !s.anywhere(QString::fromLatin1(m.sheet)); }), m.name);
+    }
+    // Straight to stderr: a long list is cut in the failure's message.
+    for (const QString &f : std::as_const(faults))
+        fprintf(stderr, "%s\n", qPrintable(f));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 drop-downs let a click or a key through").arg(faults.size()).arg(checked)));
+    QVERIFY(checked >= 20);
     NO_WARNINGS(w);
 }
 

@@ -243,7 +243,8 @@ QVariantMap CountsModel::rowOf(const J &task, const std::optional<J> &schedule)
     }
     const CountState::State state = CountState::of(task);
     const double percent = progress(task);
-    return {{QStringLiteral("branch"), task["branch"].str()},
+    return {{QStringLiteral("id"), task["id"].str()},   // the record, for the keyboard to stay on
+            {QStringLiteral("branch"), task["branch"].str()},
             {QStringLiteral("no"), task["no"].str()},
             {QStringLiteral("kindIcon"), CountState::kindIcon(task)},
             {QStringLiteral("kindText"), CountState::kindText(task, schedule)},

@@ -132,6 +132,7 @@ DropArea {
                     id: kindDrop
                     required property var modelData
                     required property int index
+                    readonly property string rowKey: modelData.kind
                     objectName: "slotKind" + index
                     active: root.m.canEdit && !root.oneKind
                     onFiles: (urls) => root.m.addFiles(root.req.label, kindDrop.modelData.kind, urls)

@@ -11,6 +11,8 @@ Item {
     id: row
     required property var d
     required property string lineId
+    // The line stays the keyboard's when the lines come again.
+    readonly property string rowKey: lineId
     required property string name
     required property string code
     required property bool tracksSerial

@@ -493,6 +493,7 @@ QVariantMap PurchasesModel::rowTexts(const J &row)
     const bool draft = row["status"].str() == QLatin1String("Draft");
     const auto [code, label] = PWordsRules::badge(row);
     return {
+        {QStringLiteral("id"), row["id"].str()},   // the record, for the keyboard to stay on
         {QStringLiteral("draft"), draft},
         {QStringLiteral("first"), draft ? QStringLiteral("مسودة") : row["no"].str()},
         {QStringLiteral("ref"), PWordsRules::rowRef(row)},

@@ -162,6 +162,8 @@ void TransfersModel::showList()
     for (const J &t : items_) {
         QVariantMap row = rowOf(t);
         row.insert(QStringLiteral("open"), open && *open == t.id());
+        // The record the row shows, so that the keyboard stays on it when the list comes again.
+        row.insert(QStringLiteral("id"), t["id"].str());
         rows.append(row);
     }
     listRows_->setRows(std::move(rows));

@@ -1,5 +1,6 @@
 #include "FocusInView.h"
 
+#include <QAbstractItemModel>
 #include <QFocusEvent>
 #include <QJSValue>
 #include <QMouseEvent>
@@ -78,10 +79,75 @@ bool within(const QQuickItem *item, const QQuickItem *outer)
     return false;
 }
 
-// A delegate of a list or repeater: the row goes with its data while the list stays.
+// The list view or repeater that made `row`, and the row's place in it; -1 when `row` is no
+// row a list made (a part declared inside one included).
+int placeIn(const QQuickItem *row, QQuickItem **made)
+{
+    QQuickItem *parent = row->parentItem();
+    if (!parent)
+        return -1;
+    // A list view's row stands in its content item; its place is its `index`, else it is
+    // looked for among the rows the view has made (a row just made may not be placed yet).
+    if (QQuickItem *view = parent->parentItem(); view && view->inherits("QQuickItemView")) {
+        const auto madeAt = [view, row](int n) {
+            QQuickItem *there = nullptr;
+            return QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, there), Q_ARG(int, n)) && there == row;
+        };
+        const QVariant own = row->property("index");
+        if (own.isValid() && madeAt(own.toInt())) {
+            *made = view;
+            return own.toInt();
+        }
+        const int count = std::min(view->property("count").toInt(), 1000);
+        for (int n = 0; n < count; ++n) {
+            if (madeAt(n)) {
+                *made = view;
+                return n;
+            }
+        }
+        return -1;
+    }
+    // A repeater's rows stand beside it.
+    for (QQuickItem *c : parent->childItems()) {
+        if (!c->inherits("QQuickRepeater"))
+            continue;
+        const int count = c->property("count").toInt();
+        for (int n = 0; n < count; ++n) {
+            QQuickItem *there = nullptr;
+            if (QMetaObject::invokeMethod(c, "itemAt", Q_RETURN_ARG(QQuickItem *, there), Q_ARG(int, n)) && there == row) {
+                *made = c;
+                return n;
+            }
+        }
+    }
+    return -1;
+}
+
+// A delegate of a list or repeater: the row goes with its data while the list stays. A row
+// that names none of its data as properties (an item model's, with required roles) is one too.
 bool isRow(const QQuickItem *i)
 {
-    return i->property("modelData").isValid() || i->property("index").isValid();
+    if (i->property("modelData").isValid() || i->property("index").isValid() || i->property("rowKey").isValid())
+        return true;
+    QQuickItem *made = nullptr;
+    return placeIn(i, &made) >= 0;
+}
+
+// The "key" or "id" of a record's map; invalid when it has neither.
+QVariant keyIn(QVariant data)
+{
+    if (data.metaType() == QMetaType::fromType<QJSValue>())
+        data = data.value<QJSValue>().toVariant();
+    if (data.metaType() != QMetaType::fromType<QVariantMap>())
+        return {};
+    // An empty key is a record too (the chip of all shops).
+    const QVariantMap map = data.toMap();
+    for (const char *name : {"key", "id"}) {
+        const QVariant v = map.value(QLatin1String(name));
+        if (v.isValid() && !v.isNull())
+            return v.toString();
+    }
+    return {};
 }
 
 // The Tab stops of `row`, the row itself first when it is one, in the chain's order.
@@ -140,19 +206,35 @@ QVariant FocusInView::rowKey(const QQuickItem *row)
     const QVariant own = row->property("rowKey");
     if (own.isValid() && !own.isNull() && !own.toString().isEmpty())
         return own;
-    QVariant data = row->property("modelData");
-    if (data.canConvert<QJSValue>() && data.metaType() == QMetaType::fromType<QJSValue>())
-        data = data.value<QJSValue>().toVariant();
-    if (data.metaType() != QMetaType::fromType<QVariantMap>())
+    if (const QVariant key = keyIn(row->property("modelData")); key.isValid())
+        return key;
+    // A row whose data is no property of its own: its record read from the list's model, an
+    // item model's "key" or "id" role, else the "key" or "id" of the map a role holds (a
+    // list's `row`, an order's `card`).
+    QQuickItem *made = nullptr;
+    const int place = row->property("modelData").isValid() ? -1 : placeIn(row, &made);
+    if (place < 0)
         return {};
-    // An empty key is a record too (the chip of all shops).
-    const QVariantMap map = data.toMap();
-    for (const char *name : {"key", "id"}) {
-        const QVariant v = map.value(QLatin1String(name));
-        if (v.isValid() && !v.isNull())
-            return v.toString();
+    const QVariant model = made->property("model");
+    if (auto *items = qobject_cast<QAbstractItemModel *>(model.value<QObject *>())) {
+        const QModelIndex at = items->index(place, 0);
+        const QHash<int, QByteArray> roles = items->roleNames();
+        for (const char *name : {"key", "id"}) {
+            const int role = roles.key(QByteArray(name), -1);
+            const QVariant v = role >= 0 ? items->data(at, role) : QVariant();
+            if (v.isValid() && !v.isNull())
+                return v.toString();
+        }
+        for (auto r = roles.cbegin(); r != roles.cend(); ++r) {
+            if (const QVariant key = keyIn(items->data(at, r.key())); key.isValid())
+                return key;
+        }
+        return {};
     }
-    return {};
+    QVariant list = model;
+    if (list.metaType() == QMetaType::fromType<QJSValue>())
+        list = list.value<QJSValue>().toVariant();
+    return list.metaType() == QMetaType::fromType<QVariantList>() ? keyIn(list.toList().value(place)) : QVariant();
 }
 
 void FocusInView::remember(QQuickItem *stop)
@@ -165,11 +247,23 @@ void FocusInView::remember(QQuickItem *stop)
     stopPlace_ = -1;
     // Only a control in a row of a list or repeater (a search result, a line) hands the keyboard
     // on when it goes: the row goes with its data while the list stays. A tab or panel that goes
-    // as a whole takes its controls with it, and the keyboard stays where Qt puts it.
-    QQuickItem *row = stop;
-    for (int n = 0; row && !isRow(row) && n < nearParts; ++n)
-        row = row->parentItem();
-    if (!row || !isRow(row))
+    // as a whole takes its controls with it, and the keyboard stays where Qt puts it. The row is
+    // the nearest that names its record, else the nearest (a part of a row's card that takes an
+    // `index` of its own is no record).
+    QQuickItem *row = nullptr;
+    QQuickItem *keyed = nullptr;
+    QQuickItem *i = stop;
+    for (int n = 0; i && !keyed && n <= rowDepth; ++n, i = i->parentItem()) {
+        if (!isRow(i))
+            continue;
+        if (!row)
+            row = i;
+        if (rowKey(i).isValid())
+            keyed = i;
+    }
+    if (keyed)
+        row = keyed;
+    if (!row)
         return;
     rowKey_ = rowKey(row);
     if (rowKey_.isValid()) {

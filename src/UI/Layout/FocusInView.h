@@ -21,7 +21,8 @@ class QQuickItem;
 // focus moves to the first control left in the nearest part around the row (the chosen
 // customer's block). A control disabled while it works gets the keyboard back when it is enabled.
 // A row rebuilt from a reply (a list given again, a preview recomputed) is the same record when
-// its key is: the row's `rowKey`, else its data's "key" or "id". The keyboard goes to the same
+// its key is: the row's `rowKey`, else its data's "key" or "id" (a row of an item model: its
+// "key" or "id" role, or those of the map a role holds). The keyboard goes to the same
 // control of that record's row, wherever the row now stands, never to the row that took its place.
 //
 // Kit parts that appear (an error strip, a list of results) ask `reveal` to move every scrolling
@@ -43,8 +44,8 @@ public:
     // The same for the stretch `area` in `item`'s coordinates (a list with the field above it).
     static void reveal(QQuickItem *item, const QRectF &area, Qt::Orientations ways = Qt::Horizontal | Qt::Vertical);
 
-    // The record a list's row shows: its `rowKey`, else its data's "key" or "id"; invalid when
-    // it has none.
+    // The record a list's row shows: its `rowKey`, else its data's (or its item model roles')
+    // "key" or "id"; invalid when it has none.
     static QVariant rowKey(const QQuickItem *row);
     // Whether `item` is a stop of the Tab chain, or inside one that passed the focus on to it (a
     // field's text input inside its scope).
@@ -55,10 +56,13 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // How far up a control its row is looked for, and how many parts around the row are looked
-    // in for the control that takes its place: the list and the block around it. Farther out is
-    // another part of the page, where the focus stays where Qt puts it.
+    // How many parts around a row are looked in for the control that takes its place: the list
+    // and the block around it. Farther out is another part of the page, where the focus stays
+    // where Qt puts it.
     static constexpr int nearParts = 4;
+    // How far up a control its row is looked for: a row's control may stand deep in its card
+    // (an order's customer link).
+    static constexpr int rowDepth = 12;
 
 private Q_SLOTS:
     void layoutMoved();

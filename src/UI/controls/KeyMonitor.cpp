@@ -65,15 +65,26 @@ bool KeyMonitor::call(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode
 
 namespace {
 
-// The modal that holds the keyboard of `window`: the kit's modal layer, or a modal pop-up's
-// item, around the focused item; null when none does.
+// Whether `item` has opened a modal pop-up of its own that leaves it the keyboard (a suggestion
+// list under its field).
+bool opensModal(const QQuickItem *item)
+{
+    for (const QObject *c : item->children()) {
+        if (c->inherits("QQuickPopup") && c->property("modal").toBool() && c->property("visible").toBool())
+            return true;
+    }
+    return false;
+}
+
+// The modal that holds the keyboard of `window`: the kit's modal layer, a modal pop-up's item,
+// or a control whose modal list is open, around the focused item; null when none does.
 QQuickItem *modalAround(QObject *window)
 {
     auto *w = qobject_cast<QQuickWindow *>(window);
     for (QQuickItem *i = w ? w->activeFocusItem() : nullptr; i; i = i->parentItem()) {
         if (!i->isVisible())
             continue;
-        if (i->property("modalLayer").toBool())
+        if (i->property("modalLayer").toBool() || opensModal(i))
             return i;
         if (i->inherits("QQuickPopupItem") && i->parent() && i->parent()->property("modal").toBool())
             return i;

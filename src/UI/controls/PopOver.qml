@@ -5,7 +5,7 @@ import Teravo.UI
 
 // The kit's pop-over: a white panel with a soft shadow hanging 9 below the control it is
 // declared in (`owner`), its arrow on the control's bottom edge; it closes on Escape and on a
-// press outside the control (a press on the control toggles through the control's own click).
+// press anywhere outside it, a press that goes no further.
 // Put the content in `contentItem`. Combo, the date field's calendar and the purchase chooser
 // open through it. It takes the keyboard while open and hands it back, when it closes, to the
 // item that held it before (a click elsewhere then moves it on as usual).
@@ -27,6 +27,9 @@ T.Popup {
         // Room on neither side: the page scrolls until the panel below the control is whole.
         if (!below && !above)
             InView.show(owner, Qt.rect(0, 0, owner.width, owner.height + 9 + implicitHeight))
+        // Set, not bound: the pop-up fitted into the window changes its height, which a binding
+        // on the height would answer again.
+        y = above ? -implicitHeight - 9 : owner.height + 9
     }
     onImplicitHeightChanged: if (visible) place()
     // The item that held the keyboard when the pop-over opened.
@@ -42,12 +45,16 @@ T.Popup {
             back.forceActiveFocus(Qt.PopupFocusReason)
     }
 
-    y: owner ? (above ? -height - 9 : owner.height + 9) : 0
     x: owner && owner.LayoutMirroring.enabled ? owner.width - width : 0
     padding: 6
     implicitWidth: contentWidth + leftPadding + rightPadding
     implicitHeight: contentHeight + topPadding + bottomPadding
-    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+    // While open it holds the window, as a list does: a press outside closes it and reaches
+    // nothing else (the sidebar, the top bar, the page), and the window's shortcuts wait. A press
+    // on the control closes it too, so the control's click toggles nothing twice.
+    modal: true
+    dim: false
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     // Escape reaches the pop-over only while it holds the keyboard focus.
     focus: true
 

@@ -57,6 +57,13 @@ FocusScope {
         }
     }
 
+    // The list open, Ctrl+K is the window's customer search, which waits like every shortcut;
+    // the field would take it as its own (delete to the end of the line) otherwise.
+    KeyMonitor {
+        active: popup.visible && field.activeFocus
+        handle: (key, modifiers) => key === Qt.Key_K && (modifiers & Qt.ControlModifier)
+    }
+
     // At the trailing edge: the left end in a right-to-left window.
     Item {
         id: chevron
@@ -114,7 +121,11 @@ FocusScope {
         padding: 6
         implicitWidth: contentWidth + leftPadding + rightPadding
         implicitHeight: contentHeight + topPadding + bottomPadding
-        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+        // While open it holds the window: a press outside closes it and goes no further, and the
+        // window's shortcuts wait (the keyboard stays in the field, see the monitor below).
+        modal: true
+        dim: false
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
 
         background: Item {
             SoftShadow {
