@@ -53,11 +53,12 @@ QQuickItem *modalOf(QQuickItem *part)
 }
 
 // The shell with the program window's commands around it, declared as the window declares
-// them: Ctrl+K (a shortcut, and a key monitor that takes it before a text field does), the menu
-// on F10 and Ctrl+Q. `fired` counts what they did.
+// them: Ctrl+K and Ctrl+Q as the program menu's actions (the Ctrl+K key monitor takes it before
+// a text field does), the menu on F10. `fired` counts what they did.
 const QByteArray KeysQml = R"(
 import Teravo.UI
 import QtQuick
+import QtQuick.Controls
 import Teravo.Views
 import Teravo.UI
 
@@ -73,9 +74,11 @@ Item {
         ++top.fired
         shellView.focusSearch()
     }
-    Shortcut { sequence: "Ctrl+K"; onActivated: top.search() }
+    Menu {
+        Action { shortcut: "Ctrl+K"; onTriggered: top.search() }
+        Action { shortcut: "Ctrl+Q"; onTriggered: ++top.fired }
+    }
     Shortcut { sequence: "F10"; onActivated: ++top.fired }
-    Shortcut { sequence: "Ctrl+Q"; onActivated: ++top.fired }
     KeyMonitor {
         active: true
         handle: (key, modifiers) => {

@@ -94,8 +94,42 @@ QQuickItem *modalAround(QObject *window)
 
 } // namespace
 
+namespace {
+
+// Whether the window's shortcuts wait while `modal` holds the keyboard: an open list or
+// pop-over does hold them, as a sheet does; the program's own menu does not, since its
+// commands are what it offers.
+bool holdsShortcuts(const QQuickItem *modal)
+{
+    if (modal->inherits("QQuickPopupItem"))
+        return !(modal->parent() && modal->parent()->inherits("QQuickMenu"));
+    for (const QObject *c : modal->children()) {
+        if (c->inherits("QQuickPopup") && !c->inherits("QQuickMenu") && c->property("modal").toBool()
+            && c->property("visible").toBool())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
+    // A shortcut is offered to the item with the keyboard before its key is pressed. A text
+    // field or a sheet takes the offer itself; an open list must too, or the window's command
+    // (the customer search, quitting) would act behind it. Escape is left to the pop-up, which
+    // closes on it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *item = qobject_cast<QQuickItem *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (item && item->window() && key->key() != Qt::Key_Escape) {
+            if (QQuickItem *modal = modalAround(item->window()); modal && holdsShortcuts(modal)) {
+                // Taken here: the item itself would answer the offer by turning it down.
+                event->accept();
+                return true;
+            }
+        }
+    }
     // A key press reaches the window first and is then passed on to the focused item; only
     // the window's copy is offered, so the handler sees each press once. A monitor behind the
     // open sheet or prompt hears nothing: what lies behind a modal takes no key.
