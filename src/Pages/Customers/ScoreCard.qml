@@ -28,6 +28,7 @@ Card {
 
         RowLayout {
             objectName: "scoreRing"
+            Layout.fillWidth: true
             visible: root.s.ring
             spacing: 14
             Item {
@@ -52,11 +53,24 @@ Card {
                 }
             }
             ColumnLayout {
+                Layout.fillWidth: true
                 spacing: 2
                 Small { text: "الالتزام بالدفع" }
                 RowLayout {
+                    Layout.fillWidth: true
                     spacing: 8
-                    Text { textFormat: Text.PlainText; objectName: "scoreLabel"; text: root.s.label; color: root.tone; font: Font.plex(19, Font.Bold) }
+                    // The server's label gives way to the grade beside it.
+                    Text {
+                        textFormat: Text.PlainText
+                        objectName: "scoreLabel"
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: implicitWidth
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        text: root.s.label
+                        color: root.tone
+                        font: Font.plex(19, Font.Bold)
+                    }
                     Box {
                         objectName: "gradeBadge"
                         visible: root.s.showGrade
