@@ -255,8 +255,25 @@ void TestLongTexts::fileTabsHold()
         QVERIFY(QTest::qWaitFor([&] { return file->deductions->loaded(); }, fake::patient(30000)));
     QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
     QVERIFY(KitTest::still(s.item(QStringLiteral("tabContent"))));
-    s.save(QStringLiteral("longtexts-file-") + tab + (opened ? QStringLiteral("-opened") : QString()));
-    const QStringList found = KitTest::textsPastHolders(s.pageView());
+    // What lies below the window is judged as the user scrolls to it: the page from its top
+    // to its foot, a window's height at a time.
+    QQuickItem *page = s.item(QStringLiteral("fileScroll"));
+    QVERIFY(page);
+    QStringList found;
+    const qreal most = std::max<qreal>(0, page->property("contentHeight").toReal() - page->height());
+    for (qreal y = 0;; y = std::min(most, y + page->height() * 0.8)) {
+        page->setProperty("contentY", y);
+        QVERIFY(KitTest::still(s.item(QStringLiteral("tabContent"))));
+        found << KitTest::textsPastHolders(s.pageView());
+        if (y >= most)
+            break;
+    }
+    found.removeDuplicates();
+    // The tab itself in view, for the picture.
+    QQuickItem *content = s.item(QStringLiteral("tabContent"));
+    page->setProperty("contentY", std::clamp<qreal>(content->mapToItem(page->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 60, 0, most));
+    QVERIFY(KitTest::still(content));
+    s.save(QStringLiteral("longtexts-file-") + tab + (opened ? QStringLiteral("-opened") : QString()) + QStringLiteral("-tab"));
     // In full: QtTest cuts a long failure message short.
     if (!found.isEmpty())
         fprintf(stderr, "%s:\n  %s\n", qPrintable(tab), qPrintable(found.join(QStringLiteral("\n  "))));

@@ -53,15 +53,32 @@ Card {
                         spacing: 4
                         Item { Layout.fillWidth: true }
                         AwaitBadge { visible: card.modelData.waiting; text: "بانتظار البريد"; size: 11.5 }
+                        // The server's label and number give way inside the card.
                         StatusBadge {
                             visible: !card.modelData.waiting
+                            maximumWidth: body.width / 2
                             status: card.modelData.badge
                             text: card.modelData.label
                             dot: true
                         }
-                        Text { textFormat: Text.PlainText; text: card.modelData.no; color: C.ink; font: Font.plex(13, Font.Bold) }
+                        Text {
+                            textFormat: Text.PlainText
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: implicitWidth
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            text: card.modelData.no
+                            color: C.ink
+                            font: Font.plex(13, Font.Bold)
+                        }
                     }
-                    Small { Layout.topMargin: 2; text: card.modelData.caption }
+                    Small {
+                        Layout.topMargin: 2
+                        Layout.fillWidth: true
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        text: card.modelData.caption
+                    }
                     Bar {
                         Layout.fillWidth: true
                         Layout.topMargin: 9; Layout.bottomMargin: 6

@@ -42,12 +42,13 @@ ColumnLayout {
         const own = all === false ? (rows ?? []).filter(r => !r.waiting) : rows
         return Math.max(titleWidth(column), Col.widestOf(own, key, "", Font.plex(13, weight), pad))
     }
-    // The badges as drawn: a dot or an hourglass beside the label, inside the pill's padding.
+    // The badges as drawn: a dot or an hourglass beside the label, inside the pill's padding. A
+    // status the program does not know shows the server's code, which gives way past 150.
     function statusWidth() {
         const labels = (rows ?? []).filter(r => !r.waiting).map(r => StatusBadgeMap.look(r.status).label)
         const waiting = (rows ?? []).some(r => r.waiting)
         return Math.max(titleWidth(5),
-                        Col.widest(labels, Font.plex(11.5, Font.SemiBold), 29 + pad),
+                        Math.min(150, Col.widest(labels, Font.plex(11.5, Font.SemiBold), 29 + pad)),
                         waiting ? Col.widest(["بانتظار البريد"], Font.plex(11.5, Font.SemiBold), 34.5 + pad) : 0)
     }
     // The awaiting note breaks between its two parts ("قُدِّم 25/03 ·", "النتيجة ~02/04").
@@ -79,6 +80,9 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 objectName: "scheduleTitle"
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, titleLine.width)
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 text: root.m.scheduleTitle
                 color: C.ink
                 font: Font.plex(13, Font.Bold)
@@ -88,6 +92,8 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 objectName: "invoiceHeader"
                 anchors.verticalCenter: parent.verticalCenter
+                // Nothing rather than an ellipsis alone when the number takes the whole row.
+                visible: width >= 24
                 width: Math.max(0, Math.min(implicitWidth, 460, titleLine.width - titleText.width - titleLine.spacing))
                 text: root.m.invoiceHeader
                 color: C.muted
@@ -239,6 +245,7 @@ ColumnLayout {
                             StatusBadge {
                                 visible: !row.modelData.waiting
                                 anchors { left: parent.left; leftMargin: root.inset; verticalCenter: parent.verticalCenter }
+                                maximumWidth: parent.width - 2 * root.inset
                                 status: row.modelData.status
                                 dot: true
                             }

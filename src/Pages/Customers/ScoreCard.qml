@@ -23,7 +23,15 @@ Card {
             Layout.fillWidth: true
             Text { text: "بطاقة العميل"; color: C.ink; font: Font.plex(14.5, Font.Bold) }
             Item { Layout.fillWidth: true }
-            Small { objectName: "customerSince"; visible: text.length > 0; text: root.s.since }
+            Small {
+                objectName: "customerSince"
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                visible: text.length > 0
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                text: root.s.since
+            }
         }
 
         RowLayout {
@@ -74,11 +82,22 @@ Card {
                     Box {
                         objectName: "gradeBadge"
                         visible: root.s.showGrade
-                        implicitWidth: grade.implicitWidth + 14
+                        // A grade is a letter or two; a longer one gives way inside the pill.
+                        implicitWidth: Math.min(grade.implicitWidth, 48) + 14
                         implicitHeight: grade.implicitHeight + 2
                         radius: 6
                         fill: root.tone
-                        Text { id: grade; textFormat: Text.PlainText; anchors.centerIn: parent; text: root.s.grade; color: "white"; font: Font.plex(12, Font.Bold) }
+                        Text {
+                            id: grade
+                            textFormat: Text.PlainText
+                            anchors.centerIn: parent
+                            width: Math.min(implicitWidth, 48)
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            text: root.s.grade
+                            color: "white"
+                            font: Font.plex(12, Font.Bold)
+                        }
                     }
                 }
             }
@@ -86,6 +105,10 @@ Card {
         Text {
             textFormat: Text.PlainText
             objectName: "scoreOnlyLabel"
+            Layout.fillWidth: true
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignLeft
             visible: !root.s.ring
             text: root.s.label
             color: C.muted

@@ -39,10 +39,22 @@ Margin {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     color: C.gold600
+                    // The kind and its state give way to the card; the effect and the line wrap.
                     RowLayout {
+                        Layout.fillWidth: true
                         spacing: 8
-                        Text { textFormat: Text.PlainText; text: entry.modelData.kind; color: C.ink; font: Font.plex(13, Font.Bold) }
-                        StatusBadge { status: entry.modelData.status; dot: true }
+                        Text {
+                            textFormat: Text.PlainText
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: implicitWidth
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            text: entry.modelData.kind
+                            color: C.ink
+                            font: Font.plex(13, Font.Bold)
+                        }
+                        StatusBadge { status: entry.modelData.status; dot: true; maximumWidth: entry.width / 3 }
+                        Item { Layout.fillWidth: true }
                     }
                     Text {
                         textFormat: Text.PlainText
