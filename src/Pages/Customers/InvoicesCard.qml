@@ -52,9 +52,10 @@ Card {
                         Layout.fillWidth: true
                         spacing: 4
                         Item { Layout.fillWidth: true }
-                        AwaitBadge { visible: card.modelData.waiting; text: "بانتظار البريد"; size: 11.5 }
+                        AwaitBadge { id: waitBadge; visible: card.modelData.waiting; text: "بانتظار البريد"; size: 11.5 }
                         // The server's label and number give way inside the card.
                         StatusBadge {
+                            id: stateBadge
                             visible: !card.modelData.waiting
                             maximumWidth: body.width / 2
                             status: card.modelData.badge
@@ -63,8 +64,9 @@ Card {
                         }
                         Text {
                             textFormat: Text.PlainText
-                            Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
+                            // Its whole width, rounded up (a layout rounds down, which elides), up
+                            // to half the card's.
+                            Layout.preferredWidth: Math.min(Math.ceil(implicitWidth), card.width / 2)
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             text: card.modelData.no

@@ -21,12 +21,14 @@ Card {
 
         RowLayout {
             Layout.fillWidth: true
-            Text { text: "بطاقة العميل"; color: C.ink; font: Font.plex(14.5, Font.Bold) }
+            Text { id: cardTitle; text: "بطاقة العميل"; color: C.ink; font: Font.plex(14.5, Font.Bold) }
             Item { Layout.fillWidth: true }
+            // Whole beside the title; only what the title leaves gives way.
             Small {
                 objectName: "customerSince"
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                // From the card's width, not the row's, which its own width would widen.
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                Layout.maximumWidth: Math.max(0, root.width - root.leadingPadding - root.trailingPadding - cardTitle.width - 12)
                 visible: text.length > 0
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -72,7 +74,7 @@ Card {
                         textFormat: Text.PlainText
                         objectName: "scoreLabel"
                         Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
+                        Layout.maximumWidth: Math.ceil(implicitWidth)
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         text: root.s.label

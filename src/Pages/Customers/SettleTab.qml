@@ -43,10 +43,12 @@ Margin {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 8
+                        // The one part that stretches, up to its whole width: it gives way
+                        // only to the badge.
                         Text {
                             textFormat: Text.PlainText
                             Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             text: entry.modelData.kind
@@ -54,7 +56,6 @@ Margin {
                             font: Font.plex(13, Font.Bold)
                         }
                         StatusBadge { status: entry.modelData.status; dot: true; maximumWidth: entry.width / 3 }
-                        Item { Layout.fillWidth: true }
                     }
                     Text {
                         textFormat: Text.PlainText
