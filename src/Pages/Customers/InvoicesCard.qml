@@ -62,11 +62,12 @@ Card {
                             text: card.modelData.label
                             dot: true
                         }
+                        // The number whole while the card has room (its width rounded up: a
+                        // layout rounds down, which elides); a longer one gives way.
                         Text {
                             textFormat: Text.PlainText
-                            // Its whole width, rounded up (a layout rounds down, which elides), up
-                            // to half the card's.
-                            Layout.preferredWidth: Math.min(Math.ceil(implicitWidth), card.width / 2)
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             text: card.modelData.no
