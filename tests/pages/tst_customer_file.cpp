@@ -614,7 +614,7 @@ void TestCustomerFile::scheduleRows()
     QCOMPARE(waiting[QStringLiteral("month")].toString(), QStringLiteral("03/26"));
     QVERIFY(due[QStringLiteral("solid")].toBool());
     QCOMPARE(due[QStringLiteral("bg")].toString(), QStringLiteral("dueBg"));
-    QCOMPARE(due[QStringLiteral("remaining")].toString(), QStringLiteral("\u200E2,500.00 DA"));
+    QCOMPARE(due[QStringLiteral("remaining")].toString(), QStringLiteral("\u200E2,500.00"));   // the titles carry "DA"
     QVERIFY(f.m->showLegend());
     QCOMPARE(f.m->scheduleTitle(), QStringLiteral("الفاتورة "));   // the sample invoice has no "no"
 

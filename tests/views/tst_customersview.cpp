@@ -4,6 +4,7 @@
 // the test; screenshots of the list and of every tab go to the build folder.
 
 #include "ShellScene.h"
+#include "TableFit.h"
 #include "Bidi.h"
 
 #include "CustomerFileModel.h"
@@ -105,6 +106,8 @@ private Q_SLOTS:
     void serverTextsShownAsWritten();
     void longNamesStayInTheirRows();
     void longFileMakesOnlyRowsInSight();
+    void scheduleShowsEveryColumn_data();
+    void scheduleShowsEveryColumn();
 };
 
 void TestCustomersView::listFromTheMenu()
@@ -638,3 +641,62 @@ void TestCustomersView::longFileMakesOnlyRowsInSight()
 
 QTEST_MAIN(TestCustomersView)
 #include "tst_customersview.moc"
+
+void TestCustomersView::scheduleShowsEveryColumn_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("A-1101, eighteen instalments") << QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0101");
+    QTest::newRow("A-1102, a long description") << QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0102");
+    QTest::newRow("every state, one awaiting the post") << rich;
+}
+
+// At the smallest window the schedule's eight columns stand in its card at once, nothing to
+// scroll to: every title whole on one line, every figure whole, no name elided beside room.
+void TestCustomersView::scheduleShowsEveryColumn()
+{
+    QFETCH(QString, id);
+    KitTest::Warnings w;
+    FileScreen s;
+    s.size = QSize(1180, 760);
+    QVERIFY(s.openAs(QStringLiteral("admin"), id));
+    QVERIFY(s.pageSettled());
+    QQuickItem *scroll = s.shown(QStringLiteral("scheduleScroll"));
+    QVERIFY(scroll);
+    QTRY_VERIFY(s.shown(QStringLiteral("scheduleRow0")) && KitTest::still(s.shown(QStringLiteral("scheduleRow0"))));
+    // The page scrolled down to the table, for the picture.
+    QQuickItem *page = s.item(QStringLiteral("fileScroll"));
+    QVERIFY(page);
+    const qreal most = std::max<qreal>(0, page->property("contentHeight").toReal() - page->height());
+    page->setProperty("contentY", std::min(most, scroll->mapToItem(page->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 80));
+    QVERIFY(KitTest::still(scroll));
+    s.save(QStringLiteral("schedule-columns-") + id.right(4));
+    QStringList found;
+    const qreal over = scroll->property("contentWidth").toReal() - scroll->width();
+    if (over > 0.5)
+        found << QStringLiteral("the table is %1 wider than its view of %2").arg(over).arg(scroll->width());
+    const QRectF view = KitTest::sceneRect(scroll);
+    // Each title on one line and whole.
+    QList<QQuickItem *> titles;
+    const std::function<void(QQuickItem *)> gather = [&](QQuickItem *i) {
+        if (i->inherits("QQuickText") && i->parentItem() && QByteArray(i->parentItem()->metaObject()->className()).startsWith("TH_"))
+            titles << i;
+        for (QQuickItem *c : i->childItems())
+            gather(c);
+    };
+    gather(scroll);
+    if (titles.size() != 8)
+        found << QStringLiteral("%1 titles, not 8").arg(titles.size());
+    for (QQuickItem *t : titles) {
+        const QRectF r = KitTest::inkRect(t);
+        if (t->property("truncated").toBool() || t->property("lineCount").toInt() != 1)
+            found << QStringLiteral("the title \"%1\" is cut or broken in %2 points").arg(t->property("text").toString()).arg(t->width());
+        if (r.left() < view.left() - 0.5 || r.right() > view.right() + 0.5)
+            found << QStringLiteral("the title \"%1\" stands out of view").arg(t->property("text").toString());
+    }
+    found << KitTest::tableFaults(scroll);
+    QStringList texts;
+    KitTest::layoutFaults(scroll, nullptr, QRectF(), &texts);
+    found << texts;
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    NO_WARNINGS(w);
+}

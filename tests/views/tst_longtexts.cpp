@@ -7,7 +7,10 @@
 #include "HolderFit.h"
 #include "ShellScene.h"
 
+#include "CustomerDeductionsModel.h"
+#include "CustomerDocsModel.h"
 #include "CustomerFileModel.h"
+#include "CustomerVideosModel.h"
 #include "CustomersModel.h"
 #include "HolderFit.h"
 #include "OrdersModel.h"
@@ -127,6 +130,10 @@ private Q_SLOTS:
     // sheets they open and the order approvals, nothing is drawn past its card.
     void purchasesAndOrdersHold_data();
     void purchasesAndOrdersHold();
+    // Every text of every reply 20,000 letters long: on each tab of a customer's file, and on
+    // the documents tab when the file opens on it, nothing is drawn past what holds it.
+    void fileTabsHold_data();
+    void fileTabsHold();
 };
 
 void TestLongTexts::pagesHold_data()
@@ -351,6 +358,74 @@ void TestLongTexts::purchasesAndOrdersHold()
     QStringList found = KitTest::textsPastHolders(s.pageView());
     for (QString &fault : found)
         fault = fault.left(160);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    NO_WARNINGS(w);
+}
+
+void TestLongTexts::fileTabsHold_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<bool>("opened");   // the file opens on the tab, rather than on the schedule
+    for (const char *tab : {"schedule", "payments", "deductions", "history", "settle", "docs", "videos"})
+        QTest::newRow(tab) << QString::fromLatin1(tab) << false;
+    QTest::newRow("docs, opened on it") << QStringLiteral("docs") << true;
+}
+
+void TestLongTexts::fileTabsHold()
+{
+    QFETCH(QString, tab);
+    QFETCH(bool, opened);
+    KitTest::Warnings w;
+    Screen s;
+    s.size = QSize(1180, 760);
+    s.server.spoilEvery(SampleServer::longTexts());
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    // A-1101: eighteen instalments, payments, a history, settlements, documents and clips.
+    const QString id = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0101");
+    s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), id, opened ? std::optional<QString>(tab) : std::nullopt));
+    CustomerFileModel *file = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        file = dynamic_cast<CustomerFileModel *>(s.shell()->page().get());
+        return file && file->file() && !file->isBusy();
+    }, fake::patient(30000)));
+    QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+    QStringList offered;
+    for (const FileTab &t : file->accountTabs() + file->followUpTabs())
+        offered << t.key;
+    QVERIFY2(offered.contains(tab), qPrintable(offered.join(u' ')));
+    file->setTab(tab);
+    QTRY_VERIFY(s.item(QStringLiteral("tabContent")) && s.item(QStringLiteral("tabContent"))->property("status").toInt() == 1);
+    // What each tab waits for: its own model's reply.
+    if (tab == QLatin1String("docs"))
+        QVERIFY(QTest::qWaitFor([&] { return s.shown(QStringLiteral("docsSlot0")) && !file->docs->isBusy(); }, fake::patient(30000)));
+    if (tab == QLatin1String("videos"))
+        QVERIFY(QTest::qWaitFor([&] { return file->videos->loaded() && !file->videos->isBusy(); }, fake::patient(30000)));
+    if (tab == QLatin1String("deductions"))
+        QVERIFY(QTest::qWaitFor([&] { return file->deductions->loaded(); }, fake::patient(30000)));
+    QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+    QVERIFY(KitTest::still(s.item(QStringLiteral("tabContent"))));
+    // What lies below the window is judged as the user scrolls to it: the page from its top
+    // to its foot, a window's height at a time.
+    QQuickItem *page = s.item(QStringLiteral("fileScroll"));
+    QVERIFY(page);
+    QStringList found;
+    const qreal most = std::max<qreal>(0, page->property("contentHeight").toReal() - page->height());
+    for (qreal y = 0;; y = std::min(most, y + page->height() * 0.8)) {
+        page->setProperty("contentY", y);
+        QVERIFY(KitTest::still(s.item(QStringLiteral("tabContent"))));
+        found << KitTest::textsPastHolders(s.pageView());
+        if (y >= most)
+            break;
+    }
+    found.removeDuplicates();
+    // The tab itself in view, for the picture.
+    QQuickItem *content = s.item(QStringLiteral("tabContent"));
+    page->setProperty("contentY", std::clamp<qreal>(content->mapToItem(page->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 60, 0, most));
+    QVERIFY(KitTest::still(content));
+    s.save(QStringLiteral("longtexts-file-") + tab + (opened ? QStringLiteral("-opened") : QString()) + QStringLiteral("-tab"));
+    // In full: QtTest cuts a long failure message short.
+    if (!found.isEmpty())
+        fprintf(stderr, "%s:\n  %s\n", qPrintable(tab), qPrintable(found.join(QStringLiteral("\n  "))));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     NO_WARNINGS(w);
 }

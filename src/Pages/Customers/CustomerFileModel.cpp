@@ -34,6 +34,15 @@ QString orDash(const QString &text)
 }
 
 // A server timestamp in a pattern, "—" when it is missing or unreadable.
+// An amount of the schedule without its unit: the table's titles carry it once, so that its
+// eight columns stand side by side in a narrow card.
+QString bareAmount(const J &value)
+{
+    const QString money = Fmt::money(value);
+    const QString unit = u' ' + Fmt::currencyLabel(std::nullopt);
+    return money.endsWith(unit) ? money.chopped(unit.size()) : money;
+}
+
 QString stamp(const J &value, const QString &pattern)
 {
     const std::optional<QDateTime> when = Fmt::isoDate(value.str());
@@ -636,9 +645,9 @@ QVariantList CustomerFileModel::scheduleRows() const
             {QStringLiteral("seq"), QString::number(step["seq"].integer())},
             {QStringLiteral("month"), Fmt::monthYear(step["dueDate"].str())},
             {QStringLiteral("due"), Fmt::date(step["dueDate"])},
-            {QStringLiteral("amount"), Fmt::money(step["amount"])},
-            {QStringLiteral("paid"), Fmt::money(step["paid"])},
-            {QStringLiteral("remaining"), Fmt::money(step["remaining"])},
+            {QStringLiteral("amount"), bareAmount(step["amount"])},
+            {QStringLiteral("paid"), bareAmount(step["paid"])},
+            {QStringLiteral("remaining"), bareAmount(step["remaining"])},
             {QStringLiteral("status"), status},
             {QStringLiteral("waiting"), waiting},
             {QStringLiteral("solid"), status == QLatin1String("Due")},

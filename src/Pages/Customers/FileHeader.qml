@@ -73,16 +73,22 @@ Card {
                         }
                     }
                     Row {
+                        id: badges
                         height: fileName.implicitHeight
                         spacing: 10
+                        // The server's labels give way inside the row: the status first, to what
+                        // the other badges leave, the group to half the row.
                         StatusBadge {
                             objectName: "fileStatus"
                             anchors.verticalCenter: parent.verticalCenter
+                            maximumWidth: Math.max(40, nameRow.width - (awaitBadge.visible ? awaitBadge.width + badges.spacing : 0)
+                                                   - (groupBadge.visible ? groupBadge.width + badges.spacing : 0))
                             status: root.h.status
                             text: root.h.statusLabel.length > 0 ? root.h.statusLabel : undefined
                             dot: true
                         }
                         AwaitBadge {
+                            id: awaitBadge
                             objectName: "fileAwaitBadge"
                             anchors.verticalCenter: parent.verticalCenter
                             visible: root.m.awaiting > 0
@@ -90,8 +96,10 @@ Card {
                             size: 11.5
                         }
                         StatusBadge {
+                            id: groupBadge
                             objectName: "fileGroup"
                             anchors.verticalCenter: parent.verticalCenter
+                            maximumWidth: nameRow.width / 2
                             visible: root.h.group.length > 0
                             status: "blue"
                             text: root.h.group
@@ -100,6 +108,7 @@ Card {
                 }
 
                 FlowRow {
+                    id: metaRow
                     objectName: "fileMeta"
                     Layout.fillWidth: true
                     Layout.topMargin: 8
@@ -117,9 +126,13 @@ Card {
                                 anchors.verticalCenter: parent.verticalCenter
                                 kind: parent.modelData.icon; size: 14; color: C.muted; stroke: 1.8
                             }
+                            // A fact from the server gives way to the row's width.
                             Text {
                                 textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, Math.max(0, metaRow.width - 20))
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
                                 text: parent.modelData.text
                                 color: parent.modelData.bold ? C.ink : C.ink2
                                 font: Font.plex(13, parent.modelData.bold ? Font.Bold : Font.Regular)

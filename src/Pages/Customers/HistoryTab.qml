@@ -25,14 +25,27 @@ Margin {
             objectName: "historyRow" + index
             width: ListView.view.width
             color: C.blue500
+            // The server's texts give way to the card: the status on one line, the date and
+            // reason on two at most.
             Text {
                 textFormat: Text.PlainText
+                Layout.fillWidth: true
                 text: entry.modelData.title
                 color: C.ink
                 font: Font.plex(13, Font.Bold)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                horizontalAlignment: Text.AlignLeft
             }
             // Right to left whatever the first word: the date stays first, at the right.
-            Small { objectName: "historyLine"; text: entry.modelData.line }
+            Small {
+                objectName: "historyLine"
+                Layout.fillWidth: true
+                text: entry.modelData.line
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
         }
     }
 }

@@ -52,16 +52,36 @@ Card {
                         Layout.fillWidth: true
                         spacing: 4
                         Item { Layout.fillWidth: true }
-                        AwaitBadge { visible: card.modelData.waiting; text: "بانتظار البريد"; size: 11.5 }
+                        AwaitBadge { id: waitBadge; visible: card.modelData.waiting; text: "بانتظار البريد"; size: 11.5 }
+                        // The server's label and number give way inside the card.
                         StatusBadge {
+                            id: stateBadge
                             visible: !card.modelData.waiting
+                            maximumWidth: body.width / 2
                             status: card.modelData.badge
                             text: card.modelData.label
                             dot: true
                         }
-                        Text { textFormat: Text.PlainText; text: card.modelData.no; color: C.ink; font: Font.plex(13, Font.Bold) }
+                        // The number whole while the card has room (its width rounded up: a
+                        // layout rounds down, which elides); a longer one gives way.
+                        Text {
+                            textFormat: Text.PlainText
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            text: card.modelData.no
+                            color: C.ink
+                            font: Font.plex(13, Font.Bold)
+                        }
                     }
-                    Small { Layout.topMargin: 2; text: card.modelData.caption }
+                    Small {
+                        Layout.topMargin: 2
+                        Layout.fillWidth: true
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        text: card.modelData.caption
+                    }
                     Bar {
                         Layout.fillWidth: true
                         Layout.topMargin: 9; Layout.bottomMargin: 6

@@ -11,25 +11,54 @@ ColumnLayout {
     id: root
 
     required property var m
-    // Dates and money never narrow below their widest value; when the card is narrower than
-    // the table needs, the table scrolls sideways instead of cutting figures.
+    // Eight columns in a card of about 540 points at the smallest window: the cells keep 4
+    // points on each side, the amounts leave their unit to the titles, and the awaiting note
+    // takes two lines. Each column is as wide as its widest value and its title (in the title's
+    // font), so no figure is cut and no title broken; past those leasts the table scrolls
+    // sideways.
     readonly property var rows: m.scheduleRows
+    readonly property real inset: 4
+    readonly property var titles: ["#", "الاستحقاق", "القسط DA", "المسدد DA", "المتبقي DA", "الحالة", "تاريخ الاقتطاع", "المصدر"]
     readonly property var least: [
         34,
-        widest("due", "الاستحقاق", Font.Regular, 13, 26),
-        widest("amount", "القسط", Font.SemiBold, 13, 26),
-        widest("paid", "المسدد", Font.SemiBold, 13, 26),
-        widest("remaining", "المتبقي", Font.SemiBold, 13, 26),
-        124,
-        widest("dateCell", "تاريخ الاقتطاع", Font.Regular, 13, 26),
-        56
+        widest("due", 1, Font.Regular),
+        widest("amount", 2, Font.SemiBold),
+        widest("paid", 3, Font.SemiBold),
+        widest("remaining", 4, Font.SemiBold),
+        statusWidth(),
+        Math.max(widest("dateCell", 6, Font.Regular, false), noteWidth()),
+        titleWidth(7)
     ]
     readonly property real leastWidth: least.reduce((a, b) => a + b, 0)
     readonly property string spec: "34,1.15*>" + least[1] + ",1.25*>" + least[2] + ",1.25*>" + least[3]
                                     + ",1.25*>" + least[4] + ",1.25*>" + least[5] + ",1.55*>" + least[6]
                                     + ",0.75*>" + least[7]
-    function widest(key, title, weight, size, padding) {
-        return Col.widestOf(rows, key, title, Font.plex(size, weight), padding)
+    readonly property real pad: 2 * inset + 1
+    function titleWidth(column) {
+        return Col.widest([titles[column]], Font.plex(11.5, Font.SemiBold), pad)
+    }
+    // The widest value of the column in the cells' font, and its title.
+    function widest(key, column, weight, all) {
+        const own = all === false ? (rows ?? []).filter(r => !r.waiting) : rows
+        return Math.max(titleWidth(column), Col.widestOf(own, key, "", Font.plex(13, weight), pad))
+    }
+    // The badges as drawn: a dot or an hourglass beside the label, inside the pill's padding. A
+    // status the program does not know shows the server's code, which gives way past 150.
+    function statusWidth() {
+        const labels = (rows ?? []).filter(r => !r.waiting).map(r => StatusBadgeMap.look(r.status).label)
+        const waiting = (rows ?? []).some(r => r.waiting)
+        return Math.max(titleWidth(5),
+                        Math.min(150, Col.widest(labels, Font.plex(11.5, Font.SemiBold), 29 + pad)),
+                        waiting ? Col.widest(["بانتظار البريد"], Font.plex(11.5, Font.SemiBold), 34.5 + pad) : 0)
+    }
+    // The awaiting note breaks between its two parts ("قُدِّم 25/03 ·", "النتيجة ~02/04").
+    function noteWidth() {
+        const parts = []
+        for (const r of (rows ?? []).filter(r => r.waiting)) {
+            const at = r.dateCell.indexOf("·")
+            parts.push(r.dateCell.slice(0, at + 1), r.dateCell.slice(at + 1).trim())
+        }
+        return Col.widest(parts, Font.plex(12, Font.Regular), pad)
     }
 
     spacing: 0
@@ -51,6 +80,9 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 objectName: "scheduleTitle"
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, titleLine.width)
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 text: root.m.scheduleTitle
                 color: C.ink
                 font: Font.plex(13, Font.Bold)
@@ -60,6 +92,8 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 objectName: "invoiceHeader"
                 anchors.verticalCenter: parent.verticalCenter
+                // Nothing rather than an ellipsis alone when the number takes the whole row.
+                visible: width >= 24
                 width: Math.max(0, Math.min(implicitWidth, 460, titleLine.width - titleText.width - titleLine.spacing))
                 text: root.m.invoiceHeader
                 color: C.muted
@@ -166,7 +200,8 @@ ColumnLayout {
             TableHead {
                 width: parent.width
                 spec: root.spec
-                titles: ["#", "الاستحقاق", "القسط", "المسدد", "المتبقي", "الحالة", "تاريخ الاقتطاع", "المصدر"]
+                titles: root.titles
+                inset: root.inset
             }
             PageList {
                 id: scheduleRows
@@ -196,20 +231,21 @@ ColumnLayout {
                                 font: Font.plex(13, Font.SemiBold)
                             }
                         }
-                        TD { text: row.modelData.due; trailing: true }
-                        TN { text: row.modelData.amount; weight: Font.SemiBold }
-                        TN { text: row.modelData.paid; weight: Font.SemiBold }
-                        TN { text: row.modelData.remaining; weight: Font.SemiBold }
+                        TD { text: row.modelData.due; trailing: true; figure: true; inset: root.inset }
+                        TN { text: row.modelData.amount; weight: Font.SemiBold; figure: true; inset: root.inset }
+                        TN { text: row.modelData.paid; weight: Font.SemiBold; figure: true; inset: root.inset }
+                        TN { text: row.modelData.remaining; weight: Font.SemiBold; figure: true; inset: root.inset }
                         Item {
                             implicitHeight: 42
                             AwaitBadge {
                                 visible: row.modelData.waiting
-                                anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                                anchors { left: parent.left; leftMargin: root.inset; verticalCenter: parent.verticalCenter }
                                 text: "بانتظار البريد"; size: 11.5
                             }
                             StatusBadge {
                                 visible: !row.modelData.waiting
-                                anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                                anchors { left: parent.left; leftMargin: root.inset; verticalCenter: parent.verticalCenter }
+                                maximumWidth: parent.width - 2 * root.inset
                                 status: row.modelData.status
                                 dot: true
                             }
@@ -220,13 +256,14 @@ ColumnLayout {
                             Text {
                                 textFormat: Text.PlainText
                                 objectName: "dateCell"
-                                anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+                                anchors { fill: parent; leftMargin: root.inset; rightMargin: root.inset }
                                 visible: row.modelData.waiting
                                 text: row.modelData.dateCell
                                 color: C.due
                                 font: Font.plex(12, Font.Regular)
-                                fontSizeMode: Text.HorizontalFit
-                                minimumPixelSize: 9
+                                lineHeight: 0.9
+                                wrapMode: Text.WordWrap
+                                maximumLineCount: 2
                                 elide: Text.ElideRight
                                 verticalAlignment: Text.AlignVCenter
                                 horizontalAlignment: Text.AlignRight
@@ -237,9 +274,11 @@ ColumnLayout {
                                 text: row.modelData.dateCell
                                 color: C.ink2
                                 trailing: true
+                                figure: true
+                                inset: root.inset
                             }
                         }
-                        TD { text: row.modelData.source; color: C.ink2 }
+                        TD { text: row.modelData.source; color: C.ink2; inset: root.inset }
                     }
                 }
             }

@@ -21,13 +21,24 @@ Card {
 
         RowLayout {
             Layout.fillWidth: true
-            Text { text: "بطاقة العميل"; color: C.ink; font: Font.plex(14.5, Font.Bold) }
+            Text { id: cardTitle; text: "بطاقة العميل"; color: C.ink; font: Font.plex(14.5, Font.Bold) }
             Item { Layout.fillWidth: true }
-            Small { objectName: "customerSince"; visible: text.length > 0; text: root.s.since }
+            // Whole beside the title; only what the title leaves gives way.
+            Small {
+                objectName: "customerSince"
+                // From the card's width, not the row's, which its own width would widen.
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                Layout.maximumWidth: Math.max(0, root.width - root.leadingPadding - root.trailingPadding - cardTitle.width - 12)
+                visible: text.length > 0
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                text: root.s.since
+            }
         }
 
         RowLayout {
             objectName: "scoreRing"
+            Layout.fillWidth: true
             visible: root.s.ring
             spacing: 14
             Item {
@@ -52,19 +63,43 @@ Card {
                 }
             }
             ColumnLayout {
+                Layout.fillWidth: true
                 spacing: 2
                 Small { text: "الالتزام بالدفع" }
                 RowLayout {
+                    Layout.fillWidth: true
                     spacing: 8
-                    Text { textFormat: Text.PlainText; objectName: "scoreLabel"; text: root.s.label; color: root.tone; font: Font.plex(19, Font.Bold) }
+                    // The server's label gives way to the grade beside it.
+                    Text {
+                        textFormat: Text.PlainText
+                        objectName: "scoreLabel"
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: Math.ceil(implicitWidth)
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        text: root.s.label
+                        color: root.tone
+                        font: Font.plex(19, Font.Bold)
+                    }
                     Box {
                         objectName: "gradeBadge"
                         visible: root.s.showGrade
-                        implicitWidth: grade.implicitWidth + 14
+                        // A grade is a letter or two; a longer one gives way inside the pill.
+                        implicitWidth: Math.min(grade.implicitWidth, 48) + 14
                         implicitHeight: grade.implicitHeight + 2
                         radius: 6
                         fill: root.tone
-                        Text { id: grade; textFormat: Text.PlainText; anchors.centerIn: parent; text: root.s.grade; color: "white"; font: Font.plex(12, Font.Bold) }
+                        Text {
+                            id: grade
+                            textFormat: Text.PlainText
+                            anchors.centerIn: parent
+                            width: Math.min(implicitWidth, 48)
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            text: root.s.grade
+                            color: "white"
+                            font: Font.plex(12, Font.Bold)
+                        }
                     }
                 }
             }
@@ -72,6 +107,10 @@ Card {
         Text {
             textFormat: Text.PlainText
             objectName: "scoreOnlyLabel"
+            Layout.fillWidth: true
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignLeft
             visible: !root.s.ring
             text: root.s.label
             color: C.muted

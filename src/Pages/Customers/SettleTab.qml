@@ -39,10 +39,23 @@ Margin {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     color: C.gold600
+                    // The kind and its state give way to the card; the effect and the line wrap.
                     RowLayout {
+                        Layout.fillWidth: true
                         spacing: 8
-                        Text { textFormat: Text.PlainText; text: entry.modelData.kind; color: C.ink; font: Font.plex(13, Font.Bold) }
-                        StatusBadge { status: entry.modelData.status; dot: true }
+                        // The one part that stretches, up to its whole width: it gives way
+                        // only to the badge.
+                        Text {
+                            textFormat: Text.PlainText
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            text: entry.modelData.kind
+                            color: C.ink
+                            font: Font.plex(13, Font.Bold)
+                        }
+                        StatusBadge { status: entry.modelData.status; dot: true; maximumWidth: entry.width / 3 }
                     }
                     Text {
                         textFormat: Text.PlainText

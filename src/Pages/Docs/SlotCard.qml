@@ -121,8 +121,9 @@ DropArea {
             }
         }
 
-        Row {
+        Flow {
             objectName: "slotButtons"
+            Layout.fillWidth: true
             visible: root.m.canEdit && root.kinds.length > 0
             spacing: 6
             // Bounded: the kinds one document may take (two or three).
@@ -145,7 +146,16 @@ DropArea {
                         small: true
                         enabled: !root.m.isBusy
                         onClicked: root.m.addFiles(root.req.label, kindDrop.modelData.kind, null)
-                        Text { textFormat: Text.PlainText; text: kindDrop.modelData.title; color: kindButton.enabled ? C.primary : kindButton.fg; font: kindButton.font }
+                        // A kind's title from the server gives way to the card's width.
+                        Text {
+                            textFormat: Text.PlainText
+                            width: Math.min(implicitWidth, Math.max(0, body.width - kindButton.leadingPadding - kindButton.trailingPadding))
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            text: kindDrop.modelData.title
+                            color: kindButton.enabled ? C.primary : kindButton.fg
+                            font: kindButton.font
+                        }
                     }
                     Box {
                         anchors.fill: parent

@@ -19,7 +19,8 @@ Rectangle {
     readonly property var look: StatusBadgeMap.look(status)
     readonly property string shown: text === undefined || text === null ? look.label : text
 
-    // Held at its ideal size: a badge never wraps or stretches, and shrinks only to its bound.
+    // Held at its ideal size: a badge never wraps or stretches, and shrinks only to its bound,
+    // which its implicit width keeps too, so a layout around it does not widen past it.
     width: Math.min(implicitWidth, maximumWidth)
     height: implicitHeight
     implicitWidth: Math.min((dot ? 11 : 0) + label.implicitWidth + 18, maximumWidth)

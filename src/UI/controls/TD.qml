@@ -14,15 +14,18 @@ Item {
     property color color: C.ink
     property real size: 13
     property bool trailing: false
+    // The room beside the text on each side; a dense table (many columns in a narrow card)
+    // takes less, the same in its header and its rows.
+    property real inset: 12
     property bool figure: false
 
-    implicitWidth: label.implicitWidth + 24
+    implicitWidth: label.implicitWidth + 2 * inset
     implicitHeight: label.implicitHeight
 
     Text {
         id: label
         textFormat: Text.PlainText   // cell values come from the server: never markup
-        anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
+        anchors { fill: parent; leftMargin: root.inset; rightMargin: root.inset }
         text: root.text
         color: root.color
         font: Font.plex(root.size, root.weight)

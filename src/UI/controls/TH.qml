@@ -9,14 +9,17 @@ Item {
 
     property string text
     property bool trailing: false
+    // The room beside the text on each side; a dense table (many columns in a narrow card)
+    // takes less, the same in its header and its rows.
+    property real inset: 12
 
-    implicitWidth: label.implicitWidth + 24
+    implicitWidth: label.implicitWidth + 2 * inset
     implicitHeight: label.implicitHeight + 18
 
     Text {
         id: label
         textFormat: Text.PlainText
-        anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
+        anchors { fill: parent; leftMargin: root.inset; rightMargin: root.inset }
         text: root.text
         color: C.muted
         font: Font.plex(11.5, Font.SemiBold)

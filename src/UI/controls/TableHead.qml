@@ -10,6 +10,8 @@ Rectangle {
     property string spec
     property var titles: []
     property var trailing: []
+    // The titles' side room, as the table's cells have it (TD.inset).
+    property real inset: 12
 
     implicitWidth: cols.implicitWidth
     implicitHeight: cols.implicitHeight
@@ -25,6 +27,7 @@ Rectangle {
                 required property var modelData
                 required property int index
                 text: modelData
+                inset: root.inset
                 trailing: Lists.own(root.trailing).indexOf(index) >= 0
             }
         }
