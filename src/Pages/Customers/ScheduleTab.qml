@@ -55,8 +55,9 @@ ColumnLayout {
     function noteWidth() {
         const parts = []
         for (const r of (rows ?? []).filter(r => r.waiting)) {
-            const at = r.dateCell.indexOf("·")
-            parts.push(r.dateCell.slice(0, at + 1), r.dateCell.slice(at + 1).trim())
+            const cell = String(r.dateCell)
+            const at = cell.indexOf("·")
+            parts.push(cell.slice(0, at + 1), cell.slice(at + 1).trim())
         }
         return Col.widest(parts, Font.plex(12, Font.Regular), pad)
     }

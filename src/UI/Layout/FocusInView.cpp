@@ -5,6 +5,9 @@
 #include <QJSValue>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -245,6 +248,10 @@ void FocusInView::remember(QQuickItem *stop)
     rowKey_ = QVariant();
     stopName_.clear();
     stopPlace_ = -1;
+    for (const QMetaObject::Connection &c : std::as_const(listening_))
+        QObject::disconnect(c);
+    listening_.clear();
+    rebuilt_ = false;
     // Only a control in a row of a list or repeater (a search result, a line) hands the keyboard
     // on when it goes: the row goes with its data while the list stays. A tab or panel that goes
     // as a whole takes its controls with it, and the keyboard stays where Qt puts it. The row is
@@ -269,6 +276,24 @@ void FocusInView::remember(QQuickItem *stop)
     if (rowKey_.isValid()) {
         stopName_ = stop->objectName();
         stopPlace_ = int(stopsIn(row).indexOf(stop));
+    }
+    // A repeater's rows go only when it makes them again; a list view's also when they scroll
+    // out of it, which hands the keyboard on to nothing.
+    QQuickItem *made = nullptr;
+    placeIn(row, &made);
+    if (!made || !made->inherits("QQuickItemView")) {
+        rebuilt_ = true;
+    } else {
+        const QMetaProperty model = QQmlProperty(made, QStringLiteral("model")).property();
+        const QMetaMethod rebuilt = staticMetaObject.method(staticMetaObject.indexOfSlot("listRebuilt()"));
+        if (model.hasNotifySignal())
+            listening_ << connect(made, model.notifySignal(), this, rebuilt);
+        if (auto *items = qobject_cast<QAbstractItemModel *>(made->property("model").value<QObject *>())) {
+            listening_ << connect(items, &QAbstractItemModel::modelReset, this, &FocusInView::listRebuilt);
+            listening_ << connect(items, &QAbstractItemModel::layoutChanged, this, &FocusInView::listRebuilt);
+            listening_ << connect(items, &QAbstractItemModel::rowsRemoved, this, &FocusInView::listRebuilt);
+            listening_ << connect(items, &QAbstractItemModel::rowsMoved, this, &FocusInView::listRebuilt);
+        }
     }
     QQuickItem *p = row->parentItem();
     for (int n = 0; p && n < nearParts; ++n, p = p->parentItem())
@@ -348,6 +373,14 @@ QQuickItem *FocusInView::sameRecord() const
 
 void FocusInView::handOn(QQuickItem *fallen)
 {
+    // The row scrolled out of its list, which stays as it was: the keyboard stays where the
+    // list put it rather than taking the user back to the row.
+    if (!rebuilt_) {
+        around_.clear();
+        if (fallen->window() && fallen->window()->activeFocusItem() == fallen && isStop(fallen))
+            remember(fallen);
+        return;
+    }
     // The row of the same record: a list makes its new rows as it lays out, so each part
     // around the row is laid out first.
     if (rowKey_.isValid()) {

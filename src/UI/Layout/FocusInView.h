@@ -65,6 +65,8 @@ public:
     static constexpr int rowDepth = 12;
 
 private Q_SLOTS:
+    // The list of the remembered row made its rows again (a new model, or a reset).
+    void listRebuilt() { rebuilt_ = true; }
     void layoutMoved();
 
 private:
@@ -87,6 +89,10 @@ private:
     QVariant rowKey_;
     QString stopName_;
     int stopPlace_ = -1;
+    // Whether the remembered row's list was made again since: a row of a list view that goes
+    // without it only scrolled out of view, and the keyboard does not drag the list back to it.
+    bool rebuilt_ = false;
+    QList<QMetaObject::Connection> listening_;
     QList<QMetaObject::Connection> watching_;
     QList<QMetaObject::Connection> waiting_;
     QPointer<QQuickItem> followed_;

@@ -21,7 +21,7 @@ Rectangle {
     Text {
         textFormat: Text.PlainText
         anchors.centerIn: parent
-        text: Array.from(root.text).slice(0, 2).join("")
+        text: Array.from(String(root.text)).slice(0, 2).join("")
         color: root.fg
         font: Font.plex(root.font, Font.Bold)
     }
