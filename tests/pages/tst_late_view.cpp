@@ -277,7 +277,7 @@ void TestLateView::smallestWindow()
             QVERIFY2(!t->property("truncated").toBool(), qPrintable(text));
     }
     QQuickItem *list = s.shown("lateList");
-    QQuickItem *bar = s.shown("lateSidewaysBar");
+    QQuickItem *bar = s.shown("lateTableScrollBar");
     if (bar)
         QVERIFY(KitTest::sceneRect(list).bottom() <= KitTest::sceneRect(bar).top() + 0.5);
     s.save("late-small-panel");

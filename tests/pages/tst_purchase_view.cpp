@@ -303,12 +303,16 @@ private Q_SLOTS:
         QTRY_VERIFY(s.item(QStringLiteral("itemSearch"))->hasActiveFocus());
         s.type(QStringLiteral("TV-55"));
         QTRY_VERIFY(s.shown(QStringLiteral("itemHit0")));
-        QQuickItem *name = KitTest::findItem(s.shown(QStringLiteral("itemHit0")), QStringLiteral("hitName"));
-        QVERIFY(name);
-        // The hit's row lays out on the next polish; wait for it rather than for time.
-        QTRY_VERIFY2(name->width() >= name->property("implicitWidth").toReal(),
-                 qPrintable(QStringLiteral("%1 < %2").arg(name->width()).arg(name->property("implicitWidth").toReal())));
-        QVERIFY(KitTest::sceneRect(name).right() > KitTest::sceneRect(s.shown(QStringLiteral("itemResults"))).center().x());
+        // The hit's row lays out on the next polish, with its name; wait for it rather than for time.
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY2((name = KitTest::findItem(s.shown(QStringLiteral("itemHit0")), QStringLiteral("hitName")))
+                         && !name->property("text").toString().isEmpty()
+                         && name->width() >= name->property("implicitWidth").toReal(),
+                     qPrintable(name ? QStringLiteral("%1 < %2").arg(name->width()).arg(name->property("implicitWidth").toReal())
+                                     : QStringLiteral("no name")));
+        QVERIFY(KitTest::still(name));
+        QVERIFY2(KitTest::sceneRect(name).right() > KitTest::sceneRect(s.shown(QStringLiteral("itemResults"))).center().x(),
+                 qPrintable(QStringLiteral("the name stands from %1 to %2").arg(KitTest::sceneRect(name).left()).arg(KitTest::sceneRect(name).right())));
         s.save(QStringLiteral("purchase-results-1180"));
         {
             // The panel stands 16 in from each side of the lines card, never over the summary.

@@ -653,7 +653,9 @@ Column {
 }
 
 // A mark inside a word leaves the word shaped as one: the line is exactly as wide as the same
-// text unmarked, which it is not when the marked letters take their separate forms.
+// text unmarked, which it is not when the marked letters take their separate forms. A line too
+// long for its width ends in an ellipsis inside it (never scrolled to show a piece of it), and
+// the mark stays on the letters it marks, inside what is drawn.
 void TestControlsScene::markedTextStaysJoined()
 {
     Warnings warnings;
@@ -666,15 +668,50 @@ Column {
     Text { objectName: "plain"; text: "ثلاجة بوعلام"; font: Font.plex(15, Font.Bold) }
     MarkedText { objectName: "lamAlef"; text: "ثلاجة بوعلام"; markFrom: 0; markLength: 2; font: Font.plex(15, Font.Bold) }
     MarkedText { objectName: "middle"; text: "ثلاجة بوعلام"; markFrom: 6; markLength: 4; font: Font.plex(15, Font.Bold) }
+    MarkedText { objectName: "start"; width: 60; text: "ثلاجة برايت 420 لتر"; markFrom: 0; markLength: 5; font: Font.plex(15, Font.Bold) }
+    MarkedText { objectName: "cutAway"; width: 60; text: "ثلاجة برايت 420 لتر"; markFrom: 16; markLength: 3; font: Font.plex(15, Font.Bold) }
+    MarkedText { objectName: "latin"; width: 60; text: "Bright fridge 420"; markFrom: 0; markLength: 6; font: Font.plex(15, Font.Bold) }
 }
 )"), QSize(500, 200)));
     const qreal plain = item(s, "plain")->implicitWidth();
+    auto markOf = [&](QQuickItem *t) -> QQuickItem * {
+        for (QQuickItem *c : t->childItems()) {
+            if (c->objectName() == QLatin1String("mark"))
+                return c;
+        }
+        return nullptr;
+    };
     for (const char *name : {"lamAlef", "middle"}) {
         QQuickItem *marked = item(s, name);
-        QVERIFY(marked->property("selectedText").toString().size() > 0);
+        QVERIFY(markOf(marked) && markOf(marked)->isVisible() && markOf(marked)->width() > 4);
+        QVERIFY(!marked->property("truncated").toBool());
         QVERIFY2(qAbs(marked->property("contentWidth").toReal() - plain) < 0.5,
                  qPrintable(QStringLiteral("%1: %2 against %3").arg(QLatin1String(name)).arg(marked->property("contentWidth").toReal()).arg(plain)));
     }
+    // Right to left, the first letters stand at the right-hand edge; the second word is marked
+    // to their left.
+    const QRectF first = markOf(item(s, "lamAlef"))->mapRectToItem(item(s, "lamAlef"), QRectF(0, 0, markOf(item(s, "lamAlef"))->width(), 1));
+    QVERIFY2(qAbs(first.right() - item(s, "lamAlef")->width()) < 1.5, qPrintable(QString::number(first.right())));
+    QVERIFY(markOf(item(s, "middle"))->x() + markOf(item(s, "middle"))->width() < first.left());
+    for (const char *name : {"start", "cutAway", "latin"}) {
+        QQuickItem *cut = item(s, name);
+        QVERIFY2(cut->property("truncated").toBool(), name);
+        QVERIFY2(cut->property("contentWidth").toReal() <= cut->width() + 0.5,
+                 qPrintable(QStringLiteral("%1: %2 drawn in %3").arg(QLatin1String(name)).arg(cut->property("contentWidth").toReal()).arg(cut->width())));
+        QQuickItem *m = markOf(cut);
+        QVERIFY(m);
+        if (m->isVisible())
+            QVERIFY2(m->x() >= -0.5 && m->x() + m->width() <= cut->width() + 0.5,
+                     qPrintable(QStringLiteral("%1: mark %2 to %3 in %4").arg(QLatin1String(name)).arg(m->x()).arg(m->x() + m->width()).arg(cut->width())));
+    }
+    // The start of a cut name keeps its mark at its own edge; a mark on letters cut away shows nothing.
+    QQuickItem *start = item(s, "start");
+    QVERIFY(markOf(start)->isVisible() && markOf(start)->width() > 10);
+    QVERIFY2(qAbs(markOf(start)->x() + markOf(start)->width() - start->width()) < 2,
+             qPrintable(QStringLiteral("%1 to %2 in %3").arg(markOf(start)->x()).arg(markOf(start)->x() + markOf(start)->width()).arg(start->width())));
+    QVERIFY(!markOf(item(s, "cutAway"))->isVisible());
+    QQuickItem *latin = item(s, "latin");
+    QVERIFY(markOf(latin)->isVisible() && markOf(latin)->width() > 10);
     QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }
 

@@ -527,6 +527,23 @@ void TestFit::tablesShowTheirColumns()
         s.shell()->navigate(key);
         look(QStringLiteral("menu-") + key);
     }
+    // The late table beside the open case panel is narrower than its columns and scrolls
+    // sideways, in both of its modes.
+    {
+        s.shell()->navigate(QStringLiteral("late"));
+        QVERIFY(s.settled());
+        auto *late = dynamic_cast<LateModel *>(s.shell()->page().get());
+        QVERIFY(late);
+        late->pickAt(0);
+        QTRY_VERIFY(s.shown(QStringLiteral("latePanel")) && !late->isBusy());
+        look(QStringLiteral("late-reasons-panel"));
+        late->setShopId(QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002"));
+        QTRY_VERIFY(!late->isBusy());
+        late->pickAt(0);
+        QTRY_VERIFY(s.shown(QStringLiteral("latePanel")) && !late->isBusy());
+        look(QStringLiteral("late-normal-panel"));
+        late->closePanel();
+    }
 
     for (const QString &id : {fileA1101, fileA1102, clipsFile, deductionsFile}) {
         QVERIFY2(s.file(id, id == deductionsFile ? QStringLiteral("deductions") : QStringLiteral("schedule")), qPrintable(id));

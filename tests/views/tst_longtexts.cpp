@@ -336,13 +336,12 @@ void TestLongTexts::purchasesAndOrdersHold()
         if (stop == QLatin1String("editor-suppliers")) {
             editor->toggleSupplier();
             QTRY_VERIFY(s.shown(QStringLiteral("supplierHit0")));
-            // A name wider than its row shows its start at the leading edge, not its end.
+            // A name wider than its row reads from its first letter and ends in an ellipsis,
+            // rather than showing a scrolled-to piece of itself.
             QQuickItem *name = Screen::findItem(s.shown(QStringLiteral("supplierHit0")), QStringLiteral("supplierHitName"));
             QVERIFY(name && s.still(name));
-            QRectF first;
-            QVERIFY(QMetaObject::invokeMethod(name, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0)));
-            QVERIFY2(first.x() >= 0 && first.x() <= name->width() + 1 && first.x() > name->width() - 8,
-                     qPrintable(QStringLiteral("the first letter stands at %1 in a field %2 wide").arg(first.x()).arg(name->width())));
+            QVERIFY2(name->property("truncated").toBool() && name->property("contentWidth").toReal() <= name->width() + 0.5,
+                     qPrintable(QStringLiteral("the name draws %1 pt in a row %2 wide").arg(name->property("contentWidth").toReal()).arg(name->width())));
         } else if (stop == QLatin1String("editor-items")) {
             editor->setItemQuery(QStringLiteral("TV"));
             QTRY_VERIFY(!editor->itemHits().isEmpty() && !editor->isBusy() && s.shown(QStringLiteral("itemHit0")));

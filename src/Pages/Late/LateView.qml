@@ -18,7 +18,8 @@ Item {
     readonly property bool awaiting: m.awaitingCount > 0
     // The figures (money, dates, counts, account numbers) never narrow below their widest
     // text: the other columns give way.
-    readonly property string spec: !reasons ? "2*>" + least("accountNo", "العميل", 11.5, Font.Regular) + ",1.1*,0.7*>"
+    readonly property string spec: !reasons ? "2*>" + least("accountNo", "العميل", 11.5, Font.Regular) + ",1.1*>"
+                                              + Math.ceil(Col.widest(["التحصيل والمحل"], Font.plex(11.5, Font.SemiBold), 26)) + ",0.7*>"
                                               + least("lateInstallments", "أقساط", 13, Font.DemiBold) + ",1*>"
                                               + least("overdue", "المتأخر", 13, Font.Bold) + ",0.9*>"
                                               + least("months", "دون دفع", 13, Font.Bold) + ",1*>"
@@ -554,27 +555,18 @@ Item {
                     spacing: 0
 
                     // Narrower than its columns' least widths (the reason table beside the case
-                    // panel in a small window), the table scrolls sideways rather than cut a figure.
-                    Flickable {
+                    // panel in a small window), the table scrolls sideways rather than cut a figure,
+                    // and ends on a column's edge at rest and at its far end.
+                    SideScroll {
                         id: sideways
                         objectName: "lateTableScroll"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        clip: true
-                        contentWidth: Math.max(width, root.tableLeast)
-                        contentHeight: height
-                        flickableDirection: Flickable.HorizontalFlick
-                        boundsBehavior: Flickable.StopAtBounds
-                        interactive: contentWidth > width
-                        QC.ScrollBar.horizontal: QC.ScrollBar { id: sidewaysBar; objectName: "lateSidewaysBar"; policy: QC.ScrollBar.AlwaysOn; visible: size < 1 }
-                        // The first column is the leading one: start scrolled to it.
-                        onContentWidthChanged: contentX = root.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
-                        onWidthChanged: contentX = root.LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+                        least: root.tableLeast
 
-                        // The sideways bar lies along the foot: the rows end above it.
                         ColumnLayout {
-                            width: sideways.contentWidth
-                            height: sideways.height - (sidewaysBar.visible ? sidewaysBar.height : 0)
+                            width: parent.width
+                            height: parent.height
                             spacing: 0
 
                             TableHead {
