@@ -24,6 +24,8 @@ private Q_SLOTS:
     void boldPartsEscapeNames();
     void cellsAndChips();
     void stockCell();
+    void resultColumns_data();
+    void resultColumns();
     void tabsOfTheStrip();
     void alertBadgeAndBreadcrumb();
     void doneViewNoteAndWaysOn();
@@ -106,8 +108,6 @@ void TestSaleScreen::stockCell()
     const QVariant tv = obj({{"id", J("tv")}}).toVariant();
     const QVariant radio = obj({{"id", J("radio")}}).toVariant();
     QVERIFY(!SaleScreen::stockCell(QVariant(), tv)[QStringLiteral("shown")].toBool());
-    QCOMPARE(SaleScreen::resultsSpec(false), QStringLiteral("*,150,170"));
-    QCOMPARE(SaleScreen::resultsSpec(true), QStringLiteral("*,90,150,170"));
 
     const QVariantMap stock{{QStringLiteral("tv"), 0}, {QStringLiteral("fridge"), 1200}};
     const QVariantMap out = SaleScreen::stockCell(stock, tv);
@@ -280,6 +280,33 @@ void TestSaleScreen::hoverSelectsWithinTheResults()
     m->search()->addSelected();
     QCOMPARE(m->cart()->lines().size(), 1);
     QCOMPARE(m->cart()->lines()[0].id(), QStringLiteral("i2"));
+}
+
+// The price keeps its widest text; the brand takes its own up to 150 and gives way, down to its
+// title, before the item's least.
+void TestSaleScreen::resultColumns_data()
+{
+    QTest::addColumn<qreal>("stock");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<qreal>("price");
+    QTest::addColumn<qreal>("brand");
+    QTest::addColumn<QString>("spec");
+    QTest::newRow("room for all") << 70.0 << 1200.0 << 130.0 << 70.0 << "*>140,70,70,130";
+    QTest::newRow("brand capped") << 70.0 << 1200.0 << 130.0 << 400.0 << "*>140,70,150,130";
+    QTest::newRow("brand gives way") << 70.0 << 446.0 << 130.0 << 150.0 << "*>140,70,106,130";
+    QTest::newRow("down to its title") << 70.0 << 300.0 << 130.0 << 150.0 << "*>140,70,60,130";
+    QTest::newRow("no stock column") << 0.0 << 446.0 << 130.0 << 200.0 << "*>140,150,130";
+    QTest::newRow("whole points") << 69.5 << 1200.0 << 129.2 << 69.1 << "*>140,70,70,130";
+}
+
+void TestSaleScreen::resultColumns()
+{
+    QFETCH(qreal, stock);
+    QFETCH(qreal, width);
+    QFETCH(qreal, price);
+    QFETCH(qreal, brand);
+    QFETCH(QString, spec);
+    QCOMPARE(SaleScreen::resultsSpec(width, stock, price, brand, 60), spec);
 }
 
 QTEST_MAIN(TestSaleScreen)

@@ -618,6 +618,14 @@ void TestFit::tablesShowTheirColumns()
     sale->search()->setItemQuery(QString());
     QTRY_VERIFY(s.shown(QStringLiteral("cartRow_1")) && KitTest::still(s.shown(QStringLiteral("cartRow_1"))));
     look(QStringLiteral("sale-draft"));
+    // The item results under the search box, as a seller types a name. The rows are made again
+    // at each change of the page: the list's box is what stands still.
+    sale->search()->setItemQuery(QStringLiteral("ثلاجة"));
+    QTRY_VERIFY(!sale->search()->itemResults().isEmpty() && s.shown(QStringLiteral("result_0")));
+    QVERIFY(KitTest::still(s.shown(QStringLiteral("itemResults"))));
+    QTRY_VERIFY(s.shown(QStringLiteral("result_0")));
+    look(QStringLiteral("sale-results"));
+    sale->search()->setItemQuery(QString());
 
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);

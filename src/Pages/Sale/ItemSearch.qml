@@ -14,6 +14,27 @@ ColumnLayout {
     required property Item owner
     readonly property bool withStock: m.cart.stock !== undefined && m.cart.stock !== null
     readonly property int rowHeight: 58
+    // What the figures and the brand need over the results shown (read once: walking the list
+    // in a binding reads it again at every row), so that the item keeps the rest.
+    readonly property var columnTexts: {
+        const rows = m.search.itemResults
+        const stock = [], prices = [], brands = []
+        for (let i = 0; i < rows.length; ++i) {
+            stock.push(SaleScreen.stockCell(m.cart.stock, rows[i]).text)
+            prices.push(SaleScreen.resultPrice(m.cart.unitPrice(rows[i])))
+            brands.push(typeof rows[i].brand === "string" && rows[i].brand.length > 0 ? rows[i].brand : "—")
+        }
+        return { stock: stock, prices: prices, brands: brands }
+    }
+    readonly property font titleFont: Font.plex(11.5, Font.SemiBold)
+    readonly property string spec: SaleScreen.resultsSpec(
+        resultsBox.width,
+        withStock ? Math.max(Col.widest(columnTexts.stock, Font.plex(14, Font.Bold), 24),
+                             Col.widest(["في المحل"], titleFont, 24)) : 0,
+        Math.max(Col.widest(columnTexts.prices, Font.plex(15, Font.Bold), 24),
+                 Col.widest([m.cart.resultsPriceHeader], titleFont, 24)),
+        Col.widest(columnTexts.brands, Font.plex(13, Font.Regular), 24),
+        Col.widest(["العلامة"], titleFont, 24))
 
     spacing: 8
 
@@ -100,7 +121,7 @@ ColumnLayout {
 
             TableHead {
                 Layout.fillWidth: true
-                spec: SaleScreen.resultsSpec(root.withStock)
+                spec: root.spec
                 titles: root.withStock ? ["الصنف", "في المحل", "العلامة", root.m.cart.resultsPriceHeader]
                                        : ["الصنف", "العلامة", root.m.cart.resultsPriceHeader]
             }
@@ -137,7 +158,7 @@ ColumnLayout {
                     m: root.m
                     item: modelData
                     rowIndex: index
-                    spec: SaleScreen.resultsSpec(root.withStock)
+                    spec: root.spec
                     withStock: root.withStock
                 }
 
@@ -185,8 +206,13 @@ ColumnLayout {
                     Small { text: "إضافة الصنف"; Layout.rightMargin: 8 }
                     KeyCap { text: "Esc" }
                     Small { text: "إغلاق" }
-                    Item { Layout.fillWidth: true }
-                    Small { text: "الأسعار حسب مدة التقسيط المختارة وتسعيرة هذا المحل" }
+                    // At the trailing end, on two lines where the keys leave it too little room.
+                    Small {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignRight
+                        wrapMode: Text.WordWrap
+                        text: "الأسعار حسب مدة التقسيط المختارة وتسعيرة هذا المحل"
+                    }
                 }
             }
         }

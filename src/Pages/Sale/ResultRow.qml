@@ -48,10 +48,11 @@ Item {
                 Row {
                     spacing: 8
                     MarkedText {
+                        id: name
                         objectName: "resultName"
                         readonly property var found: SaleScreen.mark(text, root.m.search.itemQuery)
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.max(0, Math.min(implicitWidth, nameColumn.width - (addHint.visible ? addHint.implicitWidth + 8 : 0)))
+                        width: Math.max(0, Math.min(implicitWidth, nameColumn.width - (hintBeside.visible ? hintBeside.implicitWidth + 8 : 0)))
                         text: root.text(root.item.name)
                         markFrom: found.from
                         markLength: found.length
@@ -59,25 +60,34 @@ Item {
                         color: C.ink
                         font: Font.plex(15, Font.Bold)
                     }
-                    Row {
-                        id: addHint
+                    AddHint {
+                        id: hintBeside
+                        objectName: "addHint"
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: root.on
-                        spacing: 4
-                        KeyCap { anchors.verticalCenter: parent.verticalCenter; text: "Enter" }
-                        Text { text: "إضافة"; color: C.primary; font: Font.plex(12, Font.DemiBold) }
+                        // Beside the name while both fit; the name is not cut for it.
+                        visible: root.on && name.implicitWidth + 8 + implicitWidth <= nameColumn.width
                     }
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    objectName: "resultCode"
-                    Layout.fillWidth: true
-                    text: (root.stock.out ? "غير متوفر في هذا المحل · " : "") + root.text(root.item.code)
-                    color: C.muted
-                    font: Font.plex(12, Font.Regular)
-                    maximumLineCount: 1
-                    elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignLeft
+                Row {
+                    spacing: 8
+                    Text {
+                        textFormat: Text.PlainText
+                        objectName: "resultCode"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, Math.min(implicitWidth, nameColumn.width - (hintBelow.visible ? hintBelow.implicitWidth + 8 : 0)))
+                        text: (root.stock.out ? "غير متوفر في هذا المحل · " : "") + root.text(root.item.code)
+                        color: C.muted
+                        font: Font.plex(12, Font.Regular)
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    AddHint {
+                        id: hintBelow
+                        objectName: "addHint"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: root.on && !hintBeside.visible
+                    }
                 }
             }
         }
@@ -109,6 +119,12 @@ Item {
             weight: Font.Bold
             color: root.price !== undefined && root.price !== null ? C.ink : C.muted
         }
+    }
+
+    component AddHint: Row {
+        spacing: 4
+        KeyCap { anchors.verticalCenter: parent.verticalCenter; text: "Enter" }
+        Text { textFormat: Text.PlainText; text: "إضافة"; color: C.primary; font: Font.plex(12, Font.DemiBold) }
     }
 
     Timer {

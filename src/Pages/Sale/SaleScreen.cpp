@@ -7,6 +7,9 @@
 #include <QJSValue>
 #include <QStringView>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // A record from QML, where objects arrive as QJSValue.
@@ -102,7 +105,14 @@ QVariantMap SaleScreen::stockCell(const QVariant &stock, const QVariant &item)
             {QStringLiteral("out"), n == 0}, {QStringLiteral("known"), true}};
 }
 
-QString SaleScreen::resultsSpec(bool withStock)
+QString SaleScreen::resultsSpec(qreal width, qreal stockNeed, qreal priceNeed, qreal brandNeed, qreal brandTitle)
 {
-    return withStock ? QStringLiteral("*,90,150,170") : QStringLiteral("*,150,170");
+    // Room for the title and the first words of a name with its «Enter إضافة» beside it.
+    constexpr qreal itemLeast = 140;
+    const qreal stock = std::ceil(std::max<qreal>(0, stockNeed));
+    const qreal price = std::ceil(std::max<qreal>(0, priceNeed));
+    const qreal left = width - stock - price - itemLeast;
+    const qreal brand = std::ceil(std::max(brandTitle, std::min({qreal(150), brandNeed, left})));
+    const QString stockColumn = stock > 0 ? QString::number(stock) + QLatin1Char(',') : QString();
+    return QStringLiteral("*>%1,%2%3,%4").arg(itemLeast).arg(stockColumn).arg(brand).arg(price);
 }

@@ -48,6 +48,11 @@ public:
     // The stock cell of a result: {shown, text, out}. `shown` is false without stock data;
     // an item the stock does not list shows "—" and counts as in stock.
     Q_INVOKABLE static QVariantMap stockCell(const QVariant &stock, const QVariant &item);
-    // The result table's columns, with or without the stock column.
-    Q_INVOKABLE static QString resultsSpec(bool withStock);
+    // The result table's columns for a table `width` wide, with the stock column when
+    // `stockNeed` is above 0. The stock and the price are figures: they keep the width their
+    // widest text needs, their titles counted. The brand takes what its widest needs, at most
+    // 150, and gives way down to its title (`brandTitle`) so that the item keeps room for the
+    // start of its name.
+    Q_INVOKABLE static QString resultsSpec(qreal width, qreal stockNeed, qreal priceNeed, qreal brandNeed,
+                                           qreal brandTitle);
 };
