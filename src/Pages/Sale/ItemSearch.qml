@@ -17,7 +17,7 @@ ColumnLayout {
     // What the figures and the brand need over the results shown (read once: walking the list
     // in a binding reads it again at every row), so that the item keeps the rest.
     readonly property var columnTexts: {
-        const rows = m.search.itemResults
+        const rows = Lists.own(m.search.itemResults)
         const stock = [], prices = [], brands = []
         for (let i = 0; i < rows.length; ++i) {
             stock.push(SaleScreen.stockCell(m.cart.stock, rows[i]).text)
