@@ -9,9 +9,13 @@
 #include "CustomerFileModel.h"
 #include "LateModel.h"
 
+#include <QGuiApplication>
 #include <QJSValue>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QWheelEvent>
+
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
@@ -69,6 +73,7 @@ private Q_SLOTS:
     void normalMode();
     void fromTheCustomerFile();
     void smallestWindow();
+    void tipStaysByItsRow();
 };
 
 void TestLateView::reasonMode()
@@ -281,6 +286,49 @@ void TestLateView::smallestWindow()
     if (bar)
         QVERIFY(KitTest::sceneRect(list).bottom() <= KitTest::sceneRect(bar).top() + 0.5);
     s.save("late-small-panel");
+    NO_WARNINGS(w);
+}
+
+// A reason's tip opens under the row the pointer rests on and closes when the table scrolls
+// under the resting pointer, rather than stay where a row stood before.
+void TestLateView::tipStaysByItsRow()
+{
+    KitTest::Warnings w;
+    LateScreen s;
+    QVERIFY(s.openPage());
+    QVERIFY(s.page()->reasonMode());
+    QObject *tip = nullptr;
+    std::function<void(QQuickItem *)> seek = [&](QQuickItem *i) {
+        if (!tip)
+            tip = i->findChild<QObject *>(QStringLiteral("lateRowTip"), Qt::FindDirectChildrenOnly);
+        for (QQuickItem *c : i->childItems())
+            seek(c);
+    };
+    seek(s.window()->contentItem());
+    QVERIFY(tip);
+    QQuickItem *row = s.shown("lateRow0");
+    QVERIFY(row);
+    QQuickItem *reason = KitTest::findItem(row, QStringLiteral("lateReasonCell"));
+    QVERIFY(reason);
+    const QPoint at = reason->mapToScene(QPointF(reason->width() / 2, reason->height() / 2)).toPoint();
+    QTest::mouseMove(s.window(), at);
+    QTRY_VERIFY(tip->property("opened").toBool());
+    auto *owner = tip->property("owner").value<QQuickItem *>();
+    QVERIFY(owner);
+    auto *popupItem = tip->property("contentItem").value<QQuickItem *>();
+    QVERIFY(popupItem);
+    const QRectF by = KitTest::sceneRect(owner);
+    QVERIFY2(KitTest::sceneRect(popupItem).top() >= by.bottom() - 1 && KitTest::sceneRect(popupItem).top() <= by.bottom() + 24,
+             qPrintable(QStringLiteral("the tip at %1 under a row ending at %2").arg(KitTest::sceneRect(popupItem).top()).arg(by.bottom())));
+
+    // The wheel moves the rows under the resting pointer: the tip goes with the row it was for.
+    QQuickItem *list = s.shown("lateList");
+    QVERIFY(list);
+    QWheelEvent wheel(QPointF(at), QPointF(s.window()->mapToGlobal(at)), QPoint(), QPoint(0, -240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(s.window(), &wheel);
+    QTRY_VERIFY(list->property("contentY").toReal() > 50);
+    QTRY_VERIFY(!tip->property("visible").toBool());
     NO_WARNINGS(w);
 }
 

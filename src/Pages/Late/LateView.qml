@@ -647,18 +647,37 @@ Item {
 
     // The reason cells' tooltip: one of the page's own, so a row that goes with a reload
     // never leaves it without a window.
+    // It opens under its row where the row stands when the delay ends, and closes when the
+    // table scrolls: the pointer stays put while the rows move under it.
     QC.ToolTip {
         id: rowTip
+        objectName: "lateRowTip"
         property var owner: null
         parent: root
         delay: 500
         contentItem: Text { textFormat: Text.PlainText; text: rowTip.text; font: rowTip.font; wrapMode: Text.Wrap; color: rowTip.palette.toolTipText }
+        onAboutToShow: root.placeTip()
     }
-    function showTip(item, text) {
-        const p = item.mapToItem(root, 0, item.height)
-        rowTip.owner = item
+    Connections {
+        target: list
+        enabled: rowTip.owner !== null
+        function onContentYChanged() { root.hideTip(rowTip.owner) }
+    }
+    Connections {
+        target: sideways
+        enabled: rowTip.owner !== null
+        function onContentXChanged() { root.hideTip(rowTip.owner) }
+    }
+    function placeTip() {
+        if (!rowTip.owner)
+            return
+        const p = rowTip.owner.mapToItem(root, 0, rowTip.owner.height)
         rowTip.x = p.x
         rowTip.y = p.y
+    }
+    function showTip(item, text) {
+        rowTip.owner = item
+        placeTip()
         rowTip.text = text
         rowTip.visible = true
     }
@@ -753,6 +772,7 @@ Item {
                     Small { width: parent.width - 24; text: rr.r.accountNo; elide: Text.ElideRight; horizontalAlignment: Text.AlignLeft }
                 }
                 Item {
+                    objectName: "lateReasonCell"
                     implicitHeight: 54
                     Column {
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 12; rightMargin: 12 }
