@@ -21,7 +21,9 @@ namespace {
 
 struct Pages : Screen
 {
-    bool open(const QString &key, QSize at = QSize(1440, 900))
+    // `byMenu`: through the menu's entry, else as the shell navigates (in a small window the
+    // entry lies below the menu's fold).
+    bool open(const QString &key, QSize at = QSize(1440, 900), bool byMenu = true)
     {
         PageModel::debounceScale = 0.2;
         size = at;
@@ -31,7 +33,10 @@ struct Pages : Screen
         QQuickItem *entry = nullptr;
         if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_") + key)) != nullptr; }, 5000))
             return false;
-        Screen::click(entry);
+        if (byMenu)
+            Screen::click(entry);
+        else
+            shell()->navigate(key);
         return QTest::qWaitFor([&] { return shell()->activeKey() == key && shell()->page() && !shell()->page()->isBusy()
                                             && settled(); }, 10000);
     }
@@ -86,6 +91,8 @@ private Q_SLOTS:
     void vouchersCardOfEachKind();
     void decisionsFromTheList();
     void cashBoxes();
+    void boxCardsHoldTheirTexts_data();
+    void boxCardsHoldTheirTexts();
 };
 
 void TestMoneyView::vouchersCardOfEachKind()
@@ -282,6 +289,59 @@ void TestMoneyView::cashBoxes()
 
     s.click(QStringLiteral("openVouchers"));
     QTRY_COMPARE(s.shell()->activeKey(), QStringLiteral("vch"));
+    NO_WARNINGS(w);
+}
+
+void TestMoneyView::boxCardsHoldTheirTexts_data()
+{
+    QTest::addColumn<int>("letters");   // every text of every reply at least this long; 0: as they are
+    QTest::addColumn<QSize>("at");
+    QTest::newRow("plain, 1180") << 0 << QSize(1180, 760);
+    QTest::newRow("300 letters, 1180") << 300 << QSize(1180, 760);
+    QTest::newRow("300 letters, 1920") << 300 << QSize(1920, 1080);
+}
+
+// Each box card keeps its name, badge, balance and lines inside its 262-point face, the name
+// beside the icon rather than over it, the badge and balance whole when they are ordinary.
+void TestMoneyView::boxCardsHoldTheirTexts()
+{
+    QFETCH(int, letters);
+    QFETCH(QSize, at);
+    KitTest::Warnings w;
+    Pages s;
+    if (letters > 0)
+        s.server.spoilEvery(SampleServer::longTexts(letters));
+    QVERIFY2(s.open(QStringLiteral("cash"), at, false), qPrintable(w.all().join(QLatin1Char('\n'))));
+    QTRY_VERIFY(s.shown(QStringLiteral("boxCard0")));
+    QVERIFY(KitTest::still(s.item(QStringLiteral("boxCard0"))));
+    const int n = int(s.boxes()->boxes().size());
+    QVERIFY(n > 0);
+    for (int i = 0; i < n; ++i) {
+        QQuickItem *card = s.item(QStringLiteral("boxCard%1").arg(i));
+        QVERIFY(card);
+        const QRectF face = KitTest::sceneRect(KitTest::findItem(card, QStringLiteral("boxFace"))).adjusted(-0.5, -0.5, 0.5, 0.5);
+        const QRectF icon = KitTest::sceneRect(KitTest::findItem(card, QStringLiteral("boxIcon")));
+        for (const char *name : {"boxName", "boxBadge", "boxBalance", "boxDzd", "boxToday"}) {
+            QQuickItem *t = KitTest::findItem(card, QString::fromLatin1(name));
+            QVERIFY2(t, name);
+            if (!t->isVisible())
+                continue;
+            const QRectF ink = t->inherits("QQuickText") ? KitTest::inkRect(t) : KitTest::sceneRect(t);
+            QVERIFY2(face.contains(ink), qPrintable(QStringLiteral("card %1: %2 from %3 to %4, the card %5 to %6")
+                                                        .arg(i).arg(QString::fromLatin1(name)).arg(ink.left())
+                                                        .arg(ink.right()).arg(face.left()).arg(face.right())));
+        }
+        const QRectF name = KitTest::inkRect(KitTest::findItem(card, QStringLiteral("boxName")));
+        const QRectF badge = KitTest::sceneRect(KitTest::findItem(card, QStringLiteral("boxBadge")));
+        QVERIFY2(!name.intersects(icon) && !name.intersects(badge), qPrintable(QString::number(i)));
+        if (letters == 0) {
+            QVERIFY(!KitTest::findItem(card, QStringLiteral("boxBalance"))->property("truncated").toBool());
+            const QList<QQuickItem *> label = KitTest::findItem(card, QStringLiteral("boxBadge"))->findChildren<QQuickItem *>();
+            for (QQuickItem *t : label)
+                QVERIFY(!t->inherits("QQuickText") || !t->property("truncated").toBool());
+        }
+    }
+    s.save(letters > 0 ? QStringLiteral("cashboxes-long-%1").arg(at.width()) : QStringLiteral("cashboxes-plain-1180"));
     NO_WARNINGS(w);
 }
 

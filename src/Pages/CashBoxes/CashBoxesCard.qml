@@ -17,6 +17,7 @@ Item {
 
     Item {
         id: face
+        objectName: "boxFace"
         width: 262
         height: 128
         // Mirrored anchors: the left anchor is the leading edge in the right-to-left page.
@@ -39,6 +40,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 10
                 Item {
+                    objectName: "boxIcon"
                     Layout.alignment: Qt.AlignTop
                     implicitWidth: 32; implicitHeight: 32
                     Box { anchors.fill: parent; radius: 9; fill: C.blue50 }
@@ -69,9 +71,12 @@ Item {
                         font: Font.plex(11, Font.Regular)
                     }
                 }
+                // A currency code is a few letters; one from the server of any length elides
+                // here, so the name keeps the rest of the row.
                 StatusBadge {
                     objectName: "boxBadge"
                     Layout.alignment: Qt.AlignTop
+                    maximumWidth: 72
                     status: "gold"
                     text: root.c.badge || ""
                 }
@@ -81,8 +86,13 @@ Item {
                 Layout.fillHeight: true
                 Column {
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+                    // The amount comes first and stays whole; a long currency label gives way.
                     Text {
                         objectName: "boxBalance"
+                        width: parent.width
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         text: root.c.balance || ""
                         color: C.ink
@@ -90,6 +100,9 @@ Item {
                     }
                     Small {
                         objectName: "boxDzd"
+                        width: parent.width
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         visible: text.length > 0
                         text: root.c.dzd || ""
                     }

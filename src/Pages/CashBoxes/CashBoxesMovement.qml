@@ -20,11 +20,15 @@ Item {
             Layout.fillWidth: true
             Layout.minimumWidth: 0
             spacing: 0
+            // The badge follows the title; the title gives way to what the badge leaves.
             RowLayout {
+                id: titleRow
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
                 spacing: 7
                 Text {
                     objectName: "movementTitle"
-                    Layout.maximumWidth: 300
+                    Layout.maximumWidth: Math.max(0, titleRow.width - (pending.visible ? pending.width + titleRow.spacing : 0))
                     textFormat: Text.PlainText
                     text: root.r.title || ""
                     color: C.ink
@@ -33,11 +37,13 @@ Item {
                     font: Font.plex(13, Font.DemiBold)
                 }
                 StatusBadge {
+                    id: pending
                     objectName: "movementPending"
                     visible: root.r.status === "Pending"
                     status: "Pending"
                     dot: true
                 }
+                Item { Layout.fillWidth: true }
             }
             Small {
                 objectName: "movementMeta"
@@ -52,7 +58,17 @@ Item {
             LayoutMirroring.enabled: false
             spacing: 2
             Text { textFormat: Text.PlainText; text: root.r.sign || ""; color: root.r.amountColor || C.ink; font: Font.plex(13, Font.Bold) }
-            Text { textFormat: Text.PlainText; text: root.r.amountText || ""; color: root.r.amountColor || C.ink; font: Font.plex(13, Font.Bold) }
+            // The amount reads whole; a currency label from the server past half the row elides.
+            Text {
+                objectName: "movementAmountText"
+                width: Math.min(implicitWidth, row.width / 2)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+                text: root.r.amountText || ""
+                color: root.r.amountColor || C.ink
+                font: Font.plex(13, Font.Bold)
+            }
         }
     }
 }
