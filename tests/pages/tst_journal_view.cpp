@@ -85,6 +85,8 @@ private Q_SLOTS:
     void lockedMonthReopened();
     void manualEntry();
     void smallestWindow();
+    void entriesHoldTheirTexts_data();
+    void entriesHoldTheirTexts();
 };
 
 void TestJournalView::monthsEntriesAndTrial()
@@ -297,6 +299,61 @@ void TestJournalView::smallestWindow()
     for (const char *name : {"previousPage", "nextPage"})
         QVERIFY2(window.contains(KitTest::sceneRect(s.item(QString::fromLatin1(name)))), name);
     s.save(QStringLiteral("journal-small-editor"));
+    NO_WARNINGS(w);
+}
+
+void TestJournalView::entriesHoldTheirTexts_data()
+{
+    QTest::addColumn<int>("letters");   // every text of every reply at least this long; 0: as they are
+    QTest::addColumn<QSize>("at");
+    QTest::newRow("plain, 1180") << 0 << QSize(1180, 760);
+    QTest::newRow("300 letters, 1180") << 300 << QSize(1180, 760);
+    QTest::newRow("300 letters, 1920") << 300 << QSize(1920, 1080);
+}
+
+// An entry's number, description, status and total each keep a place of their own inside the
+// entries card, however long the server's texts: the total whole, the number whole when it is
+// an ordinary one.
+void TestJournalView::entriesHoldTheirTexts()
+{
+    QFETCH(int, letters);
+    QFETCH(QSize, at);
+    KitTest::Warnings w;
+    Pages s;
+    if (letters > 0)
+        s.server.spoilEvery(SampleServer::longTexts(letters));
+    QVERIFY2(s.open(at, false), qPrintable(w.all().join(QLatin1Char('\n'))));
+    QTRY_VERIFY(s.shown(QStringLiteral("entry0")));
+    QVERIFY(KitTest::still(s.item(QStringLiteral("entry0"))));
+    QQuickItem *card = s.item(QStringLiteral("entryList"));
+    while (card && !KitTest::isCard(card))
+        card = card->parentItem();
+    QVERIFY(card);
+    const QRectF frame = KitTest::sceneRect(card).adjusted(-0.5, -0.5, 0.5, 0.5);
+    int checked = 0;
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *entry = s.shown(QStringLiteral("entry%1").arg(i));
+        if (!entry)
+            continue;
+        ++checked;
+        QList<QRectF> parts;
+        for (const char *name : {"entryNo", "entryDescription", "entryStatus", "entryTotal"}) {
+            QQuickItem *t = KitTest::findItem(entry, QString::fromLatin1(name));
+            QVERIFY2(t, name);
+            const QRectF ink = t->inherits("QQuickText") ? KitTest::inkRect(t) : KitTest::sceneRect(t);
+            QVERIFY2(frame.contains(ink), qPrintable(QStringLiteral("entry %1: %2 from %3 to %4, the card %5 to %6")
+                                                         .arg(i).arg(QString::fromLatin1(name)).arg(ink.left())
+                                                         .arg(ink.right()).arg(frame.left()).arg(frame.right())));
+            for (const QRectF &other : parts)
+                QVERIFY2(!ink.adjusted(1, 1, -1, -1).intersects(other), qPrintable(QStringLiteral("entry %1: %2 over another part").arg(i).arg(QString::fromLatin1(name))));
+            parts << ink;
+        }
+        QVERIFY(!KitTest::findItem(entry, QStringLiteral("entryTotal"))->property("truncated").toBool());
+        if (letters == 0)
+            QVERIFY(!KitTest::findItem(entry, QStringLiteral("entryNo"))->property("truncated").toBool());
+    }
+    QVERIFY(checked > 0);
+    s.save(letters > 0 ? QStringLiteral("journal-long-%1").arg(at.width()) : QStringLiteral("journal-plain-1180"));
     NO_WARNINGS(w);
 }
 

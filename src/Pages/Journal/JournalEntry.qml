@@ -19,17 +19,29 @@ Item {
         opacity: root.entry.cancelled ? 0.45 : 1
 
         Cols {
+            id: head
             width: parent.width
             spec: "Auto,*,Auto"
             alignment: Qt.AlignVCenter
 
-            Text {
-                id: no
-                objectName: "entryNo"
-                textFormat: Text.PlainText
-                text: root.entry.no
-                color: C.primary
-                font: Font.plex(13, Font.Bold)
+            // The number takes its own width up to a quarter of the row; past it (a number
+            // from the server of any length) it ends in an ellipsis, and the description and
+            // the total keep their places.
+            Item {
+                implicitWidth: Math.min(no.implicitWidth, head.width / 4)
+                implicitHeight: no.implicitHeight
+                Text {
+                    id: no
+                    objectName: "entryNo"
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    text: root.entry.no
+                    color: C.primary
+                    font: Font.plex(13, Font.Bold)
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                }
             }
             Item {
                 implicitHeight: texts.implicitHeight
@@ -59,8 +71,11 @@ Item {
             Row {
                 id: badge
                 spacing: 8
+                // A status is a word; a code from the server of any length elides here.
                 StatusBadge {
+                    objectName: "entryStatus"
                     anchors.verticalCenter: parent.verticalCenter
+                    maximumWidth: 120
                     status: root.entry.status
                     dot: true
                 }
