@@ -82,6 +82,8 @@ private Q_SLOTS:
     void custodyAndAttachment();
     void assignmentSheet();
     void advancesPage();
+    void panelHoldsLongTexts_data();
+    void panelHoldsLongTexts();
 };
 
 void TestRequestsView::deskAndEveryPanel()
@@ -398,6 +400,98 @@ void TestRequestsView::advancesPage()
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("req"));
     QTRY_VERIFY(!s.page()->isBusy());
     QCOMPARE(s.page()->listTitle(), QStringLiteral("كل المعلّقة"));
+    NO_WARNINGS(w);
+}
+
+void TestRequestsView::panelHoldsLongTexts_data()
+{
+    QTest::addColumn<bool>("everywhere");   // every text of every reply, or a request's own texts
+    QTest::addColumn<QSize>("at");
+    QTest::newRow("300 letters everywhere, 1180") << true << QSize(1180, 760);
+    QTest::newRow("one long label and name, 1180") << false << QSize(1180, 760);
+    QTest::newRow("one long label and name, 1920") << false << QSize(1920, 1080);
+}
+
+// The detail panel's header keeps one line for the title and the subtitle, each ending in an
+// ellipsis, and its stage chip inside the card; the route's times and the decision buttons stay
+// inside the card's width, the buttons where a title of one line leaves them.
+void TestRequestsView::panelHoldsLongTexts()
+{
+    QFETCH(bool, everywhere);
+    QFETCH(QSize, at);
+    KitTest::Warnings w;
+    Desk s;
+    s.size = at;
+    const QString tail(300, QChar(0x0645));
+    if (everywhere) {
+        s.server.spoilEvery(SampleServer::longTexts(300));
+    } else {
+        s.server.spoil(QStringLiteral("api/requests/desk"), [tail](const J &reply) {
+            J::Array items;
+            for (const J &q : reply["items"].rawArr()) {
+                J::Object o = q.rawObj();
+                for (const char *key : {"typeLabel", "employeeName"})
+                    o.insert(QString::fromLatin1(key), J(q[QString::fromLatin1(key)].str() + tail));
+                J::Array steps;
+                for (const J &step : q["steps"].rawArr()) {
+                    J::Object st = step.rawObj();
+                    st.insert(QStringLiteral("label"), J(step["label"].str() + tail));
+                    steps.append(J(st));
+                }
+                o.insert(QStringLiteral("steps"), J(steps));
+                items.append(J(o));
+            }
+            J::Object out = reply.rawObj();
+            out.insert(QStringLiteral("items"), J(items));
+            return J(out);
+        });
+    }
+    QVERIFY(s.open());
+    QQuickItem *title = s.shown("reqDetailTitle");
+    QVERIFY(title);
+    QVERIFY(KitTest::still(title));
+    // The panel is a component whose root is a card.
+    const auto cardLike = [](const QQuickItem *i) {
+        for (const QMetaObject *m = i->metaObject(); m; m = m->superClass()) {
+            if (QByteArray(m->className()).startsWith("Card_QMLTYPE"))
+                return true;
+        }
+        return false;
+    };
+    QQuickItem *card = title;
+    while (card && !cardLike(card))
+        card = card->parentItem();
+    QVERIFY(card);
+    const QRectF frame = KitTest::sceneRect(card).adjusted(-0.5, -0.5, 0.5, 0.5);
+    const auto inside = [&](QQuickItem *i) {
+        const QRectF r = i->inherits("QQuickText") ? KitTest::inkRect(i) : KitTest::sceneRect(i);
+        // Sideways: the panel scrolls down, so what lies below its fold is reached.
+        return r.left() >= frame.left() && r.right() <= frame.right() ? QString()
+                                 : QStringLiteral("%1 from %2 to %3, the card %4 to %5")
+                                       .arg(i->objectName()).arg(r.left()).arg(r.right()).arg(frame.left()).arg(frame.right());
+    };
+    for (const char *name : {"reqDetailTitle", "reqDetailSubtitle", "reqDetailStage", "reqDetailName"}) {
+        QQuickItem *t = s.shown(QString::fromLatin1(name));
+        QVERIFY2(t, name);
+        QVERIFY2(inside(t).isEmpty(), qPrintable(inside(t)));
+    }
+    QCOMPARE(title->property("lineCount").toInt(), 1);
+    QCOMPARE(s.shown("reqDetailSubtitle")->property("lineCount").toInt(), 1);
+    QVERIFY(title->property("truncated").toBool());
+    for (QQuickItem *at : Screen::allShown(s.shown("reqRoute"), QStringLiteral("reqStepAt")))
+        QVERIFY2(inside(at).isEmpty(), qPrintable(inside(at)));
+    if (!everywhere) {
+        // The request awaits the user: the two buttons stand inside the card, as high in the
+        // panel as under a title of one line.
+        QVERIFY(s.shown("reqDecision"));
+        for (const char *name : {"reqApprove", "reqReject"}) {
+            QQuickItem *b = s.shown(QString::fromLatin1(name));
+            QVERIFY2(inside(b).isEmpty(), qPrintable(inside(b)));
+        }
+        const qreal line = QFontMetricsF(title->property("font").value<QFont>()).height();
+        QVERIFY2(title->height() < 1.5 * line, qPrintable(QString::number(title->height())));
+    }
+    s.save(everywhere ? QStringLiteral("requests-long-everywhere") : QStringLiteral("requests-long-%1").arg(at.width()));
     NO_WARNINGS(w);
 }
 

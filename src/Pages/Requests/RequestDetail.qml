@@ -49,10 +49,30 @@ Card {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     spacing: 2
-                    H2 { objectName: "reqDetailTitle"; Layout.fillWidth: true; text: root.has ? root.d.title : ""; wrapMode: Text.Wrap }
-                    Small { objectName: "reqDetailSubtitle"; Layout.fillWidth: true; text: root.has ? root.d.subtitle : ""; wrapMode: Text.Wrap }
+                    // One line each: a type label or a sender's name from the server of any
+                    // length ends in an ellipsis rather than push the panel's actions down.
+                    H2 {
+                        objectName: "reqDetailTitle"
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        text: root.has ? root.d.title : ""
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Small {
+                        objectName: "reqDetailSubtitle"
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        text: root.has ? root.d.subtitle : ""
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
                 }
+                // A stage is a word or two; a label from the server of any length elides at a
+                // third of the header.
                 Item {
+                    id: stageChip
+                    readonly property real stageMost: body.width / 3
                     Layout.alignment: Qt.AlignTop
                     implicitWidth: stageRow.implicitWidth + 18
                     implicitHeight: stageRow.implicitHeight + 6
@@ -69,6 +89,9 @@ Card {
                         Text {
                             objectName: "reqDetailStage"
                             anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, stageChip.stageMost - 11)
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             textFormat: Text.PlainText
                             text: root.has ? root.d.stage : ""
                             color: root.has ? root.d.stageColor : C.muted
@@ -212,6 +235,7 @@ Card {
                 Repeater {
                     model: root.has ? root.d.steps : []
                     delegate: RowLayout {
+                        id: step
                         required property var modelData
                         width: parent.width
                         spacing: 10
@@ -231,7 +255,12 @@ Card {
                                 size: 12; stroke: 2.6; color: "white"
                             }
                         }
+                        // A step's name from the server gives way at half the row, so its
+                        // time stays in the row.
                         Text {
+                            Layout.maximumWidth: step.width / 2
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             textFormat: Text.PlainText
                             text: modelData.label
                             color: modelData.state === "waiting" ? C.muted : C.ink
@@ -365,7 +394,14 @@ Card {
                 visible: root.has && root.d.actions === "waiting"
                 spacing: 8
                 Icon { anchors.verticalCenter: parent.verticalCenter; kind: "clock"; size: 14; stroke: 1.8; color: C.muted }
-                Small { objectName: "reqWaitingText"; anchors.verticalCenter: parent.verticalCenter; text: root.has ? root.d.waiting : "" }
+                Small {
+                    objectName: "reqWaitingText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, body.width - 22)
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    text: root.has ? root.d.waiting : ""
+                }
             }
         }
     }
