@@ -86,6 +86,8 @@ private Q_SLOTS:
     void stockAtTheSmallestWindow();
     void receiveByScanning();
     void createAndSend();
+    void levelBadgeKeepsToItsColumn_data();
+    void levelBadgeKeepsToItsColumn();
 };
 
 void TestStockView::stockWithUnits()
@@ -302,6 +304,52 @@ void TestStockView::createAndSend()
     QCOMPARE(m->lineRows()->count(), 2);
     QVERIFY(s.shown(QStringLiteral("cancelTransfer")));
     s.save(QStringLiteral("transfer-sent"));
+    NO_WARNINGS(w);
+}
+
+void TestStockView::levelBadgeKeepsToItsColumn_data()
+{
+    QTest::addColumn<int>("letters");   // every text of every reply at least this long; 0: as they are
+    QTest::addColumn<QSize>("at");
+    QTest::newRow("plain, 1180") << 0 << QSize(1180, 760);
+    QTest::newRow("300 letters, 1180") << 300 << QSize(1180, 760);
+    QTest::newRow("300 letters, 1920") << 300 << QSize(1920, 1080);
+}
+
+// Each row's stock level stays inside its column, clear of the shops' chips beside it, and
+// reads whole when it is an ordinary one.
+void TestStockView::levelBadgeKeepsToItsColumn()
+{
+    QFETCH(int, letters);
+    QFETCH(QSize, at);
+    KitTest::Warnings w;
+    Pages s;
+    if (letters > 0)
+        s.server.spoilEvery(SampleServer::longTexts(letters));
+    QVERIFY2(s.open(QStringLiteral("items"), at), qPrintable(w.all().join(QLatin1Char('\n'))));
+    QTRY_VERIFY(s.shown(QStringLiteral("stockRow0")));
+    QVERIFY(KitTest::still(s.item(QStringLiteral("stockRow0"))));
+    int checked = 0;
+    for (int i = 0; i < 6; ++i) {
+        QQuickItem *row = s.shown(QStringLiteral("stockRow%1").arg(i));
+        if (!row)
+            continue;
+        QQuickItem *badge = Pages::in(row, QStringLiteral("levelBadge"));
+        QVERIFY(badge);
+        const QRectF cell = KitTest::sceneRect(badge->parentItem()).adjusted(-0.5, 0, 0.5, 0);
+        const QRectF drawn = KitTest::sceneRect(badge);
+        QVERIFY2(cell.contains(drawn), qPrintable(QStringLiteral("row %1: the level from %2 to %3, its column %4 to %5")
+                                                      .arg(i).arg(drawn.left()).arg(drawn.right()).arg(cell.left()).arg(cell.right())));
+        if (QQuickItem *chip = Pages::in(row, QStringLiteral("shopChip0")))
+            QVERIFY2(!drawn.intersects(KitTest::sceneRect(chip)), qPrintable(QString::number(i)));
+        if (letters == 0) {
+            for (QQuickItem *t : badge->findChildren<QQuickItem *>())
+                QVERIFY(!t->inherits("QQuickText") || !t->property("truncated").toBool());
+        }
+        ++checked;
+    }
+    QVERIFY(checked > 0);
+    s.save(letters > 0 ? QStringLiteral("stock-long-%1").arg(at.width()) : QStringLiteral("stock-plain-1180"));
     NO_WARNINGS(w);
 }
 

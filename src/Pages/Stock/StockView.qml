@@ -261,8 +261,12 @@ Item {
                                             TN { text: row.modelData.soldMonth }
                                             Item {
                                                 implicitHeight: 48
+                                                // Inside its column: a level from the server of any
+                                                // length elides before the shops' chips.
                                                 StatusBadge {
+                                                    objectName: "levelBadge"
                                                     anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                                                    maximumWidth: Math.max(0, parent.width - 24)
                                                     status: row.modelData.level
                                                     dot: true
                                                 }
@@ -413,6 +417,8 @@ Item {
                                     text: line.row.serial
                                     color: C.ink
                                     font: Font.plex(13, Font.SemiBold)
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
                                     horizontalAlignment: Text.AlignLeft
                                 }
                                 Text {
@@ -439,6 +445,7 @@ Item {
                             StatusBadge {
                                 id: badge
                                 anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                                maximumWidth: line.width / 3
                                 status: line.row.status
                                 dot: true
                             }
