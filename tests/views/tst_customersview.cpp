@@ -105,6 +105,8 @@ private Q_SLOTS:
     void reviewBannerAndSellerLimits();
     void serverTextsShownAsWritten();
     void longNamesStayInTheirRows();
+    void statusBadgeReadsWhole_data();
+    void statusBadgeReadsWhole();
     void longFileMakesOnlyRowsInSight();
     void scheduleShowsEveryColumn_data();
     void scheduleShowsEveryColumn();
@@ -573,6 +575,48 @@ void TestCustomersView::longNamesStayInTheirRows()
 
 // A file of 40 invoices of 60 instalments each: the page makes the rows it shows (and a margin
 // around them), more as it scrolls, and the last row once scrolled to the end.
+void TestCustomersView::statusBadgeReadsWhole_data()
+{
+    QTest::addColumn<QSize>("at");
+    QTest::newRow("1180") << QSize(1180, 760);
+    QTest::newRow("1440") << QSize(1440, 900);
+    QTest::newRow("1920") << QSize(1920, 1080);
+}
+
+// A late customer with a post still to answer and a group: the status after the name reads
+// whole at every width, each badge inside the header, none over another.
+void TestCustomersView::statusBadgeReadsWhole()
+{
+    QFETCH(QSize, at);
+    KitTest::Warnings w;
+    FileScreen s;
+    s.size = at;
+    QVERIFY(s.openAs(QStringLiteral("admin"), rich));
+    QQuickItem *badge = s.shown(QStringLiteral("fileStatus"));
+    QVERIFY(badge);
+    QVERIFY(KitTest::still(badge));
+    QQuickItem *label = nullptr;
+    for (QQuickItem *t : badge->findChildren<QQuickItem *>())
+        label = t->inherits("QQuickText") ? t : label;
+    QVERIFY(label);
+    QCOMPARE(textOf(label), QStringLiteral("متأخر"));
+    QVERIFY2(!label->property("truncated").toBool(), qPrintable(QString::number(badge->width())));
+    const QRectF header = KitTest::sceneRect(s.shown(QStringLiteral("fileHeader"))).adjusted(-0.5, -0.5, 0.5, 0.5);
+    QList<QRectF> drawn;
+    for (const char *name : {"fileName", "fileStatus", "fileAwaitBadge", "fileGroup"}) {
+        QQuickItem *i = s.shown(QString::fromLatin1(name));
+        if (!i)
+            continue;
+        const QRectF r = i->inherits("QQuickText") ? KitTest::inkRect(i) : KitTest::sceneRect(i);
+        QVERIFY2(header.contains(r), name);
+        for (const QRectF &other : drawn)
+            QVERIFY2(!r.adjusted(1, 1, -1, -1).intersects(other), name);
+        drawn << r;
+    }
+    s.save(QStringLiteral("file-status-%1").arg(at.width()));
+    NO_WARNINGS(w);
+}
+
 void TestCustomersView::longFileMakesOnlyRowsInSight()
 {
     KitTest::Warnings w;

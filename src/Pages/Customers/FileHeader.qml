@@ -54,6 +54,7 @@ Card {
                     Layout.preferredWidth: 0
                     spacing: 10
                     lineSpacing: 6
+                    centred: true
                     // As wide as the name, and no wider than the row.
                     Item {
                         implicitWidth: Math.min(fileName.implicitWidth, nameRow.width)
@@ -72,38 +73,30 @@ Card {
                             horizontalAlignment: Text.AlignLeft
                         }
                     }
-                    Row {
-                        id: badges
-                        height: fileName.implicitHeight
-                        spacing: 10
-                        // The server's labels give way inside the row: the status first, to what
-                        // the other badges leave, the group to half the row.
-                        StatusBadge {
-                            objectName: "fileStatus"
-                            anchors.verticalCenter: parent.verticalCenter
-                            maximumWidth: Math.max(40, nameRow.width - (awaitBadge.visible ? awaitBadge.width + badges.spacing : 0)
-                                                   - (groupBadge.visible ? groupBadge.width + badges.spacing : 0))
-                            status: root.h.status
-                            text: root.h.statusLabel.length > 0 ? root.h.statusLabel : undefined
-                            dot: true
-                        }
-                        AwaitBadge {
-                            id: awaitBadge
-                            objectName: "fileAwaitBadge"
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: root.m.awaiting > 0
-                            text: "بانتظار نتيجة البريد"
-                            size: 11.5
-                        }
-                        StatusBadge {
-                            id: groupBadge
-                            objectName: "fileGroup"
-                            anchors.verticalCenter: parent.verticalCenter
-                            maximumWidth: nameRow.width / 2
-                            visible: root.h.group.length > 0
-                            status: "blue"
-                            text: root.h.group
-                        }
+                    // Each badge goes onto the next line by itself when the row has no room
+                    // for it, and gives way only to the row's own width: a status is never
+                    // squeezed for the badges after it.
+                    StatusBadge {
+                        objectName: "fileStatus"
+                        maximumWidth: nameRow.width
+                        status: root.h.status
+                        text: root.h.statusLabel.length > 0 ? root.h.statusLabel : undefined
+                        dot: true
+                    }
+                    AwaitBadge {
+                        id: awaitBadge
+                        objectName: "fileAwaitBadge"
+                        visible: root.m.awaiting > 0
+                        text: "بانتظار نتيجة البريد"
+                        size: 11.5
+                    }
+                    StatusBadge {
+                        id: groupBadge
+                        objectName: "fileGroup"
+                        maximumWidth: nameRow.width
+                        visible: root.h.group.length > 0
+                        status: "blue"
+                        text: root.h.group
                     }
                 }
 
