@@ -112,6 +112,8 @@ private Q_SLOTS:
     void emptyTab();
     void playAndSeek();
     void detailAtLeastWidth();
+    void listColumnHoldsItsTextsFromTheFirstFrame_data();
+    void listColumnHoldsItsTextsFromTheFirstFrame();
 };
 
 // The sample customer's clips in every status: the card's glyph, chip and retry, the box's state
@@ -339,6 +341,74 @@ void TestVideosView::detailAtLeastWidth()
     QVERIFY(textOf(s.in(s.cards().value(card), "cardMeta")).contains(shown));
     QVERIFY2(s.faults().isEmpty(), qPrintable(s.faults().join('\n')));
     s.save(QStringLiteral("videos-least-width"));
+    NO_WARNINGS(w);
+}
+
+void TestVideosView::listColumnHoldsItsTextsFromTheFirstFrame_data()
+{
+    QTest::addColumn<QString>("openAt");
+    QTest::newRow("file opened on the tab") << QStringLiteral("videos");
+    QTest::newRow("tab opened from another") << QStringLiteral("info");
+}
+
+// Every frame drawn from the file's opening until the tab has loaded keeps the list column's
+// texts inside its 380 points. The clips may arrive before or after the tab's first frame, and
+// the caption above the cards then changes its text; the file is opened several times so that
+// both orders come.
+void TestVideosView::listColumnHoldsItsTextsFromTheFirstFrame()
+{
+    QFETCH(QString, openAt);
+    KitTest::Warnings w;
+    VideosPage s;
+    s.size = QSize(1180, 760);
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QStringList crossings;
+    int opening = 0;
+    int framesWithList = 0;
+    const auto check = [&] {
+        QQuickItem *list = s.item(QStringLiteral("clipList"));
+        if (!list || !list->isVisible())
+            return;
+        ++framesWithList;
+        const QRectF column = KitTest::sceneRect(list).adjusted(-1, 0, 1, 0);
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (!i->isVisible() || i->opacity() <= 0)
+                return;
+            if (i->inherits("QQuickText") && !i->property("text").toString().trimmed().isEmpty()) {
+                const QRectF ink = KitTest::inkRect(i);
+                if ((ink.left() < column.left() || ink.right() > column.right()) && crossings.size() < 10)
+                    crossings << QStringLiteral("opening %1, frame %2: \"%3\" from %4 to %5, the column %6 to %7")
+                                     .arg(opening).arg(framesWithList)
+                                     .arg(i->property("text").toString().left(40))
+                                     .arg(ink.left()).arg(ink.right()).arg(column.left()).arg(column.right());
+            }
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        walk(list);
+    };
+    // Emitted on the window's thread after the items are polished, before the frame is drawn.
+    const QMetaObject::Connection hook = QObject::connect(s.window(), &QQuickWindow::afterAnimating, s.window(), check,
+                                                          Qt::DirectConnection);
+    for (opening = 1; opening <= 6; ++opening) {
+        s.shell()->navigate(QStringLiteral("cust"));
+        QVERIFY(QTest::qWaitFor([&] { return s.shell()->activeKey() == QLatin1String("cust") && !s.file()
+                                             && s.showsPage(); }, fake::patient(10000)));
+        framesWithList = 0;
+        s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), amina, openAt));
+        if (openAt != QLatin1String("videos")) {
+            QVERIFY(QTest::qWaitFor([&] { return s.file() && s.file()->file() && !s.file()->isBusy(); },
+                                    fake::patient(10000)));
+            s.file()->setTab(QStringLiteral("videos"));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return s.shown(QStringLiteral("videosPanel")) && s.videos() && s.videos()->loaded()
+                                             && !s.videos()->isBusy(); },
+                                fake::patient(10000)));
+        QVERIFY(KitTest::still(s.item(QStringLiteral("storageCard"))));
+        QVERIFY(framesWithList > 0);
+    }
+    QObject::disconnect(hook);
+    QVERIFY2(crossings.isEmpty(), qPrintable(crossings.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);
 }
 

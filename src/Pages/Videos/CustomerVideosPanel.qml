@@ -66,12 +66,27 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 spacing: 10
 
-                RowLayout {
+                // The caption stands at the trailing edge by its anchor, at its own width: it
+                // changes its text when the clips arrive, and a row layout that had placed it
+                // before its first pass kept the old, narrower width for it, the new text
+                // spilling out of the column.
+                Item {
                     Layout.fillWidth: true
-                    spacing: 8
-                    H3 { text: "مقاطع هذا العميل" }
-                    Item { Layout.fillWidth: true }
-                    Small { objectName: "listNote"; text: root.m.listNote }
+                    implicitHeight: Math.max(listTitle.implicitHeight, listNote.implicitHeight)
+                    H3 {
+                        id: listTitle
+                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                        text: "مقاطع هذا العميل"
+                    }
+                    Small {
+                        id: listNote
+                        objectName: "listNote"
+                        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                        width: Math.min(implicitWidth, Math.max(0, parent.width - listTitle.implicitWidth - 8))
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        text: root.m.listNote
+                    }
                 }
 
                 // One card per clip of this customer: a clip is made per printed paper, so the
