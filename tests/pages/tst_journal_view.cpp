@@ -305,10 +305,12 @@ void TestJournalView::smallestWindow()
 void TestJournalView::entriesHoldTheirTexts_data()
 {
     QTest::addColumn<int>("letters");   // every text of every reply at least this long; 0: as they are
+    QTest::addColumn<bool>("longNumbers");   // the entries' numbers and statuses 300 letters long too
     QTest::addColumn<QSize>("at");
-    QTest::newRow("plain, 1180") << 0 << QSize(1180, 760);
-    QTest::newRow("300 letters, 1180") << 300 << QSize(1180, 760);
-    QTest::newRow("300 letters, 1920") << 300 << QSize(1920, 1080);
+    QTest::newRow("plain, 1180") << 0 << false << QSize(1180, 760);
+    QTest::newRow("300 letters, 1180") << 300 << false << QSize(1180, 760);
+    QTest::newRow("300 letters, 1920") << 300 << false << QSize(1920, 1080);
+    QTest::newRow("long numbers, 1180") << 0 << true << QSize(1180, 760);
 }
 
 // An entry's number, description, status and total each keep a place of their own inside the
@@ -317,11 +319,27 @@ void TestJournalView::entriesHoldTheirTexts_data()
 void TestJournalView::entriesHoldTheirTexts()
 {
     QFETCH(int, letters);
+    QFETCH(bool, longNumbers);
     QFETCH(QSize, at);
     KitTest::Warnings w;
     Pages s;
     if (letters > 0)
         s.server.spoilEvery(SampleServer::longTexts(letters));
+    if (longNumbers) {
+        s.server.spoil(QStringLiteral("api/finance/journal"), [](const J &reply) {
+            const QString tail(300, QChar(0x0645));
+            J::Array entries;
+            for (const J &e : reply["entries"].rawArr()) {
+                J::Object o = e.rawObj();
+                o.insert(QStringLiteral("no"), J(e["no"].str() + tail));
+                o.insert(QStringLiteral("status"), J(e["status"].str() + tail));
+                entries.append(J(o));
+            }
+            J::Object out = reply.rawObj();
+            out.insert(QStringLiteral("entries"), J(entries));
+            return J(out);
+        });
+    }
     QVERIFY2(s.open(at, false), qPrintable(w.all().join(QLatin1Char('\n'))));
     QTRY_VERIFY(s.shown(QStringLiteral("entry0")));
     QVERIFY(KitTest::still(s.item(QStringLiteral("entry0"))));
@@ -349,11 +367,12 @@ void TestJournalView::entriesHoldTheirTexts()
             parts << ink;
         }
         QVERIFY(!KitTest::findItem(entry, QStringLiteral("entryTotal"))->property("truncated").toBool());
-        if (letters == 0)
+        if (letters == 0 && !longNumbers)
             QVERIFY(!KitTest::findItem(entry, QStringLiteral("entryNo"))->property("truncated").toBool());
     }
     QVERIFY(checked > 0);
-    s.save(letters > 0 ? QStringLiteral("journal-long-%1").arg(at.width()) : QStringLiteral("journal-plain-1180"));
+    s.save(longNumbers ? QStringLiteral("journal-long-numbers") : letters > 0 ? QStringLiteral("journal-long-%1").arg(at.width())
+                                                                            : QStringLiteral("journal-plain-1180"));
     NO_WARNINGS(w);
 }
 
