@@ -302,7 +302,8 @@ void TestMoneyView::boxCardsHoldTheirTexts_data()
 }
 
 // Each box card keeps its name, badge, balance and lines inside its 262-point face, the name
-// beside the icon rather than over it, the badge and balance whole when they are ordinary.
+// beside the icon rather than over it, the badge and balance whole when they are ordinary; so
+// do the picked box's movements inside their card.
 void TestMoneyView::boxCardsHoldTheirTexts()
 {
     QFETCH(int, letters);
@@ -340,6 +341,31 @@ void TestMoneyView::boxCardsHoldTheirTexts()
             for (QQuickItem *t : label)
                 QVERIFY(!t->inherits("QQuickText") || !t->property("truncated").toBool());
         }
+    }
+    // The picked box's movements: the title, its waiting badge and the amount each in its own
+    // place inside the movements card, the title whole when it is an ordinary one.
+    QTRY_VERIFY(s.shown(QStringLiteral("movement0")));
+    QVERIFY(KitTest::still(s.item(QStringLiteral("movement0"))));
+    const QRectF movements = KitTest::sceneRect(s.item(QStringLiteral("movementsCard"))).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *row = s.shown(QStringLiteral("movement%1").arg(i));
+        if (!row)
+            continue;
+        QQuickItem *title = KitTest::findItem(row, QStringLiteral("movementTitle"));
+        QVERIFY(title && title->width() > 20);
+        QList<QRectF> parts;
+        for (const char *name : {"movementTitle", "movementPending", "movementAmount"}) {
+            QQuickItem *part = KitTest::findItem(row, QString::fromLatin1(name));
+            if (!part || !part->isVisible())
+                continue;
+            const QRectF r = part->inherits("QQuickText") ? KitTest::inkRect(part) : KitTest::sceneRect(part);
+            QVERIFY2(movements.contains(r), qPrintable(QStringLiteral("movement %1: %2").arg(i).arg(QString::fromLatin1(name))));
+            for (const QRectF &other : parts)
+                QVERIFY2(!r.adjusted(1, 1, -1, -1).intersects(other), qPrintable(QStringLiteral("movement %1: %2").arg(i).arg(QString::fromLatin1(name))));
+            parts << r;
+        }
+        if (letters == 0)
+            QVERIFY(!title->property("truncated").toBool());
     }
     s.save(letters > 0 ? QStringLiteral("cashboxes-long-%1").arg(at.width()) : QStringLiteral("cashboxes-plain-1180"));
     NO_WARNINGS(w);

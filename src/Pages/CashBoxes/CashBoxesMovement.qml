@@ -21,29 +21,31 @@ Item {
             Layout.minimumWidth: 0
             spacing: 0
             // The badge follows the title; the title gives way to what the badge leaves.
-            RowLayout {
-                id: titleRow
+            Item {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                spacing: 7
+                implicitHeight: Math.max(title.implicitHeight, pending.visible ? pending.implicitHeight : 0)
                 Text {
+                    id: title
                     objectName: "movementTitle"
-                    Layout.maximumWidth: Math.max(0, titleRow.width - (pending.visible ? pending.width + titleRow.spacing : 0))
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    width: Math.max(0, Math.min(implicitWidth, parent.width - (pending.visible ? pending.width + 7 : 0)))
                     textFormat: Text.PlainText
                     text: root.r.title || ""
                     color: C.ink
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
                     font: Font.plex(13, Font.DemiBold)
                 }
                 StatusBadge {
                     id: pending
                     objectName: "movementPending"
+                    anchors { left: title.right; leftMargin: 7; verticalCenter: parent.verticalCenter }
                     visible: root.r.status === "Pending"
                     status: "Pending"
                     dot: true
                 }
-                Item { Layout.fillWidth: true }
             }
             Small {
                 objectName: "movementMeta"
