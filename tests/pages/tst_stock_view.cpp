@@ -88,6 +88,7 @@ private Q_SLOTS:
     void createAndSend();
     void levelBadgeKeepsToItsColumn_data();
     void levelBadgeKeepsToItsColumn();
+    void unitsPanelHoldsALongName();
 };
 
 void TestStockView::stockWithUnits()
@@ -350,6 +351,34 @@ void TestStockView::levelBadgeKeepsToItsColumn()
     }
     QVERIFY(checked > 0);
     s.save(letters > 0 ? QStringLiteral("stock-long-%1").arg(at.width()) : QStringLiteral("stock-plain-1180"));
+    NO_WARNINGS(w);
+}
+
+// The units panel's title wraps, at most over three lines, so that an item name of thousands of
+// letters leaves the count and the first units inside the panel.
+void TestStockView::unitsPanelHoldsALongName()
+{
+    KitTest::Warnings w;
+    Pages s;
+    s.server.spoilEvery(SampleServer::longTexts(2500));
+    QVERIFY2(s.open(QStringLiteral("items"), QSize(1180, 760)), qPrintable(w.all().join(QLatin1Char('\n'))));
+    s.click(QStringLiteral("stockRow0"));
+    QTRY_VERIFY(s.shown(QStringLiteral("unit0")));
+    QVERIFY(KitTest::still(s.item(QStringLiteral("unit0"))));
+    QQuickItem *name = s.shown(QStringLiteral("unitsItemName"));
+    QVERIFY(name);
+    QVERIFY(name->property("lineCount").toInt() <= 3);
+    QVERIFY(name->property("truncated").toBool());
+    const QRectF panel = KitTest::sceneRect(s.shown(QStringLiteral("unitsPanel"))).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (const char *part : {"unitsItemName", "unitsCount", "unit0"}) {
+        QQuickItem *i = s.shown(QString::fromLatin1(part));
+        QVERIFY2(i, part);
+        const QRectF r = i->inherits("QQuickText") ? KitTest::inkRect(i) : KitTest::sceneRect(i);
+        QVERIFY2(panel.contains(r), qPrintable(QStringLiteral("%1 from %2 to %3, the panel %4 to %5")
+                                                   .arg(QString::fromLatin1(part)).arg(r.top()).arg(r.bottom())
+                                                   .arg(panel.top()).arg(panel.bottom())));
+    }
+    s.save(QStringLiteral("stock-units-long-name"));
     NO_WARNINGS(w);
 }
 

@@ -366,11 +366,15 @@ Item {
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignTop
                             spacing: 0
+                            // Wraps, but at most over three lines: a name of thousands of
+                            // letters would push the count and the units out of the panel.
                             H3 {
                                 objectName: "unitsItemName"
                                 Layout.fillWidth: true
                                 text: view.m.selectedName
                                 wrapMode: Text.Wrap
+                                maximumLineCount: 3
+                                elide: Text.ElideRight
                             }
                             Small { objectName: "unitsCount"; text: view.m.unitsCount }
                         }
