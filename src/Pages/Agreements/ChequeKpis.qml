@@ -11,8 +11,9 @@ Cols {
     readonly property var k: m.kpis
 
     objectName: "chqKpis"
-    // Each tile's share follows what it needs whole: a long title takes room a short one leaves.
-    spec: [t1.natural + 10, t2.natural + 10, t3.natural + 10, t4.natural].map(n => Math.max(1, n) + "*").join(",")
+    // Each tile's share follows what it needs whole: a long title takes room a short one leaves,
+    // and no figure gets less than it needs at 70%.
+    spec: [[t1, 10], [t2, 10], [t3, 10], [t4, 0]].map(([t, gap]) => Math.max(1, t.natural + gap) + "*>" + (t.least + gap)).join(",")
     alignment: Qt.AlignTop
 
     // Every tile is as tall as the tallest.
