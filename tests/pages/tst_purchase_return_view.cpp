@@ -110,6 +110,11 @@ private Q_SLOTS:
         };
         walk(s.item(QStringLiteral("returnLines")));
         QCOMPARE(seen.size(), titles.size());
+        // Every column in the card: the wider title takes no column out of sight.
+        QQuickItem *side = s.item(QStringLiteral("returnLinesScroll"));
+        QVERIFY(side);
+        QVERIFY2(side->property("contentWidth").toReal() <= side->width() + 0.5,
+                 qPrintable(QStringLiteral("the table is %1 wide in %2").arg(side->property("contentWidth").toReal()).arg(side->width())));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         s.save(QStringLiteral("return-titles-%1").arg(size.width()));
         NO_WARNINGS(w);

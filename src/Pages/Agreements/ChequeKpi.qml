@@ -15,8 +15,11 @@ Item {
     readonly property real contentHeight: col.implicitHeight + 28
     // The width that shows the title on its one line and the figure whole, at their full sizes:
     // what the row shares by. The figure may shrink to 70% before it takes more than its share.
-    readonly property real natural: Math.max(Math.ceil(titleText.implicitWidth) + 21, valueText.implicitWidth) + 32
-    readonly property real least: Math.ceil(valueText.implicitWidth * 0.7) + 32
+    // Measured apart from the texts shown, which shrink to fit the width they are given.
+    readonly property real titleNeed: Col.widest([title], Font.plex(12.5, Font.Regular), 0)
+    readonly property real valueNeed: Col.widest([value], Font.plex(20, Font.Bold), 0)
+    readonly property real natural: Math.max(titleNeed + 21, valueNeed) + 32
+    readonly property real least: Math.ceil(valueNeed * 0.7) + 32
     readonly property color tone: negative ? C.part : C.ok
 
     Card {
@@ -51,6 +54,8 @@ Item {
                 // One line: where the strip is too narrow for every title the title shrinks a
                 // little, then ends in an ellipsis.
                 fontSizeMode: Text.HorizontalFit
+                // The half size is a point size (Font.plex): its least is one too, 11 pixels' worth.
+                minimumPointSize: font.pointSize > 0 ? font.pointSize * 11 / 12.5 : 11
                 minimumPixelSize: 11
                 elide: Text.ElideRight
                 maximumLineCount: 1

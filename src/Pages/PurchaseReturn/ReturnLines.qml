@@ -12,11 +12,13 @@ Card {
     objectName: "returnLines"
     required property var m
     // At the smallest windows the figures and the titles keep their room and the names take
-    // what is left, never less than two lines' worth: below that the table scrolls sideways.
-    // The bought column is as wide as its title on one line, which its figures never pass.
+    // what is left, wrapping onto more lines: below their least the table scrolls sideways.
+    // The bought column is as wide as its title on one line, which its figures never pass; the
+    // room that takes comes out of the names' least, so the table still fits at 1180.
     readonly property real boughtWidth: Math.max(62, Col.widest(["اشتُري · رُدّ"], Font.plex(11.5, Font.SemiBold), 24))
+    readonly property real nameLeast: Math.max(90, 120 - (boughtWidth - 62))
     readonly property string spec: width >= 760 ? "2.9*,0.75*>" + boughtWidth + ",0.75*,1.3*,140,1.1*"
-                                                : "*>120," + boughtWidth + ",64,1.05*>124,110,1*>104"
+                                                : "*>" + nameLeast + "," + boughtWidth + ",64,1.05*>124,110,1*>104"
 
     ColumnLayout {
         anchors.fill: parent
@@ -39,7 +41,7 @@ Card {
             objectName: "returnLinesScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            least: root.width >= 760 ? 0 : 120 + root.boughtWidth + 64 + 124 + 110 + 104
+            least: root.width >= 760 ? 0 : root.nameLeast + root.boughtWidth + 64 + 124 + 110 + 104
 
             ColumnLayout {
                 anchors.fill: parent
