@@ -2,6 +2,7 @@
 
 #include "API.h"
 #include "AppModel.h"
+#include "Bidi.h"
 
 #include <QUrl>
 
@@ -109,6 +110,11 @@ QString LoginModel::serverHost() const
     if (!url.isValid() || url.host().isEmpty())
         return serverUrl_;
     return url.port() >= 0 ? url.host() + QLatin1Char(':') + QString::number(url.port()) : url.host();
+}
+
+QString LoginModel::serverLine() const
+{
+    return Bidi::rtl(QStringLiteral("الخادم · ") + Bidi::ltr(serverHost()));
 }
 
 QCoro::Task<> LoginModel::loading(std::shared_ptr<LoginModel> self)

@@ -21,6 +21,7 @@ class LoginModel : public PageModel
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(QString serverUrl READ serverUrl WRITE setServerUrl NOTIFY serverUrlChanged)
     Q_PROPERTY(QString serverHost READ serverHost NOTIFY serverUrlChanged)
+    Q_PROPERTY(QString serverLine READ serverLine NOTIFY serverUrlChanged)
     Q_PROPERTY(bool remember READ remember WRITE setRemember NOTIFY rememberChanged)
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
     Q_PROPERTY(bool showServer READ showServer WRITE setShowServer NOTIFY showServerChanged)
@@ -53,6 +54,9 @@ public:
     // The host of the typed address, with ":port" when it names one; the text as typed when it
     // is not an address with a host.
     QString serverHost() const;
+    // "الخادم · " and the host, the host isolated left to right: an address as typed that ends
+    // in slashes or dots keeps them at its own end, not at the start of the Arabic line.
+    QString serverLine() const;
 
     // Checks the server, then loads its companies. Only the newest load applies its results.
     QCoro::Task<> loadCompanies();

@@ -2,6 +2,7 @@
 // reply must be scripted): sign-in and its errors, remembered choices, the server row, session
 // expiry and sign-out, and the update checks with short intervals.
 #include "Harness.h"
+#include "Bidi.h"
 
 #include "Await.h"
 #include "FakeServer.h"
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void twoSignInsMakeOneShell();
     void serverHost_data();
     void serverHost();
+    void serverLineIsolatesTheHost_data();
+    void serverLineIsolatesTheHost();
     void applyServerTrimsSavesAndReloads();
     void overlappingLoadsKeepTheNewest();
     void sessionExpiryMakesOneSignInPage();
@@ -278,6 +281,28 @@ void TestAppModel::serverHost()
     h.start(QStringLiteral("http://127.0.0.1:9/"));
     h.app->login()->setServerUrl(typed);
     QCOMPARE(h.app->login()->serverHost(), host);
+}
+
+// The host stands in the Arabic line as one left-to-right block: an address typed with a
+// trailing "//" (or one that does not parse) keeps its slashes at its own end, where the bidi
+// algorithm would otherwise move them to the start of the line.
+void TestAppModel::serverLineIsolatesTheHost_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("slashes after a bad port") << "http://127.0.0.1:99999//" << "http://127.0.0.1:99999//";
+    QTest::newRow("slashes after the port") << "http://127.0.0.1:8765//" << "127.0.0.1:8765";
+    QTest::newRow("bare name with a dot") << "srv.example." << "srv.example.";
+}
+
+void TestAppModel::serverLineIsolatesTheHost()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Harness h;
+    h.start(QStringLiteral("http://127.0.0.1:9/"));
+    h.app->login()->setServerUrl(typed);
+    QCOMPARE(h.app->login()->serverLine(), Bidi::RLM + QStringLiteral("الخادم · ") + Bidi::LRI + shown + Bidi::PDI);
 }
 
 void TestAppModel::applyServerTrimsSavesAndReloads()

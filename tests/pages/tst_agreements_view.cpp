@@ -93,6 +93,8 @@ private Q_SLOTS:
     void editorAndSettings();
     void readOnlyForPayments();
     void chequeByMouseAndKeyboard();
+    void figureTitlesTakeOneLine_data();
+    void figureTitlesTakeOneLine();
     void tickKeepsItsCustomer();
     void failedSaveShowsItsMessage();
 };
@@ -363,6 +365,49 @@ QString focusedLine(const Pages &s, ChequeModel *m, bool *onTick)
 // The keyboard on the second line's tick box, Space takes that customer out of the spread: the
 // rows come back from the new preview and the keyboard stays on the same customer's tick box,
 // so the next Space puts that customer back rather than taking out another.
+// The four figures' titles each take one line, at the smallest window too, and no figure is
+// cut; where the strip has the room, every title reads whole at its own size.
+void TestAgreementsView::figureTitlesTakeOneLine_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1180") << QSize(1180, 760);
+    QTest::newRow("1440") << QSize(1440, 900);
+}
+
+void TestAgreementsView::figureTitlesTakeOneLine()
+{
+    QFETCH(QSize, size);
+    KitTest::Warnings w;
+    Pages s;
+    QVERIFY2(s.open(QStringLiteral("admin"), QStringLiteral("admin123"), size), qPrintable(w.all().join(QLatin1Char('\n'))));
+    s.click(QStringLiteral("agrCheque"));
+    QVERIFY(s.chequeReady());
+    s.click(QStringLiteral("chqAmount"));
+    s.type(QStringLiteral("70000"));
+    QVERIFY(s.chequeReady());
+    QTRY_VERIFY(textOf(s.in(s.item(QStringLiteral("kpiAmount")), QStringLiteral("kpiValue"))).contains(QStringLiteral("70,000.00")));
+    QVERIFY(s.still(s.item(QStringLiteral("chqKpis"))));
+    const QRectF strip = KitTest::sceneRect(s.item(QStringLiteral("chqKpis")));
+    QStringList faults;
+    for (const char *tile : {"kpiCustomers", "kpiExpected", "kpiAmount", "kpiDifference"}) {
+        QQuickItem *t = s.item(QString::fromLatin1(tile));
+        QQuickItem *title = s.in(t, QStringLiteral("kpiTitle"));
+        QQuickItem *value = s.in(t, QStringLiteral("kpiValue"));
+        QVERIFY(title && value);
+        if (title->property("lineCount").toInt() != 1)
+            faults << QStringLiteral("%1: the title takes %2 lines").arg(QString::fromLatin1(tile)).arg(title->property("lineCount").toInt());
+        if (value->property("truncated").toBool())
+            faults << QStringLiteral("%1: the figure is cut").arg(QString::fromLatin1(tile));
+        if (!strip.adjusted(-0.5, 0, 0.5, 0).contains(KitTest::sceneRect(t)))
+            faults << QStringLiteral("%1 lies past the strip").arg(QString::fromLatin1(tile));
+        if (size.width() >= 1440 && (title->property("truncated").toBool() || title->implicitWidth() > title->width() + 0.5))
+            faults << QStringLiteral("%1: the title does not read whole").arg(QString::fromLatin1(tile));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    s.save(QStringLiteral("cheque-figures-%1").arg(size.width()));
+    NO_WARNINGS(w);
+}
+
 void TestAgreementsView::tickKeepsItsCustomer()
 {
     KitTest::Warnings w;

@@ -119,6 +119,36 @@ qreal roomBeside(const QQuickItem *text, const QQuickItem *card)
     return room;
 }
 
+// What the name's own row leaves unused at its end, where a truncated name could have grown:
+// the row's width less the span its items draw (a text's glyphs, not the box it stretches to;
+// a spacer draws nothing).
+qreal unusedInRow(const QQuickItem *text)
+{
+    const QQuickItem *path = text;
+    const QQuickItem *row = text->parentItem();
+    while (row && !row->inherits("QQuickRowLayout")) {
+        path = row;
+        row = row->parentItem();
+    }
+    if (!row)
+        return 0;
+    QRectF drawn = KitTest::sceneRect(path);
+    for (const QQuickItem *child : row->childItems()) {
+        if (child == path || !child->isVisible() || child->width() <= 0)
+            continue;
+        QRectF r = KitTest::sceneRect(child);
+        if (child->inherits("QQuickText")) {
+            const qreal w = std::min(child->property("contentWidth").toReal(), r.width());
+            if (child->property("effectiveHorizontalAlignment").toInt() & Qt::AlignRight)
+                r.setLeft(r.right() - w);
+            else
+                r.setWidth(w);
+        }
+        drawn |= r;
+    }
+    return std::floor(KitTest::sceneRect(row).width() - drawn.width());
+}
+
 } // namespace
 
 class TestApprovalsView : public QObject
@@ -332,6 +362,11 @@ void TestApprovalsView::namesReadWhole()
                 faults << QStringLiteral("%1 (%2): \"%3\" is elided by %4 beside %5 of room")
                               .arg(rows.at(i)["no"].str(), QString::fromLatin1(filter), Bidi::bare(name->property("text").toString()))
                               .arg(lacks).arg(room);
+            // The room its own row holds back (a gap before a spacer, a spacer) goes to it first.
+            if (const qreal unused = unusedInRow(name); unused >= 1)
+                faults << QStringLiteral("%1 (%2): \"%3\" is elided by %4 with %5 unused in its row")
+                              .arg(rows.at(i)["no"].str(), QString::fromLatin1(filter), Bidi::bare(name->property("text").toString()))
+                              .arg(lacks).arg(unused);
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

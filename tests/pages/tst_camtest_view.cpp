@@ -4,6 +4,7 @@
 // pulls and then finished, a failed row with its message, the armed delete of every test clip,
 // and the way back. Any QML warning fails the test; screenshots go to the build folder.
 
+#include "InSight.h"
 #include "ShellScene.h"
 
 #include "Bidi.h"
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void cleanup() { Recorder::findFfmpeg = {}; }
     void stepsAsDrawnAndUsed();
     void customerByKeyboard();
+    void customerHitsOpenInSight();
     void runHeldThenFinished();
     void resultsAndDeleteAll();
 };
@@ -222,6 +224,37 @@ void TestCamTestView::stepsAsDrawnAndUsed()
     QTRY_COMPARE(int(m->times().size()), 1);
     // The start bar stays in sight whatever the steps' scroll.
     QVERIFY(s.inView(s.item(QStringLiteral("startRun"))));
+    NO_WARNINGS(w);
+}
+
+// The search field at the foot of the scrolling steps, just above the start bar: its hits
+// open below it, and the steps scroll so that they stand whole above the bar.
+void TestCamTestView::customerHitsOpenInSight()
+{
+    KitTest::Warnings w;
+    CamPage s;
+    QVERIFY(s.open());
+    s.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    auto *flick = s.item(QStringLiteral("stepsScroll"));
+    QQuickItem *field = s.item(QStringLiteral("customerSearch"));
+    QVERIFY(flick && field);
+    const qreal foot = field->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF(0, field->height())).y();
+    const qreal most = std::max(0.0, flick->property("contentHeight").toReal() - flick->height());
+    flick->setProperty("contentY", std::clamp(foot - flick->height() + 4, 0.0, most));
+    QVERIFY(KitTest::still(field));
+    QVERIFY2(InSight::cutOff(field).isEmpty(), qPrintable(InSight::cutOff(field)));
+    s.click(field);
+    type(s.window(), QStringLiteral("بوزيد"));
+    QTRY_VERIFY_WITH_TIMEOUT(s.shown(QStringLiteral("customerHit0")), fake::patient(5000));
+    QQuickItem *hits = s.item(QStringLiteral("customerHits"));
+    QVERIFY(hits && KitTest::still(hits));
+    QTRY_VERIFY2(InSight::cutOff(hits).isEmpty(), qPrintable(InSight::cutOff(hits)));
+    // Nothing of them under the bar that stays in sight below the steps.
+    const QRectF bar = KitTest::sceneRect(s.item(QStringLiteral("startBar")));
+    QVERIFY(KitTest::sceneRect(hits).bottom() <= bar.top());
+    QVERIFY(field->hasActiveFocus());
+    s.shot(QStringLiteral("camtest-customer-hits"));
     NO_WARNINGS(w);
 }
 

@@ -618,7 +618,7 @@ void TestCountReview::photo()
     QTemporaryDir root;
     PrivateFiles::Pin pin(root.path());
     QStringList opened;
-    Attachment::openFile = [&](const QString &path) { opened.append(path); };
+    Attachment::openFile = [&](const QString &path) { opened.append(path); return true; };
     J::Object r = R.rawObj();
     const J report = obj({{"id", J("rep-1")}, {"barcode", J("../../613")}, {"quantity", J(2)}, {"by", J("ياسين")},
                           {"at", J("")}, {"note", J("")}, {"photoFileId", J("f1")}});

@@ -414,7 +414,7 @@ void TestCustomerDocs::removeAndOpen()
     QTemporaryDir root;
     const PrivateFiles::Pin pin(root.path());
     QStringList opened;
-    SaleModel::openFile = [&](const QString &path) { opened.append(path); };
+    SaleModel::openFile = [&](const QString &path) { opened.append(path); return true; };
     d.s.server.on("GET", base + "/documents/d1/file", fake::Reply::raw("%PDF-bytes", 200, "application/pdf"));
     d.m->open("d1");
     QVERIFY(d.idle());
@@ -433,6 +433,16 @@ void TestCustomerDocs::removeAndOpen()
     }
     QCOMPARE(d.changed.size(), 2);
     QVERIFY(d.m->toast());
+
+    // Downloaded, but no program on this computer shows it: the page says so.
+    opened.clear();
+    SaleModel::openFile = [&](const QString &path) { opened.append(path); return false; };
+    d.m->open("d1");
+    QVERIFY(d.idle());
+    SaleModel::openFile = nullptr;
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(QFileInfo::exists(opened[0]));
+    QCOMPARE(d.m->error(), std::optional<QString>(Attachment::openFailedText()));
 
     // A refused download shows the client's text.
     d.s.server.on("GET", base + "/documents/d1/file", fake::Reply::empty(403));

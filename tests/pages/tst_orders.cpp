@@ -238,7 +238,7 @@ void TestOrders::statementOpensTheFirstFile()
     QTemporaryDir root;
     const PrivateFiles::Pin pin(root.path());
     QStringList opened;
-    SaleModel::openFile = [&opened](const QString &path) { opened << path; };
+    SaleModel::openFile = [&opened](const QString &path) { opened << path; return true; };
     Orders o;
     QVERIFY(o.open());
     o.s.server.on("GET", "api/customers/c/1/documents/d 1/file", fake::Reply::raw("%PDF-1"));

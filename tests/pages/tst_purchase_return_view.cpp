@@ -21,10 +21,10 @@ const QString wardrobe = QStringLiteral("7e000000-0000-4000-8000-000000000012");
 
 struct ReturnPage : Screen
 {
-    bool open()
+    bool open(QSize at = QSize(1440, 900))
     {
         PTyping::scale = 0.2;
-        size = QSize(1440, 900);
+        size = at;
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
         QTest::qWait(100);
@@ -72,6 +72,53 @@ class TestPurchaseReturnView : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+
+    // Each column title of the lines table reads on one line, whole, at the smallest window
+    // and a common one.
+    void columnTitlesOnOneLine_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180") << QSize(1180, 760);
+        QTest::newRow("1440") << QSize(1440, 900);
+    }
+    void columnTitlesOnOneLine()
+    {
+        QFETCH(QSize, size);
+        KitTest::Warnings w;
+        ReturnPage s;
+        QVERIFY(s.open(size));
+        s.click(QStringLiteral("nav_purch"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.settledOn(QStringLiteral("newReturn")), fake::patient(10000));
+        s.click(QStringLiteral("newReturn"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.model() && s.settledOn(QStringLiteral("returnPicker")), fake::patient(10000));
+        QTRY_VERIFY(s.shown(QStringLiteral("pickRow0")));
+        s.click(QStringLiteral("pickRow0"));
+        QTRY_VERIFY(s.shown(QStringLiteral("returnLine0")));
+        QVERIFY(s.still(s.item(QStringLiteral("returnLines"))));
+        const QStringList titles = {QStringLiteral("الصنف"), QStringLiteral("اشتُري · رُدّ"), QStringLiteral("يمكن ردّه"),
+                                    QStringLiteral("تكلفة القطعة"), QStringLiteral("كمية الرد"), QStringLiteral("قيمة الرد")};
+        QStringList seen, faults;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (i->inherits("QQuickText") && titles.contains(i->property("text").toString()) && i->isVisible()) {
+                const QString t = i->property("text").toString();
+                seen << t;
+                if (i->property("lineCount").toInt() != 1 || i->property("truncated").toBool())
+                    faults << QStringLiteral("«%1» takes %2 lines in %3").arg(t).arg(i->property("lineCount").toInt()).arg(i->width());
+            }
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        walk(s.item(QStringLiteral("returnLines")));
+        QCOMPARE(seen.size(), titles.size());
+        // Every column in the card: the wider title takes no column out of sight.
+        QQuickItem *side = s.item(QStringLiteral("returnLinesScroll"));
+        QVERIFY(side);
+        QVERIFY2(side->property("contentWidth").toReal() <= side->width() + 0.5,
+                 qPrintable(QStringLiteral("the table is %1 wide in %2").arg(side->property("contentWidth").toReal()).arg(side->width())));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        s.save(QStringLiteral("return-titles-%1").arg(size.width()));
+        NO_WARNINGS(w);
+    }
 
     void pickEditApprove()
     {

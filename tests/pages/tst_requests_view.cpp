@@ -231,7 +231,7 @@ void TestRequestsView::custodyAndAttachment()
 {
     KitTest::Warnings w;
     QStringList opened;
-    Attachment::openFile = [&opened](const QString &path) { opened << path; };
+    Attachment::openFile = [&opened](const QString &path) { opened << path; return true; };
     Desk s;
     QVERIFY(s.open());
     RequestsDeskModel *m = s.page();
@@ -261,6 +261,15 @@ void TestRequestsView::custodyAndAttachment()
     QTRY_COMPARE(opened.size(), 1);
     QCOMPARE(QFileInfo(opened[0]).suffix(), QStringLiteral("pdf"));
     QVERIFY(!opened[0].contains(QStringLiteral("مرفق")));
+    QVERIFY(!s.shown("reqError"));
+
+    // Nothing on this computer shows it: the error strip says so instead of nothing happening.
+    Attachment::openFile = [&opened](const QString &path) { opened << path; return false; };
+    s.click(s.shown("reqOpenAttachment"));
+    QTRY_COMPARE(opened.size(), 2);
+    QTRY_VERIFY(!m->isBusy());
+    QCOMPARE(m->errorText(), Attachment::openFailedText());
+    QTRY_VERIFY(s.shown("reqError"));
     Attachment::openFile = nullptr;
     NO_WARNINGS(w);
 }

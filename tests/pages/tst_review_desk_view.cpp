@@ -119,7 +119,7 @@ void TestReviewDeskView::reviewDecideAndApprove()
     QTemporaryDir root;
     PrivateFiles::Pin pin(root.path());
     QStringList opened;
-    Attachment::openFile = [&](const QString &path) { opened.append(path); };
+    Attachment::openFile = [&](const QString &path) { opened.append(path); return true; };
     Pages s;
     QVERIFY(s.signIn());
     QVERIFY(s.openReview(OpenTask));

@@ -368,7 +368,7 @@ void TestSaleSave::openTempIsPrivate()
     QTemporaryDir root;
     const PrivateFiles::Pin pin(root.path());
     QStringList opened;
-    SaleModel::openFile = [&](const QString &path) { opened.append(path); };
+    SaleModel::openFile = [&](const QString &path) { opened.append(path); return true; };
     SaleModel::openTemp("one", QStringLiteral("statement.PDF"));
     SaleModel::openTemp("two", QStringLiteral("statement.PDF"));
     SaleModel::openTemp("three", QStringLiteral("../../etc/passwd"));
@@ -1165,7 +1165,7 @@ void TestSaleSave::closeOtherDraftAndUploadedFiles()
     QTemporaryDir root;
     const PrivateFiles::Pin pin(root.path());
     QStringList opened;
-    SaleModel::openFile = [&](const QString &path) { opened.append(path); };
+    SaleModel::openFile = [&](const QString &path) { opened.append(path); return true; };
     m->files()->openStatement(m->files()->statement().first().id.toString());
     QVERIFY(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 3000));
     SaleModel::openFile = nullptr;

@@ -213,6 +213,7 @@ private Q_SLOTS:
     void saveLineShowsEachState();
     void cartLinesReadAtTheSmallestWindow();
     void whatOpensComesIntoView();
+    void intermediaryFieldsShareTheCard();
 };
 
 void TestSaleView::cashSaleWithTheKeyboard()
@@ -1330,6 +1331,46 @@ void TestSaleView::whatOpensComesIntoView()
     QTRY_VERIFY2(wholeAcross(name).isEmpty(), qPrintable(wholeAcross(name)));
     QVERIFY2(wholeAcross(header).isEmpty(), qPrintable(wholeAcross(header)));
     s.save(QStringLiteral("sale-cart-item-whole"));
+    NO_WARNINGS(w);
+}
+
+// At 1180 x 760 the intermediary's three fields share the referral card's width: none runs past
+// the card (under the sidebar), and each is a third of the row less its gap.
+void TestSaleView::intermediaryFieldsShareTheCard()
+{
+    KitTest::Warnings w;
+    SalePage s;
+    OPEN_SALE(s, w, QStringLiteral("admin"), QStringLiteral("admin123"), QSize(1180, 760));
+    QVERIFY(!s.sale()->cart()->cash());
+    QQuickItem *section = s.shown(QStringLiteral("referralSection"));
+    QVERIFY(section);
+    s.reveal(section, "saleScroll");
+    s.click(QStringLiteral("referralIntermediary"));
+    QTRY_VERIFY(s.shown(QStringLiteral("intermediaryFields")));
+    QQuickItem *row = s.item(QStringLiteral("intermediaryFields"));
+    QVERIFY(s.still(row));
+    const QRectF card = KitTest::sceneRect(section);
+    const QRectF cells = KitTest::sceneRect(row);
+    QVERIFY(card.contains(cells));
+    QList<qreal> widths;
+    for (const char *name : {"intermediaryFirst", "intermediaryLast", "intermediaryRelation"}) {
+        QQuickItem *field = s.shown(QString::fromLatin1(name));
+        QVERIFY(field);
+        const QRectF r = KitTest::sceneRect(field);
+        QVERIFY2(cells.adjusted(-0.5, 0, 0.5, 0).contains(r),
+                 qPrintable(QStringLiteral("%1 from %2 to %3, the row from %4 to %5")
+                                .arg(QString::fromLatin1(name)).arg(r.left()).arg(r.right()).arg(cells.left()).arg(cells.right())));
+        widths << r.width();
+    }
+    // Three equal shares, the first two keeping 10 points clear on their trailing side.
+    QVERIFY(std::abs(widths[0] - widths[1]) < 1);
+    QVERIFY(std::abs(widths[2] - (widths[0] + 10)) < 1);
+    QVERIFY(std::abs(widths[0] + widths[1] + widths[2] + 20 - cells.width()) < 1.5);
+    // What is typed shows inside the field.
+    s.click(QStringLiteral("intermediaryFirst"));
+    s.type(QStringLiteral("كريم"));
+    QCOMPARE(s.sale()->cart()->intermediaryFirst(), QStringLiteral("كريم"));
+    s.save(QStringLiteral("sale-referral-1180"));
     NO_WARNINGS(w);
 }
 

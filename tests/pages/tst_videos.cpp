@@ -570,6 +570,12 @@ void TestVideos::playerRules()
     QCOMPARE(p.time(), 300.0);
     p.seek(65.9);
     QCOMPARE(Bidi::bare(p.elapsedText()), QStringLiteral("1:05 / 5:00"));
+    // Another clip chosen, before its first load: its marker stands a minute in, not where the
+    // clip played before had its print (here its first frame).
+    p.load(nowhere, {}, "2024-03-01T10:00:00Z", "2024-03-01T10:00:00Z", 300);
+    QCOMPARE(p.markFraction(), 0.0);
+    p.unload();
+    QCOMPARE(p.markFraction(), 0.2);
 
     const struct
     {

@@ -292,6 +292,23 @@ void TestVideosView::playAndSeek()
     QTRY_VERIFY_WITH_TIMEOUT(s.pictured(s.shown("playerSurface")), fake::patient(10000));
     s.save(QStringLiteral("videos-back"));
     QVERIFY(!p.playing());
+
+    // Another sale clip chosen: before its first load its marker stands a minute in, not at the
+    // start where the clip played before had its print.
+    int other = -1;
+    for (int i = 0; i < m->clips().size() && other < 0; ++i) {
+        const J &c = m->clips()[i];
+        if (i != index && c["status"].str() == QLatin1String("Ready") && !c["isTest"].boolean())
+            other = i;
+    }
+    QVERIFY(other >= 0);
+    s.pick(other);
+    QTRY_VERIFY(!p.loaded() && s.shown("playPrompt"));
+    QQuickItem *marker = s.shown("momentMarker");
+    QVERIFY(marker && KitTest::still(marker));
+    const qreal band2 = s.item("timelineBand")->width();
+    QCOMPARE(marker->x(), std::min(60.0 / std::max(p.length(), 1.0), 1.0) * band2 - 1.5);
+    QVERIFY(marker->x() > 0);
     NO_WARNINGS(w);
 }
 

@@ -65,6 +65,7 @@ class TestShellView : public QObject
 private Q_SLOTS:
     void drawsTheSignedInUser();
     void menuShowsPagesWithAFade();
+    void entryClickedAtTheMenuFootComesIntoSight();
     void quickSearchWithTheKeys();
     void keysReachTheListFromAnotherField();
     void focusLossClosesTheListLater();
@@ -150,6 +151,48 @@ void TestShellView::menuShowsPagesWithAFade()
     // A key outside the menu: the same card under an empty title.
     shell->navigate(QStringLiteral("no-such-key"));
     QTRY_COMPARE(textOf(s.item(QStringLiteral("placeholderTitle"))), QString());
+    NO_WARNINGS(w);
+}
+
+// At 1180 x 760 the menu scrolls: an entry that stands half under its lower edge (above the user
+// card), clicked on the half that shows, comes whole into sight, as it does when Tab reaches it.
+void TestShellView::entryClickedAtTheMenuFootComesIntoSight()
+{
+    KitTest::Warnings w;
+    Screen s;
+    s.size = QSize(1180, 760);
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    ShellModel *shell = s.shell();
+    QQuickItem *menu = s.item(QStringLiteral("menu"));
+    QVERIFY(menu && s.still(menu));
+    QVERIFY(menu->property("contentHeight").toReal() > menu->height());
+    const QRectF view = KitTest::sceneRect(menu);
+    // The entry the menu's lower edge cuts.
+    QQuickItem *cut = nullptr;
+    QString key;
+    for (const NavGroup &g : shell->groups()) {
+        for (const NavItem &i : g.items) {
+            QQuickItem *entry = s.item(QStringLiteral("nav_") + i.key);
+            const QRectF r = entry ? KitTest::sceneRect(entry) : QRectF();
+            if (!cut && r.top() < view.bottom() - 6 && r.bottom() > view.bottom() + 2) {
+                cut = entry;
+                key = i.key;
+            }
+        }
+    }
+    QVERIFY2(cut, "no entry stands across the menu's lower edge");
+    const QRectF r = KitTest::sceneRect(cut);
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, QPointF(r.center().x(), (r.top() + view.bottom()) / 2).toPoint());
+    QTRY_COMPARE(shell->activeKey(), key);
+    // Found again: the menu is rebuilt when a count comes in.
+    cut = s.item(QStringLiteral("nav_") + key);
+    QVERIFY(cut && s.still(cut) && s.still(menu));
+    const QRectF after = KitTest::sceneRect(cut);
+    QVERIFY2(view.contains(after), qPrintable(QStringLiteral("nav_%1 from %2 to %3, the menu from %4 to %5")
+                                                  .arg(key).arg(after.top()).arg(after.bottom()).arg(view.top()).arg(view.bottom())));
+    // A click takes no keyboard.
+    QVERIFY(!cut->hasActiveFocus());
+    s.save(QStringLiteral("shell-menu-foot-clicked"));
     NO_WARNINGS(w);
 }
 

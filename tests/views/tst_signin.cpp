@@ -3,6 +3,7 @@
 // server editor. Any QML warning fails a test.
 
 #include "Harness.h"
+#include "Bidi.h"
 #include "KitTest.h"
 #include "SignIn/LoginScreen.h"
 
@@ -397,8 +398,9 @@ private Q_SLOTS:
         QTRY_VERIFY(p.model()->connected());
         QQuickItem *editor = p.find(QStringLiteral("serverEditor"));
         QVERIFY(editor && !editor->isVisible());
-        QVERIFY(p.find(QStringLiteral("serverHost"))->property("text").toString().endsWith(
-            QStringLiteral("127.0.0.1:") + QString::number(QUrl(p.server.baseUrl()).port())));
+        QCOMPARE(p.find(QStringLiteral("serverHost"))->property("text").toString(), p.model()->serverLine());
+        QVERIFY(p.model()->serverLine().endsWith(
+            QStringLiteral("127.0.0.1:") + QString::number(QUrl(p.server.baseUrl()).port()) + Bidi::PDI));
 
         p.type(QStringLiteral("usernameField"), QStringLiteral("admin"));
         p.type(QStringLiteral("passwordField"), QStringLiteral("pw"));

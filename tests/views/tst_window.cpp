@@ -672,7 +672,7 @@ private Q_SLOTS:
         beside.close();
         Program p;
         QVERIFY(p.start());
-        SaleModel::openFile = [](const QString &) {};
+        SaleModel::openFile = [](const QString &) { return true; };
         const auto quit = [] {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             QCoreApplication::exec();

@@ -13,8 +13,13 @@ Item {
     property bool difference: false
     property bool negative: false
     readonly property real contentHeight: col.implicitHeight + 28
-    // The width that shows the figure whole and the title on two lines: what the row shares by.
-    readonly property real natural: Math.max(titleText.implicitWidth / 2 + 40, valueText.implicitWidth) + 32
+    // The width that shows the title on its one line and the figure whole, at their full sizes:
+    // what the row shares by. The figure may shrink to 70% before it takes more than its share.
+    // Measured apart from the texts shown, which shrink to fit the width they are given.
+    readonly property real titleNeed: Col.widest([title], Font.plex(12.5, Font.Regular), 0)
+    readonly property real valueNeed: Col.widest([value], Font.plex(20, Font.Bold), 0)
+    readonly property real natural: Math.max(titleNeed + 21, valueNeed) + 32
+    readonly property real least: Math.ceil(valueNeed * 0.7) + 32
     readonly property color tone: negative ? C.part : C.ok
 
     Card {
@@ -40,15 +45,20 @@ Item {
             Icon { kind: root.icon; size: 15; color: root.difference ? root.tone : C.muted; stroke: 1.8 }
             Text {
                 id: titleText
+                objectName: "kpiTitle"
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: root.title
                 color: C.muted
                 font: Font.plex(12.5, Font.Regular)
-                // More lines before an ellipsis: the tiles are as tall as the tallest anyway.
-                wrapMode: Text.Wrap
+                // One line: where the strip is too narrow for every title the title shrinks a
+                // little, then ends in an ellipsis.
+                fontSizeMode: Text.HorizontalFit
+                // The half size is a point size (Font.plex): its least is one too, 11 pixels' worth.
+                minimumPointSize: font.pointSize > 0 ? font.pointSize * 11 / 12.5 : 11
+                minimumPixelSize: 11
                 elide: Text.ElideRight
-                maximumLineCount: 3
+                maximumLineCount: 1
             }
         }
         Text {

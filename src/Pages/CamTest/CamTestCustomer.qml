@@ -36,62 +36,74 @@ Column {
         Keys.onDownPressed: root.focusHit(0)
     }
 
-    Repeater {
-        id: hits
-        // The search asks for six customers at most.
-        model: root.s.hasCustomer ? [] : root.s.customerResults
-        delegate: Item {
-            id: hit
-            required property var modelData
-            required property int index
+    // The hits open under the field, at the foot of the scrolling steps: they bring themselves
+    // into view above the start bar rather than opening behind it.
+    Column {
+        id: hitList
+        objectName: "customerHits"
+        width: root.width
+        spacing: 8
+        visible: hits.count > 0
+        onVisibleChanged: if (visible) InView.show(hitList)
+        onImplicitHeightChanged: if (visible) InView.show(hitList)
 
-            objectName: "customerHit" + index
-            width: root.width
-            implicitHeight: hitRow.implicitHeight + 14
-            activeFocusOnTab: true
+        Repeater {
+            id: hits
+            // The search asks for six customers at most.
+            model: root.s.hasCustomer ? [] : root.s.customerResults
+            delegate: Item {
+                id: hit
+                required property var modelData
+                required property int index
 
-            Keys.onPressed: (event) => {
-                if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
-                    return
-                if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                    event.accepted = true
-                    root.s.pickCustomer(hit.index)
-                } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
-                    event.accepted = true
-                    root.focusHit(hit.index + (event.key === Qt.Key_Down ? 1 : -1))
-                }
-            }
+                objectName: "customerHit" + index
+                width: root.width
+                implicitHeight: hitRow.implicitHeight + 14
+                activeFocusOnTab: true
 
-            Box {
-                anchors.fill: parent
-                radius: 9
-                fill: C.surface
-                stroke: C.line
-                strokeWidth: 1
-            }
-            Row {
-                id: hitRow
-                anchors { left: parent.left; leftMargin: 12; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                spacing: 8
-                Text {
-                    objectName: "hitName"
-                    anchors.verticalCenter: parent.verticalCenter
-                    textFormat: Text.PlainText
-                    text: hit.modelData.name
-                    color: C.ink
-                    font: Font.plex(13, Font.SemiBold)
+                Keys.onPressed: (event) => {
+                    if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+                        return
+                    if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                        event.accepted = true
+                        root.s.pickCustomer(hit.index)
+                    } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                        event.accepted = true
+                        root.focusHit(hit.index + (event.key === Qt.Key_Down ? 1 : -1))
+                    }
                 }
-                Small {
-                    objectName: "hitAccount"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: hit.modelData.accountNo
+
+                Box {
+                    anchors.fill: parent
+                    radius: 9
+                    fill: C.surface
+                    stroke: C.line
+                    strokeWidth: 1
                 }
-            }
-            FocusRing { cornerRadius: 9 }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: root.s.pickCustomer(hit.index)
+                Row {
+                    id: hitRow
+                    anchors { left: parent.left; leftMargin: 12; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                    spacing: 8
+                    Text {
+                        objectName: "hitName"
+                        anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
+                        text: hit.modelData.name
+                        color: C.ink
+                        font: Font.plex(13, Font.SemiBold)
+                    }
+                    Small {
+                        objectName: "hitAccount"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: hit.modelData.accountNo
+                    }
+                }
+                FocusRing { cornerRadius: 9 }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.s.pickCustomer(hit.index)
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "Attachment.h"
 
 #include "API.h"
+#include "APIError.h"
 #include "ImagePrep.h"
 #include "PrivateFiles.h"
 
@@ -47,10 +48,14 @@ void Attachment::openTemp(const QByteArray &data, const QString &name)
                                         QStringLiteral("png"), QStringLiteral("webp"), QStringLiteral("heic")};
     const QString ext = ImagePrep::extension(name);
     const QString path = PrivateFiles::write(data, allowed.contains(ext.toLower()) ? ext : QString());
-    if (openFile)
-        openFile(path);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const bool opened = openFile ? openFile(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened)
+        throw APIError(0, QStringLiteral("noViewer"), openFailedText());
+}
+
+QString Attachment::openFailedText()
+{
+    return QStringLiteral("تعذّر فتح الملف: لا يوجد على هذا الحاسوب برنامج يعرضه.");
 }
 
 QString Attachment::tempFolder()

@@ -24,12 +24,15 @@ QCoro::Task<> open(std::shared_ptr<API> api, QString path, QString name);
 
 // Writes the bytes to the private folder under a fresh name and opens that file. Only the
 // extension of `name` reaches the disk, and only one of the allowed kinds; a server-given
-// name never becomes a path.
+// name never becomes a path. Throws an APIError with `openFailedText()` when no program on
+// this computer took the file, so that the page says so as printing does.
 void openTemp(const QByteArray &data, const QString &name);
+// What the page shows when the file came but nothing could show it.
+QString openFailedText();
 // Where openTemp writes: the private folder of PrivateFiles, emptied when the program quits.
 QString tempFolder();
 
-// Opens a written file in its default application; tests replace it.
-inline std::function<void(const QString &path)> openFile;
+// Opens a written file in its default application, false when nothing could; tests replace it.
+inline std::function<bool(const QString &path)> openFile;
 
 } // namespace Attachment

@@ -91,15 +91,19 @@ Card {
                             text: root.o.badgeText === undefined || root.o.badgeText === null ? undefined : root.o.badgeText
                             dot: true
                         }
+                        // The number takes what the name leaves, its text at the leading side
+                        // beside the badge: no spacer after it holds room back from the name.
                         Small {
                             id: number
                             objectName: "orderNo"
-                            Layout.maximumWidth: 140
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: Math.min(implicitWidth, 140)
+                            Layout.preferredWidth: Math.min(implicitWidth, 140)
                             text: root.o.no
                             elide: Text.ElideRight
                             maximumLineCount: 1
+                            horizontalAlignment: Text.AlignLeft
                         }
-                        Item { Layout.fillWidth: true }
                     }
 
                     Text {

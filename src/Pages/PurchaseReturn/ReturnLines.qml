@@ -11,10 +11,14 @@ Card {
     id: root
     objectName: "returnLines"
     required property var m
-    // At the smallest windows the figures and the titles (on two lines) keep their room and the
-    // names take what is left, never less than two lines' worth: below that the table scrolls
-    // sideways.
-    readonly property string spec: width >= 760 ? "2.9*,0.75*,0.75*,1.3*,140,1.1*" : "*>120,62,64,1.05*>124,110,1*>104"
+    // At the smallest windows the figures and the titles keep their room and the names take
+    // what is left, wrapping onto more lines: below their least the table scrolls sideways.
+    // The bought column is as wide as its title on one line, which its figures never pass; the
+    // room that takes comes out of the names' least, so the table still fits at 1180.
+    readonly property real boughtWidth: Math.max(62, Col.widest(["اشتُري · رُدّ"], Font.plex(11.5, Font.SemiBold), 24))
+    readonly property real nameLeast: Math.max(90, 120 - (boughtWidth - 62))
+    readonly property string spec: width >= 760 ? "2.9*,0.75*>" + boughtWidth + ",0.75*,1.3*,140,1.1*"
+                                                : "*>" + nameLeast + "," + boughtWidth + ",64,1.05*>124,110,1*>104"
 
     ColumnLayout {
         anchors.fill: parent
@@ -37,7 +41,7 @@ Card {
             objectName: "returnLinesScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            least: root.width >= 760 ? 0 : 120 + 62 + 64 + 124 + 110 + 104
+            least: root.width >= 760 ? 0 : root.nameLeast + root.boughtWidth + 64 + 124 + 110 + 104
 
             ColumnLayout {
                 anchors.fill: parent

@@ -50,7 +50,7 @@ ColumnLayout {
             gap: 10
             Field {
                 objectName: "intermediaryFirst"
-                Layout.fillWidth: true
+                width: parent.width
                 minHeight: 38; size: 13; fill: C.surface
                 text: root.m.cart.intermediaryFirst
                 onEdited: (t) => root.m.cart.intermediaryFirst = t
@@ -63,7 +63,7 @@ ColumnLayout {
             gap: 10
             Field {
                 objectName: "intermediaryLast"
-                Layout.fillWidth: true
+                width: parent.width
                 minHeight: 38; size: 13; fill: C.surface
                 text: root.m.cart.intermediaryLast
                 onEdited: (t) => root.m.cart.intermediaryLast = t
@@ -75,7 +75,7 @@ ColumnLayout {
             caption: "صفته"
             SuggestField {
                 objectName: "intermediaryRelation"
-                Layout.fillWidth: true
+                width: parent.width
                 options: root.m.cart.relations
                 placeholder: "مثلاً: قريب"
                 text: root.m.cart.intermediaryRelation

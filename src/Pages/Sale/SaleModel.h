@@ -110,7 +110,7 @@ public:
     static inline std::function<QCoro::Task<QList<QUrl>>(FilePick)> &pickFiles = FilePicks::pickFiles;
     static FilePick statementPick();
     // Opens a written file in its default application; tests replace it (Attachment's hook).
-    static inline std::function<void(const QString &path)> &openFile = Attachment::openFile;
+    static inline std::function<bool(const QString &path)> &openFile = Attachment::openFile;
 
     // --- state (the fields of the order) ---
     const std::optional<J> &customer() const { return customer_; }

@@ -55,7 +55,8 @@ Reply Reply::read(const J &reply)
 {
     Reply r;
     r.items = reply["items"].arr();
-    r.totalItems = int(reply["totalItems"].integer());
+    // Kept within what the pager counts: a total past it (1e308) still leaves the pages to walk.
+    r.totalItems = int(std::clamp<qint64>(reply["totalItems"].integer(), 0, std::numeric_limits<int>::max()));
     const qint64 page = reply["page"].integer();
     r.page = page >= 2 ? int(std::min<qint64>(page, std::numeric_limits<int>::max())) : 1;
     r.warehouses = reply["warehouses"].arr();

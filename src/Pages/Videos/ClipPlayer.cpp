@@ -217,7 +217,9 @@ double ClipPlayer::playedFraction() const
 
 double ClipPlayer::markFraction() const
 {
-    // A moment that could not be read stands a minute in, where a sale clip's print usually is.
-    const double m = moment_ ? *moment_ : 60.0;
+    // A moment that could not be read stands a minute in, where a sale clip's print usually is;
+    // so does every clip's before it is loaded: the moment kept from the clip played before is
+    // not this one's.
+    const double m = loaded() && moment_ ? *moment_ : 60.0;
     return std::min(m / std::max(length_, 1.0), 1.0);
 }

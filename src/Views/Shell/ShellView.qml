@@ -126,7 +126,7 @@ Item {
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
 
-                    // Scrolls an entry the keyboard reached into sight.
+                    // Scrolls an entry the keyboard reached, or a click chose, into sight.
                     function reveal(entry) {
                         const top = entry.mapToItem(menuColumn, 0, 0).y
                         if (top < contentY)
@@ -163,7 +163,11 @@ Item {
                                         item: modelData
                                         objectName: "nav_" + modelData.key
                                         active: root.shell !== null && root.shell.activeKey === modelData.key
-                                        onClicked: root.shell.navigate(modelData.key)
+                                        // A click takes no keyboard, so it scrolls the entry into sight itself.
+                                        onClicked: {
+                                            menu.reveal(this)
+                                            root.shell.navigate(modelData.key)
+                                        }
                                         onActiveFocusChanged: if (activeFocus) menu.reveal(this)
                                     }
                                 }

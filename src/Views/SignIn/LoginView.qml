@@ -264,7 +264,7 @@ FocusScope {
                             textFormat: Text.PlainText
                             objectName: "serverHost"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: "الخادم · " + root.page.serverHost
+                            text: root.page.serverLine
                             color: C.muted
                             font: Font.plex(11.5, Font.Regular)
                         }
