@@ -593,16 +593,16 @@ int openRegular(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        throw UpdateFailure("cannot open the update archive");
+        throw UpdateFailure("cannot open an update file");
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw UpdateFailure("the update archive is no regular file");
+        throw UpdateFailure("an update file is no regular file");
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
-        throw UpdateFailure("cannot open the update archive");
+        throw UpdateFailure("cannot open an update file");
     }
     return fd;
 }
