@@ -22,6 +22,13 @@ QString unknownText(const Noun &noun)
 
 APIError unknown(const APIError &cause, const Noun &noun)
 {
+    // A server that answered with its own words (a 5xx with a message) is heard out: what it
+    // says is truer than a lost connection, though the write may still be held.
+    if (cause.status >= 500 && cause.fromServer) {
+        APIError told(cause.status, QStringLiteral("unknown"), cause.message);
+        told.fromServer = true;
+        return told;
+    }
     return APIError(cause.status, QStringLiteral("unknown"), unknownText(noun));
 }
 
@@ -148,14 +155,19 @@ QByteArray WriteOnce::key()
     return key_;
 }
 
-QCoro::Task<J> WriteOnce::settle(std::function<QCoro::Task<J>(QByteArray key)> send, QString path, IsRecord isRecord)
+QCoro::Task<J> WriteOnce::settle(std::function<QCoro::Task<J>(QByteArray key)> send, QString path, QByteArray sent,
+                                 IsRecord isRecord)
 {
     // A key belongs to one write: another route is another record.
     if (path != path_)
         reset();
     const bool retry = unsure();
+    if (!retry)
+        first_ = sent;
+    const bool corrected = retry && sent != first_;
     path_ = path;
     repeated_ = false;
+    corrected_ = false;
     std::optional<APIError> failure;
     J reply;
     try {
@@ -175,6 +187,7 @@ QCoro::Task<J> WriteOnce::settle(std::function<QCoro::Task<J>(QByteArray key)> s
         throw Write::unexpected();
     reset();
     repeated_ = retry;
+    corrected_ = corrected;
     co_return reply;
 }
 
@@ -184,10 +197,23 @@ QCoro::Task<J> WriteOnce::create(std::shared_ptr<API> api, QString path, Body bo
         [api, path, body, cancel](QByteArray key) {
             return api->post(path, body, cancel, {{"Idempotency-Key", key}});
         },
-        path, std::move(isRecord));
+        path, body.toJson(), std::move(isRecord));
     J reply = co_await sending;
     co_return reply;
 }
+
+namespace {
+
+// What a file form sends, as far as telling one try from the next goes.
+QByteArray formSent(const QList<std::pair<QString, QString>> &fields, const API::FormFile &file)
+{
+    QByteArray out;
+    for (const auto &[name, value] : fields)
+        out += name.toUtf8() + '=' + value.toUtf8() + '\n';
+    return out + file.name.toUtf8() + '\n' + file.filename.toUtf8() + '\n' + QByteArray::number(qHash(file.data));
+}
+
+} // namespace
 
 QCoro::Task<J> WriteOnce::createForm(std::shared_ptr<API> api, QString path, QList<std::pair<QString, QString>> fields,
                                      API::FormFile file, Cancel cancel, IsRecord isRecord)
@@ -196,7 +222,7 @@ QCoro::Task<J> WriteOnce::createForm(std::shared_ptr<API> api, QString path, QLi
         [api, path, fields, file, cancel](QByteArray key) {
             return api->postForm(path, fields, file, cancel, {{"Idempotency-Key", key}});
         },
-        path, std::move(isRecord));
+        path, formSent(fields, file), std::move(isRecord));
     J reply = co_await sending;
     co_return reply;
 }

@@ -97,6 +97,12 @@ public:
     // True when the last create answered with its key repeated from a try whose outcome was
     // unknown: the record is as that try stored it, so a draft then saves its current state.
     bool repeated() const { return repeated_; }
+    // True when the last create repeated the key of a try whose outcome was unknown with another
+    // body than that try's (the user corrected the form meanwhile): the record is the first try's
+    // when the server held it, the correction's when it did not. A page whose record shows what
+    // was stored tells them apart; otherwise the first try is the likely one (a reply is mostly
+    // lost after the server acted).
+    bool correctedRetry() const { return corrected_; }
     // Forgets an unknown outcome: the next create is a new record.
     void reset();
     // Names the record the next create asks for (a customer, say): another one than the last
@@ -120,11 +126,14 @@ public:
     static bool anyReply(const J &reply) { return reply.kind() != J::Kind::Null; }
 
 private:
-    QCoro::Task<J> settle(std::function<QCoro::Task<J>(QByteArray key)> send, QString path, IsRecord isRecord);
+    QCoro::Task<J> settle(std::function<QCoro::Task<J>(QByteArray key)> send, QString path, QByteArray sent,
+                          IsRecord isRecord);
 
     Write::Noun noun_;
     QByteArray key_;
     QString path_;
     QString about_;
+    QByteArray first_; // what the key's first try sent
     bool repeated_ = false;
+    bool corrected_ = false;
 };

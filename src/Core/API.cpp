@@ -426,9 +426,11 @@ QCoro::Task<J> API::core(Req req, bool auth, Cancel cancel)
     }
     const auto message = value["message"].opt();
     const auto code = value["code"].opt();
-    throw APIError(reply.status, code.value_or(QStringLiteral("error")),
-                   message.value_or(reply.status == 403 ? QStringLiteral("ليست لديك صلاحية لهذا الإجراء.")
-                                                        : QStringLiteral("حدث خطأ غير متوقع.")));
+    APIError failure(reply.status, code.value_or(QStringLiteral("error")),
+                     message.value_or(reply.status == 403 ? QStringLiteral("ليست لديك صلاحية لهذا الإجراء.")
+                                                          : QStringLiteral("حدث خطأ غير متوقع.")));
+    failure.fromServer = message && !message->trimmed().isEmpty();
+    throw failure;
 }
 
 QCoro::Task<bool> API::refresh()

@@ -32,6 +32,8 @@ public:
     int status;
     QString code;
     QString message;
+    // The message is the server's own words (its reply's "message"), not one of ours.
+    bool fromServer = false;
 
 private:
     QByteArray utf8_;

@@ -26,7 +26,9 @@ QString figure(const J &value);
 QString money(double x, const std::optional<QString> &code);
 
 // A text from outside as a screen may lay it out: its head of at most `most` UTF-16 units, cut
-// between two characters, and "…" for the rest; a shorter text comes back unchanged. A line
+// after a whole character as drawn (a flag, an emoji with its tone, a letter with its marks),
+// and "…" for the rest; one character longer than the bound is cut between two code points,
+// never inside a surrogate pair. A shorter text comes back unchanged. A line
 // that elides still lays its whole text out first: a name of 100,000 letters took minutes.
 inline constexpr qsizetype shownMost = 200;
 QString capped(const QString &text, qsizetype most = shownMost);

@@ -251,13 +251,26 @@ QString capped(const QString &text, qsizetype most)
 {
     if (text.size() <= most)
         return text;
-    // Only the head is looked at: the cut falls on the boundary of a character at or before
-    // `most` UTF-16 units, so a surrogate pair or a letter's marks are never split.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), most + 1);
+    if (most <= 0)
+        return QString(QChar(0x2026));
+    // Only the head is looked at, with the whole character that starts at `most`: whether a
+    // boundary falls before a character depends on that character, and a surrogate pair cut in
+    // two reads as no character at all (a flag then ends on one of its halves).
+    qsizetype seen = most + 1;
+    if (text.at(most).isHighSurrogate() && seen < text.size())
+        ++seen;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), seen);
     finder.setPosition(most);
     qsizetype end = finder.isAtBoundary() ? most : finder.toPreviousBoundary();
-    if (end <= 0)
+    if (end <= 0) {
+        // One character longer than the bound (a letter under many marks): cut it between two
+        // code points, never inside a surrogate pair.
         end = most;
+        if (text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
+            --end;
+        if (end == 0)
+            end = 2; // a bound of one unit before a pair: the pair is the one code point kept
+    }
     return text.left(end) + QChar(0x2026);
 }
 

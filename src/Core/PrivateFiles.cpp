@@ -228,7 +228,7 @@ void watchTheEnd()
 
 } // namespace
 
-Secret::Secret(const QString &fileName, const QByteArray &data)
+Secret::Secret(const QString &fileName)
 {
     watchTheEnd();
     const QString path = QDir(privateFolder()).filePath(fileName);
@@ -246,7 +246,11 @@ Secret::Secret(const QString &fileName, const QByteArray &data)
     std::memcpy(secretSlots[slot_].path, native.constData(), size_t(native.size()) + 1);
     secretSlots[slot_].state.store(Held);
     path_ = path;
-    QFile file(path);
+}
+
+Secret::Secret(const QString &fileName, const QByteArray &data) : Secret(fileName)
+{
+    QFile file(path_);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
         // Not ours to remove.
         secretSlots[std::exchange(slot_, -1)].state.store(Free);

@@ -51,6 +51,9 @@ public:
     // Writes `data` to `fileName` in the folder. Throws std::runtime_error as write() does, or
     // when `most` secrets are held.
     Secret(const QString &fileName, const QByteArray &data);
+    // Holds `fileName` in the folder for a file another program writes there (ffmpeg's clip):
+    // nothing is written now, and whatever stands at the name is removed as above.
+    explicit Secret(const QString &fileName);
     ~Secret();
     Secret(const Secret &) = delete;
     Secret &operator=(const Secret &) = delete;

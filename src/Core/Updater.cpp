@@ -585,19 +585,31 @@ void Updater::verify(const QString &archive)
 
 namespace {
 
-// The archive opened for reading; a regular file only, so that it can be read twice from the
-// start. Throws UpdateFailure otherwise.
-int openArchive(const QString &archive)
+// A file of the update opened for reading; a regular file only, so that it can be read twice
+// from the start and no read waits on a writer. It is opened without blocking (a fifo at the
+// name would hold open() until someone writes to it) and checked through the descriptor, so that
+// what is checked is what is read. Throws UpdateFailure otherwise.
+int openRegular(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(archive).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        throw UpdateFailure("cannot open the update archive");
+        throw UpdateFailure("cannot open an update file");
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw UpdateFailure("the update archive is no regular file");
+        throw UpdateFailure("an update file is no regular file");
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        throw UpdateFailure("cannot open an update file");
     }
     return fd;
+}
+
+int openArchive(const QString &archive)
+{
+    return openRegular(archive);
 }
 
 // Closes the descriptor when it goes, also when what reads it throws.
@@ -633,9 +645,17 @@ void Updater::verify(int fd, const QString &signaturePath, const QByteArray &key
     // A build without the publisher's key installs nothing.
     if (key.size() != crypto_sign_PUBLICKEYBYTES || sodium_init() < 0)
         throw UpdateError(signatureMessage);
-    QFile sigFile(signaturePath);
-    if (!sigFile.open(QIODevice::ReadOnly))
+    int sigFd = -1;
+    try {
+        sigFd = openRegular(signaturePath);
+    } catch (const UpdateFailure &) {
         throw UpdateError(signatureMessage);
+    }
+    QFile sigFile;
+    if (!sigFile.open(sigFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(sigFd);
+        throw UpdateError(signatureMessage);
+    }
     const QByteArray signature = sigFile.read(crypto_sign_BYTES + 1);
     if (signature.size() != crypto_sign_BYTES)
         throw UpdateError(signatureMessage);

@@ -241,6 +241,51 @@ private Q_SLOTS:
         QCOMPARE(Fmt::figure(J(true)), QString());
     }
 
+    // A cut text ends on a whole character, the way it is drawn: never on one half of a flag, an
+    // emoji without its tone, a letter without its marks, or a lone half of a surrogate pair
+    // (which JSON would carry back as a replacement character).
+    void cappedEndsOnACharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<QString>("expected");
+        const QString flag = u"\U0001F1E9\U0001F1FF"_s;     // two regional indicators, four units
+        const QString thumb = u"\U0001F44D\U0001F3FD"_s;    // an emoji and its skin tone
+        const QString marks = u"\U0001D167\U0001D167\U0001D167"_s; // three combining marks past the BMP
+        const QString family = u"\U0001F469\u200D\U0001F467"_s; // two people joined into one
+        QTest::newRow("short") << u"abc"_s << 3 << u"abc"_s;
+        QTest::newRow("plain") << u"abcdef"_s << 3 << u"abc…"_s;
+        QTest::newRow("a flag after the cut") << u"aaa"_s + flag + u"b"_s << 5 << u"aaa…"_s;
+        QTest::newRow("inside a flag's first half") << u"aaa"_s + flag + u"b"_s << 4 << u"aaa…"_s;
+        QTest::newRow("a whole flag") << u"aaa"_s + flag + u"b"_s << 7 << u"aaa"_s + flag + u"…"_s;
+        QTest::newRow("two flags") << u"a"_s + flag + flag << 7 << u"a"_s + flag + u"…"_s;
+        QTest::newRow("a tone after the cut") << u"aa"_s + thumb + u"b"_s << 4 << u"aa…"_s;
+        QTest::newRow("a whole emoji and tone") << u"aa"_s + thumb + u"b"_s << 6 << u"aa"_s + thumb + u"…"_s;
+        QTest::newRow("joined people") << u"a"_s + family + u"b"_s << 4 << u"a…"_s;
+        QTest::newRow("marks past the BMP") << u"aaae"_s + marks + u"b"_s << 6 << u"aaa…"_s;
+        QTest::newRow("inside a mark") << u"aaae"_s + marks + u"b"_s << 7 << u"aaa…"_s;
+        QTest::newRow("Arabic marks") << u"ابب\u0651\u064E"_s << 3 << u"اب…"_s;
+        QTest::newRow("one letter longer than the bound") << u"e"_s + marks + marks << 6 << u"e\U0001D167\U0001D167\u2026"_s;
+        QTest::newRow("the same, cut inside a pair") << u"e"_s + marks + marks << 4 << u"e\U0001D167\u2026"_s;
+        QTest::newRow("one pair over a bound of one") << u"\U0001F44Dab"_s << 1 << u"\U0001F44D…"_s;
+    }
+
+    void cappedEndsOnACharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, most);
+        QFETCH(QString, expected);
+        const QString cut = Fmt::capped(text, most);
+        QCOMPARE(cut, expected);
+        // Whatever the case, no half of a pair is left alone.
+        for (qsizetype i = 0; i < cut.size(); ++i) {
+            if (cut.at(i).isHighSurrogate())
+                QVERIFY2(i + 1 < cut.size() && cut.at(i + 1).isLowSurrogate(), qPrintable(QString::number(i)));
+            if (cut.at(i).isLowSurrogate())
+                QVERIFY2(i > 0 && cut.at(i - 1).isHighSurrogate(), qPrintable(QString::number(i)));
+        }
+    }
+
     void moneyReadsBack_data()
     {
         QTest::addColumn<double>("x");

@@ -152,6 +152,34 @@ int pullThenEnd(const QByteArray &ending)
     return QCoreApplication::exec();
 }
 
+// The same for the recorder check: it prints "clip <path>" once ffmpeg writes the check's clip.
+int checkThenEnd(const QByteArray &ending)
+{
+    const PrivateFiles::Pin pin(qEnvironmentVariable("PULL_ROOT"));
+    QTcpServer recorder;
+    if (!recorder.listen(QHostAddress::LocalHost))
+        return 2;
+    RecorderPull::clockPort = recorder.serverPort(); // a clock that never answers
+    const QDir folder(PrivateFiles::folder());
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const QStringList clips = folder.entryList({QStringLiteral("teravo-check-*.mp4")}, QDir::Files);
+        if (clips.isEmpty())
+            return;
+        look.stop();
+        std::printf("clip %s\n", qPrintable(folder.filePath(clips.first())));
+        std::fflush(stdout);
+        if (ending == "quit")
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        else if (ending == "exit")
+            QTimer::singleShot(0, [] { std::exit(0); });
+    });
+    look.start(20);
+    auto checking = RecorderPull::check(qEnvironmentVariable("PULL_FFMPEG"),
+                                        config(Hik, "127.0.0.1", recorder.serverPort(), "admin", "pw"), 1);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DvrConfig)
@@ -188,6 +216,8 @@ private Q_SLOTS:
     void snapshotNeedsStatusZero();
     void listGoesWithTheProgram_data();
     void listGoesWithTheProgram();
+    void checkClipGoesWithTheProgram_data();
+    void checkClipGoesWithTheProgram();
 
     void canReach();
     void readsTheClock();
@@ -824,6 +854,50 @@ void TestRecorder::listGoesWithTheProgram()
     QVERIFY2(ended, qPrintable(QStringLiteral("ffmpeg outlived the program: %1 running").arg(left.size())));
 }
 
+void TestRecorder::checkClipGoesWithTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("ending");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("quit") << QByteArray("quit") << 0;
+    QTest::newRow("exit") << QByteArray("exit") << 0;
+    QTest::newRow("SIGTERM") << QByteArray("signal") << int(SIGTERM);
+    QTest::newRow("SIGINT") << QByteArray("signal") << int(SIGINT);
+    QTest::newRow("SIGHUP") << QByteArray("signal") << int(SIGHUP);
+}
+
+// The connection check's clip goes with the program, as the pull's list does, whichever way the
+// program ends while ffmpeg writes it.
+void TestRecorder::checkClipGoesWithTheProgram()
+{
+    QFETCH(QByteArray, ending);
+    QFETCH(int, signal);
+    PlanFfmpeg ffmpeg({QStringLiteral("opens 1000000 2048")});
+    QTemporaryDir root;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CHECK_THEN_END"), QString::fromLatin1(ending));
+    env.insert(QStringLiteral("PULL_ROOT"), root.path());
+    env.insert(QStringLiteral("PULL_FFMPEG"), ffmpeg.path);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QByteArray said;
+    QVERIFY(QTest::qWaitFor([&] {
+        said += child.readAllStandardOutput();
+        return said.contains('\n') || child.state() == QProcess::NotRunning;
+    }));
+    QVERIFY2(said.startsWith("clip /"), (said + child.readAllStandardError()).constData());
+    const QString clip = QString::fromLocal8Bit(said.mid(5).trimmed());
+    if (signal)
+        QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+    QVERIFY(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }));
+    QCOMPARE(child.exitStatus(), signal ? QProcess::CrashExit : QProcess::NormalExit);
+    const bool ended = QTest::qWaitFor([&ffmpeg] { return processesRunning(ffmpeg.path).isEmpty(); });
+    for (const qint64 pid : processesRunning(ffmpeg.path))
+        ::kill(pid_t(pid), SIGKILL);
+    QVERIFY(ended);
+    QVERIFY2(!QFileInfo::exists(clip), qPrintable(clip));
+}
+
 void TestRecorder::snapshotNeedsStatusZero()
 {
     QTemporaryDir dir;
@@ -1122,6 +1196,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("PULL_THEN_END"))
         return pullThenEnd(qgetenv("PULL_THEN_END"));
+    if (qEnvironmentVariableIsSet("CHECK_THEN_END"))
+        return checkThenEnd(qgetenv("CHECK_THEN_END"));
     TestRecorder test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

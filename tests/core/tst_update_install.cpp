@@ -12,7 +12,12 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace fake;
@@ -307,6 +312,56 @@ private Q_SLOTS:
         const std::atomic<bool> stop{true};
         QVERIFY_THROWS_EXCEPTION(Cancelled, Updater::prepare(Updater::InstallPlan{path, target, 1, publisher.publicKey}, {}, &stop));
         QVERIFY(!QFileInfo::exists(stage));
+    }
+
+    // A fifo at the archive's name or its signature's is refused at once: nothing waits for a
+    // writer that never comes (the dialog's stop could not end such a wait, nor the program quit).
+    void fifoIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<bool>("atSignature");
+        QTest::newRow("the archive") << false;
+        QTest::newRow("its signature") << true;
+    }
+
+    void fifoIsRefusedAtOnce()
+    {
+        QFETCH(bool, atSignature);
+        const KeyPair publisher = KeyPair::make();
+        const QByteArray archive = tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "new", 0755), releaseMark()});
+        const QString path = QDir(Updater::folder()).filePath("fifo.tar.gz");
+        const QString fifo = atSignature ? path + ".sig" : path;
+        QFile::remove(path);
+        QFile::remove(path + ".sig");
+        QVERIFY(writeAll(atSignature ? path : path + ".sig", atSignature ? archive : publisher.sign(archive)));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString target = work.filePath("apps/fifo");
+        QDir(target).removeRecursively();
+        makeProgram(target, "old", record);
+
+        std::atomic<bool> ended{false};
+        QString failure;
+        auto preparing = QtConcurrent::run([&] {
+            try {
+                Updater::prepare(Updater::InstallPlan{path, target, 1, publisher.publicKey});
+                failure = QStringLiteral("unpacked");
+            } catch (const UpdateError &e) {
+                failure = e.message;
+            } catch (...) {
+                failure = QStringLiteral("another failure");
+            }
+            ended = true;
+        });
+        const bool atOnce = QTest::qWaitFor([&] { return ended.load(); }, 5000);
+        if (!atOnce) {
+            // Let the waiting open() go, so that the test can end and tell.
+            const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        preparing.waitForFinished();
+        QFile::remove(fifo);
+        QVERIFY2(atOnce, "prepare waited on the fifo");
+        QCOMPARE(failure, Updater::signatureMessage);
     }
 
     void canInstall()

@@ -193,6 +193,8 @@ private Q_SLOTS:
     void runRefused();
     void doubleClickPostsOneRun();
     void runMadeOnce();
+    void correctedRunAfterALostReply_data();
+    void correctedRunAfterALostReply();
     void savedRecorderWithoutDvr();
     void pulls_data();
     void pulls();
@@ -710,6 +712,51 @@ void TestCamTest::runMadeOnce()
     QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
     QVERIFY(posts[2].header("Idempotency-Key") != posts[1].header("Idempotency-Key"));
     QVERIFY(posts[3].header("Idempotency-Key") != posts[2].header("Idempotency-Key"));
+}
+
+void TestCamTest::correctedRunAfterALostReply_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("lost after it was stored") << true;
+    QTest::newRow("lost before") << false;
+}
+
+// A run's reply is lost and the form is changed before the next press: the next request repeats
+// the first one's key, so the server makes one run. When it held the first, the page says the
+// change was not sent.
+void TestCamTest::correctedRunAfterALostReply()
+{
+    QFETCH(bool, stored);
+    Runs p;
+    QVERIFY(p.openRuns());
+    p.planFfmpeg({"ok 2000"});
+    p.s.server.honourIdempotencyKeys();
+    int made = 0;
+    p.s.server.on("POST", "api/videos/test", [&p, &made](const fake::Request &r) {
+        const J body = J::parse(r.body).value_or(J());
+        J::Array jobs;
+        for (const J &camera : body["cameras"].arr())
+            for (const J &window : body["windows"].arr())
+                jobs.append(J(Obj{{"id", J(QStringLiteral("j%1").arg(++made))}, {"channel", camera["channel"]},
+                                  {"startAt", window["startAt"]}, {"endAt", window["endAt"]}, {"audio", J(true)},
+                                  {"quality", J("480p")}, {"shopId", J("b")}}));
+        return fake::Reply::json(J(Obj{{"dvr", p.dvr()}, {"jobs", J(jobs)}}));
+    });
+    p.s.server.failNext("POST", "api/videos/test", fake::Fault::Cut, stored);
+    p.m->startRun();
+    QVERIFY(p.idle());
+    QCOMPARE(p.m->errorText(), Write::unknownText({}));
+    p.m->toggleCam(2);
+    p.m->startRun();
+    QVERIFY(p.idle());
+    const auto posts = p.s.server.requests("POST", "api/videos/test");
+    QCOMPARE(posts.size(), 2);
+    QVERIFY(posts[0].body != posts[1].body);
+    QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+    QCOMPARE(p.s.server.made("POST", "api/videos/test"), 1);
+    QVERIFY(p.m->toast());
+    const QString note = QStringLiteral("حُفظ الطلب كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل. ");
+    QVERIFY2(p.m->toast()->startsWith(note) == stored, qPrintable(*p.m->toast()));
 }
 
 // The run counts from the click: a second click while the request is out posts nothing.

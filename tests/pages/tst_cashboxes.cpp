@@ -137,6 +137,19 @@ void TestCashBoxes::figures()
     QCOMPARE(b.m->pending(), QStringLiteral("3 سندات · \u200E12,500.00 DA"));
     QCOMPARE(b.m->pendingCount(), QStringLiteral("2.5"));
     QCOMPARE(b.s.server.requests("GET", "api/finance/vouchers").size(), 0);
+
+    // A count past any meaning reads "—", as a figure does on every page: not "1e+30".
+    for (const QByteArray &count : {QByteArray("1e30"), QByteArray("1234567890123456789012345678901")}) {
+        Boxes past;
+        QVERIFY(past.s.start(user({"vouchers.manage"})));
+        past.s.server.on("GET", "api/finance/boxes",
+                         fake::Reply::raw(R"({"pendingApproval":)" + count + R"(,"pendingAmount":12500,"boxes":[]})", 200,
+                                          "application/json"));
+        past.m = PageModel::make<CashBoxesModel>(past.s.shell());
+        QVERIFY(past.settle());
+        QCOMPARE(past.m->pendingCount(), QStringLiteral("—"));
+        QCOMPARE(past.m->pending(), QStringLiteral("— سندات · \u200E12,500.00 DA"));
+    }
 }
 
 // A pick empties the movements at once; a late reply for a box no longer picked is dropped; a

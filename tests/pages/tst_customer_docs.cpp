@@ -6,6 +6,7 @@
 #include "FilePick.h"
 #include "PrivateFiles.h"
 #include "SaleModel.h"
+#include "Write.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void slotRows();
     void oneUpload();
     void secondOfThreeFails();
+    void serverErrorKeepsItsWords();
     void largePhotoShrunk();
     void busyDropIsToldNotLost();
     void pickedFiles();
@@ -330,6 +332,35 @@ void TestCustomerDocs::secondOfThreeFails()
     d.m->addFiles("العمل", "WorkCertificate", std::optional<QList<QUrl>>(QList<QUrl>{QUrl::fromLocalFile(dir.filePath("gone.pdf"))}));
     QVERIFY(d.idle());
     QVERIFY(d.m->error()->startsWith("حدث خطأ غير متوقع: "));
+}
+
+// A 500 that says why shows the server's words, not a lost connection; the file may still be
+// held, so the next try of it repeats its key. One without words is told as unknown.
+void TestCustomerDocs::serverErrorKeepsItsWords()
+{
+    Docs d;
+    QVERIFY(d.open({"customers.edit"}));
+    QTemporaryDir dir;
+    const QList<QUrl> urls{writeFile(dir, "slip.pdf", "%PDF-1.4 slip")};
+    const QString words = QStringLiteral("تعذّر حفظ الملف في مخزن المستندات.");
+    d.s.server.on("POST", base + "/documents",
+                  QList<fake::Reply>{fake::Reply::json(J(J::Object{{"message", J(words)}}), 500), fake::Reply::raw("", 502),
+                                     fake::Reply::json(marker(1))});
+    d.m->addFiles("كشف الراتب", "SalarySlip", std::optional<QList<QUrl>>(urls));
+    QVERIFY(d.idle());
+    QCOMPARE(d.m->error(), std::optional<QString>(words));
+    d.m->addFiles("كشف الراتب", "SalarySlip", std::optional<QList<QUrl>>(urls));
+    QVERIFY(d.idle());
+    QCOMPARE(d.m->error(), std::optional<QString>(Write::unknownText({QStringLiteral("المستند"), false})));
+    d.m->addFiles("كشف الراتب", "SalarySlip", std::optional<QList<QUrl>>(urls));
+    QVERIFY(d.idle());
+    QVERIFY(!d.m->error());
+    QCOMPARE(d.m->toast(), std::optional<QString>("أُضيف «كشف الراتب»"));
+    const auto sent = d.s.server.requests("POST", base + "/documents");
+    QCOMPARE(sent.size(), 3);
+    QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    QCOMPARE(sent[2].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
 }
 
 void TestCustomerDocs::largePhotoShrunk()

@@ -55,11 +55,16 @@ struct File
     bool open(const QStringList &permissions, J file = sampleFile(), std::optional<QString> tab = std::nullopt,
               const QStringList &soon = {})
     {
+        return open(permissions, fake::Reply::json(file), tab, soon);
+    }
+    bool open(const QStringList &permissions, fake::Reply file, std::optional<QString> tab = std::nullopt,
+              const QStringList &soon = {})
+    {
         QStringList all = permissions;
         all << QStringLiteral("dashboard.view");
         if (!s.start(user(all, soon)))
             return false;
-        s.server.on("GET", "api/customers/c1", fake::Reply::json(file));
+        s.server.on("GET", "api/customers/c1", file);
         s.server.on("GET", "api/aftersale", fake::Reply::json(obj({{"items", J(J::Array{obj({{"id", J("s1")}})})}})));
         m = PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1"), tab);
         return QTest::qWaitFor([&] { return !m->isBusy(); }, 5000);
@@ -113,6 +118,7 @@ private Q_SLOTS:
     void scheduleRows();
     void scoreCard_data();
     void scoreCard();
+    void countsPastAnyMeaning();
     void invoiceCards();
     void historyAndSettlementRows();
     void reviewBannerNote();
@@ -668,6 +674,48 @@ void TestCustomerFile::scoreCard()
         QCOMPARE(card[QStringLiteral("number")].toString(), QString::number(score["score"].integer()));
     }
     QCOMPARE(f.m->scoreGrade(), score["grade"].str());
+}
+
+// A count of 31 digits (read as a 64-bit integer's limit) reads "—" wherever the file shows a
+// count, never as nineteen digits over the ring, the card's edge or the next month's box.
+void TestCustomerFile::countsPastAnyMeaning()
+{
+    const J big("@big@");
+    J::Object file = sampleFile().rawObj();
+    file.insert(QStringLiteral("score"), obj({{"score", big}, {"label", J("جيد")}, {"grade", J("B")}, {"dueCount", big},
+                                               {"onTimeCount", big}, {"avgDelay", J(1)}, {"totalPaid", J(100)}}));
+    file.insert(QStringLiteral("awaitingPostCount"), big);
+    file.insert(QStringLiteral("customerSinceYear"), big);
+    file.insert(QStringLiteral("documentsCount"), big);
+    J::Object open = invoice("open", "Active", {step(1, "Paid", 0), step(2, "AwaitingPost", 2500.5)}).rawObj();
+    J::Array steps = open.value(QStringLiteral("installments")).arr();
+    J::Object second = steps[1].rawObj();
+    second.insert(QStringLiteral("seq"), big);
+    steps[1] = J(second);
+    open.insert(QStringLiteral("installments"), J(steps));
+    open.insert(QStringLiteral("paidCount"), big);
+    open.insert(QStringLiteral("installmentCount"), J(12));
+    file.insert(QStringLiteral("invoices"), J(J::Array{J(open)}));
+    QByteArray body = J(file).toJson();
+    body.replace("\"@big@\"", "1234567890123456789012345678901");
+
+    File f;
+    QVERIFY(f.open({}, fake::Reply::raw(body, 200, "application/json")));
+    QCOMPARE(f.m->scheduleRows().size(), 2);
+    const QVariantMap card = f.m->scoreCard();
+    QVERIFY(card[QStringLiteral("ring")].toBool());
+    QCOMPARE(card[QStringLiteral("number")].toString(), QStringLiteral("—"));
+    QCOMPARE(card[QStringLiteral("since")].toString(), QStringLiteral("عميل منذ —"));
+    QStringList shown;
+    for (const QVariant &row : card[QStringLiteral("rows")].toList())
+        shown << row.toMap()[QStringLiteral("value")].toString();
+    QCOMPARE(shown, (QStringList{"—", "—", "1 يوماً", "\u200E100 DA"}));
+    const QVariantList rows = f.m->scheduleRows();
+    QCOMPARE(rows[0].toMap()[QStringLiteral("seq")].toString(), QStringLiteral("1"));
+    QCOMPARE(rows[1].toMap()[QStringLiteral("seq")].toString(), QStringLiteral("—"));
+    QVERIFY2(f.m->awaitingTitle().startsWith(QStringLiteral("القسط — ")), qPrintable(f.m->awaitingTitle()));
+    QCOMPARE(f.m->invoiceCards()[0].toMap()[QStringLiteral("countText")].toString(), QStringLiteral("— / 12"));
+    QCOMPARE(f.m->docsTabText(), QStringLiteral("الوثائق (—)"));
 }
 
 // Cancelled invoices are counted but get no card; a cancelled selection marks no card.

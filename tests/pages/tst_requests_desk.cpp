@@ -7,8 +7,11 @@
 #include "Clock.h"
 #include "RequestDetail.h"
 #include "RequestsDeskModel.h"
+#include "Write.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(fake::Fault)
 
 namespace {
 
@@ -104,6 +107,8 @@ private Q_SLOTS:
     void assignmentBodies_data();
     void assignmentBodies();
     void assignmentErrors();
+    void correctedAfterALostReplyIsOneAssignment_data();
+    void correctedAfterALostReplyIsOneAssignment();
     void staleDeskDropped();
     void facts_data();
     void facts();
@@ -514,6 +519,72 @@ void TestRequestsDesk::assignmentErrors()
     QVERIFY(d.m->assigning());
     QVERIFY(!d.m->assignErrorText().isEmpty());
     QVERIFY(d.m->toastText().isEmpty());
+}
+
+void TestRequestsDesk::correctedAfterALostReplyIsOneAssignment_data()
+{
+    QTest::addColumn<fake::Fault>("fault");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("cut after it was stored") << fake::Fault::Cut << true;
+    QTest::newRow("closed after it was stored") << fake::Fault::Closed << true;
+    QTest::newRow("closed before it was stored") << fake::Fault::Closed << false;
+}
+
+// The reply to an assignment is lost; the user corrects the title and sends again. The second
+// try repeats the first one's key, so the server holds one assignment: the first, when it was
+// stored (and the sheet says so), else the corrected one.
+void TestRequestsDesk::correctedAfterALostReplyIsOneAssignment()
+{
+    QFETCH(fake::Fault, fault);
+    QFETCH(bool, stored);
+    Desk d;
+    d.server().honourIdempotencyKeys();
+    d.server().on("GET", "api/requests/desk", Reply::json(deskReply({})));
+    d.server().on("GET", "api/employees", Reply::json(J(J::Array{obj({{"id", J("e1")}}), obj({{"id", J("e2")}})})));
+    d.server().on("POST", "api/requests/assign", [](const fake::Request &r) {
+        const J sent = J::parse(r.body).value_or(J());
+        // The record made, as the server keeps it.
+        return Reply::json(obj({{"id", J("n1")}, {"employeeId", sent["employeeId"]}, {"employeeName", J("ياسين مراد")},
+                                {"title", sent["title"]}, {"note", sent["note"]}, {"dueAt", sent["dueAt"]}}),
+                           201);
+    });
+    QVERIFY(d.open());
+    d.m->openAssign();
+    QVERIFY(QTest::qWaitFor([&] { return !d.m->assignEmployee().isEmpty(); }, 3000));
+    d.m->setAssignTitle(QStringLiteral("جرد الرف"));
+    d.server().failNext("POST", "api/requests/assign", fault, stored);
+    d.m->sendAssign();
+    QVERIFY(QTest::qWaitFor([&] { return !d.m->sending(); }, 5000));
+    QCOMPARE(d.m->assignErrorText(), Write::unknownText({QStringLiteral("التكليف"), false}));
+    QVERIFY(d.m->assigning());
+
+    d.m->setAssignTitle(QStringLiteral("جرد الرف الثاني"));
+    d.m->setAssignEmployee(QStringLiteral("e2"));
+    d.m->sendAssign();
+    QVERIFY(QTest::qWaitFor([&] { return !d.m->sending(); }, 5000));
+    const auto posts = d.server().requests("POST", "api/requests/assign");
+    QCOMPARE(posts.size(), 2);
+    QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+    QCOMPARE(d.server().made("POST", "api/requests/assign"), 1);
+    if (stored) {
+        QVERIFY(d.m->assigning());
+        QCOMPARE(bare(d.m->assignErrorText()),
+                 QStringLiteral("حُفظ التكليف إلى ياسين مراد كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل."));
+        QVERIFY(d.m->toastText().isEmpty());
+    } else {
+        QVERIFY(!d.m->assigning());
+        QVERIFY(d.m->assignErrorText().isEmpty());
+        QCOMPARE(bare(d.m->toastText()), QStringLiteral("أُرسل التكليف إلى ياسين مراد، ويصله على هاتفه"));
+    }
+    QVERIFY(d.settled());
+
+    // The outcome known, the next assignment is a new one.
+    d.m->openAssign();
+    d.m->setAssignTitle(QStringLiteral("تنظيف الواجهة"));
+    d.m->sendAssign();
+    QVERIFY(QTest::qWaitFor([&] { return !d.m->sending(); }, 5000));
+    QCOMPARE(d.server().made("POST", "api/requests/assign"), 2);
+    QVERIFY(d.server().requests("POST", "api/requests/assign")[2].header("Idempotency-Key") != posts[0].header("Idempotency-Key"));
 }
 
 void TestRequestsDesk::staleDeskDropped()

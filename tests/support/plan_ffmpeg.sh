@@ -9,6 +9,7 @@
 #                ffmpeg does when ended while it connects;
 #   prog US N    reports US microseconds done on standard output, waits for a file "go" beside
 #                it, then writes N bytes as "ok" does.
+#   opens US N   the same, with the output made empty first, as ffmpeg opens it at once.
 # The address is read from the input when that is a list file ("file '...'") as a pull gives it.
 # Each call's arguments are appended to "calls", one line each, the list's path replaced by its
 # address.
@@ -31,6 +32,9 @@ case "$1" in
   hang) exec sleep 120;;
   term) status=$2; shift 2; text="$*"; sleep 120 & trap 'kill $!; printf "%s\n" "$text" >&2; exit $status' TERM
         wait;;
+  opens) : > "$out"; printf 'out_time_us=%s\nprogress=continue\n' "$2"
+        while [ ! -e "$d/go" ]; do sleep 0.05; done
+        head -c "$3" /dev/zero > "$out"; exit 0;;
   prog) printf 'out_time_us=%s\nprogress=continue\n' "$2"
         while [ ! -e "$d/go" ]; do sleep 0.05; done
         head -c "$3" /dev/zero > "$out"; exit 0;;

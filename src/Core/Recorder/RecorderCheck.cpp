@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 namespace RecorderPull {
 
@@ -23,10 +24,15 @@ QString number(qint64 n)
     return QString::number(n);
 }
 
+QString checkName(const char *extension)
+{
+    return QStringLiteral("teravo-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QLatin1Char('.')
+           + QLatin1String(extension);
+}
+
 QString checkFile(const char *extension)
 {
-    return PrivateFiles::place(QStringLiteral("teravo-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
-                               + QLatin1Char('.') + QLatin1String(extension));
+    return PrivateFiles::place(checkName(extension));
 }
 
 void set(CheckResult &r, Step step, const char *state, const QString &text)
@@ -196,9 +202,12 @@ QCoro::Task<CheckResult> check(std::optional<QString> ffmpeg, DvrConfig cfg, qin
     QCoro::Task<std::optional<QDateTime>> clockRead = readClock(cfg);
 
     Found found;
+    // The clip goes with this frame, or with the program should it end while the check waits.
+    std::unique_ptr<PrivateFiles::Secret> clip;
     QString mp4;
     try {
-        mp4 = checkFile("mp4");
+        clip = std::make_unique<PrivateFiles::Secret>(checkName("mp4"));
+        mp4 = clip->path();
     } catch (const std::exception &e) {
         found.error = QStringLiteral("تعذّر إنشاء ملف مؤقت: ") + QString::fromUtf8(e.what());
         set(r, Recording, "bad", *found.error);
@@ -219,8 +228,7 @@ QCoro::Task<CheckResult> check(std::optional<QString> ffmpeg, DvrConfig cfg, qin
         r.steps[Timing] = timing(difference, found.suggested);
     }
     finish(r, elapsed, found.error);
-    if (!mp4.isEmpty())
-        QFile::remove(mp4);
+    clip.reset();
     co_return r;
 }
 

@@ -58,12 +58,36 @@ bool madeJobs(const J &reply)
     return reply.kind() == J::Kind::Obj && reply["jobs"].kind() == J::Kind::Arr;
 }
 
-// Posts a request for test clips through the write's key. Another request than the last try's
-// (another form) is another write, with a key of its own.
+// Posts a request for test clips through the write's key. While the last try's outcome is
+// unknown the key stays, whatever was changed on the form since: the server may hold that try.
 QCoro::Task<J> makeClips(WriteOnce &write, std::shared_ptr<API> client, J body)
 {
-    write.about(QString::fromUtf8(body.toJson()));
     return write.create(std::move(client), QStringLiteral("api/videos/test"), body, {}, madeJobs);
+}
+
+// Whether the jobs a reply lists are those `sent` asked for: one per camera and time window. A
+// reply without jobs (a simulated print's) does not tell.
+bool jobsOf(const J &reply, const J &sent)
+{
+    QStringList made;
+    for (const J &job : reply["jobs"].arr())
+        made.append(QString::fromUtf8(job["channel"].toJson()) + QLatin1Char(' ') + job["startAt"].str());
+    QStringList asked;
+    for (const J &camera : sent["cameras"].arr())
+        for (const J &window : sent["windows"].arr())
+            asked.append(QString::fromUtf8(camera["channel"].toJson()) + QLatin1Char(' ') + window["startAt"].str());
+    made.sort();
+    asked.sort();
+    return !made.isEmpty() && made == asked;
+}
+
+// What the page says first when a retry after a lost reply carried a changed form and the
+// server holds the first try (or the reply cannot tell): the correction was not sent.
+QString asFirstSent(const WriteOnce &write, const J &reply, const J &sent)
+{
+    return write.correctedRetry() && !jobsOf(reply, sent)
+               ? QStringLiteral("حُفظ الطلب كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل. ")
+               : QString();
 }
 
 } // namespace
@@ -150,6 +174,7 @@ QCoro::Task<> CamTestModel::runTest(Place chosen)
                            {QStringLiteral("quality"), J("480p")}});
     auto posting = makeClips(runWrite_, client, body);
     const J reply = co_await posting;
+    const QString first = asFirstSent(runWrite_, reply, body);
     const J::Array jobs = reply["jobs"].arr();
     if (saved)
         cfg = DvrConfig::from(reply["dvr"]);
@@ -182,7 +207,7 @@ QCoro::Task<> CamTestModel::runTest(Place chosen)
     }
     auto reloading = loadResults();
     co_await reloading;
-    toast_ = QStringLiteral("انتهت التجربة. المقاطع الجاهزة محفوظة على الخادم")
+    toast_ = first + QStringLiteral("انتهت التجربة. المقاطع الجاهزة محفوظة على الخادم")
              + (withCustomer ? QStringLiteral(" وتظهر في ملف العميل بعلامة «تجريبي».") : QStringLiteral("."));
     Q_EMIT stateChanged();
 }
@@ -413,7 +438,8 @@ void CamTestModel::simulate()
                                {QStringLiteral("customerAccountId"), customer_ ? J(customer_->id()) : J()},
                                {QStringLiteral("invoiceId"), invoiceId.isEmpty() ? J() : J(invoiceId)}});
         auto posting = makeClips(simulateWrite_, client, body);
-        co_await posting;
+        const J reply = co_await posting;
+        const QString first = asFirstSent(simulateWrite_, reply, body);
         const QString shopId = shop->id();
         const auto main = Recorder::main();
         const bool served = (main && main->shopId == shopId) || (tempAgent_ && tempAgent_->shopId == shopId);
@@ -424,7 +450,7 @@ void CamTestModel::simulate()
             tempAgent_->start(Recorder::timing.firstMs);
         }
         const qint64 minutes = ((*shop)["clipBeforeSeconds"].integer() + (*shop)["clipAfterSeconds"].integer()) / 60;
-        toast_ = QStringLiteral("حُوكيت طباعة الآن في ") + (*shop)["name"].str() + QStringLiteral(". المقطع (")
+        toast_ = first + QStringLiteral("حُوكيت طباعة الآن في ") + (*shop)["name"].str() + QStringLiteral(". المقطع (")
                  + QString::number(minutes)
                  + QStringLiteral(" دقائق حول هذه اللحظة) يُسحب بالطريقة العادية بعد انتهاء مدته، ويبقى هذا الكمبيوتر يسحبه ما دامت الصفحة مفتوحة.");
         Q_EMIT stateChanged();

@@ -4,6 +4,7 @@
 #include "AppModel.h"
 #include "Cancel.h"
 #include "CashBoxesCardInfo.h"
+#include "Figures.h"
 #include "Fmt.h"
 #include "ShellModel.h"
 #include "VouchersRowInfo.h"
@@ -127,14 +128,14 @@ QString CashBoxesModel::figure(const QString &member) const
 
 QString CashBoxesModel::pendingCount() const
 {
-    return data_ ? (*data_)["pendingApproval"].str() : QString();
+    return data_ ? Fmt::figure((*data_)["pendingApproval"]) : QString();
 }
 
 QString CashBoxesModel::pending() const
 {
     if (!data_)
         return {};
-    return QString::number((*data_)["pendingApproval"].integer()) + QStringLiteral(" سندات · ")
+    return Fmt::figure((*data_)["pendingApproval"].integer()) + QStringLiteral(" سندات · ")
            + Fmt::money((*data_)["pendingAmount"]);
 }
 

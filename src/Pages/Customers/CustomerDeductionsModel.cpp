@@ -6,6 +6,7 @@
 #include "Cancel.h"
 #include "Clock.h"
 #include "Bidi.h"
+#include "Figures.h"
 #include "Fmt.h"
 #include "PageModel.h"
 #include "ShellModel.h"
@@ -139,7 +140,7 @@ std::optional<J> CustomerDeductionsModel::reason() const
 
 QString CustomerDeductionsModel::year() const
 {
-    return data_ ? QString::number((*data_)["year"].integer()) : QString();
+    return data_ ? Fmt::figure((*data_)["year"].integer()) : QString();
 }
 
 J::Array CustomerDeductionsModel::months() const
@@ -358,9 +359,9 @@ QVariantList CustomerDeductionsModel::statRows() const
     };
     const bool day = s.has(QStringLiteral("averageDay")) && !s["averageDay"].isNull();
     return {row(QStringLiteral("شهور اقتُطع فيها"),
-                QString::number(s["monthsCollected"].integer()) + QStringLiteral(" / ") + QString::number(s["monthsPresented"].integer())),
+                Fmt::figure(s["monthsCollected"].integer()) + QStringLiteral(" / ") + Fmt::figure(s["monthsPresented"].integer())),
             row(QStringLiteral("مقتطع في ") + year(), Fmt::money(s["collectedAmount"])),
-            row(QStringLiteral("متوسط يوم الاقتطاع"), day ? QStringLiteral("اليوم ") + QString::number(s["averageDay"].integer()) : QStringLiteral("—")),
+            row(QStringLiteral("متوسط يوم الاقتطاع"), day ? QStringLiteral("اليوم ") + Fmt::figure(s["averageDay"].integer()) : QStringLiteral("—")),
             row(QStringLiteral("آخر اقتطاع ناجح"), lastSuccess(s["lastSuccess"]))};
 }
 

@@ -421,7 +421,7 @@ QString CustomerFileModel::docsTabText() const
         n = (*docs->bundle)["documents"].arr().size();
     else if (file_)
         n = (*file_)["documentsCount"].integer();
-    return QStringLiteral("الوثائق (%1)").arg(n);
+    return QStringLiteral("الوثائق (%1)").arg(Fmt::figure(n));
 }
 
 std::optional<J> CustomerFileModel::score() const
@@ -496,7 +496,7 @@ QString CustomerFileModel::awaitingTitle() const
     const std::optional<J> step = awaitingInstallment();
     if (!step)
         return {};
-    return QStringLiteral("القسط ") + QString::number((*step)["seq"].integer()) + QStringLiteral(" قُدِّم للبريد يوم ")
+    return QStringLiteral("القسط ") + Fmt::figure((*step)["seq"].integer()) + QStringLiteral(" قُدِّم للبريد يوم ")
         + Fmt::date((*step)["presentedOn"]) + QStringLiteral(" ولم يُقتطع في اليوم الأول");
 }
 
@@ -642,7 +642,7 @@ QVariantList CustomerFileModel::scheduleRows() const
         const auto [fg, bg] = pill(status);
         QString paidOn = Fmt::date(step["lastPaymentDate"]);
         list.append(QVariantMap{
-            {QStringLiteral("seq"), QString::number(step["seq"].integer())},
+            {QStringLiteral("seq"), Fmt::figure(step["seq"].integer())},
             {QStringLiteral("month"), Fmt::monthYear(step["dueDate"].str())},
             {QStringLiteral("due"), Fmt::date(step["dueDate"])},
             {QStringLiteral("amount"), bareAmount(step["amount"])},
@@ -728,12 +728,15 @@ QVariantMap CustomerFileModel::scoreCard() const
         rows.append(QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("value"), value},
                                 {QStringLiteral("tone"), tone}});
     };
+    const qint64 onTime = sc["onTimeCount"].integer();
+    // A count past any meaning reads "—" as a whole, not as half a fraction.
+    const bool figures = Fmt::isFigure(double(onTime)) && Fmt::isFigure(double(due));
     row(QStringLiteral("أقساط سُددت في وقتها"),
-        counted ? QStringLiteral("%1/%2").arg(sc["onTimeCount"].integer()).arg(due) : QStringLiteral("—"),
+        counted && figures ? QStringLiteral("%1/%2").arg(Fmt::figure(onTime), Fmt::figure(due)) : QStringLiteral("—"),
         QStringLiteral("ink"));
     const qint64 waiting = f["awaitingPostCount"].integer();
     if (waiting >= 1)
-        row(QStringLiteral("بانتظار نتيجة البريد"), QString::number(waiting), QStringLiteral("due"));
+        row(QStringLiteral("بانتظار نتيجة البريد"), Fmt::figure(waiting), QStringLiteral("due"));
     row(QStringLiteral("متوسط التأخر"),
         !counted ? QStringLiteral("—") : delay >= 1 ? Fmt::whole(delay) + QStringLiteral(" يوماً") : QStringLiteral("لا تأخر"),
         QStringLiteral("ink"));
@@ -743,10 +746,10 @@ QVariantMap CustomerFileModel::scoreCard() const
 
     const qint64 since = f["customerSinceYear"].integer();
     return QVariantMap{
-        {QStringLiteral("since"), since > 0 ? QStringLiteral("عميل منذ ") + QString::number(since) : QString()},
+        {QStringLiteral("since"), since > 0 ? QStringLiteral("عميل منذ ") + Fmt::figure(since) : QString()},
         {QStringLiteral("ring"), ring},
         {QStringLiteral("value"), ring ? sc["score"].num() : 0.0},
-        {QStringLiteral("number"), ring ? QString::number(sc["score"].integer()) : QString()},
+        {QStringLiteral("number"), ring ? Fmt::figure(sc["score"].integer()) : QString()},
         {QStringLiteral("label"), sc["label"].str()},
         {QStringLiteral("grade"), grade},
         {QStringLiteral("showGrade"), !grade.isEmpty() && grade != QLatin1String("new")},
@@ -782,7 +785,8 @@ QVariantList CustomerFileModel::invoiceCards() const
             {QStringLiteral("progress"), total == 0 ? 0.0 : inv["paid"].num() / total * 100},
             {QStringLiteral("paidText"), QStringLiteral("مسدد ") + Fmt::money(inv["paid"]) + QStringLiteral(" من ")
                                               + Fmt::money(inv["total"])},
-            {QStringLiteral("countText"), QStringLiteral("%1 / %2").arg(inv["paidCount"].integer()).arg(inv["installmentCount"].integer())},
+            {QStringLiteral("countText"), QStringLiteral("%1 / %2").arg(Fmt::figure(inv["paidCount"].integer()),
+                                                                         Fmt::figure(inv["installmentCount"].integer()))},
         });
     }
     return list;

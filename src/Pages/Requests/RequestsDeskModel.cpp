@@ -460,6 +460,23 @@ QCoro::Task<> RequestsDeskModel::loadEmployees(std::weak_ptr<PageModel> page)
     }
 }
 
+namespace {
+
+// Whether the assignment a reply names is the one `sent` asked for. A reply that does not show it
+// (only "employeeName" is promised) answers no: the first try is then the likely one.
+bool holdsTheLastSent(const J &record, const Body &sent)
+{
+    if (!record.has(QStringLiteral("title")))
+        return false;
+    const J asked = sent.clean();
+    const auto same = [&](const QString &key) { return record[key].toJson() == asked[key].toJson(); };
+    const auto due = [](const J &v) { return v.isNull() ? QDateTime() : Fmt::isoDate(v.str()).value_or(QDateTime()); };
+    return same(QStringLiteral("title")) && same(QStringLiteral("employeeId")) && same(QStringLiteral("note"))
+           && due(record["dueAt"]) == due(asked["dueAt"]);
+}
+
+} // namespace
+
 void RequestsDeskModel::sendAssign()
 {
     if (sending_)
@@ -479,8 +496,8 @@ void RequestsDeskModel::sendAssign()
     const Body note = assignNote_.isEmpty() ? Body(nullptr) : Body(assignNote_);
     Body body{{QStringLiteral("employeeId"), assignEmployee_}, {QStringLiteral("title"), title}, {QStringLiteral("note"), note},
               {QStringLiteral("dueAt"), due}};
-    // Another assignment than the last try's is another record: its key is new.
-    assignment_.about(QString::fromUtf8(body.toJson()));
+    // While the last try's outcome is unknown the key stays, whatever was corrected since: the
+    // server may hold that try, and no assignment can be looked up or changed afterwards.
     sending_ = true;
     Q_EMIT changed();
     assign(weak_from_this(), std::move(body));
@@ -514,7 +531,17 @@ QCoro::Task<> RequestsDeskModel::assign(std::weak_ptr<PageModel> page, Body body
         Q_EMIT self->changed();
         co_return;
     }
+    if (self->assignment_.correctedRetry() && !holdsTheLastSent(*made, body)) {
+        // The server held the try whose reply was lost: the sheet stays with the correction,
+        // which it does not hold.
+        self->assignError_ = Bidi::rtl(QStringLiteral("حُفظ التكليف إلى ") + Bidi::part((*made)["employeeName"].str())
+                                       + QStringLiteral(" كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل."));
+        Q_EMIT self->changed();
+        self->load();
+        co_return;
+    }
     self->assigning_ = false;
+    self->assignError_.reset();
     self->toast_ = Bidi::rtl(QStringLiteral("أُرسل التكليف إلى ") + Bidi::part((*made)["employeeName"].str())
                              + QStringLiteral("، ويصله على هاتفه"));
     Q_EMIT self->changed();

@@ -16,7 +16,6 @@ const QString sep = QStringLiteral(" · ");
 
 QString savingText() { return QStringLiteral("جارٍ الحفظ…"); }
 QString saveLostText() { return QStringLiteral("لم يُحفظ بعد: تحقق من الاتصال، ويُعاد الحفظ مع التعديل التالي."); }
-QString lostCreateText() { return Write::unknownText(Write::Noun{}); }
 QString foundOnServerText() { return QStringLiteral("وُجد الطلب محفوظاً على الخادم، فلم يُنشأ مرة ثانية."); }
 
 // The order a create answered with is no longer a draft: it was sent on an earlier try.
@@ -200,7 +199,7 @@ QCoro::Task<J> SaleSubmission::createOnce(Body body)
         reply = co_await posting;
     } catch (const APIError &e) {
         if (e.code == QLatin1String("unknown"))
-            page_.setError(lostCreateText());
+            page_.setError(e.message);
         throw;
     }
     if (retry) {
