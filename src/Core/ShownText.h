@@ -13,6 +13,12 @@ namespace ShownText {
 // hundred words shows whole, and a page of a hundred such texts still draws at once.
 inline constexpr qsizetype most = 2000;
 
+// The longest text an editor edits: past it a field shows the text's head read-only and the
+// form sends the text back as it was received. A wrapped editor of this many letters lays out
+// within a tenth of a second.
+inline constexpr qsizetype editorMost = 20000;
+inline bool tooLongToEdit(const QString &text) { return text.size() > editorMost; }
+
 // The text as shown: unchanged when it fits, else its head cut between two characters and "…".
 QString bound(const QString &text);
 

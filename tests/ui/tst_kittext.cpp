@@ -13,6 +13,10 @@ class TestKitText : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void boundsEveryText();
+    // A field and a note field given a text too long to edit: the page still draws at once, the
+    // text shows read-only with a note, and the field gives back the whole text.
+    void editorsHoldALongText_data();
+    void editorsHoldALongText();
 };
 
 namespace {
@@ -78,6 +82,64 @@ Item {
         QCOMPARE(drawer(scene.find<QQuickItem>(QString::fromLatin1(name)))->property("text").toString(), QStringLiteral("نص قصير"));
     QCOMPARE(scene.root->property("changes").toInt(), changes + 1);
     QCOMPARE(ShownText::bound(QString(ShownText::most, u'x')), QString(ShownText::most, u'x'));
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
+
+void TestKitText::editorsHoldALongText_data()
+{
+    QTest::addColumn<int>("letters");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("within the bound") << int(ShownText::editorMost) << false;
+    QTest::newRow("past it") << int(ShownText::editorMost + 1) << true;
+    QTest::newRow("10 MB") << (5 << 20) << true;
+}
+
+void TestKitText::editorsHoldALongText()
+{
+    QFETCH(int, letters);
+    QFETCH(bool, held);
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(scene.load(QStringLiteral(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+Column {
+    width: 400; spacing: 8
+    property string whole: "ميم ".repeat(%1 / 4) + "م".repeat(%1 % 4)
+    Field { objectName: "field"; width: 400; text: whole }
+    TextArea { objectName: "area"; width: 400; text: whole }
+})").arg(letters).toUtf8(), QSize(400, 400)));
+    QVERIFY(KitTest::still(scene.root));
+    QVERIFY2(clock.elapsed() < fake::patient(1000), qPrintable(QString::number(clock.elapsed())));
+    const QString whole = scene.root->property("whole").toString();
+    QCOMPARE(whole.size(), letters);
+    for (const char *name : {"field", "area"}) {
+        QQuickItem *editor = scene.find<QQuickItem>(QString::fromLatin1(name));
+        QVERIFY(editor);
+        QVERIFY2(editor->property("text").toString() == whole, name);
+        QQuickItem *input = nullptr;
+        for (QQuickItem *item : editor->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+                input = item;
+        QVERIFY(input);
+        QCOMPARE(input->property("readOnly").toBool(), held);
+        QCOMPARE(input->property("held").toBool(), held);
+        QVERIFY(input->property("text").toString() == whole);
+        const QString note = QString::fromLatin1(name) == QLatin1String("field") ? QStringLiteral("fieldHeld") : QStringLiteral("textAreaHeld");
+        QCOMPARE(editor->findChild<QQuickItem *>(note)->isVisible(), held);
+    }
+    // A text short enough to edit makes the fields editable again.
+    scene.root->setProperty("whole", QStringLiteral("قصير"));
+    for (const char *name : {"field", "area"}) {
+        QQuickItem *editor = scene.find<QQuickItem>(QString::fromLatin1(name));
+        QCOMPARE(editor->property("text").toString(), QStringLiteral("قصير"));
+        for (QQuickItem *item : editor->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+                QVERIFY(!item->property("readOnly").toBool());
+    }
     QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
 }
 
