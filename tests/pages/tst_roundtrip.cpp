@@ -1,9 +1,15 @@
 // A form that puts back a record it read sends back each stored text it did not touch exactly
 // as the server sent it, however long: the agreement paused without touching its notes, the
-// supplier whose phone alone changed, the purchase draft saved again.
+// supplier whose phone alone changed, the purchase draft saved again, the purchase return and
+// the order draft saved after a quantity changed, the shop's place saved as it was.
 #include "PurchaseFixture.h"
 
 #include "AgreementsModel.h"
+#include "PurchaseReturnModel.h"
+#include "SaleCart.h"
+#include "SaleModel.h"
+#include "SampleServer.h"
+#include "ShopsSetupModel.h"
 #include "SupplierFormModel.h"
 #include "SupplierPageModel.h"
 
@@ -39,7 +45,7 @@ void TestRoundTrip::storedTextsGoBackWhole_data()
 {
     QTest::addColumn<QString>("writer");
     QTest::addColumn<int>("letters");
-    for (const char *writer : {"agreement", "supplier", "purchase draft"})
+    for (const char *writer : {"agreement", "supplier", "purchase draft", "purchase return", "shop's place", "order edit"})
         for (int letters : {3000, 20000})
             QTest::addRow("%s, %d letters", writer, letters) << QString::fromLatin1(writer) << letters;
 }
@@ -109,6 +115,83 @@ void TestRoundTrip::storedTextsGoBackWhole()
         QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/purchases/p7") == 1; }, fake::patient(5000)));
         sent = f.server().requests("PUT", "api/purchases/p7")[0].body;
         field = QStringLiteral("note");
+    } else if (writer == QLatin1String("purchase return")) {
+        // A stored draft return opened again; one more piece of a line, and the autosave.
+        Fixture f;
+        QVERIFY(f.start());
+        const J line = obj({{"purchaseLineId", J("L2")}, {"itemName", J("خزانة")}, {"code", J("WD-2")}, {"bought", J(5)},
+                            {"returned", J(0)}, {"available", J(3)}, {"unitCost", J(900)}, {"landedCost", J(1000)},
+                            {"restValue", J(2999.99)}});
+        f.server().on("GET", "api/purchases/P1/returnable",
+                      fake::Reply::json(obj({{"purchaseId", J("P1")}, {"no", J("ACH-9")}, {"supplierName", J("مؤسسة الأمل")},
+                                             {"supplierBalance", J(10000)}, {"date", J("2026-11-02")}, {"warehouse", J("المركزي")},
+                                             {"total", J(50000)}, {"transportCost", J(500)}, {"lines", arr({line})}})));
+        const J saved = obj({{"id", J("R9")}, {"no", J("RET-4")}, {"status", J("Draft")}, {"purchaseId", J("P1")},
+                             {"reason", J("عيب في الصنع")}, {"note", J(text)}, {"total", J(1000)},
+                             {"supplierName", J("مؤسسة الأمل")}, {"purchaseNo", J("ACH-9")},
+                             {"lines", arr({obj({{"purchaseLineId", J("L2")}, {"quantity", J(1)}, {"unitIds", arr({})},
+                                                 {"itemName", J("خزانة")}, {"unitCost", J(1000)}})})}});
+        f.server().on("GET", "api/purchase-returns/R9", fake::Reply::json(saved));
+        f.server().on("PUT", "api/purchase-returns/R9", fake::Reply::json(saved));
+        auto m = PageModel::make<PurchaseReturnModel>(f.shell(), std::nullopt, QStringLiteral("R9"), std::nullopt);
+        QVERIFY(QTest::qWaitFor([&] { return !m->isBusy(); }, fake::patient(5000)));
+        QCOMPARE(m->errorText(), QString());
+        m->inc(QStringLiteral("L2"));
+        QVERIFY(QTest::qWaitFor([&] { return f.count("PUT", "api/purchase-returns/R9") == 1; }, fake::patient(5000)));
+        sent = f.server().requests("PUT", "api/purchase-returns/R9")[0].body;
+        QCOMPARE(J::parse(sent).value()["lines"].arr().value(0)["quantity"].integer(), 2);
+        field = QStringLiteral("note");
+    } else if (writer == QLatin1String("shop's place")) {
+        // The place form saved as it was filled from the stored shop.
+        Signed s;
+        QVERIFY(s.start(user({"shops.setup", "settings.manage"})));
+        const J shop = obj({{"id", J("a")}, {"name", J("باب الوادي")}, {"code", J("BV-1")}, {"latitude", J(36.7)}, {"longitude", J(3.1)},
+                            {"radiusMeters", J(80)}, {"wifiSsid", J(text)}, {"autoCheckIn", J(true)}, {"allowManualCheckIn", J(false)},
+                            {"pricesInsideOnly", J(true)}, {"exitQuestionMinutes", J(15)}, {"warehouses", arr({})}});
+        s.server.on("GET", "api/setup/shops", fake::Reply::json(arr({shop})));
+        s.server.on("GET", "api/shops", fake::Reply::json(arr({})));
+        s.server.on("GET", "api/counts/schedule", fake::Reply::json(obj({{"enabled", J(false)}})));
+        s.server.on("GET", "api/videos/storage", fake::Reply::json(obj({{"usedBytes", J(5)}})));
+        s.server.on("PUT", "api/setup/shops/a/location", fake::Reply::json(shop));
+        auto m = PageModel::make<ShopsSetupModel>(s.shell());
+        QVERIFY(QTest::qWaitFor([&] { return !m->isBusy() && !m->shops().isEmpty(); }, fake::patient(5000)));
+        m->setSelection(QStringLiteral("s:a"));
+        m->saveLocation();
+        QVERIFY(QTest::qWaitFor([&] { return s.server.count("PUT", "api/setup/shops/a/location") == 1 && !m->saving(); },
+                                fake::patient(5000)));
+        QCOMPARE(m->errorText(), QString());
+        sent = s.server.requests("PUT", "api/setup/shops/a/location")[0].body;
+        field = QStringLiteral("wifiSsid");
+    } else if (writer == QLatin1String("order edit")) {
+        // The sample's stored draft, sold through an intermediary whose name is long; one more
+        // of its line, and the autosave.
+        SampleServer server;
+        QVERIFY(server.listen());
+        const QString id = QStringLiteral("d0000000-0000-4000-8000-000000000001");
+        server.spoil(QStringLiteral("api/orders/") + id, [&](const J &reply) {
+            J::Object o = reply.rawObj();
+            o.insert(QStringLiteral("referral"), J("Intermediary"));
+            o.insert(QStringLiteral("intermediaryFirstName"), J(text));
+            o.insert(QStringLiteral("intermediaryLastName"), J("بن علي"));
+            o.insert(QStringLiteral("intermediaryRelation"), J("أخ"));
+            return J(o);
+        });
+        Harness h;
+        h.start(server.baseUrl());
+        QVERIFY(h.signIn("admin", "admin123"));
+        const auto delays = SaleModel::delays;
+        SaleModel::delays = {25, 22, 20, 120};
+        auto m = PageModel::make<SaleModel>(h.shell(), std::nullopt, id);
+        QVERIFY(QTest::qWaitFor([&] { return !m->isBusy(); }, fake::patient(5000)));
+        QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
+        QCOMPARE(m->cart()->lines().size(), 1);
+        m->cart()->changeQuantity(m->cart()->lines().first().id(), +1);
+        const auto puts = [&] { return server.fake().requests("PUT", QStringLiteral("api/orders/") + id); };
+        const bool put = QTest::qWaitFor([&] { return !puts().isEmpty(); }, fake::patient(5000));
+        SaleModel::delays = delays;
+        QVERIFY(put);
+        sent = puts().first().body;
+        field = QStringLiteral("intermediaryFirstName");
     }
 
     const auto body = J::parse(sent);
