@@ -4,6 +4,9 @@
 // showing, and the note is shown bounded while the manifest keeps it whole.
 
 #include "KitTest.h"
+#include "LoginModel.h"
+#include "PageModel.h"
+#include "ShellModel.h"
 #include "SampleServer.h"
 #include "Settings.h"
 #include "ShownText.h"
@@ -74,11 +77,24 @@ void TestUpdateNotes::aLongNoteShowsAtOnce()
     AppModel::Options o;
     o.arguments = args;
     o.settingsPath = settings;
-    o.firstCheckDelayMs = 300;
+    // The check (or the look for what is new) comes once the user has signed in.
+    o.firstCheckDelayMs = 5000;
     o.openUrl = [](const QUrl &) { return true; };
     TeravoApp program(o);
     QVERIFY(program.open());
     QVERIFY(QTest::qWaitForWindowExposed(program.window()));
+    // A dialog nobody asked for waits for the shell: sign in first.
+    QVERIFY(QTest::qWaitFor([&] { return program.app()->login() && program.app()->login()->connected(); }, fake::patient(10000)));
+    program.app()->login()->setUsername(QStringLiteral("admin"));
+    program.app()->login()->setPassword(QStringLiteral("admin123"));
+    program.app()->login()->login();
+    QVERIFY(QTest::qWaitFor([&] { return program.app()->shell() && program.app()->shell()->page()
+                                         && !program.app()->shell()->page()->isBusy(); }, fake::patient(10000)));
+    const auto sheetOpen = [&] {
+        QObject *sheet = program.window()->findChild<QObject *>(QStringLiteral("updateSheet"));
+        return sheet && sheet->property("opened").toBool();
+    };
+    QVERIFY(!sheetOpen());
 
     // The longest time between two turns of a 20 ms timer from the start until a second after
     // the dialog shows.
@@ -92,11 +108,7 @@ void TestUpdateNotes::aLongNoteShowsAtOnce()
     });
     clock.start();
     beat.start();
-    QObject *sheet = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
-        sheet = program.window()->findChild<QObject *>(QStringLiteral("updateSheet"));
-        return sheet && sheet->property("opened").toBool();
-    }, fake::patient(60000)));
+    QVERIFY(QTest::qWaitFor(sheetOpen, fake::patient(60000)));
     const qint64 shown = clock.elapsed();
     QVERIFY(QTest::qWaitFor([&] { return clock.elapsed() > shown + 1000; }, fake::patient(60000)));
     beat.stop();
