@@ -2,8 +2,8 @@
 
 #include "Figures.h"
 
-QString ShownText::bound(const QString &text)
+QString ShownText::bound(const QString &text, qsizetype longest)
 {
     // capped keeps at most its bound and adds the ellipsis.
-    return cut(text) ? Fmt::capped(text, most - 1) : text;
+    return cut(text, longest) ? Fmt::capped(text, longest - 1) : text;
 }

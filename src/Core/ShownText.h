@@ -19,10 +19,14 @@ inline constexpr qsizetype most = 2000;
 inline constexpr qsizetype editorMost = 20000;
 inline bool tooLongToEdit(const QString &text) { return text.size() > editorMost; }
 
+// The longest styled text (StyledText, RichText) a screen lays out: a few texts of `most`
+// letters each with their markup, so a styled line built from bounded parts is never cut.
+inline constexpr qsizetype markupMost = 4 * most;
+
 // The text as shown: unchanged when it fits, else its head cut between two characters and "…".
-QString bound(const QString &text);
+QString bound(const QString &text, qsizetype longest = most);
 
 // True when `bound` cuts the text.
-inline bool cut(const QString &text) { return text.size() > most; }
+inline bool cut(const QString &text, qsizetype longest = most) { return text.size() > longest; }
 
 } // namespace ShownText

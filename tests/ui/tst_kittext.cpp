@@ -56,6 +56,9 @@ Item {
         H1 { objectName: "h1"; width: parent.width; text: whole }
         TD { objectName: "td"; width: parent.width; height: 30; text: whole }
         MarkedText { objectName: "marked"; width: parent.width; text: whole; markFrom: 0; markLength: 3 }
+        // A styled line of bounded parts keeps its markup whole; one of megabytes is bounded too.
+        Text { objectName: "styled"; width: parent.width; text: "<b>" + "م".repeat(3000) + "</b> " + "ن".repeat(3000); textFormat: Text.StyledText }
+        Text { objectName: "styledHuge"; width: parent.width; textFormat: Text.StyledText; text: "<b>" + whole + "</b>" }
     }
 })", QSize(600, 400)));
     QVERIFY(KitTest::still(scene.root));
@@ -72,6 +75,9 @@ Item {
         QVERIFY2(shown.endsWith(QChar(0x2026)), name);
         QVERIFY2(whole.startsWith(shown.chopped(1)), name);
     }
+    const QString styled = scene.find<QQuickItem>(QStringLiteral("styled"))->property("text").toString();
+    QCOMPARE(styled, QStringLiteral("<b>") + QString(3000, QChar(0x0645)) + QStringLiteral("</b> ") + QString(3000, QChar(0x0646)));
+    QVERIFY(scene.find<QQuickItem>(QStringLiteral("styledHuge"))->property("text").toString().size() <= ShownText::markupMost);
     // The TD keeps what it was given; only its Text is bounded.
     QVERIFY(scene.find<QQuickItem>(QStringLiteral("td"))->property("text").toString() == whole);
 
