@@ -1,6 +1,5 @@
 #include "API.h"
 
-#include "ReplyTexts.h"
 #include "Updater.h"
 
 #include <QHostAddress>
@@ -70,19 +69,10 @@ bool finite(const J &value)
 // a number out of range.
 // (A plain function: GCC 12 mishandles a co_await nested inside a larger expression, so callers
 // await the future as a statement of its own.)
-// The replies that hand over the session's tokens: their texts are never cut.
-bool carriesTokens(const QUrl &url)
+QFuture<std::optional<J>> decode(const QByteArray &body)
 {
-    const QString path = url.path();
-    return path.endsWith(QLatin1String("/api/auth/login")) || path.endsWith(QLatin1String("/api/auth/refresh"))
-        || path.endsWith(QLatin1String("/api/auth/switch-company"));
-}
-
-// Texts longer than `longestText` are cut (none when it is negative).
-QFuture<std::optional<J>> decode(const QByteArray &body, qsizetype longestText)
-{
-    return QtConcurrent::run([body, longestText]() -> std::optional<J> {
-        std::optional<J> value = longestText < 0 ? J::parse(body) : ReplyTexts::parse(body, longestText);
+    return QtConcurrent::run([body]() -> std::optional<J> {
+        std::optional<J> value = J::parse(body);
         if (value && !finite(*value))
             return std::nullopt;
         return value;
@@ -405,7 +395,7 @@ QCoro::Task<J> API::core(Req req, bool auth, Cancel cancel)
     if (reply.status >= 200 && reply.status <= 299) {
         if (reply.body.isEmpty())
             co_return J();
-        auto parsing = decode(reply.body, carriesTokens(req.url) ? -1 : ReplyTexts::most);
+        auto parsing = decode(reply.body);
         const std::optional<J> value = co_await parsing;
         cancel.check();
         if (!value)
@@ -420,7 +410,7 @@ QCoro::Task<J> API::core(Req req, bool auth, Cancel cancel)
     }
     J value;
     if (!reply.body.isEmpty()) {
-        auto parsing = decode(reply.body, carriesTokens(req.url) ? -1 : ReplyTexts::most);
+        auto parsing = decode(reply.body);
         const std::optional<J> parsed = co_await parsing;
         value = parsed.value_or(J());
     }

@@ -391,13 +391,25 @@ QString hours(qint64 m)
 
 QString initials(const QString &name)
 {
-    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
-    if (words.isEmpty())
+    // Only the first word's head and the last word's head are read: a name may be megabytes.
+    const auto first = [&](qsizetype from) {
+        const QString head = name.mid(from, 32);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
+        const qsizetype end = finder.toNextBoundary();
+        return head.left(end > 0 ? end : head.size());
+    };
+    qsizetype start = 0;
+    while (start < name.size() && name.at(start) == u' ')
+        ++start;
+    if (start == name.size())
         return {};
-    const auto first = [](const QString &word) { return characters(word).value(0); };
-    if (words.size() == 1)
-        return first(words.front());
-    return first(words.front()) + first(words.back());
+    qsizetype last = name.size() - 1;
+    while (name.at(last) == u' ')
+        --last;
+    const qsizetype lastWord = name.lastIndexOf(u' ', last) + 1;
+    if (lastWord <= start)
+        return first(start);
+    return first(start) + first(lastWord);
 }
 
 QString phone(const std::optional<QString> &number)

@@ -1,8 +1,5 @@
 #include "JSON.h"
 
-#include "Figures.h"
-#include "ReplyTexts.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1130,10 +1127,7 @@ private:
 class JParser
 {
 public:
-    JParser(const char *begin, const char *end, qsizetype longestText = -1)
-        : p_(begin), end_(end), longestText_(longestText), texts_(end - begin)
-    {
-    }
+    JParser(const char *begin, const char *end) : p_(begin), end_(end), texts_(end - begin) {}
 
     std::optional<J> run()
     {
@@ -1176,8 +1170,6 @@ private:
             QString s;
             if (!text(s))
                 return false;
-            if (longestText_ >= 0 && s.size() > longestText_)
-                s = Fmt::capped(s, longestText_ - 1);
             out.v_.emplace<StrKind>(std::move(s));
             return true;
         }
@@ -1739,16 +1731,10 @@ private:
     quint32 stamp_ = 0;
     KeyTable keys_;
     ShapeTable shapes_;
-    const qsizetype longestText_;
     TextCache texts_;
 };
 
 std::optional<J> J::parse(QByteArrayView bytes)
 {
     return JParser(bytes.data(), bytes.data() + bytes.size()).run();
-}
-
-std::optional<J> ReplyTexts::parse(QByteArrayView bytes, qsizetype longest)
-{
-    return JParser(bytes.data(), bytes.data() + bytes.size(), std::max<qsizetype>(longest, 2)).run();
 }

@@ -744,6 +744,9 @@ void TestShell::prints_data()
     QTest::newRow("file address is not opened") << std::optional<QString>() << "file:///etc/passwd" << false;
     QTest::newRow("script address is not opened") << std::optional<QString>() << "javascript:alert(1)" << false;
     QTest::newRow("no url") << std::optional<QString>() << "-" << false;
+    // A long signed address is opened whole, to its last character.
+    QTest::newRow("address of 2,500 characters") << std::optional<QString>()
+        << QStringLiteral("https://print.example/p?sig=") + QString(2472, u'a') << true;
 }
 
 void TestShell::prints()

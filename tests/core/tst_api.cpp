@@ -3,7 +3,6 @@
 #include "API.h"
 #include "Await.h"
 #include "FakeServer.h"
-#include "ReplyTexts.h"
 
 #include <QtTest>
 
@@ -56,7 +55,7 @@ private Q_SLOTS:
     void timeoutAndOfflineAreToldApart();
     void refusesRepliesPastTheLimit_data();
     void refusesRepliesPastTheLimit();
-    void cutsLongTextsButNotTokens();
+    void keepsLongTextsWhole();
     void aBodyThatCannotBeUnpackedIsAFailure_data();
     void aBodyThatCannotBeUnpackedIsAFailure();
     void callerCancelIsNotOffline();
@@ -504,9 +503,9 @@ void TestAPI::refusesRepliesPastTheLimit()
     QVERIFY(api->reachable());
 }
 
-// A text of megabytes reaches no page whole: every reply's texts, its error message too, come
-// cut to the bound; the tokens of a sign-in, a refresh and a company switch stay whole.
-void TestAPI::cutsLongTextsButNotTokens()
+// Texts come as the server sent them, however long: a reply's texts and its error message, and
+// the tokens of a sign-in, a refresh and a company switch. Screens bound what they lay out.
+void TestAPI::keepsLongTextsWhole()
 {
     FakeServer server;
     QVERIFY(server.listen());
@@ -523,12 +522,11 @@ void TestAPI::cutsLongTextsButNotTokens()
     const auto out = await(api->get("api/x"));
     QVERIFY(out.ok());
     const QString name = (*out.value)["fullName"].str();
-    QCOMPARE(name.size(), ReplyTexts::most);
-    QVERIFY(name.endsWith(QChar(0x2026)));
+    QVERIFY(name == huge);
     QCOMPARE((*out.value)["id"].str(), QString("c1"));
     const auto bad = await(api->get("api/bad"));
     QVERIFY(bad.error);
-    QCOMPARE(bad.error->message.size(), ReplyTexts::most);
+    QVERIFY(bad.error->message == huge);
 
     QVERIFY(await(api->get("api/auth")).ok());
     server.on("POST", "api/auth/switch-company", Reply::json(tokens(longToken + "s", "r3")));

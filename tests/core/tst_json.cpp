@@ -1,5 +1,4 @@
 #include "JSON.h"
-#include "ReplyTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -156,8 +155,8 @@ private Q_SLOTS:
     void parseNumbersAsStrtod();
     void parseAgreesWithQt();
     void parseLargeReply();
-    void parseCutsLongTexts_data();
-    void parseCutsLongTexts();
+    void parseKeepsLongTextsWhole_data();
+    void parseKeepsLongTextsWhole();
     void toJson_data();
     void toJson();
     void toJsonRefusesNonFinite_data();
@@ -736,40 +735,29 @@ void TstJson::parseAgreesWithQt()
     }
 }
 
-void TstJson::parseCutsLongTexts_data()
+void TstJson::parseKeepsLongTextsWhole_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");   // read with a bound of 6 characters
-    const QString e(QChar(0x2026));
-    QTest::newRow("within") << QStringLiteral("abcdef") << QStringLiteral("abcdef");
-    QTest::newRow("one past") << QStringLiteral("abcdefg") << QStringLiteral("abcde") + e;
-    // A letter keeps its marks, a character beyond the basic plane both its halves.
-    QTest::newRow("marks") << QStringLiteral("abcdَُef") << QStringLiteral("abc") + e;
-    QTest::newRow("surrogates") << QStringLiteral("abcd\U0001F600xyz") << QStringLiteral("abcd") + e;
-    QTest::newRow("escaped") << QStringLiteral("a\\nb\\nc\\nd") << QStringLiteral("a\nb\nc") + e;
+    QTest::newRow("short") << QStringLiteral("abcdef");
+    // A letter with its marks, a character beyond the basic plane, escapes.
+    QTest::newRow("marks") << QStringLiteral("abcdَُef").repeated(3000);
+    QTest::newRow("surrogates") << QStringLiteral("abcd\U0001F600xyz").repeated(3000);
+    QTest::newRow("escaped") << QStringLiteral("a\nb\"c\\d").repeated(3000);
+    QTest::newRow("10 MB") << QString(10 << 20, QLatin1Char('n'));
 }
 
-// A reply's texts are cut as they are read: keys, numbers and short texts stay as sent, and no
-// character is split.
-void TstJson::parseCutsLongTexts()
+// What a reply holds is read whole, however long: a form sends back the text it read.
+void TstJson::parseKeepsLongTextsWhole()
 {
     QFETCH(QString, text);
-    QFETCH(QString, expected);
-    const QByteArray json = "{\"" + text.toUtf8() + "\": [\"" + text.toUtf8() + "\", 1234567.25, \"x\"]}";
-    const auto v = ReplyTexts::parse(json, 6);
+    const QByteArray json = J(J::Array{J(text), J(1234567.25), J(text)}).toJson();
+    const auto v = J::parse(json);
     QVERIFY(v);
-    const QString key = v->rawObj().keys().value(0);
-    QCOMPARE(key, J::parse(json)->rawObj().keys().value(0));
-    const J list = (*v)[key];
-    QCOMPARE(list.rawArr().size(), 3);
-    QCOMPARE(list.rawArr()[0].str(), expected);
-    QCOMPARE(list.rawArr()[1].num(), 1234567.25);
-    QCOMPARE(list.rawArr()[2].str(), QStringLiteral("x"));
-
-    // Megabytes of one text come out at the bound.
-    const auto big = ReplyTexts::parse("[\"" + QByteArray(10 << 20, 'n') + "\"]");
-    QVERIFY(big);
-    QCOMPARE(big->rawArr()[0].rawStr().size(), ReplyTexts::most);
+    QCOMPARE(v->rawArr().size(), 3);
+    QVERIFY(v->rawArr()[0].str() == text);
+    QVERIFY(v->rawArr()[2].str() == text);
+    QCOMPARE(v->rawArr()[1].num(), 1234567.25);
+    QVERIFY(v->toJson() == json);
 }
 
 void TstJson::parseLargeReply()

@@ -862,7 +862,7 @@ Item {
     auto input = [&](const char *name) {
         QQuickItem *found = nullptr;
         for (QQuickItem *i : allItems(item(s, name))) {
-            if (QString::fromLatin1(i->metaObject()->className()).startsWith(u"QQuickTextInput"))
+            if (i->inherits("QQuickTextInput"))
                 found = i;
         }
         return found;

@@ -23,6 +23,10 @@ teravo_add_views_test(tst_everypage SOURCES tst_everypage.cpp ShellScene.h
 teravo_add_views_test(tst_longtexts SOURCES tst_longtexts.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin)
 
+# A reply holding a text of 10 MB on every menu page and a customer's file: each draws at once.
+teravo_add_views_test(tst_hugetexts SOURCES tst_hugetexts.cpp ShellScene.h
+  LIBS TeravoPages TeravoPagesplugin)
+
 # The keyboard at the smallest window: modals hold it, forms open at their first field, clicks
 # take it off the sidebar, picks keep it in their form, sideways tables show the focus.
 teravo_add_views_test(tst_keyboard SOURCES tst_keyboard.cpp ShellScene.h DropDowns.h

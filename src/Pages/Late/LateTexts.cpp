@@ -4,6 +4,7 @@
 
 #include "Bidi.h"
 #include "Fmt.h"
+#include "ShownText.h"
 
 namespace {
 
@@ -108,8 +109,9 @@ QString LateModel::awaitingCountText() const
 
 QString LateModel::awaitingLine(const QString &title, const QString &text, const QColor &titleColor)
 {
-    return QStringLiteral("<font color=\"") + titleColor.name() + QStringLiteral("\"><b>") + title.toHtmlEscaped()
-           + QStringLiteral("</b></font> ") + text.toHtmlEscaped();
+    // Each part bounded as a screen shows it, so the markup around it is never cut.
+    return QStringLiteral("<font color=\"") + titleColor.name() + QStringLiteral("\"><b>") + ShownText::bound(title).toHtmlEscaped()
+           + QStringLiteral("</b></font> ") + ShownText::bound(text).toHtmlEscaped();
 }
 
 QVariantList LateModel::rows() const

@@ -1,6 +1,7 @@
 #include "SaleScreen.h"
 
 #include "Fmt.h"
+#include "ShownText.h"
 #include "SaleCart.h"
 #include "JSON.h"
 
@@ -38,14 +39,17 @@ QVariantMap SaleScreen::mark(const QString &name, const QString &query)
             {QStringLiteral("length"), found ? int(found->second) : 0}};
 }
 
+// Each part bounded as a screen shows it, so the markup around it is never cut.
 QString SaleScreen::boldThen(const QString &bold, const QString &plain)
 {
-    return QStringLiteral("<b>") + bold.toHtmlEscaped() + QStringLiteral("</b>") + plain.toHtmlEscaped();
+    return QStringLiteral("<b>") + ShownText::bound(bold).toHtmlEscaped() + QStringLiteral("</b>")
+        + ShownText::bound(plain).toHtmlEscaped();
 }
 
 QString SaleScreen::plainThenBold(const QString &plain, const QString &bold)
 {
-    return plain.toHtmlEscaped() + QStringLiteral("<b>") + bold.toHtmlEscaped() + QStringLiteral("</b>");
+    return ShownText::bound(plain).toHtmlEscaped() + QStringLiteral("<b>") + ShownText::bound(bold).toHtmlEscaped()
+        + QStringLiteral("</b>");
 }
 
 QString SaleScreen::monthsUnit(int months)

@@ -1,6 +1,7 @@
 #include "Charts.h"
 
 #include "Fmt.h"
+#include "ShownText.h"
 #include "Theme/Font.h"
 #include "Theme/Theme.h"
 
@@ -97,7 +98,7 @@ void CollectionChart::setPoints(const QVariantList &points)
     m_points.clear();
     for (const QVariant &v : points) {
         const QVariantMap m = v.toMap();
-        m_points.append(Point{m.value(QStringLiteral("label")).toString(),
+        m_points.append(Point{ShownText::bound(m.value(QStringLiteral("label")).toString()),
                               m.value(QStringLiteral("due")).toDouble(),
                               m.value(QStringLiteral("collected")).toDouble()});
     }

@@ -1,6 +1,7 @@
 #include "Cols.h"
 
 #include "JSON.h"
+#include "ShownText.h"
 
 #include <QFontMetricsF>
 
@@ -139,8 +140,9 @@ qreal ColSpec::widest(const QStringList &texts, const QFont &font, qreal padding
 {
     const QFontMetricsF metrics(font);
     qreal w = 0;
+    // Each as a Text draws it.
     for (const QString &t : texts)
-        w = std::max(w, metrics.horizontalAdvance(t));
+        w = std::max(w, metrics.horizontalAdvance(ShownText::bound(t)));
     return std::ceil(w + padding);
 }
 
@@ -148,9 +150,9 @@ qreal ColSpec::widestOf(const QVariantList &rows, const QString &key, const QStr
                         qreal padding)
 {
     const QFontMetricsF metrics(font);
-    qreal w = metrics.horizontalAdvance(title);
+    qreal w = metrics.horizontalAdvance(ShownText::bound(title));
     for (const QVariant &row : rows)
-        w = std::max(w, metrics.horizontalAdvance(row.toMap().value(key).toString()));
+        w = std::max(w, metrics.horizontalAdvance(ShownText::bound(row.toMap().value(key).toString())));
     return std::ceil(w + padding);
 }
 

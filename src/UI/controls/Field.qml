@@ -6,6 +6,8 @@ import Teravo.UI
 // The kit's single-line field. The caller owns the text: bind `text` and write it back in
 // `onEdited`. Give it the keyboard focus with `focus`/forceActiveFocus(); `activeFocus`
 // tells whether it has it. `ltr` lays a Latin field out left to right, its icon at the end.
+// A text too long to edit at once is held: the field shows its head read-only with a note under
+// it, and `text` still reads the whole text, so the form sends it back as it came.
 FocusScope {
     id: root
 
@@ -31,12 +33,13 @@ FocusScope {
     signal edited(string text)
 
     implicitWidth: 220
-    implicitHeight: Math.max(minHeight, row.implicitHeight)
+    implicitHeight: Math.max(minHeight, row.implicitHeight) + (heldNote.visible ? heldNote.implicitHeight + 4 : 0)
     LayoutMirroring.enabled: ltr ? false : undefined
     LayoutMirroring.childrenInherit: true
 
     Box {
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: Math.max(root.minHeight, row.implicitHeight)
         radius: 10
         fill: root.fill
         stroke: root.activeFocus ? C.primary : C.line
@@ -52,7 +55,8 @@ FocusScope {
 
     RowLayout {
         id: row
-        anchors { fill: parent; leftMargin: 12; rightMargin: 12 + root.trailingRoom }
+        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 12; rightMargin: 12 + root.trailingRoom }
+        height: Math.max(root.minHeight, implicitHeight)
         spacing: 8
 
         Icon {
@@ -100,5 +104,18 @@ FocusScope {
             visible: root.icon.length > 0 && root.ltr
             kind: root.icon; size: 16; color: C.muted; stroke: 1.8
         }
+    }
+
+    Text {
+        id: heldNote
+        objectName: "fieldHeld"
+        visible: input.held
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        textFormat: Text.PlainText
+        text: "النص أطول من أن يُحرَّر هنا؛ يُحفظ كما هو."
+        color: C.muted
+        font: Font.plex(11, Font.Regular)
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
     }
 }

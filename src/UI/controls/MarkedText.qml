@@ -1,5 +1,6 @@
 import Teravo.UI
 import QtQuick
+import Teravo.UI
 
 // One line of plain text with the run [markFrom, markFrom + markLength) on a highlight. The
 // text is drawn whole as one run and the highlight is a plain box behind it, so Arabic letters

@@ -3,7 +3,9 @@ import QtQuick
 import Teravo.UI
 
 // The multi-line field for notes: a fixed height, scrolling when the text is longer. The
-// caller owns the text: bind `text`, write it back in `onEdited`.
+// caller owns the text: bind `text`, write it back in `onEdited`. A text too long to edit at
+// once is held: its head shows read-only with a note under it, and `text` still reads the whole
+// text, so the form sends it back as it came.
 FocusScope {
     id: root
 
@@ -16,7 +18,8 @@ FocusScope {
     implicitHeight: 90
 
     Box {
-        anchors.fill: parent
+        id: frame
+        anchors { fill: parent; bottomMargin: heldNote.visible ? heldNote.implicitHeight + 4 : 0 }
         radius: 10
         fill: C.surface
         stroke: root.activeFocus ? C.primary : C.line
@@ -25,7 +28,7 @@ FocusScope {
 
     Text {
         textFormat: Text.PlainText
-        anchors { fill: parent; leftMargin: 12; rightMargin: 12; topMargin: 9; bottomMargin: 9 }
+        anchors { fill: frame; leftMargin: 12; rightMargin: 12; topMargin: 9; bottomMargin: 9 }
         visible: edit.text.length === 0
         text: root.placeholder
         color: C.muted
@@ -37,7 +40,7 @@ FocusScope {
 
     Flickable {
         id: flick
-        anchors { fill: parent; leftMargin: 7; rightMargin: 7; topMargin: 6; bottomMargin: 6 }
+        anchors { fill: frame; leftMargin: 7; rightMargin: 7; topMargin: 6; bottomMargin: 6 }
         clip: true
         contentWidth: width
         contentHeight: edit.implicitHeight
@@ -69,5 +72,18 @@ FocusScope {
                     flick.contentY = cursorRectangle.y + cursorRectangle.height - flick.height
             }
         }
+    }
+
+    Text {
+        id: heldNote
+        objectName: "textAreaHeld"
+        visible: edit.held
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        textFormat: Text.PlainText
+        text: "النص أطول من أن يُحرَّر هنا؛ يُحفظ كما هو."
+        color: C.muted
+        font: Font.plex(11, Font.Regular)
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
     }
 }

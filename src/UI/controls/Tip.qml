@@ -1,5 +1,7 @@
+import Teravo.UI
 import QtQuick
 import QtQuick.Controls as QC
+import Teravo.UI
 
 // The tooltip of the item it is declared in, shown once `shown` has held for `wait` ms. The tip
 // that every `ToolTip.text` shares outlives the item that asked for it: when that item leaves the

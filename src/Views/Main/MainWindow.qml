@@ -284,7 +284,7 @@ ApplicationWindow {
                     Text { text: "حسناً"; color: alertOk.fg; font: alertOk.font }
                 }
             }
-            Label {
+            Text {
                 id: alertText
                 textFormat: Text.PlainText
                 width: parent.width

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// Where a text becomes a screen text. What a reply holds stays whole: forms send it back as they
+// read it. Only what is laid out is bounded, since a line lays out its whole text before it
+// elides and a wrapped one lays out every line: a name of 10 MB held the window for minutes.
+// The kit's Text shows every text through `bound`, and C++ code that measures a text (a column
+// as wide as its widest cell) measures what `bound` gives, the text that will be drawn.
+namespace ShownText {
+
+// The longest text a screen lays out, in UTF-16 units, its ellipsis included: a note of a few
+// hundred words shows whole, and a page of a hundred such texts still draws at once.
+inline constexpr qsizetype most = 2000;
+
+// The longest text an editor edits: past it a field shows the text's head read-only and the
+// form sends the text back as it was received. A wrapped editor of this many letters lays out
+// within a tenth of a second.
+inline constexpr qsizetype editorMost = 20000;
+inline bool tooLongToEdit(const QString &text) { return text.size() > editorMost; }
+
+// The longest styled text (StyledText, RichText) a screen lays out: a few texts of `most`
+// letters each with their markup, so a styled line built from bounded parts is never cut.
+inline constexpr qsizetype markupMost = 4 * most;
+
+// The text as shown: unchanged when it fits, else its head cut between two characters and "…".
+QString bound(const QString &text, qsizetype longest = most);
+
+// True when `bound` cuts the text.
+inline bool cut(const QString &text, qsizetype longest = most) { return text.size() > longest; }
+
+} // namespace ShownText

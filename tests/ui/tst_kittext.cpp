@@ -1,0 +1,153 @@
+// The kit's Text bounds what it lays out, on every Text and every kit type built on one, while
+// what it is given stays whole with whoever gave it: a text of megabytes draws at once.
+
+#include "KitTest.h"
+
+#include "ShownText.h"
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+
+class TestKitText : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void boundsEveryText();
+    // A field and a note field given a text too long to edit: the page still draws at once, the
+    // text shows read-only with a note, and the field gives back the whole text.
+    void editorsHoldALongText_data();
+    void editorsHoldALongText();
+};
+
+namespace {
+
+// The Text item that draws `item`: the item itself or its first Text below.
+QQuickItem *drawer(QQuickItem *item)
+{
+    if (!item || item->inherits("QQuickText"))
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = drawer(child))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+void TestKitText::boundsEveryText()
+{
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(scene.load(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+Item {
+    width: 600; height: 400
+    property string whole: "ميم ".repeat(500000)
+    property int changes: 0
+    Column {
+        width: 300
+        Text { objectName: "text"; width: parent.width; text: whole; textFormat: Text.PlainText; elide: Text.ElideRight
+               onTextChanged: changes++ }
+        Text { objectName: "wrapped"; width: parent.width; text: whole; wrapMode: Text.Wrap; maximumLineCount: 3 }
+        H1 { objectName: "h1"; width: parent.width; text: whole }
+        TD { objectName: "td"; width: parent.width; height: 30; text: whole }
+        MarkedText { objectName: "marked"; width: parent.width; text: whole; markFrom: 0; markLength: 3 }
+        // A styled line of bounded parts keeps its markup whole; one of megabytes is bounded too.
+        Text { objectName: "styled"; width: parent.width; text: "<b>" + "م".repeat(3000) + "</b> " + "ن".repeat(3000); textFormat: Text.StyledText }
+        Text { objectName: "styledHuge"; width: parent.width; textFormat: Text.StyledText; text: "<b>" + whole + "</b>" }
+    }
+})", QSize(600, 400)));
+    QVERIFY(KitTest::still(scene.root));
+    // Each of the five would lay out two million letters (seconds each) without the bound.
+    QVERIFY2(clock.elapsed() < fake::patient(1000), qPrintable(QString::number(clock.elapsed())));
+
+    const QString whole = scene.root->property("whole").toString();
+    QCOMPARE(whole.size(), 2000000);
+    for (const char *name : {"text", "wrapped", "h1", "td", "marked"}) {
+        QQuickItem *text = drawer(scene.find<QQuickItem>(QString::fromLatin1(name)));
+        QVERIFY2(text, name);
+        const QString shown = text->property("text").toString();
+        QVERIFY2(shown.size() <= ShownText::most, name);
+        QVERIFY2(shown.endsWith(QChar(0x2026)), name);
+        QVERIFY2(whole.startsWith(shown.chopped(1)), name);
+    }
+    const QString styled = scene.find<QQuickItem>(QStringLiteral("styled"))->property("text").toString();
+    QCOMPARE(styled, QStringLiteral("<b>") + QString(3000, QChar(0x0645)) + QStringLiteral("</b> ") + QString(3000, QChar(0x0646)));
+    QVERIFY(scene.find<QQuickItem>(QStringLiteral("styledHuge"))->property("text").toString().size() <= ShownText::markupMost);
+    // The TD keeps what it was given; only its Text is bounded.
+    QVERIFY(scene.find<QQuickItem>(QStringLiteral("td"))->property("text").toString() == whole);
+
+    // A text within the bound shows as it is, and a binding follows its source.
+    const int changes = scene.root->property("changes").toInt();
+    scene.root->setProperty("whole", QStringLiteral("نص قصير"));
+    for (const char *name : {"text", "wrapped", "h1", "td", "marked"})
+        QCOMPARE(drawer(scene.find<QQuickItem>(QString::fromLatin1(name)))->property("text").toString(), QStringLiteral("نص قصير"));
+    QCOMPARE(scene.root->property("changes").toInt(), changes + 1);
+    QCOMPARE(ShownText::bound(QString(ShownText::most, u'x')), QString(ShownText::most, u'x'));
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
+
+void TestKitText::editorsHoldALongText_data()
+{
+    QTest::addColumn<int>("letters");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("within the bound") << int(ShownText::editorMost) << false;
+    QTest::newRow("past it") << int(ShownText::editorMost + 1) << true;
+    QTest::newRow("10 MB") << (5 << 20) << true;
+}
+
+void TestKitText::editorsHoldALongText()
+{
+    QFETCH(int, letters);
+    QFETCH(bool, held);
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(scene.load(QStringLiteral(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+Column {
+    width: 400; spacing: 8
+    property string whole: "ميم ".repeat(%1 / 4) + "م".repeat(%1 % 4)
+    Field { objectName: "field"; width: 400; text: whole }
+    TextArea { objectName: "area"; width: 400; text: whole }
+})").arg(letters).toUtf8(), QSize(400, 400)));
+    QVERIFY(KitTest::still(scene.root));
+    QVERIFY2(clock.elapsed() < fake::patient(1000), qPrintable(QString::number(clock.elapsed())));
+    const QString whole = scene.root->property("whole").toString();
+    QCOMPARE(whole.size(), letters);
+    for (const char *name : {"field", "area"}) {
+        QQuickItem *editor = scene.find<QQuickItem>(QString::fromLatin1(name));
+        QVERIFY(editor);
+        QVERIFY2(editor->property("text").toString() == whole, name);
+        QQuickItem *input = nullptr;
+        for (QQuickItem *item : editor->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+                input = item;
+        QVERIFY(input);
+        QCOMPARE(input->property("readOnly").toBool(), held);
+        QCOMPARE(input->property("held").toBool(), held);
+        QVERIFY(input->property("text").toString() == whole);
+        const QString note = QString::fromLatin1(name) == QLatin1String("field") ? QStringLiteral("fieldHeld") : QStringLiteral("textAreaHeld");
+        QCOMPARE(editor->findChild<QQuickItem *>(note)->isVisible(), held);
+    }
+    // A text short enough to edit makes the fields editable again.
+    scene.root->setProperty("whole", QStringLiteral("قصير"));
+    for (const char *name : {"field", "area"}) {
+        QQuickItem *editor = scene.find<QQuickItem>(QString::fromLatin1(name));
+        QCOMPARE(editor->property("text").toString(), QStringLiteral("قصير"));
+        for (QQuickItem *item : editor->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+                QVERIFY(!item->property("readOnly").toBool());
+    }
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
+
+QTEST_MAIN(TestKitText)
+#include "tst_kittext.moc"
