@@ -441,8 +441,9 @@ Item {
                         else
                             incoming.source = ""
                         // The keys typed next are for the new page, not for the search that
-                        // kept the focus through a menu click (which takes none).
-                        if (searchField.activeFocus)
+                        // kept the focus through a menu click (which takes none), nor for the
+                        // page on its way out, which fades to nothing.
+                        if (searchField.activeFocus || outgoing.activeFocus)
                             incoming.forceActiveFocus()
                         fadeIn.target = incoming
                         fadeOut.target = outgoing
