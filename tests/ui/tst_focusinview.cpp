@@ -292,8 +292,8 @@ Item {
     }
 
     // A modal layer over part of the window and a cover of the layer's kind over the rest (the
-    // shell's over its sidebar), with an item in the window's overlay as the program's window
-    // keeps there: a click on the cover, through the X server, leaves the keyboard on the
+    // shell's over its sidebar), under an item that lets presses through (the window's overlay
+    // of the program's window, which takes every button and hands the press on): a click on the cover, through the X server, leaves the keyboard on the
     // layer's button, which Return then presses; a click on the part the cover leaves open takes
     // the keyboard off it.
     void coverKeepsTheLayersKeyboard()
@@ -303,7 +303,6 @@ Item {
         QVERIFY(scene.load(R"(
 import Teravo.UI
 import QtQuick
-import QtQuick.Controls as QC
 import Teravo.UI
 Item {
     id: top
@@ -329,7 +328,8 @@ Item {
             QButton { objectName: "close"; anchors.centerIn: parent; onClicked: ++top.sent; Text { text: "×" } }
         }
     }
-    Rectangle { parent: QC.Overlay.overlay; width: 10; height: 10; visible: false }
+    // Over everything, taking presses only to let them go on, as the window's overlay does.
+    MouseArea { anchors.fill: parent; z: 10; onPressed: (mouse) => mouse.accepted = false }
 }
 )", QSize(600, 300)));
         QVERIFY(XInput::available());

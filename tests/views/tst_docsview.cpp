@@ -12,6 +12,7 @@
 #include "NewCustomerModel.h"
 #include "ReviewQueueModel.h"
 
+#include <QJSValue>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -412,7 +413,10 @@ void TestDocsView::openingStaysAtTheTop()
     QQuickItem *tab = nullptr;
     QTRY_VERIFY([&] {
         const std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *i) -> QQuickItem * {
-            const QVariantList data = i->property("modelData").toList();
+            QVariant v = i->property("modelData");
+            if (v.metaType() == QMetaType::fromType<QJSValue>())
+                v = v.value<QJSValue>().toVariant();
+            const QVariantList data = v.toList();
             if (!data.isEmpty() && data.first().toString() == QLatin1String("docs") && i->isVisible())
                 return i;
             for (QQuickItem *c : i->childItems()) {
@@ -421,8 +425,7 @@ void TestDocsView::openingStaysAtTheTop()
             }
             return nullptr;
         };
-        QQuickItem *tabs = s.shown("accountTabs");
-        return tabs && (tab = find(tabs)) && s.still(tab);
+        return s.pageView() && (tab = find(s.pageView())) && s.still(tab);
     }());
     s.click(tab);
     QTRY_COMPARE(s.file()->tab(), QStringLiteral("docs"));
