@@ -276,10 +276,14 @@ struct Keys : Screen
         }
         close->forceActiveFocus(Qt::TabFocusReason);
         const QString name = close->objectName();
+        // The shell's covers beside a page's layer; a pop-up's own dimming over the window
+        // lies over the menu entry and the search field.
         for (const char *cover : {"sidebarCover", "topBarCover"}) {
             QQuickItem *c = shown(QString::fromLatin1(cover));
             if (!c)
-                return QString::fromLatin1(cover) + QStringLiteral(" is not up");
+                c = item(QString::fromLatin1(cover[0] == 's' ? "nav_cust" : "quickSearchField"));
+            if (!c || inside(c, sheet))
+                return QStringLiteral("nothing to click beside the sheet");
             if (!XInput::click(window(), c))
                 return QStringLiteral("the X server took no click");
             if (focused() != close)
@@ -895,11 +899,16 @@ void TestKeyboard::pressesLeaveTheKeyboardInSight()
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     QVERIFY(XInput::available());
     QQuickWindow *win = s.window();
+    // The keyboard in the page shown (on it or on a part of it), and the next Tab inside it.
     const auto inPage = [&](const char *when) -> QString {
-        QQuickItem *at = s.focused();
-        if (!seen(at) || !inside(at, s.item(QStringLiteral("pageArea"))) || (s.pageView() && !inside(at, s.pageView()) && !inside(s.pageView(), at)))
+        const auto there = [&] {
+            QQuickItem *at = s.focused();
+            return seen(at) && s.pageView() && (inside(at, s.pageView()) || inside(s.pageView(), at))
+                && inside(at, s.item(QStringLiteral("pageArea")));
+        };
+        if (!QTest::qWaitFor(there, 3000))
             return QStringLiteral("%1: the keyboard is on %2 (%3)").arg(QString::fromLatin1(when), KitTest::focusedName(win),
-                                                                     seen(at) ? QStringLiteral("in sight") : QStringLiteral("out of sight"));
+                                                                     seen(s.focused()) ? QStringLiteral("in sight") : QStringLiteral("out of sight"));
         if (!XInput::key(win, XInput::Tab))
             return QStringLiteral("the X server took no Tab");
         if (!inside(s.focused(), s.pageView()) || !seen(s.focused()))
@@ -913,9 +922,14 @@ void TestKeyboard::pressesLeaveTheKeyboardInSight()
     QQuickItem *add = nullptr;
     QTRY_VERIFY((add = s.shownInPage(QStringLiteral("newSupplier"))));
     add->forceActiveFocus(Qt::TabFocusReason);
-    QVERIFY(XInput::click(win, s.item(QStringLiteral("nav_req"))));
+    QQuickItem *entry = s.item(QStringLiteral("nav_req"));
+    QVERIFY(entry);
+    // Scrolled into the menu's sight first, as a user would.
+    QMetaObject::invokeMethod(s.item(QStringLiteral("menu")), "reveal", Q_ARG(QVariant, QVariant::fromValue(entry)));
+    QTRY_VERIFY(s.inView(entry) && KitTest::still(entry));
+    QVERIFY2(XInput::click(win, entry), qPrintable(QStringLiteral("%1,%2 window at %3,%4").arg(entry->mapToScene({}).x()).arg(entry->mapToScene({}).y()).arg(win->x()).arg(win->y())));
     QTRY_VERIFY(s.shell()->activeKey() == QLatin1String("req") && s.pageSettled());
-    QTRY_VERIFY2((fault = inPage("after a menu click")).isEmpty(), qPrintable(fault));
+    QVERIFY2((fault = inPage("after a menu click")).isEmpty(), qPrintable(fault));
 
     // The new-assignment sheet opened by a click; a click low in its note's box puts the typing
     // there; closed by Escape.
@@ -934,7 +948,7 @@ void TestKeyboard::pressesLeaveTheKeyboardInSight()
     QTRY_COMPARE(note->property("text").toString(), QStringLiteral("note"));
     QVERIFY(XInput::key(win, XInput::Escape));
     QTRY_VERIFY(!s.anywhere(QStringLiteral("assignSheet")));
-    QTRY_VERIFY2((fault = inPage("after the sheet's Escape")).isEmpty(), qPrintable(fault));
+    QVERIFY2((fault = inPage("after the sheet's Escape")).isEmpty(), qPrintable(fault));
 
     // The reconciliation line's link, clicked: its panel opens with the keyboard in its search.
     QVERIFY(s.go(QStringLiteral("rec")));
@@ -969,7 +983,7 @@ void TestKeyboard::pressesLeaveTheKeyboardInSight()
     QVERIFY(XInput::key(win, XInput::Tab));
     QVERIFY(XInput::key(win, XInput::Escape));
     QTRY_VERIFY(!s.anywhere(QStringLiteral("deleteDraftAlert")));
-    QTRY_VERIFY2((fault = inPage("after the alert's Escape")).isEmpty(), qPrintable(fault));
+    QVERIFY2((fault = inPage("after the alert's Escape")).isEmpty(), qPrintable(fault));
     QVERIFY(sale->submission()->orderId().has_value());
     NO_WARNINGS(w);
 }
