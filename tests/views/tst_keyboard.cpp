@@ -104,6 +104,12 @@ Item {
 
     TextInput { objectName: "otherField"; width: 200; height: 20 }
     ShellView { id: shellView; objectName: "shellView"; anchors.fill: parent; shell: testShell }
+
+    // The window's overlay over the whole window, as in the program's window, where it holds an
+    // item of its own (the closing veil): it takes every press and hands on what no pop-up wants.
+    Item { parent: top.Overlay.overlay; visible: false }
+    Binding { target: top.Overlay.overlay; property: "width"; value: top.width }
+    Binding { target: top.Overlay.overlay; property: "height"; value: top.height }
 }
 )";
 
@@ -249,9 +255,11 @@ struct Keys : Screen
     // sheet's first field has been typed into, a click on the cover over the sidebar and the top
     // bar, and Return, all through the X server: the click moved the keyboard, Return sent the
     // sheet's form to the server, or the keyboard stayed in the closed sheet. Empty when nothing is.
-    QString returnAfterCoverClick(QQuickItem *sheet, bool *checked)
+    QString returnAfterCoverClick(QQuickItem *modal, bool *checked)
     {
         *checked = false;
+        // Closed, the sheet may go with its loader.
+        const QPointer<QQuickItem> sheet = modal;
         QQuickItem *first = nullptr;
         QQuickItem *close = nullptr;
         QQuickItem *next = sheet->nextItemInFocusChain(true);
@@ -295,8 +303,13 @@ struct Keys : Screen
         fake::pastDelay(50);
         if (writes() != before)
             return QStringLiteral("Return on %1 after the click sent %2 %3").arg(name, QString::fromLatin1(server.fake().log().last().method), server.fake().log().last().path);
-        if (!QTest::qWaitFor([&] { return !sheet->isVisible() || !sheet->window(); }, 3000))
-            return QStringLiteral("Return on %1 left the sheet open").arg(name);
+        // Return pressed the close button; or, where the typed text opened a list of its own
+        // (the map picker's place search), the list took it and the button keeps the keyboard.
+        if (!QTest::qWaitFor([&] { return !sheet || !sheet->isVisible() || !sheet->window(); }, 3000)) {
+            if (focused() != held)
+                return QStringLiteral("Return on %1 left the sheet open, the keyboard on %2").arg(name, KitTest::focusedName(window()));
+            return {};
+        }
         if (!QTest::qWaitFor([&] { return focused() && !(held && inside(focused(), held)) && focused()->isVisible(); }, 3000))
             return QStringLiteral("the keyboard stayed on %1 in the closed sheet").arg(KitTest::focusedName(window()));
         return {};
