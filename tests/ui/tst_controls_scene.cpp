@@ -6,6 +6,7 @@
 #include "FileDrop.h"
 #include "KeyMonitor.h"
 #include "KitTest.h"
+#include "XInput.h"
 
 #include <QFile>
 #include <QQmlProperty>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void tipGoesWithItsItem();
     void cursorRestsWithoutInput();
     void softGoldButton();
+    void noteTakesAClickAnywhere();
 };
 
 void TestControlsScene::gallery()
@@ -1006,6 +1008,39 @@ Item {
     QCOMPARE(field->property("text").toString(), QStringLiteral("a"));
     QTRY_VERIFY(frames >= 2);
     Kit::restCursorAfter(Kit::cursorRestAfterMs);
+}
+
+// A click through the X server anywhere in a note's box (on its one line, under it down to the
+// box's foot, in the margin inside the border) puts the keyboard in the note, and the typing lands
+// there rather than in the field that had it.
+void TestControlsScene::noteTakesAClickAnywhere()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Column {
+    width: 400; height: 300
+    spacing: 8
+    Field { objectName: "field" }
+    TextArea { objectName: "note"; width: 300; height: 120; text: "سطر" }
+}
+)"), QSize(400, 300)));
+    QVERIFY(XInput::available());
+    QQuickWindow *w = s.window.get();
+    QQuickItem *field = item(s, "field");
+    QQuickItem *note = item(s, "note");
+    QVERIFY(field && note);
+    const QList<QPointF> places{{0.5, 0.15}, {0.5, 0.6}, {0.3, 0.92}, {0.5, 0.985}, {0.015, 0.5}};
+    for (const QPointF &p : places) {
+        field->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(XInput::click(w, note->mapToScene(QPointF(note->width() * p.x(), note->height() * p.y()))));
+        QTRY_VERIFY2(note->hasActiveFocus(), qPrintable(QStringLiteral("a click at %1,%2 left the keyboard on %3").arg(p.x()).arg(p.y()).arg(KitTest::focusedName(w))));
+    }
+    QVERIFY(XInput::type(w, QStringLiteral("x")));
+    QTRY_COMPARE(note->property("text").toString(), QStringLiteral("سطرx"));
+    QVERIFY(field->property("text").toString().isEmpty());
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }
 
 int main(int argc, char **argv)

@@ -3,6 +3,7 @@
 
 #include "KitTest.h"
 #include "Layout/FocusInView.h"
+#include "XInput.h"
 
 #include <QJSValue>
 #include <QPointer>
@@ -216,8 +217,10 @@ Item {
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 
-    // An error strip put up at the top of a page scrolled to its foot brings itself into view,
-    // and so does each new message; a success strip below the window's edge too.
+    // A message that comes with the page (no key or button pressed since the page was made)
+    // leaves the page where it stands, at its top. One put up after the user pressed something
+    // (a save) brings itself into view: an error strip at the top of a page scrolled to its
+    // foot, and each new message; a success strip below the window's edge too.
     void shownComesIntoView()
     {
         KitTest::Warnings warnings;
@@ -240,6 +243,7 @@ Item {
             ErrorBanner { objectName: "error"; width: parent.width }
             Item { width: 1; height: 900 }
             Toast { objectName: "toast"; width: parent.width }
+            ErrorBanner { objectName: "stored"; width: parent.width }
             Item { width: 1; height: 400 }
         }
     }
@@ -248,13 +252,35 @@ Item {
         auto *page = scene.find<QQuickItem>(QStringLiteral("page"));
         auto *error = scene.find<QQuickItem>(QStringLiteral("error"));
         auto *toast = scene.find<QQuickItem>(QStringLiteral("toast"));
-        QVERIFY(page && error && toast);
+        auto *stored = scene.find<QQuickItem>(QStringLiteral("stored"));
+        QVERIFY(page && error && toast && stored);
         const auto whole = [&](QQuickItem *i) {
             return i->isVisible() && KitTest::sceneRect(page).contains(KitTest::sceneRect(i).adjusted(0.5, 0.5, -0.5, -0.5));
         };
-        const qreal foot = page->property("contentHeight").toReal() - page->height();
+        QQuickWindow *w = scene.window.get();
+        // Frames drawn: a strip that shows itself does so within two.
+        const auto frames = [&](int n) {
+            int drawn = 0;
+            const auto c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
+                if (++drawn <= n)
+                    w->update();
+            }, Qt::QueuedConnection);
+            w->update();
+            const bool ok = QTest::qWaitFor([&] { return drawn > n; }, 5000);
+            QObject::disconnect(c);
+            return ok;
+        };
+        // The page's stored failure arrives with its load, below the window.
+        stored->setProperty("text", QStringLiteral("تعذّر الاتصال بخدمة القراءة."));
+        QVERIFY(stored->isVisible());
+        QVERIFY(frames(4));
+        QCOMPARE(page->property("contentY").toReal(), 0.0);
+        QVERIFY(!whole(stored));
+
+        // The user acts (a save button pressed); what comes after is an outcome.
+        QTest::keyClick(w, Qt::Key_Shift);
         for (const QString &text : {QStringLiteral("تعذّر الحفظ."), QStringLiteral("تعذّر الحفظ مرة أخرى.")}) {
-            page->setProperty("contentY", foot);
+            page->setProperty("contentY", page->property("contentHeight").toReal() - page->height());
             QVERIFY(KitTest::still(page));
             error->setProperty("text", text);
             QTRY_VERIFY(whole(error));
@@ -262,6 +288,64 @@ Item {
         page->setProperty("contentY", 0.0);
         toast->setProperty("text", QStringLiteral("حُفظ."));
         QTRY_VERIFY(whole(toast));
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // A modal layer over part of the window and a cover of the layer's kind over the rest (the
+    // shell's over its sidebar), under an item that lets presses through (the window's overlay
+    // of the program's window, which takes every button and hands the press on): a click on the cover, through the X server, leaves the keyboard on the
+    // layer's button, which Return then presses; a click on the part the cover leaves open takes
+    // the keyboard off it.
+    void coverKeepsTheLayersKeyboard()
+    {
+        KitTest::Warnings warnings;
+        KitTest::Scene scene;
+        QVERIFY(scene.load(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+Item {
+    id: top
+    width: 600; height: 300
+    property int sent: 0
+    property int pressed: 0
+    Rectangle {
+        width: 200; height: parent.height
+        color: "navy"
+        MouseArea { objectName: "behind"; anchors.fill: parent; onClicked: ++top.pressed }
+        Rectangle {
+            objectName: "cover"
+            anchors.fill: parent
+            z: 1000
+            color: "#6B08183A"
+            MouseArea { readonly property bool modalBackdrop: true; anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+        }
+    }
+    Rectangle { objectName: "open"; x: 200; width: 60; height: parent.height; color: "white"; MouseArea { anchors.fill: parent } }
+    FocusScope {
+        x: 260; width: 340; height: parent.height
+        ModalLayer {
+            QButton { objectName: "close"; anchors.centerIn: parent; onClicked: ++top.sent; Text { text: "×" } }
+        }
+    }
+    // Over everything, taking presses only to let them go on, as the window's overlay does.
+    MouseArea { anchors.fill: parent; z: 10; onPressed: (mouse) => mouse.accepted = false }
+}
+)", QSize(600, 300)));
+        QVERIFY(XInput::available());
+        QQuickWindow *w = scene.window.get();
+        auto *close = scene.find<QQuickItem>(QStringLiteral("close"));
+        auto *cover = scene.find<QQuickItem>(QStringLiteral("cover"));
+        QVERIFY(close && cover);
+        close->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(close->hasActiveFocus());
+        QVERIFY(XInput::click(w, cover));
+        QVERIFY2(close->hasActiveFocus(), qPrintable(KitTest::focusedName(w)));
+        QCOMPARE(scene.root->property("pressed").toInt(), 0);
+        QVERIFY(XInput::key(w, XInput::Return));
+        QTRY_COMPARE(scene.root->property("sent").toInt(), 1);
+        QVERIFY(XInput::click(w, scene.find<QQuickItem>(QStringLiteral("open"))));
+        QVERIFY2(!close->hasActiveFocus(), "a press beside the cover left the keyboard on the button");
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 };

@@ -12,6 +12,7 @@
 #include "NewCustomerModel.h"
 #include "ReviewQueueModel.h"
 
+#include <QJSValue>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -78,6 +79,30 @@ int count(QQuickItem *root, const QString &prefix)
     return n;
 }
 
+// The scrolling page around `item`.
+QQuickItem *pageScroll(QQuickItem *item)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        if (p->inherits("QQuickFlickable") && p->property("interactive").toBool())
+            return p;
+    }
+    return nullptr;
+}
+
+// Waits for `n` frames drawn one after another.
+bool frames(QQuickWindow *w, int n)
+{
+    int drawn = 0;
+    const auto c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
+        if (++drawn <= n)
+            w->update();
+    }, Qt::QueuedConnection);
+    w->update();
+    const bool ok = QTest::qWaitFor([&] { return drawn > n; }, 5000);
+    QObject::disconnect(c);
+    return ok;
+}
+
 QUrl write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     QFile f(dir.filePath(name));
@@ -101,6 +126,7 @@ private Q_SLOTS:
     void newCustomerForm();
     void queue();
     void countStandsBesideItsBar();
+    void openingStaysAtTheTop();
 };
 
 void TestDocsView::fullReading()
@@ -344,6 +370,75 @@ void TestDocsView::countStandsBesideItsBar()
     QVERIFY2(!ink.intersects(barRect), qPrintable(QStringLiteral("the count %1..%2, its bar %3..%4")
                                                      .arg(ink.left()).arg(ink.right()).arg(barRect.left()).arg(barRect.right())));
     NO_WARNINGS(w);
+}
+
+// The file whose stored reading failed, opened from the review queue and then on its documents
+// tab by a click, at 1180 x 760: the page stays at its top, the header and the review banner in
+// sight, with the failure lower down where it stands. An outcome after the page opened (a
+// return refused for its empty note) brings its strip into view.
+void TestDocsView::openingStaysAtTheTop()
+{
+    KitTest::Warnings w;
+    DocsScreen s;
+    s.size = QSize(1180, 760);
+    QVERIFY(s.start("admin", "admin123"));
+    const auto atTop = [&](const char *when) -> QString {
+        QQuickItem *failed = nullptr;
+        if (!QTest::qWaitFor([&] { return s.docs() && s.docs()->bundle && !s.docs()->isBusy() && (failed = s.shown("readingFailed")) && s.still(failed); }, 8000))
+            return QStringLiteral("%1: the reading's failure is not shown").arg(QString::fromLatin1(when));
+        QQuickItem *page = pageScroll(failed);
+        if (!page || !frames(s.window(), 4))
+            return QStringLiteral("%1: no page around the failure").arg(QString::fromLatin1(when));
+        const qreal y = page->property("contentY").toReal();
+        return y == 0 ? QString() : QStringLiteral("%1: the page was scrolled down by %2").arg(QString::fromLatin1(when)).arg(y);
+    };
+    s.click(s.item("nav_review"));
+    QTRY_VERIFY(dynamic_cast<ReviewQueueModel *>(s.shell()->page().get()));
+    auto *q = static_cast<ReviewQueueModel *>(s.shell()->page().get());
+    QTRY_VERIFY(!q->isBusy() && s.shown("queueRow0"));
+    int row = -1;
+    for (int n = 0; n < q->items().size(); ++n) {
+        if (q->items().at(n).id() == pending)
+            row = n;
+    }
+    QVERIFY(row >= 0);
+    s.click(s.in(s.item(QStringLiteral("queueRow%1").arg(row)), "queueOpen"));
+    QTRY_VERIFY(s.file() && s.file()->customerId == pending);
+    QString fault = atTop("opened from the queue");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // The same file on its schedule, then its documents tab clicked.
+    s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), pending, std::nullopt));
+    QTRY_VERIFY(s.pageSettled() && s.file() && s.file()->file() && s.file()->tab() != QLatin1String("docs"));
+    QQuickItem *tab = nullptr;
+    QTRY_VERIFY([&] {
+        const std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *i) -> QQuickItem * {
+            QVariant v = i->property("modelData");
+            if (v.metaType() == QMetaType::fromType<QJSValue>())
+                v = v.value<QJSValue>().toVariant();
+            const QVariantList data = v.toList();
+            if (!data.isEmpty() && data.first().toString() == QLatin1String("docs") && i->isVisible())
+                return i;
+            for (QQuickItem *c : i->childItems()) {
+                if (QQuickItem *hit = find(c))
+                    return hit;
+            }
+            return nullptr;
+        };
+        return s.pageView() && (tab = find(s.pageView())) && s.still(tab);
+    }());
+    s.click(tab);
+    QTRY_COMPARE(s.file()->tab(), QStringLiteral("docs"));
+    fault = atTop("its documents tab clicked");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // A return without a note, refused: the refusal comes into view from the foot of the page.
+    QTRY_VERIFY((s.scrollDown(), s.still(s.item("decisionReturn")) && s.inView(s.item("decisionReturn"))));
+    QTRY_VERIFY(s.item("decisionReturn")->isEnabled());
+    s.click(s.item("decisionReturn"));
+    QTRY_VERIFY(!s.docs()->isBusy() && !s.docs()->errorText().isEmpty());
+    QTRY_VERIFY(s.inView(s.item("docsError")));
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join('\n')));
 }
 
 QTEST_MAIN(TestDocsView)

@@ -352,6 +352,9 @@ void TestInView::messagesComeIntoView()
                     p->setProperty("contentY", std::max<qreal>(0, p->property("contentHeight").toReal() - p->height()));
             }
             QVERIFY(KitTest::still(s.pageView()));
+            // The message is the outcome of something the user pressed (a save): a message the
+            // page opens with leaves it where it stands.
+            QTest::keyClick(s.window(), Qt::Key_Shift);
             // The purchase pages' strips take their message as `error`.
             const char *message = strip->property("error").isValid() ? "error" : "text";
             strip->setProperty(message, QStringLiteral("تعذّر الحفظ: الخادم لا يجيب الآن."));

@@ -6,6 +6,7 @@
 
 #include "DropDowns.h"
 #include "ShellScene.h"
+#include "XInput.h"
 
 #include "CountReviewModel.h"
 #include "ChequeModel.h"
@@ -40,6 +41,18 @@ bool inside(const QQuickItem *i, const QQuickItem *outer)
             return true;
     }
     return false;
+}
+
+// Whether the user sees `item`: shown, and not faded out (a page's view on its way out).
+bool seen(const QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->opacity() <= 0)
+            return false;
+    }
+    return true;
 }
 
 // The modal around a sheet's named part: the kit's layer, or the pop-up's own item.
@@ -91,6 +104,12 @@ Item {
 
     TextInput { objectName: "otherField"; width: 200; height: 20 }
     ShellView { id: shellView; objectName: "shellView"; anchors.fill: parent; shell: testShell }
+
+    // The window's overlay over the whole window, as in the program's window, where it holds an
+    // item of its own (the closing veil): it takes every press and hands on what no pop-up wants.
+    Item { parent: top.Overlay.overlay; visible: false }
+    Binding { target: top.Overlay.overlay; property: "width"; value: top.width }
+    Binding { target: top.Overlay.overlay; property: "height"; value: top.height }
 }
 )";
 
@@ -200,7 +219,9 @@ struct Keys : Screen
             const bool underPanel = sheet->inherits("QQuickPopupItem") && KitTest::sceneRect(sheet).contains(centre);
             if (!b || inside(b, sheet) || underPanel || !QRectF(QPointF(), window()->size()).contains(centre))
                 continue;
-            QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+            // Through the X server, as a user's click comes.
+            if (!XInput::click(window(), centre))
+                return QStringLiteral("the X server took no click");
             ++clicked;
             if (const QString fault = changed(QStringLiteral("a click on ") + (b->objectName().isEmpty() ? QStringLiteral("the page") : b->objectName())); !fault.isEmpty())
                 return fault;
@@ -208,7 +229,8 @@ struct Keys : Screen
         if (clicked < 4)
             return QStringLiteral("the sidebar or the top bar is not there to click");
         QQuickItem *entry = item(QStringLiteral("nav_cust"));
-        QTest::mouseClick(window(), Qt::BackButton, {}, entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+        if (!XInput::click(window(), entry, 8))
+            return QStringLiteral("the X server took no back button");
         if (const QString fault = changed(QStringLiteral("the back button")); !fault.isEmpty())
             return fault;
         const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> shortcuts{
@@ -219,6 +241,77 @@ struct Keys : Screen
             if (const QString fault = changed(QKeySequence(QKeyCombination(mods, k)).toString()); !fault.isEmpty())
                 return fault;
         }
+        return {};
+    }
+    // Writes to the server so far: every request but a read.
+    int writes()
+    {
+        int n = 0;
+        for (const fake::Request &r : server.fake().log())
+            n += r.method != "GET";
+        return n;
+    }
+    // What is wrong when the keyboard is on the button of `sheet` that closes it, after the
+    // sheet's first field has been typed into, a click on the cover over the sidebar and the top
+    // bar, and Return, all through the X server: the click moved the keyboard, Return sent the
+    // sheet's form to the server, or the keyboard stayed in the closed sheet. Empty when nothing is.
+    QString returnAfterCoverClick(QQuickItem *modal, bool *checked)
+    {
+        *checked = false;
+        // Closed, the sheet may go with its loader.
+        const QPointer<QQuickItem> sheet = modal;
+        QQuickItem *first = nullptr;
+        QQuickItem *close = nullptr;
+        QQuickItem *next = sheet->nextItemInFocusChain(true);
+        for (int guard = 0; next && guard < 400; ++guard, next = next->nextItemInFocusChain(true)) {
+            if (!inside(next, sheet) || !next->isVisible() || !next->isEnabled() || !next->activeFocusOnTab())
+                continue;
+            const QString name = next->objectName().toLower();
+            if (!first && next->property("cursorPosition").isValid())
+                first = next;
+            if (!close && !next->property("cursorPosition").isValid() && (name.contains(QLatin1String("close")) || name.contains(QLatin1String("cancel"))))
+                close = next;
+        }
+        if (!close)
+            return {};
+        *checked = true;
+        const int before = writes();
+        // A form with something in it, which its default action would send.
+        if (first && first->property("text").toString().isEmpty()) {
+            first->forceActiveFocus(Qt::TabFocusReason);
+            if (!XInput::type(window(), QStringLiteral("ZZTest")))
+                return QStringLiteral("the X server took no typing");
+        }
+        close->forceActiveFocus(Qt::TabFocusReason);
+        const QString name = close->objectName();
+        // The shell's covers beside a page's layer; a pop-up's own dimming over the window
+        // lies over the menu entry and the search field.
+        for (const char *cover : {"sidebarCover", "topBarCover"}) {
+            QQuickItem *c = shown(QString::fromLatin1(cover));
+            if (!c)
+                c = item(QString::fromLatin1(cover[0] == 's' ? "nav_cust" : "quickSearchField"));
+            if (!c || inside(c, sheet))
+                return QStringLiteral("nothing to click beside the sheet");
+            if (!XInput::click(window(), c))
+                return QStringLiteral("the X server took no click");
+            if (focused() != close)
+                return QStringLiteral("a click on %1 took the keyboard from %2 to %3").arg(QString::fromLatin1(cover), name, KitTest::focusedName(window()));
+        }
+        QPointer<QQuickItem> held = close;
+        if (!XInput::key(window(), XInput::Return))
+            return QStringLiteral("the X server took no Return");
+        fake::pastDelay(50);
+        if (writes() != before)
+            return QStringLiteral("Return on %1 after the click sent %2 %3").arg(name, QString::fromLatin1(server.fake().log().last().method), server.fake().log().last().path);
+        // Return pressed the close button; or, where the typed text opened a list of its own
+        // (the map picker's place search), the list took it and the button keeps the keyboard.
+        if (!QTest::qWaitFor([&] { return !sheet || !sheet->isVisible() || !sheet->window(); }, 3000)) {
+            if (focused() != held)
+                return QStringLiteral("Return on %1 left the sheet open, the keyboard on %2").arg(name, KitTest::focusedName(window()));
+            return {};
+        }
+        if (!QTest::qWaitFor([&] { return focused() && !(held && inside(focused(), held)) && focused()->isVisible(); }, 3000))
+            return QStringLiteral("the keyboard stayed on %1 in the closed sheet").arg(KitTest::focusedName(window()));
         return {};
     }
     // What is wrong while the drop-down's list is open: a click on the sidebar or the top bar,
@@ -412,6 +505,7 @@ private Q_SLOTS:
     void pickedCustomerKeepsTheKeyboard();
     void sidewaysTableShowsTheFocus();
     void clickedRowKeepsTheKeyboard();
+    void pressesLeaveTheKeyboardInSight();
 };
 
 // The leave prompt over a sale with a draft: Tab walks its three buttons only, and Space or
@@ -495,6 +589,7 @@ void TestKeyboard::everyModalHoldsTheKeys()
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     Sheets sheets(s);
     QStringList faults;
+    int returned = 0;
     for (const Sheets::Modal &m : sheets.modals) {
         QVERIFY2(m.open(), m.name);
         QQuickItem *sheet = nullptr;
@@ -508,10 +603,24 @@ void TestKeyboard::everyModalHoldsTheKeys()
         // A sheet whose page went with a click behind it is gone, and so may be its model.
         if (s.shell()->page() != shownPage)
             break;
-        m.close();
+        if (fault.isEmpty()) {
+            bool checked = false;
+            if (const QString more = s.returnAfterCoverClick(modalOf(sheet), &checked); !more.isEmpty())
+                faults << QString::fromLatin1(m.name) + QStringLiteral(": ") + more;
+            if (checked)
+                ++returned;
+            else
+                qInfo("%s has no button that closes it", m.name);
+            if (s.shell()->page() != shownPage)
+                break;
+        }
+        if (s.anywhere(QString::fromLatin1(m.sheet)))
+            m.close();
         QVERIFY2(QTest::qWaitFor([&] { return !s.anywhere(QString::fromLatin1(m.sheet)); }), m.name);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // Return was pressed on the closing button of most of them.
+    QVERIFY2(returned >= sheets.modals.size() - 3, qPrintable(QString::number(returned)));
     NO_WARNINGS(w);
 }
 
@@ -788,6 +897,107 @@ void TestKeyboard::clickedRowKeepsTheKeyboard()
     QTRY_VERIFY(s.focused() == row);
     s.click(s.item(QStringLiteral("topBar")));
     QVERIFY2(s.focused() != row, "a press elsewhere left the keyboard on the row");
+    NO_WARNINGS(w);
+}
+
+// Mouse presses through the X server never leave the keyboard where the user cannot see it: a
+// sidebar click with the keyboard on a page's button, a sheet opened by a click and closed by
+// Escape, the delete-draft alert opened by the mouse and closed by Escape after a Tab. Each time
+// the keyboard ends in the page shown and the next Tab goes on inside it. A panel opened by a
+// click takes the keyboard, and a click low in a note's box puts the typing in the note.
+void TestKeyboard::pressesLeaveTheKeyboardInSight()
+{
+    KitTest::Warnings w;
+    Keys s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(XInput::available());
+    QQuickWindow *win = s.window();
+    // The keyboard in the page shown (on it or on a part of it), and the next Tab inside it.
+    const auto inPage = [&](const char *when) -> QString {
+        const auto there = [&] {
+            QQuickItem *at = s.focused();
+            return seen(at) && s.pageView() && (inside(at, s.pageView()) || inside(s.pageView(), at))
+                && inside(at, s.item(QStringLiteral("pageArea")));
+        };
+        if (!QTest::qWaitFor(there, 3000))
+            return QStringLiteral("%1: the keyboard is on %2 (%3)").arg(QString::fromLatin1(when), KitTest::focusedName(win),
+                                                                     seen(s.focused()) ? QStringLiteral("in sight") : QStringLiteral("out of sight"));
+        if (!XInput::key(win, XInput::Tab))
+            return QStringLiteral("the X server took no Tab");
+        if (!inside(s.focused(), s.pageView()) || !seen(s.focused()))
+            return QStringLiteral("%1: the next Tab went to %2").arg(QString::fromLatin1(when), KitTest::focusedName(win));
+        return {};
+    };
+    QString fault;
+
+    // A click on the menu with the keyboard on a page's button.
+    QVERIFY(s.go(QStringLiteral("purch")));
+    QQuickItem *add = nullptr;
+    QTRY_VERIFY((add = s.shownInPage(QStringLiteral("newSupplier"))));
+    add->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *entry = s.item(QStringLiteral("nav_req"));
+    QVERIFY(entry);
+    // Scrolled into the menu's sight first, as a user would.
+    QMetaObject::invokeMethod(s.item(QStringLiteral("menu")), "reveal", Q_ARG(QVariant, QVariant::fromValue(entry)));
+    QTRY_VERIFY(s.inView(entry) && KitTest::still(entry));
+    QVERIFY2(XInput::click(win, entry), qPrintable(QStringLiteral("%1,%2 window at %3,%4").arg(entry->mapToScene({}).x()).arg(entry->mapToScene({}).y()).arg(win->x()).arg(win->y())));
+    QTRY_VERIFY(s.shell()->activeKey() == QLatin1String("req") && s.pageSettled());
+    QVERIFY2((fault = inPage("after a menu click")).isEmpty(), qPrintable(fault));
+
+    // The new-assignment sheet opened by a click; a click low in its note's box puts the typing
+    // there; closed by Escape.
+    QQuickItem *opener = nullptr;
+    QTRY_VERIFY((opener = s.shownInPage(QStringLiteral("reqNewAssignment"))) && KitTest::still(opener));
+    QVERIFY(XInput::click(win, opener));
+    QQuickItem *sheet = nullptr;
+    QTRY_VERIFY((sheet = s.anywhere(QStringLiteral("assignSheet"))) && KitTest::still(sheet));
+    QQuickItem *note = s.anywhere(QStringLiteral("assignNote"));
+    QVERIFY(note);
+    for (const qreal down : {0.85, 0.97}) {
+        QVERIFY(XInput::click(win, note->mapToScene(QPointF(note->width() / 2, note->height() * down))));
+        QTRY_VERIFY2(inside(s.focused(), note), qPrintable(QStringLiteral("a click at %1 of the note left the keyboard on %2").arg(down).arg(KitTest::focusedName(win))));
+    }
+    QVERIFY(XInput::type(win, QStringLiteral("note")));
+    QTRY_COMPARE(note->property("text").toString(), QStringLiteral("note"));
+    QVERIFY(XInput::key(win, XInput::Escape));
+    QTRY_VERIFY(!s.anywhere(QStringLiteral("assignSheet")));
+    QVERIFY2((fault = inPage("after the sheet's Escape")).isEmpty(), qPrintable(fault));
+
+    // The reconciliation line's link, clicked: its panel opens with the keyboard in its search.
+    QVERIFY(s.go(QStringLiteral("rec")));
+    QQuickItem *link = nullptr;
+    QTRY_VERIFY((link = s.shownInPage(QStringLiteral("lineAction"))) && KitTest::still(link));
+    s.reveal(link, "recScroll");
+    QVERIFY(XInput::click(win, link));
+    QQuickItem *panel = nullptr;
+    QTRY_VERIFY((panel = s.shownInPage(QStringLiteral("recLink"))));
+    QTRY_VERIFY2(inside(s.focused(), s.shownInPage(QStringLiteral("linkSearch"))),
+                 qPrintable(QStringLiteral("the panel opened with the keyboard on ") + KitTest::focusedName(win)));
+
+    // The sale's delete-draft alert, opened by a click on the open sale's close button.
+    QVERIFY(s.go(QStringLiteral("sale")));
+    auto *sale = dynamic_cast<SaleModel *>(s.shell()->page().get());
+    QVERIFY(sale);
+    sale->search()->setCustomerQuery(QStringLiteral("أمينة بو"));
+    QTRY_VERIFY(!sale->search()->customerResults().isEmpty());
+    sale->pickCustomer(sale->search()->customerResults().first());
+    QTRY_VERIFY(sale->customer() && !sale->isBusy());
+    sale->search()->setItemQuery(QStringLiteral("ثلاجة"));
+    QTRY_VERIFY(!sale->search()->itemResults().isEmpty());
+    sale->search()->addSelected();
+    QTRY_VERIFY2(sale->submission()->orderId().has_value(), qPrintable(sale->errorText()));
+    QTRY_VERIFY(!sale->isBusy());
+    QQuickItem *close = nullptr;
+    QTRY_VERIFY((close = s.shownInPage(QStringLiteral("tabClose"))) && KitTest::still(close));
+    QVERIFY(XInput::click(win, close));
+    QQuickItem *alert = nullptr;
+    QTRY_VERIFY((alert = s.anywhere(QStringLiteral("deleteDraftAlert"))) && KitTest::still(alert));
+    QTRY_VERIFY(inside(s.focused(), modalOf(alert)));
+    QVERIFY(XInput::key(win, XInput::Tab));
+    QVERIFY(XInput::key(win, XInput::Escape));
+    QTRY_VERIFY(!s.anywhere(QStringLiteral("deleteDraftAlert")));
+    QVERIFY2((fault = inPage("after the alert's Escape")).isEmpty(), qPrintable(fault));
+    QVERIFY(sale->submission()->orderId().has_value());
     NO_WARNINGS(w);
 }
 

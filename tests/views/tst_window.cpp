@@ -17,6 +17,7 @@
 #include "TarGz.h"
 #include "UpdateKit.h"
 #include "UpdateModel.h"
+#include "XInput.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
@@ -703,6 +704,52 @@ private Q_SLOTS:
         QVERIFY(other.exists());
         QVERIFY(beside.exists());
         QVERIFY(PrivateFiles::written().isEmpty());
+    }
+
+    // In the program's own window, through the X server as a user's hands: a new supplier's
+    // name typed in its sheet, Shift+Tab onto the sheet's close button, a click on the menu
+    // entry under the cover beside the sheet, then Return: the keyboard stayed on the close
+    // button, which closes the sheet, and nothing is sent. The same with a click on the top bar.
+    void coverKeepsTheSheetsKeyboard()
+    {
+        Warnings warnings;
+        Program p;
+        QVERIFY(p.start());
+        QVERIFY(XInput::available());
+        QVERIFY(p.signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), fake::patient(10000));
+        ShellModel *shell = p.app()->shell().get();
+        const auto writes = [&] {
+            int n = 0;
+            for (const fake::Request &r : p.server.fake().log())
+                n += r.method != "GET";
+            return n;
+        };
+        for (const char *behind : {"nav_cust", "quickSearchField"}) {
+            shell->navigate(QStringLiteral("purch"));
+            QQuickItem *add = nullptr;
+            QTRY_VERIFY((add = p.find(QStringLiteral("newSupplier"))) && add->isVisible() && KitTest::still(add));
+            QVERIFY(XInput::click(p.window(), add));
+            QQuickItem *form = nullptr;
+            QTRY_VERIFY((form = p.find(QStringLiteral("supplierForm"))) && form->isVisible() && KitTest::still(form));
+            QTRY_VERIFY(p.window()->activeFocusItem() && p.window()->activeFocusItem()->property("cursorPosition").isValid());
+            const int before = writes();
+            QVERIFY(XInput::type(p.window(), QStringLiteral("ZZTest")));
+            QVERIFY(XInput::key(p.window(), XInput::Tab, true));
+            QTRY_COMPARE(KitTest::focusedName(p.window()), QStringLiteral("modalClose"));
+            QQuickItem *cover = p.find(QString::fromLatin1(behind));
+            QVERIFY(cover && p.find(QStringLiteral("sidebarCover"))->isVisible());
+            QVERIFY(XInput::click(p.window(), cover));
+            QVERIFY2(KitTest::focusedName(p.window()) == QLatin1String("modalClose"),
+                     qPrintable(QStringLiteral("a click on %1 took the keyboard to %2").arg(QString::fromLatin1(behind), KitTest::focusedName(p.window()))));
+            QVERIFY(XInput::key(p.window(), XInput::Return));
+            QTRY_VERIFY(!p.find(QStringLiteral("supplierForm")) || !p.find(QStringLiteral("supplierForm"))->isVisible());
+            fake::pastDelay(50);
+            QCOMPARE(writes(), before);
+            QCOMPARE(p.server.fake().count("POST", QStringLiteral("api/suppliers")), 0);
+            QCOMPARE(shell->activeKey(), QStringLiteral("purch"));
+        }
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
 };
 

@@ -13,9 +13,11 @@ Item {
     readonly property bool hasError: error !== null && error !== undefined && String(error).length > 0
     visible: hasToast || hasError
     // Each new message is brought into view, as the kit's strips are.
-    onToastChanged: if (visible) InView.show(root)
-    onErrorChanged: if (visible) InView.show(root)
-    onVisibleChanged: if (visible) InView.show(root)
+    // What the user had pressed when the strip was made (read once: it notifies nothing).
+    readonly property double madeAt: InView.acts()
+    onToastChanged: if (visible) InView.showOutcome(root, madeAt)
+    onErrorChanged: if (visible) InView.showOutcome(root, madeAt)
+    onVisibleChanged: if (visible) InView.showOutcome(root, madeAt)
     implicitHeight: visible ? column.implicitHeight + 12 : 0
     implicitWidth: 300
     Layout.fillWidth: true

@@ -441,42 +441,15 @@ bool keyedOnly(const QQuickItem *item)
     return item->activeFocusOnTab() && !item->property("cursorPosition").isValid() && !item->inherits("QQuickFlickable");
 }
 
-// The item a press at `at` goes to first: the topmost that takes the pointer's buttons, as
-// drawn (by z, then the later of equals); children may lie outside their parent unless it clips.
-QQuickItem *pressedAt(QQuickItem *item, QPointF at)
+// Whether a press at `at` lands in the dimmed window around the modal pop-up that holds the
+// keyboard: on nothing, so the keyboard stays on the pop-up's control it was on.
+bool aroundModalPopup(QQuickItem *held, QPointF at)
 {
-    if (!item->isVisible() || !item->isEnabled())
-        return nullptr;
-    if (item->clip() && !item->contains(item->mapFromScene(at)))
-        return nullptr;
-    QList<QQuickItem *> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->z() > b->z(); });
-    // Later siblings of equal z are drawn over earlier ones.
-    for (auto first = children.begin(); first != children.end();) {
-        auto last = std::find_if(first, children.end(), [z = (*first)->z()](const QQuickItem *c) { return c->z() != z; });
-        std::reverse(first, last);
-        first = last;
-    }
-    for (QQuickItem *c : std::as_const(children)) {
-        if (QQuickItem *hit = pressedAt(c, at))
-            return hit;
-    }
-    if (item->acceptedMouseButtons() != Qt::NoButton && item->contains(item->mapFromScene(at)))
-        return item;
-    return nullptr;
-}
-
-// Whether a press at `at` lands on a modal's backdrop (or the shell's cover beside it): on
-// nothing, so the keyboard stays on the modal's control it was on.
-bool onBackdrop(QQuickWindow *w, QQuickItem *held, QPointF at)
-{
-    // A modal pop-up's dimmed window around it, held by the pop-up's overlay.
     for (const QQuickItem *i = held; i; i = i->parentItem()) {
         if (i->inherits("QQuickPopupItem") && i->parent() && i->parent()->property("modal").toBool())
             return !i->contains(i->mapFromScene(at));
     }
-    const QQuickItem *hit = pressedAt(w->contentItem(), at);
-    return hit && hit->property("modalBackdrop").toBool();
+    return false;
 }
 
 } // namespace
@@ -520,14 +493,30 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
     // A press anywhere but on the button-like control that holds the keyboard takes the keyboard
     // off it: the user has gone to the mouse, and a Space or Return meant for what they clicked
     // next would press that control (the sidebar's sign-out), far from where they are looking.
+    // A press on a modal's backdrop, or on the shell's cover beside it, is on nothing and leaves
+    // the keyboard where it is. Which item that is shows only as the window hands the press on:
+    // the window's own guess by geometry is wrong where an item lets presses through (the
+    // window's overlay, laid over everything, lets them go on to the cover below it).
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) && qobject_cast<QQuickWindow *>(watched))
+        ++acts_;
     if (event->type() == QEvent::MouseButtonPress) {
         if (auto *w = qobject_cast<QQuickWindow *>(watched)) {
             QQuickItem *held = w->activeFocusItem();
             const QPointF at = static_cast<QMouseEvent *>(event)->scenePosition();
-            if (held && keyedOnly(held) && !held->contains(held->mapFromScene(at)) && !onBackdrop(w, held, at))
-                held->setFocus(false);
+            pressHeld_ = nullptr;
+            pressHit_ = nullptr;
+            if (held && keyedOnly(held) && !held->contains(held->mapFromScene(at)) && !aroundModalPopup(held, at)) {
+                pressHeld_ = held;
+                // Once the window has handed the press on.
+                QMetaObject::invokeMethod(this, &FocusInView::pressDelivered, Qt::QueuedConnection);
+            }
+        } else if (pressHeld_ && watched->isQuickItemType()) {
+            // The items that are offered the press, the topmost first; the last is the one that took it.
+            pressHit_ = static_cast<QQuickItem *>(watched);
         }
     }
+    if (event->type() == QEvent::MouseButtonRelease && pressHeld_ && qobject_cast<QQuickWindow *>(watched))
+        pressDelivered();
     if (event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window() && item->window()->activeFocusItem() == item) {
@@ -572,4 +561,15 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void FocusInView::pressDelivered()
+{
+    const QPointer<QQuickItem> held = std::exchange(pressHeld_, nullptr);
+    const QPointer<QQuickItem> hit = std::exchange(pressHit_, nullptr);
+    if (!held || !held->window() || held->window()->activeFocusItem() != held)
+        return;
+    if (hit && hit->property("modalBackdrop").toBool())
+        return;
+    held->setFocus(false);
 }

@@ -56,6 +56,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // How many keys and mouse buttons the user has pressed in the program's windows.
+    static quint64 acts() { return acts_; }
+
     // How many parts around a row are looked in for the control that takes its place: the list
     // and the block around it. Farther out is another part of the page, where the focus stays
     // where Qt puts it.
@@ -68,6 +71,8 @@ private Q_SLOTS:
     // The list of the remembered row made its rows again (a new model, or a reset).
     void listRebuilt() { rebuilt_ = true; }
     void layoutMoved();
+    // The press that may take the keyboard off its control has been handed on by the window.
+    void pressDelivered();
 
 private:
     // Keeps `item` shown through later layouts of the areas around it; null stops.
@@ -97,4 +102,9 @@ private:
     QList<QMetaObject::Connection> waiting_;
     QPointer<QQuickItem> followed_;
     bool revealing_ = false;
+    // The control that held the keyboard as the pointer went down elsewhere, and the item that
+    // took the press.
+    QPointer<QQuickItem> pressHeld_;
+    QPointer<QQuickItem> pressHit_;
+    static inline quint64 acts_ = 0;
 };

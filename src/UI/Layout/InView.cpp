@@ -19,6 +19,17 @@ void InView::show(QQuickItem *item, const QRectF &area)
     showNow(item, area, 2);
 }
 
+double InView::acts() const
+{
+    return double(FocusInView::acts());
+}
+
+void InView::showOutcome(QQuickItem *item, double since)
+{
+    if (double(FocusInView::acts()) > since)
+        show(item);
+}
+
 void InView::showNow(const QPointer<QQuickItem> &item, const QRectF &area, int frames)
 {
     QQuickWindow *window = item ? item->window() : nullptr;

@@ -13,6 +13,12 @@ class QQuickItem;
 // points clear), once the frame that lays it out has been drawn. `show(item, area)` shows the
 // stretch `area` of the item's own coordinates instead: a field with the list that hangs below
 // it, where the window has room for the list on neither side.
+//
+// A message strip is an outcome of what the user did: a failed save, an autosave after typing,
+// a reload. One that comes with the page or tab it stands in (a stored failure in the record
+// the page opens) is part of what the page shows, and the page opens at its top over it. So a
+// strip notes `InView.acts()` as it is made and asks `InView.showOutcome(strip, since)`: shown
+// only when the user has pressed a key or a mouse button since.
 class InView : public QObject
 {
     Q_OBJECT
@@ -24,6 +30,11 @@ public:
 
     Q_INVOKABLE void show(QQuickItem *item);
     Q_INVOKABLE void show(QQuickItem *item, const QRectF &area);
+
+    // How many keys and mouse buttons the user has pressed in the program's windows so far.
+    Q_INVOKABLE double acts() const;
+    // `show(item)` when the user has pressed anything since `acts()` read `since`.
+    Q_INVOKABLE void showOutcome(QQuickItem *item, double since);
 
 private:
     void showNow(const QPointer<QQuickItem> &item, const QRectF &area, int frames);

@@ -16,9 +16,12 @@ Box {
 
     visible: shown
     // A message put up while the user stands elsewhere on the page (a failed save at the foot
-    // of a form) is brought into view, and so is each new one.
-    onShownChanged: if (shown) InView.show(root)
-    onTextChanged: if (shown) InView.show(root)
+    // of a form) is brought into view, and so is each new one; one that comes with the page or
+    // tab as it opens (before the user has pressed anything there) stays where it stands.
+    // What the user had pressed when the strip was made (read once: it notifies nothing).
+    readonly property double madeAt: InView.acts()
+    onShownChanged: if (shown) InView.showOutcome(root, madeAt)
+    onTextChanged: if (shown) InView.showOutcome(root, madeAt)
     implicitHeight: shown ? row.implicitHeight + 18 : 0
     implicitWidth: row.implicitWidth + 24
     Layout.fillWidth: true

@@ -81,23 +81,56 @@ void ModalTrack::update()
     Q_EMIT changeNotes().changed();
 }
 
+namespace {
+
+// Whether the user sees `item`: shown, and not faded out (a page's view on its way out).
+bool seen(const QQuickItem *item)
+{
+    if (!item->isVisible())
+        return false;
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->opacity() <= 0)
+            return false;
+    }
+    return true;
+}
+
+bool inside(const QQuickItem *item, const QQuickItem *outer)
+{
+    return item && outer && (item == outer || outer->isAncestorOf(item));
+}
+
+} // namespace
+
 void ModalTrack::giveBack()
 {
     const QPointer<QQuickItem> to = std::exchange(before_, nullptr);
     const QPointer<QQuickWindow> window = window_;
     const QPointer<QQuickItem> layer = parentItem();
-    if (!to || !window)
+    if (!window)
         return;
     // After the turn: the layer's controls have let the keyboard go by then, and whatever closed
     // the layer has had its say. A control of the closed layer (one still fading out) is no place
-    // for the keyboard.
+    // for the keyboard, nor is one the user no longer sees.
     QTimer::singleShot(0, window, [to, window, layer] {
-        if (!to || !window || to->window() != window || !to->isVisible() || !to->isEnabled())
+        if (!window)
             return;
         QQuickItem *now = window->activeFocusItem();
-        if (now && FocusInView::isStop(now) && now->isEnabled() && !(layer && (layer == now || layer->isAncestorOf(now))))
+        if (now && FocusInView::isStop(now) && now->isEnabled() && !inside(now, layer))
             return;
-        to->forceActiveFocus(Qt::OtherFocusReason);
+        if (to && to->window() == window && seen(to) && to->isEnabled()) {
+            to->forceActiveFocus(Qt::OtherFocusReason);
+            now = window->activeFocusItem();
+        }
+        // Nothing to go back to (the layer opened from a click, which gave no control the
+        // keyboard), or going back led into the closed layer again: the keyboard leaves the layer
+        // for the part that holds it, where the next Tab starts.
+        if (layer && inside(now, layer)) {
+            for (QQuickItem *i = now; i && i != layer->parentItem(); i = i->parentItem()) {
+                if (i->hasFocus())
+                    i->setFocus(false);
+            }
+        }
     });
 }
 

@@ -38,6 +38,17 @@ FocusScope {
         wrapMode: Text.Wrap
     }
 
+    // A press anywhere in the box, its margins and the room under the last line included, puts
+    // the keyboard in the note, at the end of its text when below it.
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.IBeamCursor
+        onPressed: (mouse) => {
+            edit.forceActiveFocus(Qt.MouseFocusReason)
+            edit.cursorPosition = edit.length
+        }
+    }
+
     Flickable {
         id: flick
         anchors { fill: frame; leftMargin: 7; rightMargin: 7; topMargin: 6; bottomMargin: 6 }
@@ -50,6 +61,8 @@ FocusScope {
         TextEdit {
             id: edit
             width: flick.width
+            // As tall as the box at least, so that a click under the last line lands in it.
+            height: Math.max(implicitHeight, flick.height)
             focus: true
             activeFocusOnTab: true
             // Tab leaves the note like any other field; a note has no use for tab characters.

@@ -422,8 +422,44 @@ Item {
                     readonly property var shown: screen.page
                     readonly property Item current: front === 0 ? viewA : viewB
 
-                    Loader { id: viewA; objectName: "pageViewA"; anchors.fill: parent; property var pageRef: null }
-                    Loader { id: viewB; objectName: "pageViewB"; anchors.fill: parent; property var pageRef: null }
+                    Loader {
+                        id: viewA; objectName: "pageViewA"; anchors.fill: parent; property var pageRef: null
+                        Keys.onTabPressed: (event) => pageArea.tabInto(viewA, event, true)
+                        Keys.onBacktabPressed: (event) => pageArea.tabInto(viewA, event, false)
+                    }
+                    Loader {
+                        id: viewB; objectName: "pageViewB"; anchors.fill: parent; property var pageRef: null
+                        Keys.onTabPressed: (event) => pageArea.tabInto(viewB, event, true)
+                        Keys.onBacktabPressed: (event) => pageArea.tabInto(viewB, event, false)
+                    }
+
+                    // The page holds the keyboard on none of its controls (a menu click gave it
+                    // the page, a closed sheet gave it back): Tab goes to the page's first control
+                    // (Shift+Tab its last), not round from the window's top to the sidebar.
+                    function tabInto(view, event, forward) {
+                        for (let p = root.Window.activeFocusItem; p && p !== view; p = p.parent) {
+                            if (p.activeFocusOnTab) {
+                                event.accepted = false
+                                return
+                            }
+                        }
+                        let next = view.nextItemInFocusChain(forward)
+                        for (let guard = 0; next && next !== view && !within(next, view) && guard < 2000; ++guard)
+                            next = next.nextItemInFocusChain(forward)
+                        if (next && next !== view && within(next, view)) {
+                            event.accepted = true
+                            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                        } else {
+                            event.accepted = false
+                        }
+                    }
+                    function within(item, outer) {
+                        for (let p = item; p; p = p.parent) {
+                            if (p === outer)
+                                return true
+                        }
+                        return false
+                    }
 
                     property var showing: undefined
 
@@ -445,8 +481,9 @@ Item {
                         else
                             incoming.source = ""
                         // The keys typed next are for the new page, not for the search that
-                        // kept the focus through a menu click (which takes none).
-                        if (searchField.activeFocus)
+                        // kept the focus through a menu click (which takes none), nor for the
+                        // page on its way out, which fades to nothing.
+                        if (searchField.activeFocus || outgoing.activeFocus)
                             incoming.forceActiveFocus()
                         fadeIn.target = incoming
                         fadeOut.target = outgoing
