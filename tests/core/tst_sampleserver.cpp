@@ -143,6 +143,9 @@ private Q_SLOTS:
     void requireUserChecksPermission();
     void patternRoutes();
     void spoilEveryLengthensAllButSigningIn();
+    void longTextsKeepWhatOpensRecords_data();
+    void longTextsKeepWhatOpensRecords();
+    void oneLongNameAmongOrdinaryData();
     void routeTakenTwice();
     void afterSaleRequestsNameTheirCustomersInvoices();
     void filesCarryTheirDocumentsReview();
@@ -213,6 +216,82 @@ void TestSampleServer::spoilEveryLengthensAllButSigningIn()
     QCOMPARE(client_->call("GET", QStringLiteral("api/health")).body["own"].str(), QStringLiteral("spoil"));
     server_->spoilEvery({});
     QVERIFY(client_->me(token).body["fullName"].str().size() < 200);
+}
+
+// Every text long but what a page opens a record by: the record a list leads to still opens,
+// and shows its long texts.
+void TestSampleServer::longTextsKeepWhatOpensRecords_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("member");   // of the list's first row, which the page opens by
+    QTest::addColumn<QString>("open");     // "%1": the member
+    QTest::addColumn<QString>("same");     // a member of the record the same as in the row, "/" for a level down
+    QTest::newRow("customer file") << "api/customers" << "id" << "api/customers/%1" << "accountNo";
+    QTest::newRow("transfer") << "api/stock/transfers" << "id" << "api/stock/transfers/%1" << "no";
+    QTest::newRow("reconciliation") << "api/deductions/months" << "month" << "api/deductions/month/%1" << "month";
+    QTest::newRow("count review") << "api/counts/tasks" << "id" << "api/counts/%1/review" << "task/no";
+    QTest::newRow("after-sale's customer") << "api/aftersale" << "customerAccountId" << "api/customers/%1" << "";
+}
+
+void TestSampleServer::longTextsKeepWhatOpensRecords()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, member);
+    QFETCH(QString, open);
+    QFETCH(QString, same);
+    server_->spoilEvery(SampleServer::longTexts(300));
+    const QString token = client_->login("admin", "admin123").body["accessToken"].str();
+    const Result rows = client_->call("GET", list, std::nullopt, token);
+    QCOMPARE(rows.status, 200);
+    const J::Array all = rows.body.kind() == J::Kind::Arr ? rows.body.arr() : rows.body["items"].arr();
+    QVERIFY(!all.isEmpty());
+    const J row = all.first();
+    QVERIFY(!row[member].str().isEmpty() && row[member].str().size() < 100);
+    const Result record = client_->call("GET", open.arg(row[member].str()), std::nullopt, token);
+    QCOMPARE(record.status, 200);
+    if (!same.isEmpty()) {
+        J value = record.body;
+        for (const QString &level : same.split(u'/'))
+            value = value[level];
+        QCOMPARE(value.str(), row[same.section(u'/', -1)].str());
+    }
+    // The row's other texts are long.
+    int texts = 0;
+    for (auto i = row.rawObj().begin(); i != row.rawObj().end(); ++i) {
+        if (i.value().kind() == J::Kind::Str && !SampleServer::opensRecord(i.key())) {
+            ++texts;
+            QCOMPARE(i.value().str().size(), 300);
+        }
+    }
+    QVERIFY(texts > 0);
+}
+
+// One employee's and one customer's name and a reason of each long, all else as it was: the same
+// person long wherever she is named.
+void TestSampleServer::oneLongNameAmongOrdinaryData()
+{
+    const QStringList texts = server_->oneLongNameTexts();
+    QCOMPARE(texts.size(), 4);
+    server_->spoilEvery(server_->oneLongName(300));
+    const QString token = client_->login("admin", "admin123").body["accessToken"].str();
+    const Result sales = client_->call("GET", QStringLiteral("api/aftersale"), std::nullopt, token);
+    QCOMPARE(sales.status, 200);
+    int longNames = 0, longReasons = 0, ordinary = 0;
+    for (const J &r : sales.body["items"].arr()) {
+        const QString name = r["customerName"].str();
+        longReasons += r["reason"].str().size() == 300 ? 1 : 0;
+        if (name.size() == 300) {
+            ++longNames;
+            QVERIFY(name.startsWith(texts.at(2) + QLatin1Char(' ') + texts.at(2)));
+            // What opens it is as sent.
+            QCOMPARE(client_->call("GET", QStringLiteral("api/customers/") + r["customerAccountId"].str(), std::nullopt, token)
+                         .body["fullName"].str().size(), 300);
+        } else {
+            ++ordinary;
+            QVERIFY(name.size() < 100);
+        }
+    }
+    QVERIFY(longNames >= 1 && longReasons >= 1 && ordinary >= 2);
 }
 
 void TestSampleServer::publicRoutes()

@@ -517,32 +517,91 @@ void SampleServer::spoilEvery(std::function<J(const J &)> rewrite)
     d->spoilsEvery = std::move(rewrite);
 }
 
+bool SampleServer::opensRecord(const QString &member)
+{
+    static const QSet<QString> whole{QStringLiteral("id"), QStringLiteral("key"), QStringLiteral("no"),
+                                     QStringLiteral("code"), QStringLiteral("ref"), QStringLiteral("reference"),
+                                     QStringLiteral("month"), QStringLiteral("serial"), QStringLiteral("barcode"),
+                                     QStringLiteral("number"), QStringLiteral("ids")};
+    if (whole.contains(member))
+        return true;
+    // camelCase endings: customerAccountId, lineIds, accountNo, itemCode, supplierRef, accountNumber
+    for (const char *end : {"Id", "Ids", "No", "Code", "Ref", "Number", "Key"}) {
+        const QLatin1String e(end);
+        if (member.size() > e.size() && member.endsWith(e) && member.at(member.size() - e.size() - 1).isLower())
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Every text of `value` but those under a member that opens a record, as `change` makes it.
+J rewriteTexts(const J &value, bool keep, const std::function<QString(const QString &)> &change)
+{
+    switch (value.kind()) {
+    case J::Kind::Str:
+        return keep ? value : J(change(value.rawStr()));
+    case J::Kind::Arr: {
+        J::Array out;
+        for (const J &v : value.rawArr())
+            out.append(rewriteTexts(v, keep, change));
+        return J(out);
+    }
+    case J::Kind::Obj: {
+        J::Object out;
+        for (auto i = value.rawObj().begin(); i != value.rawObj().end(); ++i)
+            out.insert(i.key(), rewriteTexts(i.value(), SampleServer::opensRecord(i.key()), change));
+        return J(out);
+    }
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
 std::function<J(const J &)> SampleServer::longTexts(qsizetype letters)
 {
     return [letters](const J &reply) {
-        const std::function<J(const J &)> lengthen = [&](const J &value) -> J {
-            switch (value.kind()) {
-            case J::Kind::Str: {
-                const QString text = value.rawStr();
-                return text.size() >= letters ? value : J(text + QString(letters - text.size(), QChar(0x0645)));
-            }
-            case J::Kind::Arr: {
-                J::Array out;
-                for (const J &v : value.rawArr())
-                    out.append(lengthen(v));
-                return J(out);
-            }
-            case J::Kind::Obj: {
-                J::Object out;
-                for (auto i = value.rawObj().begin(); i != value.rawObj().end(); ++i)
-                    out.insert(i.key(), lengthen(i.value()));
-                return J(out);
-            }
-            default:
-                return value;
-            }
-        };
-        return lengthen(reply);
+        return rewriteTexts(reply, false, [letters](const QString &text) {
+            return text.size() >= letters ? text : text + QString(letters - text.size(), QChar(0x0645));
+        });
+    };
+}
+
+QStringList SampleServer::oneLongNameTexts()
+{
+    QStringList texts;
+    const auto firstPending = [](const J &rows) {
+        for (const J &row : rows.arr()) {
+            if (row["status"].str() == QLatin1String("Pending"))
+                return row;
+        }
+        return J();
+    };
+    const J leave = firstPending(data(QStringLiteral("staff"))["requests"]);
+    const J afterSale = firstPending(data(QStringLiteral("aftersale"))["requests"]);
+    for (const QString &text : {leave["employeeName"].str(), leave["reason"].str(), afterSale["customerName"].str(),
+                                afterSale["reason"].str()}) {
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts;
+}
+
+std::function<J(const J &)> SampleServer::oneLongName(qsizetype letters)
+{
+    const QStringList texts = oneLongNameTexts();
+    return [texts, letters](const J &reply) {
+        return rewriteTexts(reply, false, [&](const QString &text) {
+            if (!texts.contains(text))
+                return text;
+            QString longer = text;
+            while (longer.size() < letters)
+                longer += QLatin1Char(' ') + text;
+            return longer.left(letters);
+        });
     };
 }
 

@@ -28,6 +28,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -72,8 +73,18 @@ public:
     // spoil comes first. An empty `rewrite` ends it.
     void spoilEvery(std::function<J(const J &)> rewrite);
     // A rewrite for spoil and spoilEvery: every text of the reply (the keys aside) made `letters`
-    // long, its own text first and then Arabic letters; a longer text stays as it is.
+    // long, its own text first and then Arabic letters; a longer text stays as it is. What opens a
+    // record stays as sent (see opensRecord), so that the pages a list leads to still open.
     static std::function<J(const J &)> longTexts(qsizetype letters = 20000);
+    // Whether a member of this name holds what a page opens a record by or sends back: an id, a
+    // number or code, a reference, a key, a month.
+    static bool opensRecord(const QString &member);
+    // A rewrite for spoilEvery: ordinary data but for one employee's name, one customer's name and
+    // a reason of each (the first pending leave request's and after-sale request's), which are
+    // `letters` long wherever they stand, their own words repeated.
+    std::function<J(const J &)> oneLongName(qsizetype letters = 300);
+    // The texts oneLongName lengthens, as the sample has them.
+    QStringList oneLongNameTexts();
 
     // --- for area installers ---
 

@@ -48,8 +48,14 @@ int main(int argc, char *argv[])
         QStringLiteral("Every price-watch follow-up case starts closed."));
     // A hostile server to look at by hand: every text of every reply but signing in that long.
     const QCommandLineOption longTextsOption(QStringLiteral("long-texts"),
-        QStringLiteral("Every text of every reply but those under api/auth/ made N letters long."), QStringLiteral("N"));
-    parser.addOptions({portOption, dataOption, ttlOption, recorderOption, noPasswordOption, closedCasesOption, longTextsOption});
+        QStringLiteral("Every text of every reply but those under api/auth/ made N letters long, ids, numbers and "
+                       "codes that open records aside."), QStringLiteral("N"));
+    // Ordinary data but for one long name among them, as a real name with titles can be.
+    const QCommandLineOption oneLongNameOption(QStringLiteral("one-long-name"),
+        QStringLiteral("One employee's name, one customer's name and a reason of each made N letters long."),
+        QStringLiteral("N"));
+    parser.addOptions({portOption, dataOption, ttlOption, recorderOption, noPasswordOption, closedCasesOption, longTextsOption,
+                       oneLongNameOption});
     parser.process(app);
 
     bool ok = false;
@@ -84,6 +90,14 @@ int main(int argc, char *argv[])
         if (!ok || letters <= 0 || letters > 1000000)
             return fail(QStringLiteral("--long-texts needs a number of letters from 1 to 1000000"));
         server.spoilEvery(SampleServer::longTexts(letters));
+    }
+    if (parser.isSet(oneLongNameOption)) {
+        if (parser.isSet(longTextsOption))
+            return fail(QStringLiteral("--one-long-name and --long-texts exclude each other"));
+        const int letters = parser.value(oneLongNameOption).toInt(&ok);
+        if (!ok || letters <= 0 || letters > 1000000)
+            return fail(QStringLiteral("--one-long-name needs a number of letters from 1 to 1000000"));
+        server.spoilEvery(server.oneLongName(letters));
     }
 
     if (!server.listen(quint16(port)))
