@@ -11,7 +11,54 @@ class TestTextFit : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void findsWhatRunsPast();
+    // The kit's row text: whole where its row has room for it, a fraction of a point included;
+    // squeezed, it ends in an ellipsis and what follows it stays in the row.
+    void fitTextGivesWayOnlyWhenSqueezed_data();
+    void fitTextGivesWayOnlyWhenSqueezed();
 };
+
+void TestTextFit::fitTextGivesWayOnlyWhenSqueezed_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("room to spare") << 274 << true;
+    QTest::newRow("squeezed") << 110 << false;
+}
+
+void TestTextFit::fitTextGivesWayOnlyWhenSqueezed()
+{
+    QFETCH(int, width);
+    QFETCH(bool, whole);
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    QVERIFY(scene.load(QStringLiteral(R"(
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+Item {
+    width: 400; height: 100
+    LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true
+    RowLayout {
+        objectName: "row"
+        width: %1
+        spacing: 8
+        FitText { objectName: "name"; text: "\u200f\u2068إذن\u2069 · \u2068ياسين مراد\u2069"; font: Font.plex(13.5, Font.Bold) }
+        StatusBadge { objectName: "badge"; status: "Pending"; dot: true }
+        Item { Layout.fillWidth: true }
+    }
+})").arg(width).toUtf8(), QSize(400, 100)));
+    QVERIFY(KitTest::still(scene.root));
+    QQuickItem *row = KitTest::findItem(scene.root, QStringLiteral("row"));
+    QQuickItem *name = KitTest::findItem(scene.root, QStringLiteral("name"));
+    QQuickItem *badge = KitTest::findItem(scene.root, QStringLiteral("badge"));
+    QVERIFY(row && name && badge);
+    QCOMPARE(name->property("truncated").toBool(), !whole);
+    QVERIFY2(KitTest::sceneRect(row).adjusted(-0.5, 0, 0.5, 0).contains(KitTest::sceneRect(badge)),
+             qPrintable(QStringLiteral("the badge at %1 to %2").arg(KitTest::sceneRect(badge).left()).arg(KitTest::sceneRect(badge).right())));
+    QVERIFY(KitTest::textsPastHolders(scene.root).isEmpty());
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
 
 void TestTextFit::findsWhatRunsPast()
 {
