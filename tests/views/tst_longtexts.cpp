@@ -126,6 +126,9 @@ private Q_SLOTS:
     // where a scroll brings it into view.
     void menuPagesKeepTextsInside_data();
     void menuPagesKeepTextsInside();
+    // The late table scrolls sideways little further for long names: a shop or a stage is a
+    // name that gives way in its column, not a figure that keeps its width.
+    void lateTableKeepsItsWidth();
     // A name of 10 MB on the customer file and on the customers list: the page draws its
     // first frame at once, the name cut to what a card can show.
     void aHugeNameDrawsAtOnce_data();
@@ -236,6 +239,29 @@ void TestLongTexts::menuPagesKeepTextsInside()
         fprintf(stderr, "%s %d:\n  %s\n", qPrintable(key), letters, qPrintable(past.join(QStringLiteral("\n  "))));
     }
     QVERIFY2(past.isEmpty(), qPrintable(past.join(u'\n')));
+    NO_WARNINGS(w);
+}
+
+void TestLongTexts::lateTableKeepsItsWidth()
+{
+    KitTest::Warnings w;
+    qreal least[2] = {0, 0};
+    for (const int letters : {0, 300}) {
+        Screen s;
+        s.size = QSize(1180, 760);
+        if (letters)
+            s.server.spoilEvery(SampleServer::longTexts(letters));
+        QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+        s.shell()->navigate(QStringLiteral("late"));
+        QVERIFY(QTest::qWaitFor([&] { return s.shell()->page() && !s.shell()->page()->isBusy() && s.shown(QStringLiteral("lateTableScroll")); },
+                                fake::patient(30000)));
+        QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+        least[letters ? 1 : 0] = s.item(QStringLiteral("lateTableScroll"))->property("least").toReal();
+    }
+    // Each name column at most at its bound: the shop's 180 and the stage badge's 220 with the
+    // cell's inset; the figures as they were.
+    QVERIFY2(least[0] > 0 && least[1] <= least[0] + 180 + 244,
+             qPrintable(QStringLiteral("the table takes %1 pt with usual texts and %2 with long ones").arg(least[0]).arg(least[1])));
     NO_WARNINGS(w);
 }
 
