@@ -87,7 +87,7 @@ Item {
                 Text {
                     id: whoText
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, Math.max(0, whoBox.width - 12 - 4 - 14))
+                    width: whoBox.width < whoBox.implicitWidth - 0.5 ? Math.max(0, whoBox.width - 12 - 4 - 14) : implicitWidth
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
                     text: root.group.who

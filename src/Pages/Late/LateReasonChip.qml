@@ -30,7 +30,7 @@ Item {
         Text {
             id: titleText
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, root.width - 22 - row.spacing - countBox.implicitWidth))
+            width: root.width < root.implicitWidth - 0.5 ? Math.max(0, root.width - 22 - row.spacing - countBox.implicitWidth) : implicitWidth
             elide: Text.ElideRight
             textFormat: Text.PlainText
             text: root.title
