@@ -13,6 +13,7 @@
 #include "CustomerVideosModel.h"
 #include "CustomersModel.h"
 #include "HolderFit.h"
+#include "LateModel.h"
 #include "OrdersModel.h"
 #include "PurchaseDetailModel.h"
 #include "PurchaseInvoiceModel.h"
@@ -213,7 +214,7 @@ void TestLongTexts::menuPagesKeepTextsInside_data()
     QTest::addColumn<QString>("key");
     for (const char *key : {"dash", "cust", "review", "sale", "aftersale", "price", "rec", "vch", "late", "agr",
                             "items", "trf", "inv", "cash", "jrnl", "att", "leave", "req", "advances", "perf",
-                            "watch", "shops", "shopstmt", "apps"})
+                            "watch", "shops", "shopstmt", "apps", "late case"})
         addLengths(QString::fromLatin1(key), [key](QTestData &row) { row << QString::fromLatin1(key); });
 }
 
@@ -226,15 +227,23 @@ void TestLongTexts::menuPagesKeepTextsInside()
     s.size = QSize(1180, 760);
     lengthen(s.server, letters);
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    s.shell()->navigate(key);
-    QCOMPARE(s.shell()->activeKey(), key);
+    // "late case": the late page with the first row's case open in its panel.
+    const QString page = key.section(u' ', 0, 0);
+    s.shell()->navigate(page);
+    QCOMPARE(s.shell()->activeKey(), page);
     QVERIFY2(s.pageSettled(QString(), fake::patient(30000)), qPrintable(key));
     QVERIFY(QTest::qWaitFor([&] { return s.shell()->page() && !s.shell()->page()->isBusy(); }, fake::patient(30000)));
+    if (key == QLatin1String("late case")) {
+        auto *late = dynamic_cast<LateModel *>(s.shell()->page().get());
+        QVERIFY(late);
+        late->pickAt(0);
+        QVERIFY(QTest::qWaitFor([&] { return !late->isBusy() && s.shown(QStringLiteral("latePanel")); }, fake::patient(30000)));
+    }
     QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
     QStringList past = KitTest::textsPastHolders(s.pageView());
     past.removeDuplicates();
     if (!past.isEmpty()) {
-        s.save(QStringLiteral("longtexts-past-%1-%2").arg(key).arg(letters));
+        s.save(QStringLiteral("longtexts-past-%1-%2").arg(QString(key).replace(u' ', u'-')).arg(letters));
         // In full: QtTest cuts a long failure message short.
         fprintf(stderr, "%s %d:\n  %s\n", qPrintable(key), letters, qPrintable(past.join(QStringLiteral("\n  "))));
     }
