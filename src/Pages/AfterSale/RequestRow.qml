@@ -48,26 +48,30 @@ Item {
                 Layout.fillWidth: true
                 spacing: 8
                 // As wide as the title reads, giving way with an ellipsis to the badge.
-                QButton {
-                    id: title
-                    objectName: "requestTitle"
-                    kind: "link"
-                    topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
-                    // The row's own width follows the shown text: the whole title's measures it.
+                Item {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 0
                     Layout.preferredWidth: Math.ceil(titleText.implicitWidth)
                     Layout.maximumWidth: Math.ceil(titleText.implicitWidth)
-                    onClicked: root.m.openCustomer(root.row)
-                    Text {
-                        id: titleText
-                        width: Math.min(implicitWidth, title.width)
-                        textFormat: Text.PlainText
-                        text: root.r.title
-                        color: C.ink
-                        font: Font.plex(13.5, Font.Bold)
-                        elide: Text.ElideRight
-                        horizontalAlignment: Text.AlignLeft
+                    implicitHeight: title.implicitHeight
+                    QButton {
+                        id: title
+                        objectName: "requestTitle"
+                        kind: "link"
+                        width: parent.width
+                        height: implicitHeight
+                        topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
+                        onClicked: root.m.openCustomer(root.row)
+                        Text {
+                            id: titleText
+                            width: Math.min(implicitWidth, title.width)
+                            textFormat: Text.PlainText
+                            text: root.r.title
+                            color: C.ink
+                            font: Font.plex(13.5, Font.Bold)
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                        }
                     }
                 }
                 StatusBadge { objectName: "requestStatus"; status: root.r.status; dot: true }
