@@ -214,6 +214,39 @@ Item {
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
     }
 
+    // A child wider than the row is as wide as the row, on a line of its own; the others keep
+    // their size, and the row its one-line width as its ideal.
+    void widerChildTakesTheRow()
+    {
+        Warnings warnings;
+        Scene s;
+        QVERIFY(s.load(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+Item {
+    width: 300; height: 100
+    FlowRow {
+        objectName: "row"
+        width: 120
+        spacing: 10; lineSpacing: 4
+        Rectangle { objectName: "small"; implicitWidth: 40; implicitHeight: 20 }
+        Rectangle { objectName: "wide"; implicitWidth: 500; implicitHeight: 20 }
+    }
+})", QSize(300, 100)));
+        auto *row = s.root->findChild<FlowRow *>(u"row"_qs);
+        QVERIFY(row);
+        QTRY_COMPARE(row->height(), 44.0);
+        QQuickItem *wide = KitTest::findItem(row, u"wide"_qs);
+        QQuickItem *small = KitTest::findItem(row, u"small"_qs);
+        QVERIFY(wide && small);
+        QCOMPARE(wide->size(), QSizeF(120, 20));
+        QCOMPARE(wide->position(), QPointF(0, 24));
+        QCOMPARE(small->size(), QSizeF(40, 20));
+        QCOMPARE(row->implicitWidth(), 550.0);
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+    }
+
     // Without a width of its own the row is one line wide, as tall as its tallest child.
     void unsized()
     {

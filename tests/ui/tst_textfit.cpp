@@ -1,6 +1,8 @@
-// The check that every text stays inside what holds it, on a small scene of each way a text
-// runs out: past its card, past its table cell, cut by a clip without an ellipsis, and across
-// past the page; and the ways it does not: elided, scrolled out of a list, in a sideways table.
+// The check that every text and every control that takes the keyboard stays inside what holds
+// it, on a small scene of each way one runs out: past its card, past its table cell, cut by a
+// clip without an ellipsis, across past the page, and pushed out of a list's row card, where the
+// list's clip hides it; and the ways it does not: elided, scrolled out of a list, in a sideways
+// table.
 
 #include "HolderFit.h"
 
@@ -9,7 +11,54 @@ class TestTextFit : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void findsWhatRunsPast();
+    // The kit's row text: whole where its row has room for it, a fraction of a point included;
+    // squeezed, it ends in an ellipsis and what follows it stays in the row.
+    void fitTextGivesWayOnlyWhenSqueezed_data();
+    void fitTextGivesWayOnlyWhenSqueezed();
 };
+
+void TestTextFit::fitTextGivesWayOnlyWhenSqueezed_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("room to spare") << 274 << true;
+    QTest::newRow("squeezed") << 110 << false;
+}
+
+void TestTextFit::fitTextGivesWayOnlyWhenSqueezed()
+{
+    QFETCH(int, width);
+    QFETCH(bool, whole);
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    QVERIFY(scene.load(QStringLiteral(R"(
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+Item {
+    width: 400; height: 100
+    LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true
+    RowLayout {
+        objectName: "row"
+        width: %1
+        spacing: 8
+        FitText { objectName: "name"; text: "\u200f\u2068إذن\u2069 · \u2068ياسين مراد\u2069"; font: Font.plex(13.5, Font.Bold) }
+        StatusBadge { objectName: "badge"; status: "Pending"; dot: true }
+        Item { Layout.fillWidth: true }
+    }
+})").arg(width).toUtf8(), QSize(400, 100)));
+    QVERIFY(KitTest::still(scene.root));
+    QQuickItem *row = KitTest::findItem(scene.root, QStringLiteral("row"));
+    QQuickItem *name = KitTest::findItem(scene.root, QStringLiteral("name"));
+    QQuickItem *badge = KitTest::findItem(scene.root, QStringLiteral("badge"));
+    QVERIFY(row && name && badge);
+    QCOMPARE(name->property("truncated").toBool(), !whole);
+    QVERIFY2(KitTest::sceneRect(row).adjusted(-0.5, 0, 0.5, 0).contains(KitTest::sceneRect(badge)),
+             qPrintable(QStringLiteral("the badge at %1 to %2").arg(KitTest::sceneRect(badge).left()).arg(KitTest::sceneRect(badge).right())));
+    QVERIFY(KitTest::textsPastHolders(scene.root).isEmpty());
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
 
 void TestTextFit::findsWhatRunsPast()
 {
@@ -18,6 +67,7 @@ void TestTextFit::findsWhatRunsPast()
     QVERIFY(scene.load(R"(
 import Teravo.UI
 import QtQuick
+import QtQuick.Layouts
 import Teravo.UI
 Item {
     width: 600; height: 400
@@ -44,6 +94,23 @@ Item {
     Flickable {
         x: 10; y: 180; width: 200; height: 40; clip: true; contentWidth: 400
         Cols { width: 400; height: 30; spec: "200,200"; TD { text: "أول" } TD { text: "ثان" } }
+        Item { objectName: "far"; x: 340; width: 50; height: 20; activeFocusOnTab: true }
+    }
+    // A row whose name keeps its whole width: the name and the button beside it are laid out
+    // past the row's card, where the list's clip hides them.
+    Card {
+        x: 330; y: 10; width: 260; height: 80
+        ListView {
+            anchors.fill: parent; clip: true; model: 1
+            delegate: Card {
+                objectName: "rowCard"; width: ListView.view.width; height: 60
+                RowLayout {
+                    anchors.fill: parent
+                    Text { objectName: "rowName"; text: lengthy }
+                    Item { objectName: "decide"; implicitWidth: 60; implicitHeight: 30; activeFocusOnTab: true }
+                }
+            }
+        }
     }
     Text { objectName: "across"; x: 500; y: 240; text: lengthy; maximumLineCount: 1 }
 })", QSize(600, 400)));
@@ -56,10 +123,12 @@ Item {
             n += line.contains(QStringLiteral("(%1) past its %2").arg(name, holder)) ? 1 : 0;
         return n == 1;
     };
-    QVERIFY2(found.size() == 4, qPrintable(all));
+    QVERIFY2(found.size() == 6, qPrintable(all));
     QVERIFY2(one(QStringLiteral("wide"), QStringLiteral("card (card)")), qPrintable(all));
     QVERIFY2(one(QStringLiteral("cut"), QStringLiteral("clip (clip)")), qPrintable(all));
     QVERIFY2(one(QStringLiteral("across"), QStringLiteral("page")), qPrintable(all));
+    QVERIFY2(one(QStringLiteral("rowName"), QStringLiteral("card (rowCard)")), qPrintable(all));
+    QVERIFY2(one(QStringLiteral("decide"), QStringLiteral("card (rowCard)")), qPrintable(all));
     // The chip's label spills across the next column; the elided cell beside it does not.
     QVERIFY2(one(QStringLiteral("chip"), QStringLiteral("cell")) && !all.contains(QStringLiteral("(name)")), qPrintable(all));
     // Each line holds the text's head and the overflow: the wide text, elided at 300, is 100 px

@@ -13,6 +13,7 @@
 #include "CustomerVideosModel.h"
 #include "CustomersModel.h"
 #include "HolderFit.h"
+#include "LateModel.h"
 #include "OrdersModel.h"
 #include "PurchaseDetailModel.h"
 #include "PurchaseInvoiceModel.h"
@@ -25,6 +26,8 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QRegularExpression>
+
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
@@ -118,10 +121,15 @@ private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void pagesHold_data();
     void pagesHold();
-    // Every menu page with each text of every reply 20,000 letters long (2,000 once decoded):
-    // nothing is drawn past its card, its table cell or the page.
+    // Every menu page with each text of every reply 300, 2,500 or 20,000 letters long, and with
+    // ordinary data where one name and one reason are 300 letters long: no text and no control
+    // that takes the keyboard lies past the card, table cell or page that shows it, except
+    // where a scroll brings it into view.
     void menuPagesKeepTextsInside_data();
     void menuPagesKeepTextsInside();
+    // The late table scrolls sideways little further for long names: a shop or a stage is a
+    // name that gives way in its column, not a figure that keeps its width.
+    void lateTableKeepsItsWidth();
     // A name of 10 MB on the customer file and on the customers list: the page draws its
     // first frame at once, the name cut to what a card can show.
     void aHugeNameDrawsAtOnce_data();
@@ -130,8 +138,8 @@ private Q_SLOTS:
     // sheets they open and the order approvals, nothing is drawn past its card.
     void purchasesAndOrdersHold_data();
     void purchasesAndOrdersHold();
-    // Every text of every reply 20,000 letters long: on each tab of a customer's file, and on
-    // the documents tab when the file opens on it, nothing is drawn past what holds it.
+    // The same long texts on each tab of a customer's file, and on the documents tab when the
+    // file opens on it: nothing lies past what shows it.
     void fileTabsHold_data();
     void fileTabsHold();
 };
@@ -179,32 +187,90 @@ void TestLongTexts::pagesHold()
     NO_WARNINGS(w);
 }
 
+namespace {
+
+// The long texts a case runs with: every text `letters` long, or (0) ordinary data with one
+// employee's and one customer's name and a reason of each 300 letters long.
+void addLengths(const QString &name, const std::function<void(QTestData &)> &rest = {})
+{
+    for (const int letters : {300, 2500, 20000, 0}) {
+        QTestData &row = QTest::newRow(qPrintable(name + u' ' + (letters ? QString::number(letters) : QStringLiteral("one long name"))));
+        row << letters;
+        if (rest)
+            rest(row);
+    }
+}
+
+void lengthen(SampleServer &server, int letters)
+{
+    server.spoilEvery(letters ? SampleServer::longTexts(letters) : server.oneLongName(300));
+}
+
+} // namespace
+
 void TestLongTexts::menuPagesKeepTextsInside_data()
 {
+    QTest::addColumn<int>("letters");
     QTest::addColumn<QString>("key");
     for (const char *key : {"dash", "cust", "review", "sale", "aftersale", "price", "rec", "vch", "late", "agr",
                             "items", "trf", "inv", "cash", "jrnl", "att", "leave", "req", "advances", "perf",
-                            "watch", "shops", "shopstmt", "apps"})
-        QTest::newRow(key) << QString::fromLatin1(key);
+                            "watch", "shops", "shopstmt", "apps", "late case"})
+        addLengths(QString::fromLatin1(key), [key](QTestData &row) { row << QString::fromLatin1(key); });
 }
 
 void TestLongTexts::menuPagesKeepTextsInside()
 {
+    QFETCH(int, letters);
     QFETCH(QString, key);
     KitTest::Warnings w;
     Screen s;
     s.size = QSize(1180, 760);
-    s.server.spoilEvery(SampleServer::longTexts());
+    lengthen(s.server, letters);
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    s.shell()->navigate(key);
-    QCOMPARE(s.shell()->activeKey(), key);
+    // "late case": the late page with the first row's case open in its panel.
+    const QString page = key.section(u' ', 0, 0);
+    s.shell()->navigate(page);
+    QCOMPARE(s.shell()->activeKey(), page);
     QVERIFY2(s.pageSettled(QString(), fake::patient(30000)), qPrintable(key));
     QVERIFY(QTest::qWaitFor([&] { return s.shell()->page() && !s.shell()->page()->isBusy(); }, fake::patient(30000)));
+    if (key == QLatin1String("late case")) {
+        auto *late = dynamic_cast<LateModel *>(s.shell()->page().get());
+        QVERIFY(late);
+        late->pickAt(0);
+        QVERIFY(QTest::qWaitFor([&] { return !late->isBusy() && s.shown(QStringLiteral("latePanel")); }, fake::patient(30000)));
+    }
     QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
-    const QStringList past = KitTest::textsPastHolders(s.pageView());
-    if (!past.isEmpty())
-        s.save(QStringLiteral("longtexts-past-") + key);
+    QStringList past = KitTest::textsPastHolders(s.pageView());
+    past.removeDuplicates();
+    if (!past.isEmpty()) {
+        s.save(QStringLiteral("longtexts-past-%1-%2").arg(QString(key).replace(u' ', u'-')).arg(letters));
+        // In full: QtTest cuts a long failure message short.
+        fprintf(stderr, "%s %d:\n  %s\n", qPrintable(key), letters, qPrintable(past.join(QStringLiteral("\n  "))));
+    }
     QVERIFY2(past.isEmpty(), qPrintable(past.join(u'\n')));
+    NO_WARNINGS(w);
+}
+
+void TestLongTexts::lateTableKeepsItsWidth()
+{
+    KitTest::Warnings w;
+    qreal least[2] = {0, 0};
+    for (const int letters : {0, 300}) {
+        Screen s;
+        s.size = QSize(1180, 760);
+        if (letters)
+            s.server.spoilEvery(SampleServer::longTexts(letters));
+        QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+        s.shell()->navigate(QStringLiteral("late"));
+        QVERIFY(QTest::qWaitFor([&] { return s.shell()->page() && !s.shell()->page()->isBusy() && s.shown(QStringLiteral("lateTableScroll")); },
+                                fake::patient(30000)));
+        QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+        least[letters ? 1 : 0] = s.item(QStringLiteral("lateTableScroll"))->property("least").toReal();
+    }
+    // Each name column at most at its bound: the shop's 180 and the stage badge's 220 with the
+    // cell's inset; the figures as they were.
+    QVERIFY2(least[0] > 0 && least[1] <= least[0] + 180 + 244,
+             qPrintable(QStringLiteral("the table takes %1 pt with usual texts and %2 with long ones").arg(least[0]).arg(least[1])));
     NO_WARNINGS(w);
 }
 
@@ -363,24 +429,27 @@ void TestLongTexts::purchasesAndOrdersHold()
 
 void TestLongTexts::fileTabsHold_data()
 {
+    QTest::addColumn<int>("letters");
     QTest::addColumn<QString>("tab");
     QTest::addColumn<bool>("opened");   // the file opens on the tab, rather than on the schedule
     for (const char *tab : {"schedule", "payments", "deductions", "history", "settle", "docs", "videos"})
-        QTest::newRow(tab) << QString::fromLatin1(tab) << false;
-    QTest::newRow("docs, opened on it") << QStringLiteral("docs") << true;
+        addLengths(QString::fromLatin1(tab), [tab](QTestData &row) { row << QString::fromLatin1(tab) << false; });
+    addLengths(QStringLiteral("docs, opened on it"), [](QTestData &row) { row << QStringLiteral("docs") << true; });
 }
 
 void TestLongTexts::fileTabsHold()
 {
+    QFETCH(int, letters);
     QFETCH(QString, tab);
     QFETCH(bool, opened);
     KitTest::Warnings w;
     Screen s;
     s.size = QSize(1180, 760);
-    s.server.spoilEvery(SampleServer::longTexts());
+    lengthen(s.server, letters);
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    // A-1101: eighteen instalments, payments, a history, settlements, documents and clips.
-    const QString id = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0101");
+    // A-1101: eighteen instalments, payments, a history, settlements, documents and clips; with
+    // one long name, A-1102, the customer it belongs to.
+    const QString id = letters ? QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0101") : QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0102");
     s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), id, opened ? std::optional<QString>(tab) : std::nullopt));
     CustomerFileModel *file = nullptr;
     QVERIFY(QTest::qWaitFor([&] {
@@ -391,6 +460,8 @@ void TestLongTexts::fileTabsHold()
     QStringList offered;
     for (const FileTab &t : file->accountTabs() + file->followUpTabs())
         offered << t.key;
+    if (!letters && !offered.contains(tab))
+        QSKIP("the long-named customer's file has no such tab");
     QVERIFY2(offered.contains(tab), qPrintable(offered.join(u' ')));
     file->setTab(tab);
     QTRY_VERIFY(s.item(QStringLiteral("tabContent")) && s.item(QStringLiteral("tabContent"))->property("status").toInt() == 1);
@@ -421,10 +492,10 @@ void TestLongTexts::fileTabsHold()
     QQuickItem *content = s.item(QStringLiteral("tabContent"));
     page->setProperty("contentY", std::clamp<qreal>(content->mapToItem(page->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 60, 0, most));
     QVERIFY(KitTest::still(content));
-    s.save(QStringLiteral("longtexts-file-") + tab + (opened ? QStringLiteral("-opened") : QString()) + QStringLiteral("-tab"));
+    s.save(QStringLiteral("longtexts-file-%1%2-%3-tab").arg(tab, opened ? QStringLiteral("-opened") : QString()).arg(letters));
     // In full: QtTest cuts a long failure message short.
     if (!found.isEmpty())
-        fprintf(stderr, "%s:\n  %s\n", qPrintable(tab), qPrintable(found.join(QStringLiteral("\n  "))));
+        fprintf(stderr, "%s %d:\n  %s\n", qPrintable(tab), letters, qPrintable(found.join(QStringLiteral("\n  "))));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     NO_WARNINGS(w);
 }

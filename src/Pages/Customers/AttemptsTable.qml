@@ -72,6 +72,8 @@ Item {
                         implicitHeight: 20
                         StatusBadge {
                             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            // The column's room, when narrower than the badge's own bound.
+                            maximumWidth: Math.max(0, Math.min(220, parent.width - 24))
                             status: row.modelData.outcomeCode
                             text: row.modelData.outcomeLabel
                             dot: true
@@ -80,16 +82,24 @@ Item {
                     TD { text: row.modelData.day; size: 12.5; color: row.modelData.dayTone === "ink" ? C.ink : C.muted; figure: true }
                     Item {
                         implicitHeight: 20
+                        // A server's longer text ends in an ellipsis inside the column.
                         Row {
+                            id: linked
                             visible: row.modelData.accountsKind === "linked"
                             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                             spacing: 5
                             Icon { anchors.verticalCenter: parent.verticalCenter; kind: "link-2"; size: 14; stroke: 1.8; color: C.ok }
-                            Text { textFormat: Text.PlainText; text: row.modelData.accounts; color: C.ok; font: Font.plex(12, Font.DemiBold) }
+                            Text {
+                                width: Math.min(implicitWidth, Math.max(0, linked.parent.width - 24 - 14 - linked.spacing))
+                                elide: Text.ElideRight
+                                textFormat: Text.PlainText; text: row.modelData.accounts; color: C.ok; font: Font.plex(12, Font.DemiBold)
+                            }
                         }
                         Text {
                             visible: row.modelData.accountsKind !== "linked"
-                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            anchors { left: parent.left; right: parent.right; leftMargin: 12; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
                             text: row.modelData.accountsKind === "none" ? "—" : row.modelData.accounts
                             color: row.modelData.accountsKind === "part" ? C.part : C.muted

@@ -36,6 +36,8 @@ Item {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 9
             minimumPointSize: 7
+            // At its smallest size a server's longer name still ends inside the cell.
+            elide: Text.ElideRight
         }
         Item { width: 1; height: 6 }
         Item {
@@ -76,6 +78,7 @@ Item {
                 color: C.muted
                 font: Font.plex(10, Font.Regular)
                 fontSizeMode: Text.HorizontalFit
+                elide: Text.ElideRight
                 minimumPixelSize: 8
             minimumPointSize: 6
             }

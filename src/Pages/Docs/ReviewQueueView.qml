@@ -13,8 +13,11 @@ Item {
     required property var page
     readonly property var m: page
     // The customer keeps room for its meta line whole on one line (the avatar, the gap and the
-    // cell's insets beside it); the other columns give way.
-    readonly property string spec: "2.4*>" + Col.widestOf(m.rows, "meta", "", Font.plex(11.5, Font.Regular), 36 + 10 + 24 + 2)
+    // cell's insets beside it); the other columns give way. Never past nearly half the table: a
+    // server's long shop or name then gives way itself rather than push the status, the
+    // documents, the reading and "مراجعة" out of the card.
+    readonly property string spec: "2.4*>" + Math.min(Col.widestOf(m.rows, "meta", "", Font.plex(11.5, Font.Regular), 36 + 10 + 24 + 2),
+                                                      Math.round((width - 48) * 0.45))
                                    + ",1.2*,1.4*,1.8*,104"
 
     ColumnLayout {

@@ -136,21 +136,34 @@ Card {
                         // The stages a case can move to: a handful, set by the server.
                         Repeater {
                             model: root.f.stages || []
+                            // As wide as its stage's name, down to the row's width, where a
+                            // longer name ends in an ellipsis.
                             delegate: QButton {
                                 id: stageButton
                                 required property string modelData
                                 objectName: "panelStage_" + modelData
                                 small: true
                                 enabled: root.idle
+                                implicitWidth: Math.ceil(stageText.implicitWidth) + leadingPadding + trailingPadding
                                 onClicked: root.m.moveStage(modelData)
-                                Text { text: stageButton.modelData; color: stageButton.fg; font: stageButton.font; textFormat: Text.PlainText }
+                                Text {
+                                    id: stageText
+                                    width: Math.min(implicitWidth, Math.max(0, stageButton.width - stageButton.leadingPadding - stageButton.trailingPadding))
+                                    elide: Text.ElideRight
+                                    text: stageButton.modelData; color: stageButton.fg; font: stageButton.font; textFormat: Text.PlainText
+                                }
                             }
                         }
                     }
                     Row {
                         objectName: "panelStageNow"
-                        Text { textFormat: Text.PlainText; color: C.primary; font: Font.plex(11.5, Font.Regular); text: "الآن: " }
-                        Text { textFormat: Text.PlainText; color: C.primary; font: Font.plex(11.5, Font.Bold); text: root.f.stage || "" }
+                        Layout.fillWidth: true
+                        Text { id: nowLabel; textFormat: Text.PlainText; color: C.primary; font: Font.plex(11.5, Font.Regular); text: "الآن: " }
+                        Text {
+                            width: Math.min(implicitWidth, Math.max(0, stageBox.width - nowLabel.width))
+                            elide: Text.ElideRight
+                            textFormat: Text.PlainText; color: C.primary; font: Font.plex(11.5, Font.Bold); text: root.f.stage || ""
+                        }
                     }
                 }
             }
@@ -246,13 +259,20 @@ Card {
                 Column {
                     id: lines
                     anchors { left: dot.right; leftMargin: 10; right: parent.right; rightMargin: 16 }
+                    // The kind, the time and who wrote it on one line: a long name ends in an
+                    // ellipsis within the note.
                     Row {
+                        id: head
                         spacing: 0
-                        Text { text: note.modelData.kind; color: C.ink; font: Font.plex(13, Font.Bold); textFormat: Text.PlainText }
-                        Text { text: "  ·  "; color: C.ink; font: Font.plex(13, Font.Regular); textFormat: Text.PlainText }
-                        Text { text: note.modelData.at; color: C.muted; font: Font.plex(13, Font.Regular); textFormat: Text.PlainText }
-                        Text { text: "  ·  "; color: C.ink; font: Font.plex(13, Font.Regular); textFormat: Text.PlainText }
-                        Text { text: note.modelData.by; color: C.muted; font: Font.plex(13, Font.Regular); textFormat: Text.PlainText }
+                        Text { id: noteKind; width: Math.min(implicitWidth, lines.width / 2); elide: Text.ElideRight; text: note.modelData.kind; color: C.ink; font: Font.plex(13, Font.Bold); textFormat: Text.PlainText }
+                        Text { id: dot1; text: "  ·  "; color: C.ink; font: Font.plex(13, Font.Regular); textFormat: Text.PlainText }
+                        Text { id: noteAt; text: note.modelData.at; color: C.muted; font: Font.plex(13, Font.Regular); textFormat: Text.PlainText }
+                        Text { id: dot2; text: "  ·  "; color: C.ink; font: Font.plex(13, Font.Regular); textFormat: Text.PlainText }
+                        Text {
+                            width: Math.min(implicitWidth, Math.max(0, lines.width - noteKind.width - dot1.width - noteAt.width - dot2.width))
+                            elide: Text.ElideRight
+                            text: note.modelData.by; color: C.muted; font: Font.plex(13, Font.Regular); textFormat: Text.PlainText
+                        }
                     }
                     Text {
                         width: parent.width

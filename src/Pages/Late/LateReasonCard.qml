@@ -52,23 +52,31 @@ Item {
                 horizontalAlignment: Text.AlignLeft
             }
         }
+        // Each line within the card: a server's overlong text ends in an ellipsis.
         Text {
             Layout.topMargin: 4
+            Layout.fillWidth: true
             textFormat: Text.PlainText
             text: root.group.count
             color: C.ink
             font: Font.plex(22, Font.Bold)
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
         }
         Text {
+            Layout.fillWidth: true
             textFormat: Text.PlainText
             text: root.group.amount
             color: C.muted
             font: Font.plex(11.5, Font.Regular)
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
         }
         Item { Layout.fillHeight: true; Layout.minimumHeight: 4 }
         Item {
+            id: whoBox
             Layout.maximumWidth: parent.width
-            implicitWidth: badge.implicitWidth + 14
+            implicitWidth: 12 + 4 + whoText.implicitWidth + 14
             implicitHeight: badge.implicitHeight + 3
             Box { anchors.fill: parent; radius: 6; fill: root.who.bg }
             Row {
@@ -77,7 +85,10 @@ Item {
                 spacing: 4
                 Icon { anchors.verticalCenter: parent.verticalCenter; kind: root.who.icon; size: 12; color: root.who.fg; stroke: 1.8 }
                 Text {
+                    id: whoText
                     anchors.verticalCenter: parent.verticalCenter
+                    width: whoBox.width < whoBox.implicitWidth - 0.5 ? Math.max(0, whoBox.width - 12 - 4 - 14) : implicitWidth
+                    elide: Text.ElideRight
                     textFormat: Text.PlainText
                     text: root.group.who
                     color: root.who.fg

@@ -11,7 +11,8 @@ Item {
     property bool on: false
     signal clicked()
 
-    implicitWidth: row.implicitWidth + 22
+    // The whole title's width, whatever the shown one.
+    implicitWidth: titleText.implicitWidth + row.spacing + countBox.implicitWidth + 22
     implicitHeight: row.implicitHeight + 10
 
     Box {
@@ -25,14 +26,19 @@ Item {
         id: row
         anchors.centerIn: parent
         spacing: 6
+        // A long title gives way to the count when the bar gives the chip less than it asks.
         Text {
+            id: titleText
             anchors.verticalCenter: parent.verticalCenter
+            width: root.width < root.implicitWidth - 0.5 ? Math.max(0, root.width - 22 - row.spacing - countBox.implicitWidth) : implicitWidth
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             text: root.title
             color: root.on ? C.late : C.ink2
             font: Font.plex(12.5, Font.DemiBold)
         }
         Item {
+            id: countBox
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: countText.implicitWidth + 12
             implicitHeight: countText.implicitHeight

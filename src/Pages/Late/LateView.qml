@@ -32,7 +32,7 @@ Item {
                                    : "1.5*>" + nameLeast() + ",2.3*>" + reasonLeast + ",116,0.8*>"
                                      + least("overdue", "المتأخر", 13, Font.Bold) + ",0.95*>"
                                      + least("lastDeduction", "آخر اقتطاع ناجح", 13, Font.Regular) + ",0.8*>"
-                                     + least("shop", "المحل", 12.5, Font.Regular) + ",0.95*>"
+                                     + Math.min(least("shop", "المحل", 12.5, Font.Regular), shopMost) + ",0.95*>"
                                      + stageLeast("المتابعة", true) + ",82"
     readonly property var titles: !reasons ? ["العميل", "التحصيل والمحل", "أقساط", "المتأخر", "دون دفع", "آخر دفعة", "الملف"]
                                   : panelOpen ? ["العميل", "السبب", "آخر 6 أشهر", "المتأخر", "آخر اقتطاع", "المتابعة", ""]
@@ -52,11 +52,13 @@ Item {
         return Math.max(120, least("accountNo", "العميل", 11.5, Font.Regular))
     }
     // The stage badge reads whole: its widest stage (or "دون ملف") with the badge's padding, its
-    // dot and the cell's inset.
+    // dot and the cell's inset, up to the badge's own bound, past which its text gives way.
     function stageLeast(title, dot) {
         const rows = Lists.own(m.rows).map((r) => ({ stage: (r.stage || "").length > 0 ? r.stage : "دون ملف" }))
-        return Col.widestOf(rows, "stage", title, Font.plex(11.5, Font.SemiBold), 18 + (dot ? 11 : 0) + 24)
+        return Math.min(Col.widestOf(rows, "stage", title, Font.plex(11.5, Font.SemiBold), 18 + (dot ? 11 : 0) + 24), 220 + 24)
     }
+    // A shop is a name, not a figure: its column keeps room for a usual one and a longer gives way.
+    readonly property real shopMost: 180
     function least(key, title, size, weight) {
         return Col.widestOf(m.rows, key, title, Font.plex(size, weight), 26)
     }

@@ -27,16 +27,11 @@ Card {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                Text {
+                FitText {
                     objectName: "leaveTitle"
-                    Layout.fillWidth: implicitWidth > width
-                    Layout.maximumWidth: implicitWidth
-                    textFormat: Text.PlainText
                     text: root.row.title
                     color: C.ink
                     font: Font.plex(13.5, Font.Bold)
-                    elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignLeft
                 }
                 StatusBadge { objectName: "leaveStatus"; status: root.row.status; dot: true }
                 Item { Layout.fillWidth: true }

@@ -154,6 +154,14 @@ QVariantList PurchaseDetailModel::returnRows() const
     return out;
 }
 
+QStringList PurchaseDetailModel::serials() const
+{
+    QStringList out;
+    for (const J &line : doc()["lines"].arr())
+        out << line["serials"].strings();
+    return out;
+}
+
 QVariantMap PurchaseDetailModel::lineTexts(const J &line)
 {
     return {

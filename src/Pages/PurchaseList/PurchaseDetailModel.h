@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -29,6 +30,7 @@ class PurchaseDetailModel : public PageModel
     Q_PROPERTY(QString whoShown READ whoShown NOTIFY changed)
     Q_PROPERTY(bool canReturn READ canReturn NOTIFY changed)
     Q_PROPERTY(QObject *lineList READ lineList CONSTANT)
+    Q_PROPERTY(QStringList serials READ serials NOTIFY changed)
     Q_PROPERTY(QVariantList totals READ totals NOTIFY changed)
     Q_PROPERTY(QString totalAmount READ totalAmount NOTIFY changed)
     Q_PROPERTY(QVariantList returnRows READ returnRows NOTIFY changed)
@@ -55,6 +57,8 @@ public:
     bool canReturn() const;
 
     JRows *lineList() { return &lineList_; }
+    // Every line's serial numbers: the serials column keeps room for the widest.
+    QStringList serials() const;
     // The side card's rows under the total: {label, value}.
     QVariantList totals() const;
     QString totalAmount() const;

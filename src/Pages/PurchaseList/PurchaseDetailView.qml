@@ -13,7 +13,9 @@ Item {
 
     required property var page
     readonly property var m: page
-    readonly property string spec: "2.2*,0.6*>64,1.1*>136,1.1*>136,2.2*"
+    // The serials keep room for their widest chip (a number is never cut), up to a bound past
+    // which a server's overlong one gives way.
+    readonly property string spec: "2.2*,0.6*>64,1.1*>136,1.1*>136,2.2*>" + Math.min(220, Col.widest(m.serials, Font.plex(11, Font.Regular), 12 + 24 + 2))
 
     ColumnLayout {
         anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 18; bottomMargin: 20 }
@@ -174,9 +176,12 @@ Item {
                                                 implicitWidth: serial.implicitWidth + 12
                                                 implicitHeight: serial.implicitHeight + 2
                                                 Box { anchors.fill: parent; radius: 5; fill: C.blue50 }
+                                                // A chip as wide as the cell at most: a longer number ends in an ellipsis.
                                                 Text {
                                                     id: serial
                                                     anchors.centerIn: parent
+                                                    width: parent.width < parent.implicitWidth - 0.5 ? Math.max(0, parent.width - 12) : implicitWidth
+                                                    elide: Text.ElideRight
                                                     textFormat: Text.PlainText
                                                     text: modelData
                                                     color: C.ink2

@@ -33,9 +33,11 @@ Item {
                     Text { anchors.horizontalCenter: parent.horizontalCenter; text: "TXT"; color: C.primary; font: Font.plex(8, Font.Bold) }
                 }
             }
+            // Four lines in the card's 58 points inside: no gap between them, or the last one
+            // runs past its bottom edge.
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 1
+                spacing: 0
                 Text {
                     Layout.fillWidth: true
                     textFormat: Text.PlainText

@@ -91,11 +91,17 @@ void FlowRow::setCentred(bool v)
 
 void FlowRow::layOut(const QList<QQuickItem *> &c)
 {
-    const QList<QSizeF> sizes = idealSizes(c);
+    QList<QSizeF> sizes = idealSizes(c);
 
     // Unsized, the row asks for one line; given a width, it is as tall as its lines there.
     const qreal oneLine = sizeThatFits(std::nullopt, sizes, m_spacing, m_lineSpacing, m_trailingSpacing).width();
     const std::optional<qreal> given = widthValid() ? std::optional<qreal>(width()) : std::nullopt;
+    // A child wider than the row (a chip of a server's long name) is given the row's width, so
+    // that its text gives way inside it rather than run past the row over what stands beside it.
+    if (given) {
+        for (QSizeF &s : sizes)
+            s.setWidth(std::min(s.width(), std::max<qreal>(0, *given)));
+    }
     setImplicitSize(oneLine, sizeThatFits(given, sizes, m_spacing, m_lineSpacing).height());
 
     // Laid out from the left, then reflected within the row when the leading edge is the right.

@@ -12,8 +12,9 @@
 #include <optional>
 
 // A row that wraps its visible children onto further lines, like words in a paragraph. Every
-// child keeps its ideal (implicit) size; a line breaks only when the next child would pass the
-// width, and the first child of a line never breaks. The first child sits at the leading edge:
+// child keeps its ideal (implicit) size, but for one wider than the row, which gets the row's
+// width; a line breaks only when the next child would pass the width, and the first child of a
+// line never breaks. The first child sits at the leading edge:
 // the right-hand one in a right-to-left window. With `trailingSpacing`, the unsized width keeps
 // the spacing after the last child too (a row of fields that leaves that room at its end).
 // With `centred`, each child stands on the vertical middle of its line rather than its top (a
