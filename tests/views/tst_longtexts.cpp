@@ -19,7 +19,7 @@
 #include "PurchaseInvoiceModel.h"
 #include "PurchaseReturnModel.h"
 #include "PurchasesModel.h"
-#include "ReplyTexts.h"
+#include "ShownText.h"
 #include "SupplierFormModel.h"
 #include "SupplierPageModel.h"
 
@@ -337,7 +337,7 @@ void TestLongTexts::aHugeNameDrawsAtOnce()
     QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
     beat.stop();
     QVERIFY2(held < fake::patient(1000), qPrintable(QStringLiteral("the window was held for %1 ms").arg(held)));
-    QVERIFY2(longestText(s.pageView()) <= ReplyTexts::most, qPrintable(QString::number(longestText(s.pageView()))));
+    QVERIFY2(longestText(s.pageView()) <= ShownText::most, qPrintable(QString::number(longestText(s.pageView()))));
     NO_WARNINGS(w);
 }
 
