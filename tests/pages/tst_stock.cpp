@@ -190,14 +190,14 @@ void TestStock::readingTheReply_data()
     QTest::newRow("no page, 2.5 million")
         << obj({{"items", J(J::Array{item("a")})}, {"totalValue", J(2500000)}}) << 1 << 1 << 0 << "0" << "2.5" << "";
     QTest::newRow("not an object") << J(J::Array{item("a")}) << 1 << 0 << 0 << "0" << "0.0" << "";
-    // A total past any count still leaves a pager to walk; a negative one is none.
+    // A total past any count, or below none, is unknown: the pager reads "—".
     const auto withTotal = [](J total) {
         J::Object o = reply({item("a")}).rawObj();
         o.insert("totalItems", total);
         return J(o);
     };
-    QTest::newRow("total 1e308") << withTotal(J(1e308)) << 1 << 1 << std::numeric_limits<int>::max() << "1,234" << "12.3" << "3";
-    QTest::newRow("total below 0") << withTotal(J(-5)) << 1 << 1 << 0 << "1,234" << "12.3" << "3";
+    QTest::newRow("total 1e308") << withTotal(J(1e308)) << 1 << 1 << -1 << "1,234" << "12.3" << "3";
+    QTest::newRow("total below 0") << withTotal(J(-5)) << 1 << 1 << -1 << "1,234" << "12.3" << "3";
 }
 
 void TestStock::readingTheReply()

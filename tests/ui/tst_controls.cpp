@@ -288,6 +288,8 @@ void TestControls::pagerShape_data()
     QTest::newRow("grouping") << 1 << 50 << 1250 << true << 1 << u"1 – 50 من 1,250"_qs << u"من 25"_qs;
     QTest::newRow("page beyond end") << 9 << 20 << 45 << true << 3 << u"41 – 45 من 45"_qs << u"من 3"_qs;
     QTest::newRow("page below 1") << -2 << 20 << 45 << true << 1 << u"1 – 20 من 45"_qs << u"من 3"_qs;
+    // A total past any count: the pager stays where it is and reads "—".
+    QTest::newRow("unknown total") << 3 << 20 << -1 << true << 3 << u"—"_qs << u"من —"_qs;
 }
 
 void TestControls::pagerShape()
@@ -323,6 +325,7 @@ void TestControls::jump_data()
     QTest::newRow("exponent restores") << "1e30" << 2 << 50 << "2" << 0;
     QTest::newRow("infinity restores") << "inf" << 2 << 50 << "2" << 0;
     QTest::newRow("restore shows limited page") << "x" << 9 << 50 << "5" << 0;
+    QTest::newRow("unknown total: no call") << "4" << 2 << -1 << "2" << 0;
 }
 
 void TestControls::jump()

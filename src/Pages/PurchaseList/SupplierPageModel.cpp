@@ -13,6 +13,7 @@
 #include "SupplierFormModel.h"
 
 #include <cmath>
+#include "Figures.h"
 
 namespace {
 
@@ -523,4 +524,13 @@ void SupplierPageModel::back()
     }
     if (changed_ && owner)
         owner->supplierChanged();
+}
+
+// A total past any count is unknown (-1): the pager stays and reads "—".
+int SupplierPageModel::movesTotal() const
+{
+    if (!file_)
+        return 0;
+    const double total = (*file_)["movesTotal"].num();
+    return Fmt::isFigure(total) && total >= 0 ? int(std::min<double>(total, std::numeric_limits<int>::max())) : -1;
 }

@@ -82,7 +82,7 @@ public:
     QString tab() const { return tab_; }
     void setTab(const QString &tab);
     int page() const { return page_; }
-    int movesTotal() const { return file_ ? int((*file_)["movesTotal"].integer()) : 0; }
+    int movesTotal() const;
     const QList<PMove> &moves() const { return moves_; }
     bool showEmpty() const { return file_ && moves_.isEmpty() && !isBusy(); }
 

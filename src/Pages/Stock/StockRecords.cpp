@@ -55,8 +55,10 @@ Reply Reply::read(const J &reply)
 {
     Reply r;
     r.items = reply["items"].arr();
-    // Kept within what the pager counts: a total past it (1e308) still leaves the pages to walk.
-    r.totalItems = int(std::clamp<qint64>(reply["totalItems"].integer(), 0, std::numeric_limits<int>::max()));
+    // A total past any count (1e308) or below none is unknown (-1): the pager stays and reads "—",
+    // as the customers list's does.
+    const double total = reply["totalItems"].num();
+    r.totalItems = Fmt::isFigure(total) && total >= 0 ? int(std::min<double>(total, std::numeric_limits<int>::max())) : -1;
     const qint64 page = reply["page"].integer();
     r.page = page >= 2 ? int(std::min<qint64>(page, std::numeric_limits<int>::max())) : 1;
     r.warehouses = reply["warehouses"].arr();

@@ -6,7 +6,7 @@
 
 int PagerRules::pages(int size, int total)
 {
-    if (size < 1)
+    if (size < 1 || total < 0)
         return 0;
     return int((qint64(total) + size - 1) / size);
 }
@@ -14,6 +14,8 @@ int PagerRules::pages(int size, int total)
 int PagerRules::current(int page, int size, int total)
 {
     const int n = pages(size, total);
+    if (total < 0)
+        return std::max(page, 1);
     if (size < 1 || n < 1)
         return 1;
     return std::clamp(page, 1, n);
@@ -21,11 +23,14 @@ int PagerRules::current(int page, int size, int total)
 
 bool PagerRules::shown(int size, int total)
 {
-    return size >= 1 && pages(size, total) > 1;
+    // A total the server wrote past any count is unknown: the pager stays, reading "—".
+    return size >= 1 && (total < 0 || pages(size, total) > 1);
 }
 
 QString PagerRules::range(int page, int size, int total)
 {
+    if (total < 0)
+        return u"—"_qs;
     const qint64 cur = current(page, size, total);
     const qint64 first = (cur - 1) * size + 1;
     const qint64 last = std::min<qint64>(total, cur * size);
@@ -34,6 +39,8 @@ QString PagerRules::range(int page, int size, int total)
 
 QString PagerRules::of(int size, int total)
 {
+    if (total < 0)
+        return u"من —"_qs;
     return u"من "_qs + Fmt::count(double(std::max(pages(size, total), 1)));
 }
 
@@ -41,7 +48,7 @@ PagerRules::Jump PagerRules::jump(const QString &typed, int page, int size, int 
 {
     const int cur = current(page, size, total);
     const std::optional<double> x = Fmt::number(typed);
-    if (!x || !std::isfinite(*x))
+    if (!x || !std::isfinite(*x) || total < 0)
         return {QString::number(cur), std::nullopt};
     // std::round takes halves away from zero: 2.5 is page 3.
     const double n = std::clamp(std::round(*x), -1e9, 1e9);

@@ -8,7 +8,8 @@
 #include <optional>
 
 // What a list's pager shows and where a typed page number takes it. The pager keeps no
-// page of its own: page, size and total are the caller's.
+// page of its own: page, size and total are the caller's. A total below 0 is unknown (a server's
+// count past any meaning): the pager stays on the page shown and reads "—".
 class PagerRules : public QObject {
     Q_OBJECT
     QML_ELEMENT
