@@ -15,6 +15,11 @@ private Q_SLOTS:
     // squeezed, it ends in an ellipsis and what follows it stays in the row.
     void fitTextGivesWayOnlyWhenSqueezed_data();
     void fitTextGivesWayOnlyWhenSqueezed();
+    // The kit's icon button in a row that lets it give way: its own width and a whole title
+    // where the row has room; squeezed, its title ends in an ellipsis and the icon stays whole
+    // inside the button.
+    void iconButtonTitleGivesWayOnlyWhenSqueezed_data();
+    void iconButtonTitleGivesWayOnlyWhenSqueezed();
 };
 
 void TestTextFit::fitTextGivesWayOnlyWhenSqueezed_data()
@@ -56,6 +61,73 @@ Item {
     QCOMPARE(name->property("truncated").toBool(), !whole);
     QVERIFY2(KitTest::sceneRect(row).adjusted(-0.5, 0, 0.5, 0).contains(KitTest::sceneRect(badge)),
              qPrintable(QStringLiteral("the badge at %1 to %2").arg(KitTest::sceneRect(badge).left()).arg(KitTest::sceneRect(badge).right())));
+    QVERIFY(KitTest::textsPastHolders(scene.root).isEmpty());
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
+
+void TestTextFit::iconButtonTitleGivesWayOnlyWhenSqueezed_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("room to spare") << 380 << true;
+    QTest::newRow("squeezed") << 150 << false;
+}
+
+void TestTextFit::iconButtonTitleGivesWayOnlyWhenSqueezed()
+{
+    QFETCH(int, width);
+    QFETCH(bool, whole);
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    QVERIFY(scene.load(QStringLiteral(R"(
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+Item {
+    width: 400; height: 100
+    LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true
+    RowLayout {
+        objectName: "row"
+        width: %1
+        spacing: 8
+        Item { Layout.preferredWidth: 60 }
+        IconButton {
+            objectName: "button"
+            Layout.fillWidth: true
+            Layout.maximumWidth: Math.ceil(implicitWidth)
+            kind: "primary"
+            icon: "check-check"
+            iconSize: 16
+            title: "اعتماد نوفمبر 2026 · ⁨الدفعة الثانية⁩"
+        }
+    }
+})").arg(width).toUtf8(), QSize(400, 100)));
+    QVERIFY(KitTest::still(scene.root));
+    QQuickItem *row = KitTest::findItem(scene.root, QStringLiteral("row"));
+    QQuickItem *button = KitTest::findItem(scene.root, QStringLiteral("button"));
+    QVERIFY(row && button);
+    QQuickItem *title = nullptr;
+    QQuickItem *icon = nullptr;
+    const auto parts = button->findChildren<QQuickItem *>();
+    for (QQuickItem *part : parts) {
+        if (part->property("truncated").isValid())
+            title = part;
+        else if (part->property("kind").toString() == QStringLiteral("check-check") && part->isVisible())
+            icon = part;
+    }
+    QVERIFY(title && icon);
+    QCOMPARE(title->property("truncated").toBool(), !whole);
+    if (whole)
+        QCOMPARE(button->width(), std::ceil(button->implicitWidth()));
+    QVERIFY(button->width() < button->implicitWidth() || whole);
+    const QRectF box = KitTest::sceneRect(button).adjusted(-0.5, 0, 0.5, 0);
+    QVERIFY(KitTest::sceneRect(row).adjusted(-0.5, 0, 0.5, 0).contains(KitTest::sceneRect(button)));
+    QVERIFY2(box.contains(KitTest::sceneRect(title)) && box.contains(KitTest::sceneRect(icon)),
+             qPrintable(QStringLiteral("the title at %1 to %2, the icon at %3 to %4, the button at %5 to %6")
+                            .arg(KitTest::sceneRect(title).left()).arg(KitTest::sceneRect(title).right())
+                            .arg(KitTest::sceneRect(icon).left()).arg(KitTest::sceneRect(icon).right())
+                            .arg(box.left()).arg(box.right())));
     QVERIFY(KitTest::textsPastHolders(scene.root).isEmpty());
     QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
 }

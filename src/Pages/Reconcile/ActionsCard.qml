@@ -23,7 +23,13 @@ Card {
             Layout.topMargin: 14; Layout.bottomMargin: 4
             implicitHeight: heading.implicitHeight
             H3 { id: heading; anchors { left: parent.left; leftMargin: 16 } text: "أوامر تحتاج إجراء لدى البريد" }
-            Small { anchors { right: parent.right; rightMargin: 16; verticalCenter: heading.verticalCenter } text: "من ملف " + root.m.label }
+            // The file's month in the room the heading leaves; a long one ends in an ellipsis.
+            Small {
+                anchors { right: parent.right; rightMargin: 16; verticalCenter: heading.verticalCenter }
+                width: Math.min(implicitWidth, Math.max(0, parent.width - 16 - heading.width - 12 - 16))
+                elide: Text.ElideRight
+                text: "من ملف " + root.m.label
+            }
         }
         // A month has a handful of action groups.
         Column {
@@ -72,24 +78,37 @@ Card {
                             color: C.ink2
                             font: Font.plex(11.5, Font.Regular)
                         }
+                        // As wide as its label, down to the card's width, where a longer label
+                        // ends in an ellipsis.
                         Item {
+                            id: buttonBox
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                             implicitWidth: card.modelData.late ? lateButton.implicitWidth : plainButton.implicitWidth
                             implicitHeight: card.modelData.late ? lateButton.implicitHeight : plainButton.implicitHeight
                             Item {
                                 id: lateButton
+                                width: Math.min(implicitWidth, buttonBox.width)
+                                height: implicitHeight
                                 objectName: "actionOpen"
                                 visible: card.modelData.late
                                 enabled: card.modelData.enabled
                                 opacity: enabled ? 1 : 0.4
-                                implicitWidth: lateRow.implicitWidth + 20
+                                // The whole label counts, not the shortened one.
+                                implicitWidth: lateIcon.implicitWidth + lateRow.spacing + Math.ceil(lateText.implicitWidth) + 20
                                 implicitHeight: lateRow.implicitHeight + 10
                                 Box { anchors.fill: parent; radius: 8; fill: C.late }
                                 Row {
                                     id: lateRow
                                     anchors.centerIn: parent
                                     spacing: 6
-                                    Icon { anchors.verticalCenter: parent.verticalCenter; kind: card.modelData.buttonIcon; size: 14; color: "white"; stroke: 1.8 }
-                                    Text { textFormat: Text.PlainText; text: card.modelData.buttonLabel; color: "white"; font: Font.plex(12, Font.DemiBold) }
+                                    Icon { id: lateIcon; anchors.verticalCenter: parent.verticalCenter; kind: card.modelData.buttonIcon; size: 14; color: "white"; stroke: 1.8 }
+                                    Text {
+                                        id: lateText
+                                        width: Math.min(implicitWidth, Math.max(0, lateButton.width - 20 - lateIcon.width - lateRow.spacing))
+                                        elide: Text.ElideRight
+                                        textFormat: Text.PlainText; text: card.modelData.buttonLabel; color: "white"; font: Font.plex(12, Font.DemiBold)
+                                    }
                                 }
                                 KeyTap {
                                     anchors.fill: parent
@@ -100,6 +119,7 @@ Card {
                             IconButton {
                                 id: plainButton
                                 objectName: "actionOpen"
+                                width: Math.min(implicitWidth, buttonBox.width)
                                 visible: !card.modelData.late
                                 enabled: card.modelData.enabled
                                 small: true

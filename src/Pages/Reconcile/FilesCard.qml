@@ -21,7 +21,16 @@ Card {
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 18; Layout.rightMargin: 18; Layout.topMargin: 14; Layout.bottomMargin: 12
-            H3 { objectName: "filesTitle"; text: "ملفات " + root.m.label }
+            // A long month name ends in an ellipsis; the note beside it stays whole.
+            H3 {
+                objectName: "filesTitle"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                Layout.maximumWidth: Math.ceil(implicitWidth)
+                elide: Text.ElideRight
+                text: "ملفات " + root.m.label
+            }
             Item { Layout.fillWidth: true }
             Small { text: "ملف لكل حساب بريدي للشركة" }
         }

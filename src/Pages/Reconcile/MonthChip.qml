@@ -12,7 +12,10 @@ Item {
     signal clicked()
 
     objectName: "monthChip_" + (chip.month || "")
-    implicitWidth: row.implicitWidth + 22
+    // The row with the whole caption, read from its parts: the row itself follows the
+    // shortened caption. The row leaves out a part with no width, and its gap.
+    implicitWidth: 22 + dot.implicitWidth + (caption.implicitWidth > 0 ? row.spacing + caption.implicitWidth : 0)
+                   + (root.selected ? row.spacing + yearBox.implicitWidth : 0)
     implicitHeight: row.implicitHeight + 12
 
     Box {
@@ -26,15 +29,21 @@ Item {
         id: row
         anchors.centerIn: parent
         spacing: 6
-        Dot { anchors.verticalCenter: parent.verticalCenter; size: 7; color: root.chip.dot || C.ok }
+        Dot { id: dot; anchors.verticalCenter: parent.verticalCenter; size: 7; color: root.chip.dot || C.ok }
+        // Narrowed to its line, a long caption ends in an ellipsis; the dot and the year stay.
         Text {
+            id: caption
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(0, root.width - 22 - dot.width - row.spacing
+                                                       - (root.selected ? yearBox.width + row.spacing : 0)))
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             text: root.chip.caption || ""
             color: root.selected ? "white" : C.ink2
             font: Font.plex(12.5, Font.DemiBold)
         }
         Item {
+            id: yearBox
             visible: root.selected
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: year.implicitWidth + 12

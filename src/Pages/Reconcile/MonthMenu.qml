@@ -25,6 +25,9 @@ Item {
     Text {
         id: label
         anchors.centerIn: parent
+        // A long month name ends in an ellipsis inside the line it is given.
+        width: Math.min(implicitWidth, Math.max(0, root.width - 22))
+        elide: Text.ElideRight
         textFormat: Text.PlainText
         text: root.m.olderLabel
         color: root.selected ? C.primary : C.ink2

@@ -79,6 +79,12 @@ Item {
                     Layout.alignment: Qt.AlignBottom
                     visible: root.m.hasData
                     enabled: root.m.canApprove
+                    // A long month name ends in an ellipsis rather than widen the page; the
+                    // word and the icon stay.
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: Math.min(implicitWidth, approveLeast)
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
+                    readonly property real approveLeast: Col.widest(["اعتماد سبتمبر"], font, leadingPadding + trailingPadding + iconSize + spacing)
                     kind: "primary"
                     title: "اعتماد " + root.m.label
                     icon: "check-check"
@@ -107,7 +113,7 @@ Item {
                 readonly property real yearLeast: Col.widest(["2026"], Font.plex(11, Font.DemiBold), 12 + 6)
                 readonly property real room: width - Col.widest(["أشهر سابقة", "سبتمبر 2026"], chipFont, 22) - 6
                                              - (nextChip.visible ? nextChip.implicitWidth + 6 : 0)
-                                             - lastUploadText.implicitWidth - 12 - yearLeast
+                                             - lastUploadText.shown - 12 - yearLeast
                 readonly property int fit: {
                     const captions = Lists.own(root.m.recentCaptions)
                     let used = 0
@@ -150,9 +156,15 @@ Item {
                         onClicked: root.m.chooseFiles()
                     }
                 }
+                // The upload's time whole, and who uploaded it in at most a third of the strip:
+                // a longer name ends in an ellipsis.
                 Text {
                     id: lastUploadText
                     objectName: "recLastUpload"
+                    readonly property real least: Col.widest(["آخر رفع: 00/00/0000 00:00 · "], font, 2)
+                    readonly property real shown: Math.min(Math.ceil(implicitWidth), Math.max(least, strip.width / 3))
+                    Layout.preferredWidth: shown
+                    elide: Text.ElideRight
                     Layout.alignment: Qt.AlignTop
                     Layout.topMargin: 6
                     textFormat: Text.PlainText
