@@ -152,22 +152,24 @@ int pullThenEnd(const QByteArray &ending)
     return QCoreApplication::exec();
 }
 
-// The same for the recorder check: it prints "clip <path>" once ffmpeg writes the check's clip.
-int checkThenEnd(const QByteArray &ending)
+// The same for the recorder check: it prints "file <path>" once the check's file of the kind
+// `extension` ("mp4", the clip ffmpeg writes, or "jpg", the still taken from it) is there.
+int checkThenEnd(const QByteArray &ending, const QString &extension)
 {
     const PrivateFiles::Pin pin(qEnvironmentVariable("PULL_ROOT"));
     QTcpServer recorder;
     if (!recorder.listen(QHostAddress::LocalHost))
         return 2;
     RecorderPull::clockPort = recorder.serverPort(); // a clock that never answers
+    RecorderPull::clockTimeoutMs = 600'000;           // and the check waits for it, the still made
     const QDir folder(PrivateFiles::folder());
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        const QStringList clips = folder.entryList({QStringLiteral("teravo-check-*.mp4")}, QDir::Files);
-        if (clips.isEmpty())
+        const QStringList files = folder.entryList({QStringLiteral("teravo-check-*.") + extension}, QDir::Files);
+        if (files.isEmpty())
             return;
         look.stop();
-        std::printf("clip %s\n", qPrintable(folder.filePath(clips.first())));
+        std::printf("file %s\n", qPrintable(folder.filePath(files.first())));
         std::fflush(stdout);
         if (ending == "quit")
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -856,26 +858,38 @@ void TestRecorder::listGoesWithTheProgram()
 
 void TestRecorder::checkClipGoesWithTheProgram_data()
 {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QStringList>("plan");
     QTest::addColumn<QByteArray>("ending");
     QTest::addColumn<int>("signal");
-    QTest::newRow("quit") << QByteArray("quit") << 0;
-    QTest::newRow("exit") << QByteArray("exit") << 0;
-    QTest::newRow("SIGTERM") << QByteArray("signal") << int(SIGTERM);
-    QTest::newRow("SIGINT") << QByteArray("signal") << int(SIGINT);
-    QTest::newRow("SIGHUP") << QByteArray("signal") << int(SIGHUP);
+    // The clip while ffmpeg writes it; the still once made, while the check waits for the clock.
+    const QList<std::tuple<const char *, QString, QStringList>> files{
+        {"clip", QStringLiteral("mp4"), {QStringLiteral("opens 1000000 2048")}},
+        {"still", QStringLiteral("jpg"), {QStringLiteral("ok 2000"), QStringLiteral("ok 10")}}};
+    for (const auto &[name, extension, plan] : files) {
+        const auto row = [&](const char *ending) -> QTestData & { return QTest::addRow("%s, %s", name, ending) << extension << plan; };
+        row("quit") << QByteArray("quit") << 0;
+        row("exit") << QByteArray("exit") << 0;
+        row("SIGTERM") << QByteArray("signal") << int(SIGTERM);
+        row("SIGINT") << QByteArray("signal") << int(SIGINT);
+        row("SIGHUP") << QByteArray("signal") << int(SIGHUP);
+    }
 }
 
-// The connection check's clip goes with the program, as the pull's list does, whichever way the
-// program ends while ffmpeg writes it.
+// The connection check's clip and its still (a frame of a shop's camera) go with the program,
+// as the pull's list does, whichever way the program ends while the check holds them.
 void TestRecorder::checkClipGoesWithTheProgram()
 {
+    QFETCH(QString, extension);
+    QFETCH(QStringList, plan);
     QFETCH(QByteArray, ending);
     QFETCH(int, signal);
-    PlanFfmpeg ffmpeg({QStringLiteral("opens 1000000 2048")});
+    PlanFfmpeg ffmpeg(plan);
     QTemporaryDir root;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CHECK_THEN_END"), QString::fromLatin1(ending));
+    env.insert(QStringLiteral("CHECK_FILE"), extension);
     env.insert(QStringLiteral("PULL_ROOT"), root.path());
     env.insert(QStringLiteral("PULL_FFMPEG"), ffmpeg.path);
     child.setProcessEnvironment(env);
@@ -885,8 +899,8 @@ void TestRecorder::checkClipGoesWithTheProgram()
         said += child.readAllStandardOutput();
         return said.contains('\n') || child.state() == QProcess::NotRunning;
     }));
-    QVERIFY2(said.startsWith("clip /"), (said + child.readAllStandardError()).constData());
-    const QString clip = QString::fromLocal8Bit(said.mid(5).trimmed());
+    QVERIFY2(said.startsWith("file /"), (said + child.readAllStandardError()).constData());
+    const QString file = QString::fromLocal8Bit(said.mid(5).trimmed());
     if (signal)
         QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
     QVERIFY(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }));
@@ -895,7 +909,7 @@ void TestRecorder::checkClipGoesWithTheProgram()
     for (const qint64 pid : processesRunning(ffmpeg.path))
         ::kill(pid_t(pid), SIGKILL);
     QVERIFY(ended);
-    QVERIFY2(!QFileInfo::exists(clip), qPrintable(clip));
+    QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
 }
 
 void TestRecorder::snapshotNeedsStatusZero()
@@ -1197,7 +1211,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("PULL_THEN_END"))
         return pullThenEnd(qgetenv("PULL_THEN_END"));
     if (qEnvironmentVariableIsSet("CHECK_THEN_END"))
-        return checkThenEnd(qgetenv("CHECK_THEN_END"));
+        return checkThenEnd(qgetenv("CHECK_THEN_END"), qEnvironmentVariable("CHECK_FILE"));
     TestRecorder test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

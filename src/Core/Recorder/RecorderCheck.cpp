@@ -30,11 +30,6 @@ QString checkName(const char *extension)
            + QLatin1String(extension);
 }
 
-QString checkFile(const char *extension)
-{
-    return PrivateFiles::place(checkName(extension));
-}
-
 void set(CheckResult &r, Step step, const char *state, const QString &text)
 {
     r.steps[step].state = QString::fromLatin1(state);
@@ -110,16 +105,19 @@ QCoro::Task<Found> recording(QString ffmpeg, DvrConfig cfg, qint64 channel, QStr
         }
     }
 
-    QString jpg;
+    // Held from before ffmpeg writes it, as the clip is: a frame of a shop's camera goes with the
+    // program however it ends, also while the check waits for the clock.
+    std::shared_ptr<PrivateFiles::Secret> still;
     try {
-        jpg = checkFile("jpg");
+        still = std::make_shared<PrivateFiles::Secret>(checkName("jpg"));
     } catch (const std::exception &) {
         co_return found; // no still: the outcome stands
     }
-    auto taking = snapshot(ffmpeg, mp4, jpg);
-    const bool still = co_await taking;
-    if (still)
-        r->snapshotPath = jpg;
+    auto taking = snapshot(ffmpeg, mp4, still->path());
+    if (co_await taking) {
+        r->snapshotPath = still->path();
+        r->still = std::move(still);
+    }
     co_return found;
 }
 

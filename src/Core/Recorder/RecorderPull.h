@@ -12,10 +12,15 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAuthenticator;
 class QNetworkReply;
+
+namespace PrivateFiles {
+class Secret;
+}
 
 // The pull engine: ffmpeg found and run, a stretch of a recorder's recording pulled into a
 // small MP4 and a still taken from it, the recorder probed (port, clock) and checked step by
@@ -138,6 +143,9 @@ struct CheckResult
     bool ok = false;
     QList<CheckStep> steps;
     std::optional<QString> snapshotPath;
+    // Holds the file at `snapshotPath` (a frame of a shop's camera) as the private folder's
+    // secrets are held: it goes when the last copy of the result lets it go, or with the program.
+    std::shared_ptr<PrivateFiles::Secret> still;
     std::optional<QDateTime> recorderClock;
     QDateTime pcClock;
     std::optional<qint64> suggestedOffset;
@@ -150,7 +158,8 @@ QList<CheckStep> checkSteps();
 
 // Checks a recorder from this computer: network, login, a 10 s piece of `channel` from a
 // minute ago (one hour either side when not found), a still of it, and its clock. The still
-// is left for the caller; nothing else stays behind. Never throws.
+// is left for the caller, held by the result (`still`) from before ffmpeg writes it; nothing
+// else stays behind. Never throws.
 QCoro::Task<CheckResult> check(std::optional<QString> ffmpeg, DvrConfig cfg, qint64 channel);
 
 // The timing step's text for a recording found at the configured offset (`clockDifference`

@@ -43,17 +43,19 @@ Write::Seen holds(const J &record, const J &body)
     return newPassword ? Write::Seen::Unseen : Write::Seen::Held;
 }
 
-// Saves the clean-up of a check's still: it is read once and then removed.
-QByteArray takeStill(const std::optional<QString> &path)
+// The check's still, read once into memory; its file goes at once: the result's hold lets it go
+// (a hold the program's end also keeps), and a still the caller was handed bare is removed.
+QByteArray takeStill(RecorderPull::CheckResult &r)
 {
-    if (!path)
+    if (!r.snapshotPath)
         return {};
-    QFile file(*path);
+    QFile file(*r.snapshotPath);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     file.close();
-    QFile::remove(*path);
+    r.still.reset();
+    QFile::remove(*r.snapshotPath);
     if (bytes.isEmpty() || QImage::fromData(bytes, "JPEG").isNull())
         return {};
     return bytes;
@@ -234,9 +236,9 @@ QCoro::Task<> ShopsSetupModel::testing(J shop)
     }
     const std::optional<QString> ffmpeg = RecorderPull::ffmpegPath();
     auto checking = checkRecorder ? checkRecorder(ffmpeg, *cfg, channel) : RecorderPull::check(ffmpeg, *cfg, channel);
-    const RecorderPull::CheckResult r = co_await checking;
+    RecorderPull::CheckResult r = co_await checking;
     const QString id = shop.id();
-    const QByteArray still = takeStill(r.snapshotPath);
+    const QByteArray still = takeStill(r);
 
     // A result that comes back after another shop was chosen is not that shop's.
     const auto now = this->shop();
