@@ -1124,13 +1124,26 @@ void Updater::start(const InstallPlan &plan, const QString &stage)
 
 namespace {
 
-// A decimal 32-bit process id above 1 from the pid file's text; 0 otherwise.
+// A decimal 32-bit process id above 1 from the pid file's text; 0 otherwise. The file is opened
+// as the update's own files are (a fifo at the name would hold the window's thread in open()),
+// and only its head is read.
 qint64 pidIn(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    int fd = -1;
+    try {
+        fd = openRegular(path);
+    } catch (const UpdateFailure &) {
         return 0;
-    const QByteArray text = file.read(64).trimmed();
+    }
+    const OwnedFd owned(fd);
+    char head[64];
+    ssize_t got = -1;
+    do
+        got = ::read(owned.fd, head, sizeof head);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0)
+        return 0;
+    const QByteArray text = QByteArray(head, got).trimmed();
     static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,10}")));
     if (!digits.match(QString::fromLatin1(text)).hasMatch())
         return 0;

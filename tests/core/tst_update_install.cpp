@@ -314,25 +314,30 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(stage));
     }
 
-    // A fifo at the archive's name or its signature's is refused at once: nothing waits for a
-    // writer that never comes (the dialog's stop could not end such a wait, nor the program quit).
+    // A fifo at the archive's name, its signature's or the installer's pid file is refused at
+    // once: nothing waits for a writer that never comes (the dialog's stop could not end such a
+    // wait, nor the program quit, and the install starts on the window's thread).
     void fifoIsRefusedAtOnce_data()
     {
-        QTest::addColumn<bool>("atSignature");
-        QTest::newRow("the archive") << false;
-        QTest::newRow("its signature") << true;
+        QTest::addColumn<QString>("at");
+        QTest::newRow("the archive") << "archive";
+        QTest::newRow("its signature") << "signature";
+        QTest::newRow("the installer's pid file") << "pid";
     }
 
     void fifoIsRefusedAtOnce()
     {
-        QFETCH(bool, atSignature);
+        QFETCH(QString, at);
         const KeyPair publisher = KeyPair::make();
         const QByteArray archive = tarGz({TarEntry::folder("bin"), TarEntry::file("bin/teravo", "new", 0755), releaseMark()});
         const QString path = QDir(Updater::folder()).filePath("fifo.tar.gz");
-        const QString fifo = atSignature ? path + ".sig" : path;
+        const QString fifo = at == "pid" ? pidFile() : at == "signature" ? path + ".sig" : path;
         QFile::remove(path);
         QFile::remove(path + ".sig");
-        QVERIFY(writeAll(atSignature ? path : path + ".sig", atSignature ? archive : publisher.sign(archive)));
+        if (at != "archive")
+            QVERIFY(writeAll(path, archive));
+        if (at != "signature")
+            QVERIFY(writeAll(path + ".sig", publisher.sign(archive)));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const QString target = work.filePath("apps/fifo");
         QDir(target).removeRecursively();
@@ -342,8 +347,12 @@ private Q_SLOTS:
         QString failure;
         auto preparing = QtConcurrent::run([&] {
             try {
-                Updater::prepare(Updater::InstallPlan{path, target, 1, publisher.publicKey});
-                failure = QStringLiteral("unpacked");
+                if (at == "pid") {
+                    failure = Updater::stopEarlierInstaller() ? QStringLiteral("signalled") : QString();
+                } else {
+                    Updater::prepare(Updater::InstallPlan{path, target, 1, publisher.publicKey});
+                    failure = QStringLiteral("unpacked");
+                }
             } catch (const UpdateError &e) {
                 failure = e.message;
             } catch (...) {
@@ -359,9 +368,16 @@ private Q_SLOTS:
                 ::close(writer);
         }
         preparing.waitForFinished();
+        const bool fifoLeft = QFileInfo::exists(fifo);
         QFile::remove(fifo);
-        QVERIFY2(atOnce, "prepare waited on the fifo");
-        QCOMPARE(failure, Updater::signatureMessage);
+        QVERIFY2(atOnce, "waited on the fifo");
+        if (at == "pid") {
+            // Nothing to stop, and the name is free for the next installer's number.
+            QCOMPARE(failure, QString());
+            QVERIFY(!fifoLeft);
+        } else {
+            QCOMPARE(failure, Updater::signatureMessage);
+        }
     }
 
     void canInstall()
