@@ -480,7 +480,8 @@ void TestAPI::refusesRepliesPastTheLimit()
     auto api = API::create(server.baseUrl());
     api->limits.json = 64 * 1024;
     api->limits.file = 4 * 64 * 1024;
-    api->timeouts.json = 5000;
+    // Broken off at once, well before the time-out would end it (both stretched under valgrind).
+    api->timeouts.json = fake::patient(5000);
     QElapsedTimer clock;
     clock.start();
     std::optional<APIError> error;
@@ -493,7 +494,7 @@ void TestAPI::refusesRepliesPastTheLimit()
         QCOMPARE(out.ok(), ok);
         error = out.error;
     }
-    QVERIFY(clock.elapsed() < 3000);
+    QVERIFY(clock.elapsed() < fake::patient(3000));
     if (ok)
         return;
     QVERIFY(error);

@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QString, outcome);
         QFETCH(int, asked);
 
-        const int idle = std::exchange(Updater::idleTimeoutMs, 500);
+        const int idle = std::exchange(Updater::idleTimeoutMs, fake::patient(500)); // longer under valgrind
         const auto restore = qScopeGuard([idle] { Updater::idleTimeoutMs = idle; });
         FakeServer server;
         QVERIFY(server.listen());
