@@ -68,6 +68,7 @@ set(TERAVO_UI_CONTROLS_SOURCES
   controls/FileDrop.h controls/FileDrop.cpp
   controls/Sheet.h controls/Sheet.cpp
   controls/FilePicker.h controls/FilePicker.cpp
+  controls/Graphemes.h controls/Graphemes.cpp
   controls/KeyedChoice.h controls/KeyedChoice.cpp
   controls/KeyMonitor.h controls/KeyMonitor.cpp
   controls/ModalTrack.h controls/ModalTrack.cpp

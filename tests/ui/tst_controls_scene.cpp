@@ -3,6 +3,7 @@
 // both directions, the drop area's switches, and a button enabled while hidden.
 
 #include "ButtonLook.h"
+#include "Fmt.h"
 #include "FileDrop.h"
 #include "KeyMonitor.h"
 #include "KitTest.h"
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void cursorRestsWithoutInput();
     void softGoldButton();
     void noteTakesAClickAnywhere();
+    void avatarShowsWholeCharacters_data();
+    void avatarShowsWholeCharacters();
 };
 
 void TestControlsScene::gallery()
@@ -1025,7 +1028,7 @@ Column {
     TextArea { objectName: "note"; width: 300; height: 120; text: "سطر" }
 }
 )"), QSize(400, 300)));
-    QVERIFY(XInput::available());
+    XINPUT_REQUIRED();
     QQuickWindow *w = s.window.get();
     QQuickItem *field = item(s, "field");
     QQuickItem *note = item(s, "note");
@@ -1050,3 +1053,42 @@ int main(int argc, char **argv)
     return QTest::qExec(&t, argc, argv);
 }
 #include "tst_controls_scene.moc"
+
+void TestControlsScene::avatarShowsWholeCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initials");
+    QTest::newRow("plain") << u"Karim Salah"_qs << u"KS"_qs;
+    QTest::newRow("joined emoji") << u"\U0001F468\u200D\U0001F469\u200D\U0001F467 Salah"_qs
+                                  << u"\U0001F468\u200D\U0001F469\u200D\U0001F467S"_qs;
+    QTest::newRow("flag") << u"\U0001F1E9\U0001F1FF Karim"_qs << u"\U0001F1E9\U0001F1FFK"_qs;
+    QTest::newRow("two flags") << u"\U0001F1E9\U0001F1FF \U0001F1EB\U0001F1F7"_qs
+                               << u"\U0001F1E9\U0001F1FF\U0001F1EB\U0001F1F7"_qs;
+    QTest::newRow("tone modifier") << u"\U0001F44D\U0001F3FD Ali"_qs << u"\U0001F44D\U0001F3FDA"_qs;
+    QTest::newRow("arabic with marks") << u"\u0645\u064F\u062D\u064E\u0645\u0651\u064E\u062F \u0639\u064E\u0644\u064A"_qs
+                                       << u"\u0645\u064F\u0639\u064E"_qs;
+}
+
+// The avatar shows the initials of a name whole: a joined emoji is one character, not its first
+// person; a flag is one, and the second initial stays beside it. Initials a server sends of
+// more characters show their first two, whole.
+void TestControlsScene::avatarShowsWholeCharacters()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, initials);
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene("Avatar { objectName: \"avatar\" }"), QSize(60, 60)));
+    QQuickItem *avatar = item(s, "avatar");
+    QVERIFY(avatar);
+    QQuickItem *shown = nullptr;
+    for (QQuickItem *i : allItems(avatar))
+        shown = i->property("text").isValid() ? i : shown;
+    QVERIFY(shown);
+    QCOMPARE(Fmt::initials(name), initials);
+    avatar->setProperty("text", initials);
+    QCOMPARE(shown->property("text").toString(), initials);
+    // A server's text of more characters: its first two, each whole.
+    avatar->setProperty("text", initials + initials);
+    QCOMPARE(shown->property("text").toString(), initials);
+}

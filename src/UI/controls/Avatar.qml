@@ -3,7 +3,8 @@ import QtQuick
 import Teravo.UI
 
 // A short text (initials, see Fmt::initials) on a coloured circle. Initials a server sends are
-// shown as their first two characters: any more would run out of the circle.
+// shown as their first two characters, each whole (a joined emoji or a flag is one): any more
+// would run out of the circle.
 Rectangle {
     id: root
 
@@ -21,7 +22,7 @@ Rectangle {
     Text {
         textFormat: Text.PlainText
         anchors.centerIn: parent
-        text: Array.from(String(root.text)).slice(0, 2).join("")
+        text: Graphemes.head(root.text, 2)
         color: root.fg
         font: Font.plex(root.font, Font.Bold)
     }
