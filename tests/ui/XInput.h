@@ -60,6 +60,20 @@ inline bool available()
     return Lib::get().display != nullptr;
 }
 
+} // namespace XInput
+
+// The first step of a test that presses through the X server: skipped where there is none to
+// press through (the offscreen platform, QT_QPA_PLATFORM=offscreen); on X, a server that takes no
+// faked input fails it.
+#define XINPUT_REQUIRED()                                                                          \
+    do {                                                                                           \
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))                               \
+            QSKIP("presses through the X server, and the offscreen platform has none");          \
+        QVERIFY(XInput::available());                                                              \
+    } while (false)
+
+namespace XInput {
+
 // Counts what the window received from the server, so that a step waits for its own events.
 class Arrivals : public QObject
 {

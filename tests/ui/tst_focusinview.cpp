@@ -332,7 +332,7 @@ Item {
     MouseArea { anchors.fill: parent; z: 10; onPressed: (mouse) => mouse.accepted = false }
 }
 )", QSize(600, 300)));
-        QVERIFY(XInput::available());
+        XINPUT_REQUIRED();
         QQuickWindow *w = scene.window.get();
         auto *close = scene.find<QQuickItem>(QStringLiteral("close"));
         auto *cover = scene.find<QQuickItem>(QStringLiteral("cover"));

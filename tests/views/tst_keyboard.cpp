@@ -512,6 +512,7 @@ private Q_SLOTS:
 // Return never reach the sale's controls behind it (a duration chip would send the order).
 void TestKeyboard::leavePromptHoldsTheKeys()
 {
+    XINPUT_REQUIRED();
     KitTest::Warnings w;
     Keys s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
@@ -584,6 +585,7 @@ void TestKeyboard::leavePromptHoldsTheKeys()
 // Each sheet and confirmation the pages open holds the keyboard as the leave prompt does.
 void TestKeyboard::everyModalHoldsTheKeys()
 {
+    XINPUT_REQUIRED();
     KitTest::Warnings w;
     Keys s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
@@ -910,7 +912,7 @@ void TestKeyboard::pressesLeaveTheKeyboardInSight()
     KitTest::Warnings w;
     Keys s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(XInput::available());
+    XINPUT_REQUIRED();
     QQuickWindow *win = s.window();
     // The keyboard in the page shown (on it or on a part of it), and the next Tab inside it.
     const auto inPage = [&](const char *when) -> QString {

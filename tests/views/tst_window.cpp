@@ -715,7 +715,7 @@ private Q_SLOTS:
         Warnings warnings;
         Program p;
         QVERIFY(p.start());
-        QVERIFY(XInput::available());
+        XINPUT_REQUIRED();
         QVERIFY(p.signIn());
         QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), fake::patient(10000));
         ShellModel *shell = p.app()->shell().get();
