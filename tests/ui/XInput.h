@@ -62,9 +62,9 @@ inline bool available()
 
 } // namespace XInput
 
-// The first step of a test that presses through the X server: skipped where there is none to
-// press through (the offscreen platform, QT_QPA_PLATFORM=offscreen); on X, a server that takes no
-// faked input fails it.
+// Called by a test that presses through the X server, before its first press: the test is
+// skipped where there is no server to press through (the offscreen platform,
+// QT_QPA_PLATFORM=offscreen); on X, a server that takes no faked input fails it.
 #define XINPUT_REQUIRED()                                                                          \
     do {                                                                                           \
         if (QGuiApplication::platformName() != QLatin1String("xcb"))                               \
