@@ -135,20 +135,18 @@ Item {
                         Layout.topMargin: 12
                         Layout.bottomMargin: 12
                         readonly property bool oneLine: width >= titleRow.implicitWidth + 10 + controls.implicitWidth
-                        columns: oneLine ? 3 : 1
-                        columnSpacing: 0
+                        columns: oneLine ? 2 : 1
+                        columnSpacing: 10
                         rowSpacing: 10
+                        // It takes the line's width, its texts at the leading end, and leaves the
+                        // controls their own.
                         Row {
                             id: titleRow
-                            Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignVCenter
                             spacing: 10
                             H3 { objectName: "reqListTitle"; anchors.verticalCenter: parent.verticalCenter; text: root.m.listTitle }
                             Muted { objectName: "reqCount"; anchors.verticalCenter: parent.verticalCenter; size: 13; text: root.m.rowCount }
-                        }
-                        Item {
-                            visible: tableHead.oneLine
-                            Layout.fillWidth: true
-                            Layout.minimumWidth: 10
                         }
                         Row {
                             id: controls
