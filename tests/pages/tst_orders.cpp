@@ -5,6 +5,7 @@
 #include "Fmt.h"
 #include "OrdersModel.h"
 #include "PrivateFiles.h"
+#include "ReadingOrder.h"
 #include "SaleModel.h"
 
 #include <QTemporaryDir>
@@ -299,7 +300,22 @@ void TestOrders::amountAndPlan()
     QFETCH(QString, amount);
     QFETCH(QString, plan);
     QCOMPARE(Fmt::money(OrdersModel::amount(row)), QStringLiteral("\u200E") + amount);
-    QCOMPARE(OrdersModel::plan(row), plan);
+    const QString shown = OrdersModel::plan(row);
+    QCOMPARE(Bidi::bare(shown), Bidi::bare(plan));
+    // Laid out, the line reads right to left from its first part, each amount whole.
+    QStringList pieces;
+    for (const QString &part : Bidi::bare(plan).split(QStringLiteral(" · "))) {
+        const qsizetype da = part.indexOf(QStringLiteral(" DA"));
+        if (da < 0) {
+            pieces << part;
+            continue;
+        }
+        pieces << part.left(da + 3);
+        for (const QString &rest : part.mid(da + 3).split(u' ', Qt::SkipEmptyParts))
+            pieces << rest;
+    }
+    const QString fault = ReadingOrder::misplaced(shown, pieces);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestOrders::referral_data()
@@ -413,7 +429,7 @@ void TestOrders::card()
     QCOMPARE(c["badge"].toString(), QStringLiteral("blue"));
     QCOMPARE(c["badgeText"].toString(), QStringLiteral("بانتظار الاعتماد"));
     QVERIFY(c["discountBox"].toBool());
-    QVERIFY(c["plan"].toString().startsWith(QChar(0x202A)) && c["plan"].toString().endsWith(QChar(0x202C)));
+    QCOMPARE(c["plan"].toString(), OrdersModel::plan(pending));
     QCOMPARE(c["basis"].toString(), QStringLiteral("\u200F\u206612.5%\u2069 من الدفعة الأولى (\u200E15,000.00 DA) · حسبه النظام تلقائياً"));
     QCOMPARE(c["referralIcon"].toString(), QStringLiteral("users"));
 

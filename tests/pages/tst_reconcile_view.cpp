@@ -13,6 +13,9 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 
+#include <functional>
+#include <optional>
+
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
 
@@ -59,6 +62,10 @@ class TestReconcileView : public QObject
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void monthWithItsCards();
+    // From the first frame that shows the month strip, during the page's fade too, the strip
+    // has the chips and the height it keeps.
+    void stripDrawnInItsFinalShape_data();
+    void stripDrawnInItsFinalShape();
     void linesKeepTheirFigures_data();
     void linesKeepTheirFigures();
     void linkPanelOpensAtTheTop();
@@ -124,6 +131,72 @@ void TestReconcileView::monthWithItsCards()
     s.window()->resize(1180, 760);
     QTRY_COMPARE(s.window()->width(), 1180);
     s.save(QStringLiteral("rec-small"));
+    NO_WARNINGS(w);
+}
+
+void TestReconcileView::stripDrawnInItsFinalShape_data()
+{
+    QTest::addColumn<QSize>("at");
+    QTest::newRow("1180") << QSize(1180, 760);
+    QTest::newRow("1920") << QSize(1920, 1080);
+}
+
+void TestReconcileView::stripDrawnInItsFinalShape()
+{
+    QFETCH(QSize, at);
+    KitTest::Warnings w;
+    RecScreen s;
+    s.size = at;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    // What each frame draws: the chips shown and the strip's height, once the strip shows.
+    struct Shape
+    {
+        int chips = 0;
+        bool menu = false;
+        qreal height = 0;
+        bool operator==(const Shape &) const = default;
+        QString text() const { return QStringLiteral("%1 chips%2, %3 high").arg(chips).arg(menu ? QStringLiteral(" and the menu") : QString()).arg(height); }
+    };
+    const auto shapeNow = [&]() -> std::optional<Shape> {
+        for (const char *name : {"pageViewA", "pageViewB"}) {
+            QQuickItem *loader = s.item(QString::fromLatin1(name));
+            auto *view = loader->property("item").value<QQuickItem *>();
+            if (!view || view->property("page").value<QObject *>() != s.shell()->pageObject())
+                continue;
+            QQuickItem *strip = Screen::findItem(view, QStringLiteral("recStrip"));
+            if (!strip || !strip->isVisible())
+                return std::nullopt;
+            Shape out;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+                if (i->objectName().startsWith(QStringLiteral("monthChip_")) && i->isVisible())
+                    ++out.chips;
+                for (QQuickItem *c : i->childItems())
+                    walk(c);
+            };
+            walk(strip);
+            QQuickItem *menu = Screen::findItem(strip, QStringLiteral("olderMonths"));
+            out.menu = menu && menu->isVisible();
+            out.height = strip->height();
+            return out;
+        }
+        return std::nullopt;
+    };
+    QList<Shape> drawn;
+    const auto hook = connect(s.window(), &QQuickWindow::afterAnimating, this, [&] {
+        if (const auto shape = shapeNow(); shape && (drawn.isEmpty() || !(drawn.last() == *shape)))
+            drawn << *shape;
+    });
+    s.shell()->navigate(QStringLiteral("rec"));
+    QVERIFY(QTest::qWaitFor([&] { return s.page() && s.page()->hasData() && !s.page()->isBusy() && s.showsPage(); }, 8000));
+    QVERIFY(s.still(s.pageView()));
+    disconnect(hook);
+    const auto final = shapeNow();
+    QVERIFY(final);
+    QStringList seen;
+    for (const Shape &d : drawn)
+        seen << d.text();
+    QVERIFY2(drawn.size() == 1 && drawn.first() == *final, qPrintable(seen.join(QStringLiteral("; then "))));
+    QVERIFY(final->menu);
     NO_WARNINGS(w);
 }
 

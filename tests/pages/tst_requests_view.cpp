@@ -78,6 +78,9 @@ class TestRequestsView : public QObject
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void deskAndEveryPanel();
+    // The list's title and count read beside or above the search and the shop's choice.
+    void tableHeadReads_data();
+    void tableHeadReads();
     void rejectByKeyboard();
     void custodyAndAttachment();
     void assignmentSheet();
@@ -179,6 +182,46 @@ void TestRequestsView::deskAndEveryPanel()
     QTRY_COMPARE(m->query(), QStringLiteral("Karim"));
     QTRY_VERIFY(s.shown("reqEmpty"));
     QVERIFY(s.shown("reqNoDetail"));
+    NO_WARNINGS(w);
+}
+
+void TestRequestsView::tableHeadReads_data()
+{
+    QTest::addColumn<QSize>("at");
+    QTest::addColumn<bool>("oneLine");
+    QTest::newRow("1180") << QSize(1180, 760) << false;
+    QTest::newRow("1920") << QSize(1920, 1080) << true;
+}
+
+void TestRequestsView::tableHeadReads()
+{
+    QFETCH(QSize, at);
+    QFETCH(bool, oneLine);
+    KitTest::Warnings w;
+    Desk s;
+    s.size = at;
+    QVERIFY(s.open());
+    QTRY_VERIFY(s.shown("reqShop"));
+    QVERIFY(s.still(s.shown("reqShop")));
+    const QRectF card = KitTest::sceneRect(s.shown("reqTable")).adjusted(-0.5, -0.5, 0.5, 0.5);
+    const QRectF title = KitTest::inkRect(s.shown("reqListTitle"));
+    const QRectF count = KitTest::inkRect(s.shown("reqCount"));
+    QVERIFY(!s.shown("reqListTitle")->property("truncated").toBool());
+    QVERIFY2(Bidi::bare(textOf(s.shown("reqListTitle"))) == s.page()->listTitle(), qPrintable(textOf(s.shown("reqListTitle"))));
+    for (const char *name : {"reqSearch", "reqShop"}) {
+        const QRectF control = KitTest::sceneRect(s.shown(name));
+        QVERIFY2(card.contains(control), name);
+        for (const QRectF &text : {title, count})
+            QVERIFY2(!text.intersects(control), qPrintable(QStringLiteral("%1 from %2 to %3 over the title from %4 to %5")
+                                                               .arg(name).arg(control.left()).arg(control.right()).arg(text.left()).arg(text.right())));
+        // One line: the controls at the trailing end (the left), level with the title.
+        QCOMPARE(control.center().y() < title.bottom() && control.center().y() > title.top(), oneLine);
+    }
+    QVERIFY(card.contains(title) && card.contains(count));
+    // Right to left: the title at the leading edge, its count after it.
+    QVERIFY(title.right() > count.right());
+    QVERIFY(title.right() >= KitTest::sceneRect(s.shown("reqSearch")).right() - 0.5);
+    s.save(QStringLiteral("requests-head-%1").arg(at.width()));
     NO_WARNINGS(w);
 }
 

@@ -4,6 +4,7 @@
 #include "Bidi.h"
 #include "../app/Harness.h"
 #include "StockModel.h"
+#include "StockRecords.h"
 
 #include <QTest>
 
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void filtersWaitForTheFirstReply();
     void readingTheReply_data();
     void readingTheReply();
+    // A reply whose figures are all past any count: the pager stays on the page asked for.
+    void unknownTotalKeepsTheAskedPage();
     void listsComeFromTheFirstReplyOnly();
     void staleListReplyIsDropped();
     void units_data();
@@ -220,6 +223,32 @@ void TestStock::readingTheReply()
     QTEST(p.m->totalValue(), "value");
     QTEST(p.m->lowCount(), "low");
     QCOMPARE(p.m->showEmptyNote(), p.m->items().isEmpty());
+}
+
+void TestStock::unknownTotalKeepsTheAskedPage()
+{
+    Page p;
+    QVERIFY(p.open());
+    const QByteArray huge(31, '9');
+    p.s.server.on("GET", "api/stock",
+                  fake::Reply::raw("{\"items\":[{\"itemId\":\"a\",\"name\":\"a\",\"qty\":" + huge + "}],\"totalItems\":" + huge
+                                       + ",\"page\":" + huge + ",\"totalUnits\":" + huge + ",\"totalValue\":" + huge
+                                       + ",\"lowCount\":" + huge + "}",
+                                   200, "application/json"));
+    p.m->setPage(3);
+    p.m->load();
+    QTRY_COMPARE(p.sent().size(), 2);
+    QVERIFY(p.idle());
+    QVERIFY(p.last().contains("&page=3&"));
+    QCOMPARE(p.m->totalItems(), -1);
+    QCOMPARE(p.m->page(), 3);
+    // A known total places the reply's own page as before.
+    p.s.server.on("GET", "api/stock", fake::Reply::json(reply({item("a")}, 2)));
+    p.m->setPage(5);
+    p.m->load();
+    QTRY_COMPARE(p.sent().size(), 3);
+    QVERIFY(p.idle());
+    QCOMPARE(p.m->page(), 2);
 }
 
 void TestStock::listsComeFromTheFirstReplyOnly()

@@ -17,6 +17,9 @@ private Q_SLOTS:
     // text shows read-only with a note, and the field gives back the whole text.
     void editorsHoldALongText_data();
     void editorsHoldALongText();
+    // A held text opens at the head's start, and the note stands under the field's text in
+    // every one-line field, also where the caller fixes the field's height.
+    void heldFieldShowsItsStart();
 };
 
 namespace {
@@ -145,6 +148,61 @@ Column {
         for (QQuickItem *item : editor->findChildren<QQuickItem *>())
             if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
                 QVERIFY(!item->property("readOnly").toBool());
+    }
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
+
+void TestKitText::heldFieldShowsItsStart()
+{
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    QVERIFY(scene.load(QStringLiteral(R"(
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+Item {
+    width: 420; height: 420
+    // As the program's window lays the fields out.
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+    property string whole: "عنوان " + "ميم ".repeat(%1)
+    Column {
+        width: 400; spacing: 8
+        Field { objectName: "field"; width: 400; text: whole }
+        // Callers that give the field a height of one line.
+        Field { objectName: "fixed"; width: 400; height: 38; text: whole }
+        Captioned { caption: "صفته"; width: 400; SuggestField { objectName: "suggest"; width: parent.width; text: whole } }
+        SearchField { objectName: "search"; width: 400; text: whole }
+    }
+})").arg(ShownText::editorMost / 4 + 10).toUtf8(), QSize(420, 420)));
+    QVERIFY(KitTest::still(scene.root));
+    for (const char *name : {"field", "fixed", "suggest", "search"}) {
+        QQuickItem *field = scene.find<QQuickItem>(QString::fromLatin1(name));
+        QVERIFY2(field, name);
+        QQuickItem *input = nullptr;
+        for (QQuickItem *item : field->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickTextInput"))
+                input = item;
+        QVERIFY2(input && input->property("held").toBool(), name);
+        // The head's first letters are in the field's sight.
+        QRectF first;
+        QMetaObject::invokeMethod(input, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+        QVERIFY2(first.x() >= -1 && first.x() <= input->width() + 1,
+                 qPrintable(QStringLiteral("%1: the head's start at %2 in a field %3 wide").arg(name).arg(first.x()).arg(input->width())));
+        // The note is under the text, never over it.
+        QQuickItem *note = field->findChild<QQuickItem *>(QStringLiteral("fieldHeld"));
+        QVERIFY2(note && note->isVisible(), name);
+        const QRectF text = KitTest::sceneRect(input);
+        const QRectF noteRect = KitTest::sceneRect(note);
+        QVERIFY2(noteRect.top() >= text.bottom(),
+                 qPrintable(QStringLiteral("%1: the note from %2, the text down to %3").arg(name).arg(noteRect.top()).arg(text.bottom())));
+    }
+    // A field that sizes itself makes room for its note, so what follows it starts under it.
+    for (const char *name : {"field", "suggest", "search"}) {
+        QQuickItem *field = scene.find<QQuickItem>(QString::fromLatin1(name));
+        const QRectF note = KitTest::sceneRect(field->findChild<QQuickItem *>(QStringLiteral("fieldHeld")));
+        QVERIFY2(note.bottom() <= KitTest::sceneRect(field).bottom() + 0.5, name);
     }
     QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
 }

@@ -68,6 +68,10 @@ private Q_SLOTS:
     void entryClickedAtTheMenuFootComesIntoSight();
     void quickSearchWithTheKeys();
     void keysReachTheListFromAnotherField();
+    // At each width the search field's placeholder reads whole, and every text of the list,
+    // the key hints included, stays inside the list.
+    void quickSearchFitsItsWidth_data();
+    void quickSearchFitsItsWidth();
     void focusLossClosesTheListLater();
     void leavePromptAnswers();
     void connectionMarkFollowsTheClient();
@@ -268,6 +272,53 @@ void TestShellView::quickSearchWithTheKeys()
     QCOMPARE(shell->activeKey(), QStringLiteral("cust"));
     QVERIFY(!shell->canGoBack());
     QCOMPARE(shell->searchText(), QStringLiteral("أمي"));
+    NO_WARNINGS(w);
+}
+
+void TestShellView::quickSearchFitsItsWidth_data()
+{
+    QTest::addColumn<QSize>("at");
+    QTest::newRow("1180") << QSize(1180, 760);
+    QTest::newRow("1920") << QSize(1920, 1080);
+}
+
+void TestShellView::quickSearchFitsItsWidth()
+{
+    QFETCH(QSize, at);
+    KitTest::Warnings w;
+    Screen s;
+    s.size = at;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QQuickItem *field = s.item(QStringLiteral("quickSearchField"));
+    QVERIFY(s.still(field));
+    QQuickItem *placeholder = KitTest::findItem(field, QStringLiteral("fieldPlaceholder"));
+    QVERIFY(placeholder && placeholder->isVisible());
+    QVERIFY2(!placeholder->property("truncated").toBool(),
+             qPrintable(QStringLiteral("%1 of %2").arg(placeholder->width()).arg(placeholder->property("implicitWidth").toReal())));
+
+    s.focusSearch();
+    type(s.window(), QStringLiteral("أمي"));
+    QTRY_VERIFY(s.shown(QStringLiteral("quickSearchPanel")));
+    QQuickItem *panel = s.item(QStringLiteral("quickSearchPanel"));
+    QVERIFY(s.still(panel));
+    QVERIFY(s.shown(QStringLiteral("quickHintTyping")));
+    const QRectF frame = KitTest::sceneRect(panel).adjusted(-0.5, -0.5, 0.5, 0.5);
+    QStringList out;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+        if (!i->isVisible())
+            return;
+        if (i->inherits("QQuickText") && !i->property("text").toString().isEmpty()) {
+            const QRectF ink = KitTest::inkRect(i);
+            if (!frame.contains(ink))
+                out << QStringLiteral("\"%1\" from %2 to %3, the list %4 to %5")
+                           .arg(i->property("text").toString()).arg(ink.left()).arg(ink.right()).arg(frame.left()).arg(frame.right());
+        }
+        for (QQuickItem *c : i->childItems())
+            walk(c);
+    };
+    walk(panel);
+    QVERIFY2(out.isEmpty(), qPrintable(out.join(u'\n')));
+    s.save(QStringLiteral("shell-quicksearch-%1").arg(at.width()));
     NO_WARNINGS(w);
 }
 

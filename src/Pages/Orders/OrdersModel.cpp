@@ -28,9 +28,7 @@ bool discounted(const J &o)
     return OrdersModel::hasDiscount(o) && o["discountDecision"].str() != QLatin1String("Rejected");
 }
 
-// Left-to-right embedding and isolate marks: figures keep their order inside Arabic text.
-const QChar LRE(0x202A);
-const QChar PDF(0x202C);
+// Isolate marks: figures keep their order inside Arabic text.
 const QChar RLM(0x200F);
 const QChar LRI(0x2066);
 const QChar PDI(0x2069);
@@ -315,10 +313,11 @@ QString OrdersModel::plan(const J &o)
     if (isCash(o))
         return QStringLiteral("يُدفع نقداً كاملاً");
     const double down = o["downPayment"].num();
-    const QString first = down > 0 ? Fmt::money(down) + QStringLiteral(" دفعة أولى") : QStringLiteral("دون دفعة أولى");
+    const QString first = down > 0 ? Bidi::ltr(Fmt::money(down)) + QStringLiteral(" دفعة أولى") : QStringLiteral("دون دفعة أولى");
     const double monthly = discounted(o) ? o["monthlyAfterDiscount"].num() : o["monthly"].num();
-    return first + QStringLiteral(" · ") + Fmt::money(monthly) + QStringLiteral(" × ")
-           + QString::number(o["months"].integer());
+    // Each part reads right to left in the line, its amounts and count each as one block.
+    return Bidi::line({Bidi::rtl(first),
+                       Bidi::rtl(Bidi::ltr(Fmt::money(monthly)) + QStringLiteral(" × ") + Bidi::ltr(QString::number(o["months"].integer())))});
 }
 
 QString OrdersModel::planIcon(const J &o)
@@ -435,7 +434,7 @@ QVariantMap OrdersModel::cardOf(const J &o)
         {QStringLiteral("items"), items(o)},
         {QStringLiteral("meta"), meta(o)},
         {QStringLiteral("amount"), Fmt::money(amount(o))},
-        {QStringLiteral("plan"), LRE + plan(o) + PDF},
+        {QStringLiteral("plan"), plan(o)},
         {QStringLiteral("showStatement"), showStatementChip(o)},
         {QStringLiteral("statementFiles"), int(o["statement"].arr().size())},
         {QStringLiteral("statementText"), statementText(o)},

@@ -65,6 +65,7 @@ ReconcileModel::ReconcileModel(ShellModel *shell) : shell_(shell)
     importer_ = PageModel::make<ReconcileImportModel>(shell);
     // The approve button follows the busy flag.
     connect(this, &PageModel::isBusyChanged, this, &ReconcileModel::changed);
+    connect(this, &ReconcileModel::changed, this, &ReconcileModel::stripChanged);
 }
 
 ReconcileModel::~ReconcileModel()
@@ -749,7 +750,7 @@ void ReconcileModel::setStripSize(int n)
     if (n == stripSize_)
         return;
     stripSize_ = n;
-    Q_EMIT changed();
+    Q_EMIT stripChanged();
 }
 
 QStringList ReconcileModel::recentCaptions() const

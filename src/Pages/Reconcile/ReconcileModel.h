@@ -38,12 +38,12 @@ class ReconcileModel : public PageModel
     Q_PROPERTY(QString label READ label NOTIFY changed)
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(bool canApprove READ canApprove NOTIFY changed)
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
-    Q_PROPERTY(int stripSize READ stripSize WRITE setStripSize NOTIFY changed)
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY stripChanged)
+    Q_PROPERTY(int stripSize READ stripSize WRITE setStripSize NOTIFY stripChanged)
     Q_PROPERTY(QStringList recentCaptions READ recentCaptions NOTIFY changed)
-    Q_PROPERTY(QVariantList olderMonths READ olderMonths NOTIFY changed)
-    Q_PROPERTY(bool olderSelected READ olderSelected NOTIFY changed)
-    Q_PROPERTY(QString olderLabel READ olderLabel NOTIFY changed)
+    Q_PROPERTY(QVariantList olderMonths READ olderMonths NOTIFY stripChanged)
+    Q_PROPERTY(bool olderSelected READ olderSelected NOTIFY stripChanged)
+    Q_PROPERTY(QString olderLabel READ olderLabel NOTIFY stripChanged)
     Q_PROPERTY(QString nextMonth READ nextMonthText NOTIFY changed)
     Q_PROPERTY(QString nextMonthCaption READ nextMonthCaption NOTIFY changed)
     Q_PROPERTY(QString nextMonthTip READ nextMonthTip NOTIFY changed)
@@ -210,6 +210,11 @@ public:
 Q_SIGNALS:
     void changed();
     void actionListChanged();
+    // What the strip's size decides (the chips and the older months), after every `changed` and
+    // when the size alone changes. The screen sets the size while it lays the strip out, often
+    // inside a `changed` it is answering; the size alone never sends `changed` again, which
+    // would re-run every binding of the page from within itself.
+    void stripChanged();
 
 protected:
     void start() override;

@@ -103,7 +103,9 @@ Item {
                 id: strip
                 objectName: "recStrip"
                 Layout.fillWidth: true
-                visible: root.m.hasMonths
+                // With the month's data, whose last upload takes its room: the chips that fit are
+                // known from the first frame.
+                visible: root.m.hasMonths && (root.m.hasData || !root.m.isBusy)
                 spacing: 6
 
                 // One line: as many of the eight recent months as the width holds are chips, newest
@@ -111,7 +113,9 @@ Item {
                 // the menu.
                 readonly property font chipFont: Font.plex(12.5, Font.DemiBold)
                 readonly property real yearLeast: Col.widest(["2026"], Font.plex(11, Font.DemiBold), 12 + 6)
-                readonly property real room: width - Col.widest(["أشهر سابقة", "سبتمبر 2026"], chipFont, 22) - 6
+                // Measured on the column, which the strip fills: never on the strip's own width,
+                // which follows its chips until the column lays it out.
+                readonly property real room: column.width - Col.widest(["أشهر سابقة", "سبتمبر 2026"], chipFont, 22) - 6
                                              - (nextChip.visible ? nextChip.implicitWidth + 6 : 0)
                                              - lastUploadText.shown - 12 - yearLeast
                 readonly property int fit: {
@@ -125,9 +129,9 @@ Item {
                     }
                     return Math.max(1, n)
                 }
-                // Set after the binding has settled: every text of the page follows the model's
-                // one change signal, the last upload's (which the room counts) included.
-                onFitChanged: Qt.callLater(() => { if (root.m) root.m.stripSize = strip.fit })
+                // Set at once, in the same layout pass, so the first frame that shows the strip
+                // already has its final chips.
+                onFitChanged: root.m.stripSize = fit
                 Component.onCompleted: root.m.stripSize = fit
 
                 // A window narrower still wraps the chips onto a second line rather than cut them.
@@ -162,7 +166,7 @@ Item {
                     id: lastUploadText
                     objectName: "recLastUpload"
                     readonly property real least: Col.widest(["آخر رفع: 00/00/0000 00:00 · "], font, 2)
-                    readonly property real shown: Math.min(Math.ceil(implicitWidth), Math.max(least, strip.width / 3))
+                    readonly property real shown: Math.min(Math.ceil(implicitWidth), Math.max(least, column.width / 3))
                     Layout.preferredWidth: shown
                     elide: Text.ElideRight
                     Layout.alignment: Qt.AlignTop

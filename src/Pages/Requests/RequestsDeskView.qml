@@ -122,9 +122,11 @@ Item {
                     anchors.fill: parent
                     spacing: 0
 
-                    // The title and count, then the search (260) and the shop's choice (170); a
-                    // card too narrow for all on one line puts the two controls on the next.
-                    Item {
+                    // The title and count, then the search (260) and the shop's choice (170) at
+                    // the trailing end; a card too narrow for all on one line puts the two
+                    // controls on the next, under the title. A layout places them, so the title
+                    // always reads at the leading edge whichever way the line goes.
+                    GridLayout {
                         id: tableHead
                         objectName: "reqTableHead"
                         Layout.fillWidth: true
@@ -133,21 +135,22 @@ Item {
                         Layout.topMargin: 12
                         Layout.bottomMargin: 12
                         readonly property bool oneLine: width >= titleRow.implicitWidth + 10 + controls.implicitWidth
-                        implicitHeight: oneLine ? Math.max(titleRow.implicitHeight, controls.implicitHeight)
-                                                : titleRow.implicitHeight + 10 + controls.implicitHeight
+                        columns: oneLine ? 2 : 1
+                        columnSpacing: 10
+                        rowSpacing: 10
+                        // It takes the line's width, its texts at the leading end, and leaves the
+                        // controls their own.
                         Row {
                             id: titleRow
-                            anchors.left: parent.left
-                            y: tableHead.oneLine ? (tableHead.height - height) / 2 : 0
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignVCenter
                             spacing: 10
                             H3 { objectName: "reqListTitle"; anchors.verticalCenter: parent.verticalCenter; text: root.m.listTitle }
                             Muted { objectName: "reqCount"; anchors.verticalCenter: parent.verticalCenter; size: 13; text: root.m.rowCount }
                         }
                         Row {
                             id: controls
-                            anchors.right: tableHead.oneLine ? parent.right : undefined
-                            anchors.left: tableHead.oneLine ? undefined : parent.left
-                            y: tableHead.oneLine ? (tableHead.height - height) / 2 : titleRow.height + 10
+                            Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
                             spacing: 10
                             SearchField {
                                 objectName: "reqSearch"

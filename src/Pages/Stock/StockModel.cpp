@@ -91,11 +91,12 @@ void StockModel::setPage(int page)
 void StockModel::load()
 {
     const qint64 token = latest->next();
-    const QString path = Stock::listPath(warehouse_, query_, category_, lowOnly_, page_);
-    run([this, path, token] { return fetch(path, token); });
+    const int page = page_;
+    const QString path = Stock::listPath(warehouse_, query_, category_, lowOnly_, page);
+    run([this, path, page, token] { return fetch(path, page, token); });
 }
 
-QCoro::Task<> StockModel::fetch(QString path, qint64 token)
+QCoro::Task<> StockModel::fetch(QString path, int page, qint64 token)
 {
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
@@ -108,7 +109,9 @@ QCoro::Task<> StockModel::fetch(QString path, qint64 token)
     data_ = reply;
     items_ = r.items.mid(0, Stock::pageSize);
     totalItems_ = r.totalItems;
-    page_ = r.page;
+    // A reply whose total is unknown has no page count to place its own page in: the pager
+    // shows the page that was asked for.
+    page_ = r.totalItems < 0 ? page : r.page;
     if (!loaded_) {
         warehouses_ = r.warehouses;
         categories_ = r.categories;

@@ -118,7 +118,7 @@ protected:
 
 private:
     void reload();
-    QCoro::Task<> fetch(QString path, qint64 token);
+    QCoro::Task<> fetch(QString path, int page, qint64 token);
     QCoro::Task<> fetchUnits(QString path, qint64 token);
 
     QPointer<ShellModel> shell_;   // not owned

@@ -15,6 +15,9 @@ void hold(Editor &editor, QString &whole, bool &held, bool &readOnlyBefore, cons
         whole = text;
         editor.setReadOnly(true);
         base(ShownText::bound(text));
+        // Setting a text leaves the cursor at its end, and a one-line editor scrolls there: the
+        // reader would see the end of the head, not how it begins.
+        editor.setCursorPosition(0);
     } else {
         whole.clear();
         base(text);

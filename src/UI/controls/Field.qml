@@ -38,6 +38,7 @@ FocusScope {
     LayoutMirroring.childrenInherit: true
 
     Box {
+        id: frame
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: Math.max(root.minHeight, row.implicitHeight)
         radius: 10
@@ -106,11 +107,13 @@ FocusScope {
         }
     }
 
+    // Under the box whatever height the field is given: a caller that fixes the field's height
+    // (one line of a form) would otherwise see the note drawn over the text.
     Text {
         id: heldNote
         objectName: "fieldHeld"
         visible: input.held
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: frame.bottom; topMargin: 4 }
         textFormat: Text.PlainText
         text: "النص أطول من أن يُحرَّر هنا؛ يُحفظ كما هو."
         color: C.muted

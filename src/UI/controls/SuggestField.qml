@@ -17,12 +17,13 @@ FocusScope {
     signal edited(string text)
 
     implicitWidth: 220
-    implicitHeight: 38
+    // The field's own height: a held text's note stands under its box.
+    implicitHeight: field.implicitHeight
     Layout.fillWidth: true
 
     Field {
         id: field
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; top: parent.top }
         focus: true
         placeholder: root.placeholder
         minHeight: 38
@@ -68,7 +69,7 @@ FocusScope {
     Item {
         id: chevron
         objectName: "suggestChevron"
-        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; top: parent.top; topMargin: 1 }
         width: 34
         height: 36
         Icon {

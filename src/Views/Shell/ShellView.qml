@@ -299,7 +299,9 @@ Item {
                                 icon: "search"
                                 fill: C.surface2
                                 placeholder: "ابحث عن عميل بالاسم أو الهاتف أو رقم الحساب"
-                                trailingRoom: searchCap.width + 8
+                                // The text ends 8 points before the key cap, as far as it
+                                // starts from the icon.
+                                trailingRoom: searchCap.width + 6
                                 text: root.shell ? root.shell.searchText : ""
                                 onEdited: value => root.shell.searchText = value
                                 onSubmit: {
