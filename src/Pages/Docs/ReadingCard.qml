@@ -144,15 +144,19 @@ Item {
                 horizontalAlignment: Text.AlignLeft
             }
         }
-        RowLayout {
+        // The summary wraps in the width the counts leave. On anchors, not in a row layout: Qt
+        // 6.4's row layout can keep the width it measured for a text that changes before its
+        // first pass (the reading arrives after the card is made), and the text then runs past
+        // the card.
+        Item {
             Layout.fillWidth: true
             visible: root.r.done === true
-            spacing: 12
+            implicitHeight: Math.max(summary.implicitHeight, counts.implicitHeight)
             Text {
+                id: summary
                 textFormat: Text.PlainText
                 objectName: "readingSummary"
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignTop
+                anchors { left: parent.left; right: counts.left; top: parent.top; rightMargin: 12 }
                 text: root.r.summary || ""
                 color: C.ink2
                 font: Font.plex(13, Font.Regular)
@@ -162,7 +166,8 @@ Item {
                 horizontalAlignment: Text.AlignLeft
             }
             Row {
-                Layout.alignment: Qt.AlignTop
+                id: counts
+                anchors { right: parent.right; top: parent.top }
                 spacing: 6
                 CountPill { objectName: "countHigh"; text: root.r.high || ""; fg: C.late; bg: C.lateBg }
                 CountPill { objectName: "countMedium"; text: root.r.medium || ""; fg: C.part; bg: C.partBg }
