@@ -595,7 +595,7 @@ void TestLongTexts::openedPagesHold()
         const bool desk = stop == QLatin1String("desk-count");
         std::optional<J> task;
         for (const J &t : counts->tasks()) {
-            if ((t["kind"].str() == QLatin1String("Desk")) == desk) {
+            if (t["kind"].str().startsWith(QLatin1String("Desk")) == desk) {   // long texts lengthen the kind too
                 task = t;
                 break;
             }

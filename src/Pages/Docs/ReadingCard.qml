@@ -227,6 +227,9 @@ Item {
                             textFormat: Text.PlainText
                             objectName: "findingLabel"
                             Layout.alignment: Qt.AlignTop
+                            // The server's label gives way before the finding's text does.
+                            Layout.maximumWidth: Math.ceil(fRow.width / 3)
+                            elide: Text.ElideRight
                             text: finding.modelData.label
                             color: finding.modelData.fg
                             font: Font.plex(11, Font.Bold)
@@ -333,17 +336,22 @@ Item {
                             Row {
                                 width: parent.width
                                 spacing: 8
+                                // The title gives way to its flag, the flag to half the line.
                                 Text {
                                     textFormat: Text.PlainText
                                     objectName: "readingTitle"
                                     anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.max(0, Math.min(implicitWidth, parent.width - (flagBox.visible ? flagBox.width + parent.spacing : 0)))
+                                    elide: Text.ElideRight
                                     text: block.modelData.title
                                     color: C.ink
                                     font: Font.plex(13, Font.Bold)
                                 }
                                 Box {
+                                    id: flagBox
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: block.modelData.flag.length > 0
+                                    width: Math.min(implicitWidth, parent.width / 2)
                                     implicitWidth: flagText.implicitWidth + 14
                                     implicitHeight: flagText.implicitHeight + 2
                                     radius: 8
@@ -353,6 +361,8 @@ Item {
                                         textFormat: Text.PlainText
                                         objectName: "readingFlag"
                                         anchors.centerIn: parent
+                                        width: Math.min(implicitWidth, parent.width - 14)
+                                        elide: Text.ElideRight
                                         text: block.modelData.flag
                                         color: C.late
                                         font: Font.plex(11, Font.Regular)
@@ -404,7 +414,10 @@ Item {
         Text {
             textFormat: Text.PlainText
             objectName: "readingMeta"
+            Layout.fillWidth: true
             visible: root.r.done === true
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
             text: root.m.analysisMeta
             color: C.muted
             font: Font.plex(11.5, Font.Regular)
