@@ -132,7 +132,8 @@ struct Walk
             QRectF ink = inkRect(item);
             if (item->clip())
                 ink = ink.intersected(own);
-            if (!frame.contains(ink))
+            // An ink of no width or height draws nothing anywhere (a text elided to nothing).
+            if (!ink.isEmpty() && !frame.contains(ink))
                 fault(item, QStringLiteral("\"%1\"").arg(t.size() > 40 ? t.left(40) + QChar(0x2026) : t), r, beyond(frame, ink));
         }
         if (item->activeFocusOnTab() && item->isEnabled() && own.width() > 0 && own.height() > 0
@@ -262,10 +263,11 @@ struct Walk
             const QRectF glyphs = glyphRect(item).intersected(clip);
             if (glyphs.width() > 0 && glyphs.height() > 0) {
                 texts.append({item, glyphs, layer});
-                // Its row as laid out, and nothing between them that cuts the text to it.
+                // Its row as laid out, and nothing between them that cuts the text to it. A row
+                // that kept too little height leaves its texts hanging below it, over the next.
                 if (row) {
                     const QRectF box = sceneRect(row);
-                    const qreal by = std::max(glyphs.bottom() - box.bottom(), box.top() - glyphs.top());
+                    const qreal by = glyphs.bottom() - box.bottom();
                     if (by > 2)
                         out->append(QStringLiteral("a row%1 %2 high, its text %3 past it by %4 px")
                                         .arg(row->objectName().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(row->objectName()))

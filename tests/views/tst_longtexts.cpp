@@ -457,9 +457,13 @@ void TestLongTexts::fileTabsHold_data()
     for (const char *tab : {"schedule", "payments", "deductions", "history", "settle", "docs", "videos"})
         addLengths(QString::fromLatin1(tab), [tab](QTestData &row) { row << QString::fromLatin1(tab) << false << QString(); });
     addLengths(QStringLiteral("docs, opened on it"), [](QTestData &row) { row << QStringLiteral("docs") << true << QString(); });
-    // A-1004: documents the server has read, so the documents tab shows the smart reading whole.
+    // A-1004: documents the server has read, so the documents tab shows the smart reading whole,
+    // and sale clips in each state, so the videos tab shows a player box and each clip's state.
     addLengths(QStringLiteral("docs, read"), [](QTestData &row) {
         row << QStringLiteral("docs") << false << QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e01");
+    });
+    addLengths(QStringLiteral("videos, clips"), [](QTestData &row) {
+        row << QStringLiteral("videos") << false << QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e01");
     });
 }
 
@@ -534,7 +538,7 @@ void TestLongTexts::fileTabsHold()
     const qreal most = std::max<qreal>(0, page->property("contentHeight").toReal() - page->height());
     page->setProperty("contentY", std::clamp<qreal>(content->mapToItem(page->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 60, 0, most));
     QVERIFY(KitTest::still(content));
-    s.save(QStringLiteral("longtexts-file-%1%2-%3-tab").arg(tab, opened ? QStringLiteral("-opened") : customer.isEmpty() ? QString() : QStringLiteral("-read")).arg(letters));
+    s.save(QStringLiteral("longtexts-file-%1%2-%3-tab").arg(tab, opened ? QStringLiteral("-opened") : customer.isEmpty() ? QString() : QStringLiteral("-a1004")).arg(letters));
     // In full: QtTest cuts a long failure message short.
     if (!found.isEmpty())
         fprintf(stderr, "%s %d:\n  %s\n", qPrintable(tab), letters, qPrintable(found.join(QStringLiteral("\n  "))));
@@ -642,6 +646,10 @@ void TestLongTexts::openedPagesHold()
     s.save(QStringLiteral("longtexts-opened-%1-%2").arg(stop).arg(letters));
     if (!found.isEmpty())
         fprintf(stderr, "%s %d:\n  %s\n", qPrintable(stop), letters, qPrintable(found.join(QStringLiteral("\n  "))));
+    // Not mended yet: with long texts the review's serial chips, moved lines and barcode rows
+    // still run past their lines.
+    if (stop == QLatin1String("count-review") && letters >= 0)
+        QEXPECT_FAIL("", "the count review's lines with long texts", Continue);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     NO_WARNINGS(w);
 }

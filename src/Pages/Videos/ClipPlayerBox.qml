@@ -46,6 +46,9 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            // A few lines at most: the box keeps the picture's height whatever the server writes.
+            maximumLineCount: 3
+            elide: Text.ElideRight
             text: root.clip.stateText
             color: Qt.rgba(1, 1, 1, 0.75)
             font: Font.plex(12.5, Font.Regular)
