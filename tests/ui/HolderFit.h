@@ -132,7 +132,8 @@ struct Walk
             QRectF ink = inkRect(item);
             if (item->clip())
                 ink = ink.intersected(own);
-            if (!frame.contains(ink))
+            // An ink of no width or height draws nothing anywhere (a text elided to nothing).
+            if (!ink.isEmpty() && !frame.contains(ink))
                 fault(item, QStringLiteral("\"%1\"").arg(t.size() > 40 ? t.left(40) + QChar(0x2026) : t), r, beyond(frame, ink));
         }
         if (item->activeFocusOnTab() && item->isEnabled() && own.width() > 0 && own.height() > 0
@@ -185,6 +186,133 @@ inline QStringList textsPastHolders(const QQuickItem *root)
 {
     QStringList out;
     holderfit::Walk{&out}.visit(root, holderfit::Reach{sceneRect(root).adjusted(0, -1e7, 0, 1e7), root, "page"});
+    return out;
+}
+
+} // namespace KitTest
+
+// Texts drawn over one another, and rows that keep less height than their texts take: what a
+// user cannot read even where every text stays inside its card (a title laid out lower than its
+// line, over the line under it; a list row whose height fell to nothing under its texts).
+
+namespace KitTest {
+
+namespace crowd {
+
+// Where a text's glyphs fall, in scene coordinates: its content placed inside its box by its
+// alignment (a wide box holding a short text covers only the text's part of it).
+inline QRectF glyphRect(const QQuickItem *text)
+{
+    const QRectF box = sceneRect(text);
+    qreal w = text->property("contentWidth").toReal();
+    const qreal h = text->property("contentHeight").toReal();
+    if (text->property("truncated").toBool())
+        w = std::min(w, box.width());
+    const int h_align = text->property("effectiveHorizontalAlignment").toInt();
+    const int v_align = text->property("verticalAlignment").toInt();
+    const qreal x = h_align & Qt::AlignRight ? box.right() - w : h_align & Qt::AlignHCenter ? box.center().x() - w / 2 : box.left();
+    const qreal y = v_align & Qt::AlignBottom ? box.bottom() - h : v_align & Qt::AlignVCenter ? box.center().y() - h / 2 : box.top();
+    QRectF r(x, y, w, h);
+    if (text->clip())
+        r = r.intersected(box);
+    return r;
+}
+
+// What lays its children out one under another: each child is a row.
+inline bool stacksRows(const QQuickItem *item)
+{
+    if (item->inherits("QQuickColumnLayout") || item->inherits("QQuickColumn") || item->inherits("Stack"))
+        return true;
+    // A list's rows sit in its content item.
+    const QQuickItem *parent = item->parentItem();
+    return parent && parent->inherits("QQuickListView") && parent->property("contentItem").value<QQuickItem *>() == item;
+}
+
+struct Shown
+{
+    const QQuickItem *item;
+    QRectF glyphs;
+    const QQuickItem *layer;   // the modal layer it is drawn in, or none: only texts of one layer meet
+};
+
+inline QString named(const QQuickItem *text)
+{
+    const QString t = text->property("text").toString().simplified();
+    QString line = QStringLiteral("\"%1\"").arg(t.size() > 30 ? t.left(30) + QChar(0x2026) : t);
+    for (const QQuickItem *p = text; p; p = p->parentItem()) {
+        if (!p->objectName().isEmpty())
+            return line + QStringLiteral(" (%1)").arg(p->objectName());
+    }
+    return line;
+}
+
+struct Walk
+{
+    QList<Shown> texts;
+    QStringList *out;
+
+    void visit(const QQuickItem *item, QRectF clip, const QQuickItem *row, const QQuickItem *layer)
+    {
+        if (!item->isVisible() || item->opacity() <= 0)
+            return;
+        if (item->property("modalLayer").toBool())
+            layer = item;
+        const QRectF own = sceneRect(item);
+        if (holderfit::isText(item) && !item->property("text").toString().trimmed().isEmpty()
+            && item->property("color").value<QColor>().alpha() > 0) {
+            const QRectF glyphs = glyphRect(item).intersected(clip);
+            if (glyphs.width() > 0 && glyphs.height() > 0) {
+                texts.append({item, glyphs, layer});
+                // Its row as laid out, and nothing between them that cuts the text to it. A row
+                // that kept too little height leaves its texts hanging below it, over the next.
+                if (row) {
+                    const QRectF box = sceneRect(row);
+                    const qreal by = glyphs.bottom() - box.bottom();
+                    if (by > 2)
+                        out->append(QStringLiteral("a row%1 %2 high, its text %3 past it by %4 px")
+                                        .arg(row->objectName().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(row->objectName()))
+                                        .arg(std::round(box.height()))
+                                        .arg(named(item))
+                                        .arg(std::ceil(by)));
+                }
+            }
+        }
+        if (item->clip()) {
+            clip = clip.intersected(own);
+            row = nullptr;   // what the clip cuts is not drawn past the row
+        }
+        if (clip.width() < 1 || clip.height() < 1)
+            return;
+        const bool stack = stacksRows(item);
+        for (const QQuickItem *child : item->childItems())
+            visit(child, clip, stack && !child->inherits("QQuickRepeater") ? child : row, layer);
+    }
+};
+
+} // namespace crowd
+
+// Two visible texts under `root` whose glyphs lie over one another by more than 2 points each
+// way, and rows (a list's, a column's, a stack's) whose texts reach past their height: one line
+// each, naming both texts or the row and the text.
+inline QStringList crowdedTexts(const QQuickItem *root)
+{
+    QStringList out;
+    crowd::Walk walk{{}, &out};
+    walk.visit(root, QRectF(-1e7, -1e7, 2e7, 2e7), nullptr, nullptr);
+    const QList<crowd::Shown> &t = walk.texts;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        for (qsizetype j = i + 1; j < t.size(); ++j) {
+            if (t[i].layer != t[j].layer)
+                continue;
+            const QRectF both = t[i].glyphs.intersected(t[j].glyphs);
+            if (both.width() > 2 && both.height() > 2)
+                out.append(QStringLiteral("%1 over %2 by %3 x %4 px")
+                               .arg(crowd::named(t[i].item), crowd::named(t[j].item))
+                               .arg(std::ceil(both.width()))
+                               .arg(std::ceil(both.height())));
+        }
+    }
+    out.removeDuplicates();
     return out;
 }
 

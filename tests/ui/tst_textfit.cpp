@@ -20,6 +20,15 @@ private Q_SLOTS:
     // inside the button.
     void iconButtonTitleGivesWayOnlyWhenSqueezed_data();
     void iconButtonTitleGivesWayOnlyWhenSqueezed();
+    // The kit's badge with a long label gives way to what holds it by itself: a table cell
+    // (its margin kept clear on both sides) and a column layout; a row layout keeps it whole,
+    // and a short label keeps its own width everywhere.
+    void badgeGivesWayToItsCell_data();
+    void badgeGivesWayToItsCell();
+    // Texts drawn over one another and rows shorter than their texts are found; texts stacked
+    // one under another, a text on each side of one wide box and a list row clipped to its
+    // height are not.
+    void findsCrowdedTexts();
 };
 
 void TestTextFit::fitTextGivesWayOnlyWhenSqueezed_data()
@@ -156,7 +165,7 @@ Item {
     }
     Cols {
         objectName: "cells"; x: 10; y: 100; width: 300; height: 30; spec: "150,150"
-        Item { StatusBadge { objectName: "chip"; status: "active"; text: lengthy } }
+        Item { Text { objectName: "chip"; text: lengthy } }
         TD { objectName: "name"; text: lengthy }
     }
     Item {
@@ -201,12 +210,122 @@ Item {
     QVERIFY2(one(QStringLiteral("across"), QStringLiteral("page")), qPrintable(all));
     QVERIFY2(one(QStringLiteral("rowName"), QStringLiteral("card (rowCard)")), qPrintable(all));
     QVERIFY2(one(QStringLiteral("decide"), QStringLiteral("card (rowCard)")), qPrintable(all));
-    // The chip's label spills across the next column; the elided cell beside it does not.
+    // The cell's own text spills across the next column; the elided cell beside it does not.
     QVERIFY2(one(QStringLiteral("chip"), QStringLiteral("cell")) && !all.contains(QStringLiteral("(name)")), qPrintable(all));
     // Each line holds the text's head and the overflow: the wide text, elided at 300, is 100 px
     // past its card of 200 (1 px of the card's edge is its own).
     const QString wide = found.filter(QStringLiteral("(wide)")).value(0);
     QVERIFY2(wide.startsWith(QStringLiteral("\"ميمميم")) && wide.endsWith(QStringLiteral("by 99 px")), qPrintable(wide));
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
+
+void TestTextFit::badgeGivesWayToItsCell_data()
+{
+    QTest::addColumn<QString>("holder");   // the badge's place, %1 its label
+    QTest::addColumn<bool>("lengthy");
+    QTest::addColumn<qreal>("room");       // the width it may take; 0: its own
+    const QString cell = QStringLiteral("Item { width: 100; height: 30; StatusBadge { objectName: \"badge\"; anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter } status: \"Pending\"; text: %1; dot: true } }");
+    const QString column = QStringLiteral("ColumnLayout { width: 100; StatusBadge { objectName: \"badge\"; status: \"Pending\"; text: %1; dot: true } }");
+    const QString row = QStringLiteral("RowLayout { width: 100; StatusBadge { objectName: \"badge\"; status: \"Pending\"; text: %1; dot: true } }");
+    QTest::newRow("cell, long") << cell << true << 76.0;
+    QTest::newRow("cell, short") << cell << false << 0.0;
+    QTest::newRow("column, long") << column << true << 100.0;
+    QTest::newRow("column, short") << column << false << 0.0;
+    QTest::newRow("row, long") << row << true << 220.0;
+}
+
+void TestTextFit::badgeGivesWayToItsCell()
+{
+    QFETCH(QString, holder);
+    QFETCH(bool, lengthy);
+    QFETCH(qreal, room);
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    const QString label = lengthy ? QStringLiteral("\"%1\"").arg(QString(60, QChar(0x0645))) : QStringLiteral("undefined");
+    QVERIFY(scene.load(QStringLiteral(R"(
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+Item {
+    width: 400; height: 100
+    LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true
+    %1
+})").arg(holder.arg(label)).toUtf8(), QSize(400, 100)));
+    QVERIFY(KitTest::still(scene.root));
+    QQuickItem *badge = KitTest::findItem(scene.root, QStringLiteral("badge"));
+    QVERIFY(badge);
+    QQuickItem *text = nullptr;
+    for (QQuickItem *part : badge->findChildren<QQuickItem *>()) {
+        if (part->property("truncated").isValid())
+            text = part;
+    }
+    QVERIFY(text);
+    if (room > 0) {
+        QCOMPARE(badge->width(), room);
+        QVERIFY(text->property("truncated").toBool());
+    } else {
+        // Its own width, which a layout gives in whole points.
+        QVERIFY2(badge->width() >= badge->implicitWidth() && badge->width() <= std::ceil(badge->implicitWidth()),
+                 qPrintable(QStringLiteral("%1 wide for %2").arg(badge->width()).arg(badge->implicitWidth())));
+        QVERIFY(!text->property("truncated").toBool());
+    }
+    // Its label inside the pill, the pill inside what holds it.
+    QVERIFY(KitTest::sceneRect(badge).adjusted(-0.5, 0, 0.5, 0).contains(KitTest::sceneRect(text)));
+    if (room > 0 && room < 220)
+        QVERIFY(KitTest::sceneRect(badge->parentItem()).contains(KitTest::sceneRect(badge)));
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
+
+void TestTextFit::findsCrowdedTexts()
+{
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    QVERIFY(scene.load(QByteArrayLiteral(R"(
+import Teravo.UI
+import QtQuick
+import QtQuick.Layouts
+import Teravo.UI
+Item {
+    width: 600; height: 400
+    LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true
+    // A title laid out 10 lower than its line, over the line under it.
+    Item {
+        x: 10; y: 10; width: 200; height: 60
+        Text { objectName: "title"; y: 10; text: "مردود · عبد القادر"; font: Font.plex(13.5, Font.Bold) }
+        Text { objectName: "reason"; y: 20; text: "السبب: عيب في التصنيع"; font: Font.plex(13, Font.Regular) }
+    }
+    // Lines one under another, and a text at each end of one wide box: nothing crowded.
+    ColumnLayout {
+        x: 10; y: 100; width: 200; spacing: 0
+        Text { text: "السطر الأول"; font: Font.plex(13, Font.Regular) }
+        Text { text: "السطر الثاني"; font: Font.plex(13, Font.Regular) }
+        Item {
+            Layout.fillWidth: true; implicitHeight: 20
+            Text { anchors.fill: parent; text: "يمين"; horizontalAlignment: Text.AlignLeft }
+            Text { anchors.fill: parent; text: "يسار"; horizontalAlignment: Text.AlignRight }
+        }
+    }
+    // A list row that fell to nothing under its text, and one clipped to its height.
+    ListView {
+        x: 300; y: 10; width: 250; height: 200
+        model: 2
+        spacing: 50
+        delegate: Item {
+            objectName: "listRow" + index
+            width: ListView.view.width
+            height: index === 0 ? 0 : 30
+            clip: index === 1
+            Text { text: "صف " + index; y: 0; height: 40; font: Font.plex(13, Font.Regular); verticalAlignment: Text.AlignBottom }
+        }
+    }
+})"), QSize(600, 400)));
+    QVERIFY(KitTest::still(scene.root));
+    const QStringList found = KitTest::crowdedTexts(scene.root);
+    const QString all = found.join(u'\n');
+    QVERIFY2(found.size() == 2, qPrintable(all));
+    QVERIFY2(found.filter(QStringLiteral("(title) over")).size() == 1 && found.filter(QStringLiteral("(reason)")).size() == 1, qPrintable(all));
+    QVERIFY2(found.filter(QStringLiteral("a row (listRow0) 0 high")).size() == 1, qPrintable(all));
     QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
 }
 

@@ -47,31 +47,18 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                // As wide as the title reads, giving way with an ellipsis to the badge.
-                Item {
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: 0
-                    Layout.preferredWidth: Math.ceil(titleText.implicitWidth)
-                    Layout.maximumWidth: Math.ceil(titleText.implicitWidth)
-                    implicitHeight: title.implicitHeight
-                    QButton {
-                        id: title
-                        objectName: "requestTitle"
-                        kind: "link"
-                        width: parent.width
-                        height: implicitHeight
-                        topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
-                        onClicked: root.m.openCustomer(root.row)
-                        Text {
-                            id: titleText
-                            width: Math.min(implicitWidth, title.width)
-                            textFormat: Text.PlainText
-                            text: root.r.title
-                            color: C.ink
-                            font: Font.plex(13.5, Font.Bold)
-                            elide: Text.ElideRight
-                            horizontalAlignment: Text.AlignLeft
-                        }
+                // As wide as the title reads, giving way with an ellipsis to the badge; a click,
+                // Space or Return opens the customer's file.
+                FitText {
+                    id: title
+                    objectName: "requestTitle"
+                    text: root.r.title
+                    color: C.ink
+                    font: Font.plex(13.5, Font.Bold)
+                    KeyTap {
+                        anchors.fill: parent
+                        ringRadius: 4
+                        onActivated: root.m.openCustomer(root.row)
                     }
                 }
                 StatusBadge { objectName: "requestStatus"; status: root.r.status; dot: true }

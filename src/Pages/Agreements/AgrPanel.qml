@@ -17,19 +17,25 @@ Card {
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 20; rightMargin: 20; topMargin: 18 }
         spacing: 0
 
-        RowLayout {
+        // On anchors, not in a row layout: Qt 6.4's row layout can keep the width it measured
+        // for a title that changes before its first pass, and the title then runs under the badge.
+        Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 12
-            spacing: 8
+            implicitHeight: Math.max(panelTitle.implicitHeight, panelBadge.implicitHeight)
             H2 {
+                id: panelTitle
                 objectName: "agrPanelTitle"
-                Layout.fillWidth: true
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                width: Math.max(0, Math.min(implicitWidth, parent.width - (panelBadge.visible ? panelBadge.width + 8 : 0)))
                 text: root.m.panelTitle
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
             StatusBadge {
+                id: panelBadge
                 objectName: "agrPanelBadge"
+                anchors { left: panelTitle.right; leftMargin: 8; verticalCenter: parent.verticalCenter }
                 visible: root.m.hasEditingId
                 status: root.m.isActive ? "ok" : "grey"
                 text: root.m.isActive ? "مفعّلة" : "موقوفة"

@@ -29,8 +29,9 @@ Rectangle {
         spec: root.spec
         alignment: Qt.AlignVCenter
 
+        // As tall as the tick's pointer area, which reaches 4 past the tick on every side.
         Item {
-            implicitHeight: 18
+            implicitHeight: 26
             AgrTick {
                 id: tick
                 objectName: "chqTick"

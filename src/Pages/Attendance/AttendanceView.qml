@@ -292,7 +292,7 @@ Item {
                                     }
                                     Item {
                                         implicitHeight: 48
-                                        StatusBadge { objectName: "attStatus"; anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter } maximumWidth: parent.width - 24; status: line.modelData.status; dot: true }
+                                        StatusBadge { objectName: "attStatus"; anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter } status: line.modelData.status; dot: true }
                                     }
                                     Item {
                                         implicitHeight: 48

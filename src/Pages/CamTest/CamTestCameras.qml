@@ -41,7 +41,11 @@ Column {
                 readonly property bool on: cam.on === true
 
                 objectName: "camChip" + index
-                implicitWidth: chipRow.implicitWidth + 20
+                // Its whole name and channel; a chip wider than its row is given the row's width
+                // (FlowRow), and then the name gives way first, the channel down to a third.
+                implicitWidth: 15 + camName.implicitWidth + camChannel.implicitWidth + 2 * chipRow.spacing + 20
+                readonly property real room: Math.max(0, width - 15 - 2 * chipRow.spacing - 20)
+                readonly property real channelRoom: Math.min(camChannel.implicitWidth, Math.max(room / 3, room - camName.implicitWidth))
                 implicitHeight: chipRow.implicitHeight + 14
                 activeFocusOnTab: true
 
@@ -78,17 +82,23 @@ Column {
                         color: chip.on ? C.primary : C.muted
                     }
                     Text {
+                        id: camName
                         objectName: "camName"
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, chip.room - chip.channelRoom)
+                        elide: Text.ElideRight
                         textFormat: Text.PlainText
                         text: chip.cam.name || ""
                         color: C.ink
                         font: Font.plex(13, Font.SemiBold)
                     }
                     Text {
+                        id: camChannel
                         objectName: "camChannel"
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
+                        width: chip.channelRoom
+                        elide: Text.ElideRight
                         LayoutMirroring.enabled: false
                         text: chip.cam.channel || ""
                         color: C.muted

@@ -13,7 +13,9 @@ Item {
 
     signal picked()
 
-    implicitWidth: cell.has ? content.implicitWidth + 24 : 40
+    // Its whole content; in a narrower column the counter and the time give way first.
+    implicitWidth: cell.has ? 26 + qty.implicitWidth + Math.max(by.implicitWidth, time.implicitWidth) + 2 * content.spacing + 24 : 40
+    readonly property real nameRoom: Math.max(0, width - 24 - 26 - qty.implicitWidth - 2 * content.spacing)
 
     Text {
         visible: !root.cell.has
@@ -57,6 +59,7 @@ Item {
                 bg: root.cell.has ? Color.hex(root.cell.bg) : C.surface2
             }
             Text {
+                id: qty
                 objectName: root.objectName + "Qty"
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText
@@ -67,7 +70,10 @@ Item {
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    id: by
                     objectName: root.objectName + "By"
+                    width: Math.min(implicitWidth, root.nameRoom)
+                    elide: Text.ElideRight
                     textFormat: Text.PlainText
                     text: root.cell.has ? root.cell.by : ""
                     color: C.ink2
@@ -75,7 +81,10 @@ Item {
                     maximumLineCount: 1
                 }
                 Text {
+                    id: time
                     objectName: root.objectName + "Time"
+                    width: Math.min(implicitWidth, root.nameRoom)
+                    elide: Text.ElideRight
                     textFormat: Text.PlainText
                     text: root.cell.has ? root.cell.time : ""
                     color: C.muted

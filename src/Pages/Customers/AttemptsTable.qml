@@ -72,8 +72,6 @@ Item {
                         implicitHeight: 20
                         StatusBadge {
                             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                            // The column's room, when narrower than the badge's own bound.
-                            maximumWidth: Math.max(0, Math.min(220, parent.width - 24))
                             status: row.modelData.outcomeCode
                             text: row.modelData.outcomeLabel
                             dot: true

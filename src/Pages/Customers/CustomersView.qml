@@ -142,8 +142,6 @@ Item {
                                 implicitHeight: 46
                                 StatusBadge {
                                     anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                                    // The server's label elides inside the cell, clear of the amounts.
-                                    maximumWidth: parent.width - 24
                                     status: row.modelData.status
                                     text: row.modelData.statusLabel ? row.modelData.statusLabel : undefined
                                     dot: true

@@ -246,7 +246,6 @@ ColumnLayout {
                             StatusBadge {
                                 visible: !row.modelData.waiting
                                 anchors { left: parent.left; leftMargin: root.inset; verticalCenter: parent.verticalCenter }
-                                maximumWidth: parent.width - 2 * root.inset
                                 status: row.modelData.status
                                 dot: true
                             }

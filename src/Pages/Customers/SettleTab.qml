@@ -40,22 +40,33 @@ Margin {
                     Layout.alignment: Qt.AlignTop
                     color: C.gold600
                     // The kind and its state give way to the card; the effect and the line wrap.
-                    RowLayout {
+                    // On anchors, not in a row layout: Qt 6.4's row layout can keep the width it
+                    // measured for a text that changes before its first pass, and the kind then
+                    // runs under the badge.
+                    Item {
                         Layout.fillWidth: true
-                        spacing: 8
+                        implicitHeight: Math.max(kind.implicitHeight, badge.implicitHeight)
                         // The one part that stretches, up to its whole width: it gives way
                         // only to the badge.
                         Text {
+                            id: kind
                             textFormat: Text.PlainText
-                            Layout.fillWidth: true
-                            Layout.maximumWidth: Math.ceil(implicitWidth)
+                            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                            width: Math.max(0, Math.min(implicitWidth, parent.width - badge.width - 8))
                             elide: Text.ElideRight
                             maximumLineCount: 1
+                            horizontalAlignment: Text.AlignLeft
                             text: entry.modelData.kind
                             color: C.ink
                             font: Font.plex(13, Font.Bold)
                         }
-                        StatusBadge { status: entry.modelData.status; dot: true; maximumWidth: entry.width / 3 }
+                        StatusBadge {
+                            id: badge
+                            anchors { left: kind.right; leftMargin: 8; verticalCenter: parent.verticalCenter }
+                            status: entry.modelData.status
+                            dot: true
+                            maximumWidth: entry.width / 3
+                        }
                     }
                     Text {
                         textFormat: Text.PlainText

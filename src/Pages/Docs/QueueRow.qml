@@ -62,8 +62,6 @@ TR {
                 spacing: 2
                 StatusBadge {
                     objectName: "queueBadge"
-                    // A column narrower than the badge's own bound gives its room.
-                    maximumWidth: Math.min(220, parent.width)
                     status: root.row.review
                     text: root.row.reviewLabel === null || root.row.reviewLabel === undefined ? undefined : root.row.reviewLabel
                     dot: true

@@ -144,15 +144,19 @@ Item {
                 horizontalAlignment: Text.AlignLeft
             }
         }
-        RowLayout {
+        // The summary wraps in the width the counts leave. On anchors, not in a row layout: Qt
+        // 6.4's row layout can keep the width it measured for a text that changes before its
+        // first pass (the reading arrives after the card is made), and the text then runs past
+        // the card.
+        Item {
             Layout.fillWidth: true
             visible: root.r.done === true
-            spacing: 12
+            implicitHeight: Math.max(summary.implicitHeight, counts.implicitHeight)
             Text {
+                id: summary
                 textFormat: Text.PlainText
                 objectName: "readingSummary"
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignTop
+                anchors { left: parent.left; right: counts.left; top: parent.top; rightMargin: 12 }
                 text: root.r.summary || ""
                 color: C.ink2
                 font: Font.plex(13, Font.Regular)
@@ -162,7 +166,8 @@ Item {
                 horizontalAlignment: Text.AlignLeft
             }
             Row {
-                Layout.alignment: Qt.AlignTop
+                id: counts
+                anchors { right: parent.right; top: parent.top }
                 spacing: 6
                 CountPill { objectName: "countHigh"; text: root.r.high || ""; fg: C.late; bg: C.lateBg }
                 CountPill { objectName: "countMedium"; text: root.r.medium || ""; fg: C.part; bg: C.partBg }
@@ -222,6 +227,9 @@ Item {
                             textFormat: Text.PlainText
                             objectName: "findingLabel"
                             Layout.alignment: Qt.AlignTop
+                            // The server's label gives way before the finding's text does.
+                            Layout.maximumWidth: Math.ceil(fRow.width / 3)
+                            elide: Text.ElideRight
                             text: finding.modelData.label
                             color: finding.modelData.fg
                             font: Font.plex(11, Font.Bold)
@@ -328,17 +336,22 @@ Item {
                             Row {
                                 width: parent.width
                                 spacing: 8
+                                // The title gives way to its flag, the flag to half the line.
                                 Text {
                                     textFormat: Text.PlainText
                                     objectName: "readingTitle"
                                     anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.max(0, Math.min(implicitWidth, parent.width - (flagBox.visible ? flagBox.width + parent.spacing : 0)))
+                                    elide: Text.ElideRight
                                     text: block.modelData.title
                                     color: C.ink
                                     font: Font.plex(13, Font.Bold)
                                 }
                                 Box {
+                                    id: flagBox
                                     anchors.verticalCenter: parent.verticalCenter
                                     visible: block.modelData.flag.length > 0
+                                    width: Math.min(implicitWidth, parent.width / 2)
                                     implicitWidth: flagText.implicitWidth + 14
                                     implicitHeight: flagText.implicitHeight + 2
                                     radius: 8
@@ -348,6 +361,8 @@ Item {
                                         textFormat: Text.PlainText
                                         objectName: "readingFlag"
                                         anchors.centerIn: parent
+                                        width: Math.min(implicitWidth, parent.width - 14)
+                                        elide: Text.ElideRight
                                         text: block.modelData.flag
                                         color: C.late
                                         font: Font.plex(11, Font.Regular)
@@ -399,7 +414,10 @@ Item {
         Text {
             textFormat: Text.PlainText
             objectName: "readingMeta"
+            Layout.fillWidth: true
             visible: root.r.done === true
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
             text: root.m.analysisMeta
             color: C.muted
             font: Font.plex(11.5, Font.Regular)

@@ -849,7 +849,6 @@ Item {
                     implicitHeight: 54
                     StatusBadge {
                         anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                        width: Math.min(implicitWidth, parent.width - 24)
                         dot: true
                         status: rr.r.stage.length > 0 ? "blue" : "grey"
                         text: rr.r.stage.length > 0 ? rr.r.stage : "دون ملف"

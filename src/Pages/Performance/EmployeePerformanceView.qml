@@ -77,6 +77,9 @@ Item {
                         Text {
                             objectName: "empInitials"
                             anchors.centerIn: parent
+                            width: Math.min(implicitWidth, parent.width - 8)
+                            horizontalAlignment: Text.AlignHCenter
+                            elide: Text.ElideRight
                             textFormat: Text.PlainText
                             text: root.m.head.initials
                             color: C.gold600
@@ -108,6 +111,8 @@ Item {
                         objectName: "empPick"
                         visible: root.m.teamOptions.length > 0
                         minWidth: 170
+                        // A long name ends in an ellipsis inside the chooser, clear of the period.
+                        Layout.maximumWidth: 260
                         options: root.m.teamOptions
                         selection: root.m.employeeId
                         onEdited: (v) => root.m.employeeId = v

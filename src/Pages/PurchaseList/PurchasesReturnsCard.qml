@@ -77,8 +77,6 @@ ColumnLayout {
                                 implicitHeight: 50
                                 StatusBadge {
                                     anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                                    // The column's room, when narrower than the badge's own bound.
-                                    maximumWidth: Math.max(0, Math.min(220, parent.width - 24))
                                     status: rr.row.badgeCode
                                     text: rr.row.badgeLabel
                                     dot: rr.row.dot

@@ -266,7 +266,6 @@ Item {
                                                 StatusBadge {
                                                     objectName: "levelBadge"
                                                     anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                                                    maximumWidth: Math.max(0, parent.width - 24)
                                                     status: row.modelData.level
                                                     dot: true
                                                 }

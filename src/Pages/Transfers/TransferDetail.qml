@@ -174,8 +174,6 @@ Card {
                         implicitHeight: 40
                         StatusBadge {
                             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                            // The column's room, when narrower than the badge's own bound.
-                            maximumWidth: Math.max(0, Math.min(220, parent.width - 24))
                             status: lineRow.row.status
                             dot: true
                         }

@@ -29,9 +29,12 @@ Item {
         spacing: 10
         readonly property color tone: root.clip.stateColor === "muted" ? Qt.rgba(1, 1, 1, 0.6) : C[root.clip.stateColor]
         Icon { Layout.alignment: Qt.AlignHCenter; kind: root.clip.stateIcon; size: 30; color: parent.tone; stroke: 1.8 }
+        // One line each, centred in the box and ending in an ellipsis where the box is narrower.
         Text {
             objectName: "stateTitle"
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             text: root.clip.statusLabel
             color: "white"
@@ -43,6 +46,9 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            // A few lines at most: the box keeps the picture's height whatever the server writes.
+            maximumLineCount: 3
+            elide: Text.ElideRight
             text: root.clip.stateText
             color: Qt.rgba(1, 1, 1, 0.75)
             font: Font.plex(12.5, Font.Regular)
@@ -50,7 +56,9 @@ Item {
         Text {
             objectName: "attemptsText"
             visible: root.clip.attempts.length > 0
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             text: root.clip.attempts
             color: Qt.rgba(1, 1, 1, 0.6)

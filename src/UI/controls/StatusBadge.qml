@@ -7,7 +7,9 @@ import Teravo.UI
 // when given, replaces the label and keeps the code's colours. `maximumWidth` bounds a pill
 // whose text comes from outside: past it, the text elides. A label is a word or two, so the
 // pill is bounded even when no place sets it (a code or label from the server can be of any
-// length); a table cell narrower than that gives its own room.
+// length). Narrower than that, the pill gives way to what holds it by itself: a column layout's
+// width, or the width of the item it stands in (a table cell) less its margin, kept clear on
+// both sides as a cell's inset; a row layout keeps it whole.
 Rectangle {
     id: root
 
@@ -18,13 +20,20 @@ Rectangle {
 
     readonly property var look: StatusBadgeMap.look(status)
     readonly property string shown: text === undefined || text === null ? look.label : text
+    readonly property int placing: StatusBadgeMap.placing(parent)
+    readonly property real room: placing === StatusBadgeMap.Cell
+                                 ? Math.max(0, parent.width - 2 * Math.max(anchors.leftMargin, anchors.rightMargin))
+                                 : Infinity
 
     // Held at its ideal size: a badge never wraps or stretches, and shrinks only to its bound,
     // which its implicit width keeps too, so a layout around it does not widen past it.
-    width: Math.min(implicitWidth, maximumWidth)
+    width: Math.min(implicitWidth, room)
     height: implicitHeight
     implicitWidth: Math.min((dot ? 11 : 0) + label.implicitWidth + 18, maximumWidth)
-    Layout.maximumWidth: maximumWidth
+    // In a column, as wide as the column up to its own width (whole points: the layout sets
+    // whole widths, and one a fraction short would cut the label's last letter).
+    Layout.fillWidth: placing === StatusBadgeMap.Column
+    Layout.maximumWidth: Math.ceil(implicitWidth)
     implicitHeight: row.implicitHeight + 5
     radius: height / 2
     color: look.bg

@@ -95,3 +95,16 @@ QVariantMap StatusBadgeMap::look(const QString &code) const
     const BadgeLook l = lookup(code);
     return {{u"fg"_qs, l.fg}, {u"bg"_qs, l.bg}, {u"label"_qs, l.label}};
 }
+
+int StatusBadgeMap::placing(const QQuickItem *holder)
+{
+    if (!holder)
+        return Laid;
+    if (holder->inherits("QQuickColumnLayout"))
+        return Column;
+    // Qt's layouts, its positioners (Row, Column, Flow, Grid) and the kit's own (Cols, Stack,
+    // FlowRow) set the badge's width or read it to place what follows.
+    if (holder->inherits("QQuickLayout") || holder->inherits("QQuickBasePositioner") || holder->inherits("ChildLayout"))
+        return Laid;
+    return Cell;
+}

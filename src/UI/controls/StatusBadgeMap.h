@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 // The one table that turns a server status code into a badge's colours and label, so that
@@ -35,4 +36,12 @@ public:
 
     // {fg, bg, label} for StatusBadge.qml.
     Q_INVOKABLE QVariantMap look(const QString &code) const;
+
+    // How the item that holds a badge places it, which decides how the badge gives way: a
+    // column layout gives it the column's width (Column), a row layout, a positioner or a kit
+    // layout lays it out at its own width (Laid), any other item (a table cell) holds it inside
+    // its own width (Cell).
+    enum Placing { Cell = 0, Column = 1, Laid = 2 };
+    Q_ENUM(Placing)
+    Q_INVOKABLE static int placing(const QQuickItem *holder);
 };
