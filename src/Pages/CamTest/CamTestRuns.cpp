@@ -445,7 +445,7 @@ void CamTestModel::simulate()
         const J firstBody = simulateWrite_.firstSent();
         WriteOnce::Lookup lookup;
         lookup.shows = [](const J &clip, const J &sent) -> std::optional<bool> {
-            if (clip.isNull())
+            if (!clip.has(QStringLiteral("shopId")))
                 return std::nullopt;
             return clip["shopId"].str() == sent["placeId"].str();
         };

@@ -184,7 +184,10 @@ QCoro::Task<> SupplierFormModel::saving(std::shared_ptr<SupplierFormModel> self)
             auto putting = self->api->put(QStringLiteral("api/suppliers/") + API::seg(*self->editing), b);
             reply = co_await putting;
         } else {
-            auto posting = self->create_.create(self->api, QStringLiteral("api/suppliers"), b, {}, [](const J &r) {
+            // The reply may hold the supplier under "supplier".
+            WriteOnce::Lookup lookup;
+            lookup.within = [](const J &r) { return Write::named(r["supplier"]) ? r["supplier"] : r; };
+            auto posting = self->create_.create(self->api, QStringLiteral("api/suppliers"), b, lookup, {}, [](const J &r) {
                 return Write::named(r) || Write::named(r["supplier"]);
             });
             reply = co_await posting;
