@@ -2,6 +2,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace Write {
 
 bool lost(const APIError &e)
@@ -20,12 +22,100 @@ QString unknownText(const Noun &noun)
         .arg(noun.word);
 }
 
+QString mayBeStoredText(const Noun &noun)
+{
+    if (noun.feminine)
+        return QStringLiteral("وقد تكون %1 محفوظة على الخادم. سيُتحقق منها قبل المحاولة التالية.").arg(noun.word);
+    return QStringLiteral("وقد يكون %1 محفوظاً على الخادم. سيُتحقق منه قبل المحاولة التالية.").arg(noun.word);
+}
+
+QString earlierUnknownText(const Noun &noun)
+{
+    if (noun.feminine)
+        return QStringLiteral("لم يصل رد الخادم على %1 السابقة، وقد تكون محفوظة عليه: ابحث عنها قبل إدخالها من جديد.")
+            .arg(noun.word);
+    return QStringLiteral("لم يصل رد الخادم على %1 السابق، وقد يكون محفوظاً عليه: ابحث عنه قبل إدخاله من جديد.")
+        .arg(noun.word);
+}
+
+QString firstSentText(const Noun &noun, const QString &named)
+{
+    const QString what = named.isEmpty() ? noun.word : noun.word + QLatin1Char(' ') + named;
+    if (noun.feminine)
+        return QStringLiteral("حُفظت %1 كما أُرسلت أول مرة، قبل التعديل؛ لم يُرسل التعديل.").arg(what);
+    return QStringLiteral("حُفظ %1 كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل.").arg(what);
+}
+
+QString firstSentNote(const Noun &noun)
+{
+    if (noun.feminine)
+        return QStringLiteral("حُفظت كما أُرسلت أول مرة، قبل التعديل؛ لم يُرسل التعديل.");
+    return QStringLiteral("حُفظ كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل.");
+}
+
+namespace {
+
+// A value as a record and a body both may spell it: texts without outer blanks, lists of plain
+// values in any order.
+QByteArray plain(const J &v)
+{
+    switch (v.kind()) {
+    case J::Kind::Str:
+        return J(v.str().trimmed()).toJson();
+    case J::Kind::Arr: {
+        QList<QByteArray> parts;
+        for (const J &e : v.rawArr())
+            parts.append(plain(e));
+        std::sort(parts.begin(), parts.end());
+        return '[' + parts.join(',') + ']';
+    }
+    case J::Kind::Obj: {
+        QList<QByteArray> parts;
+        for (auto it = v.rawObj().begin(); it != v.rawObj().end(); ++it)
+            parts.append(J(it.key()).toJson() + ':' + plain(it.value()));
+        std::sort(parts.begin(), parts.end());
+        return '{' + parts.join(',') + '}';
+    }
+    default:
+        return v.toJson();
+    }
+}
+
+} // namespace
+
+std::optional<bool> isOf(const J &record, const J &sent, const J &first)
+{
+    QStringList names = sent.rawObj().keys();
+    for (const QString &name : first.rawObj().keys())
+        if (!names.contains(name))
+            names.append(name);
+    bool mine = false;
+    bool theirs = false;
+    for (const QString &name : std::as_const(names)) {
+        const QByteArray now = plain(sent[name]);
+        const QByteArray then = plain(first[name]);
+        if (now == then || !record.has(name))
+            continue;
+        const QByteArray held = plain(record[name]);
+        mine = mine || held == now;
+        theirs = theirs || held == then;
+    }
+    if (mine == theirs)
+        return std::nullopt;
+    return mine;
+}
+
 APIError unknown(const APIError &cause, const Noun &noun)
 {
     // A server that answered with its own words (a 5xx with a message) is heard out: what it
-    // says is truer than a lost connection, though the write may still be held.
+    // says is truer than a lost connection, though the write may still be held, and the next
+    // try checks it.
     if (cause.status >= 500 && cause.fromServer) {
-        APIError told(cause.status, QStringLiteral("unknown"), cause.message);
+        QString words = cause.message.trimmed();
+        static const QString ends = QStringLiteral(".!?؟");
+        if (!words.isEmpty() && !ends.contains(words.back()))
+            words += QLatin1Char('.');
+        APIError told(cause.status, QStringLiteral("unknown"), words + QLatin1Char(' ') + mayBeStoredText(noun));
         told.fromServer = true;
         return told;
     }
@@ -141,6 +231,14 @@ void WriteOnce::reset()
     path_.clear();
 }
 
+QString WriteOnce::newForm()
+{
+    const bool was = unsure();
+    reset();
+    about_.clear();
+    return was ? Write::earlierUnknownText(noun_) : QString();
+}
+
 void WriteOnce::about(const QString &what)
 {
     if (what != about_)
@@ -156,18 +254,22 @@ QByteArray WriteOnce::key()
 }
 
 QCoro::Task<J> WriteOnce::settle(std::function<QCoro::Task<J>(QByteArray key)> send, QString path, QByteArray sent,
-                                 IsRecord isRecord)
+                                 J sentBody, IsRecord isRecord)
 {
     // A key belongs to one write: another route is another record.
     if (path != path_)
         reset();
     const bool retry = unsure();
-    if (!retry)
+    if (!retry) {
         first_ = sent;
+        firstBody_ = std::move(sentBody);
+    }
     const bool corrected = retry && sent != first_;
     path_ = path;
     repeated_ = false;
     corrected_ = false;
+    firstKept_ = false;
+    readBack_.reset();
     std::optional<APIError> failure;
     J reply;
     try {
@@ -193,13 +295,54 @@ QCoro::Task<J> WriteOnce::settle(std::function<QCoro::Task<J>(QByteArray key)> s
 
 QCoro::Task<J> WriteOnce::create(std::shared_ptr<API> api, QString path, Body body, Cancel cancel, IsRecord isRecord)
 {
+    auto sending = create(std::move(api), std::move(path), std::move(body), Lookup{}, std::move(cancel), std::move(isRecord));
+    J reply = co_await sending;
+    co_return reply;
+}
+
+QCoro::Task<J> WriteOnce::create(std::shared_ptr<API> api, QString path, Body body, Lookup lookup, Cancel cancel,
+                                 IsRecord isRecord)
+{
+    const J sent = body.clean();
     auto sending = settle(
         [api, path, body, cancel](QByteArray key) {
             return api->post(path, body, cancel, {{"Idempotency-Key", key}});
         },
-        path, body.toJson(), std::move(isRecord));
+        path, body.toJson(), sent, std::move(isRecord));
     J reply = co_await sending;
+    // The same members in another order (a set of ids) are no correction.
+    if (corrected_ && Write::plain(sent) == Write::plain(firstBody_))
+        corrected_ = false;
+    if (corrected_) {
+        auto judging = judge(api, reply, sent, std::move(lookup));
+        co_await judging;
+    }
     co_return reply;
+}
+
+QCoro::Task<> WriteOnce::judge(std::shared_ptr<API> api, J reply, J sent, Lookup lookup)
+{
+    const J first = firstBody_;
+    const auto shows = [&](const J &record) {
+        return lookup.shows ? lookup.shows(record, sent) : Write::isOf(record, sent, first);
+    };
+    std::optional<bool> mine = shows(lookup.within ? lookup.within(reply) : reply);
+    const QString path = !mine && lookup.path ? lookup.path(reply) : QString();
+    if (!path.isEmpty()) {
+        try {
+            auto reading = api->get(path);
+            J record = co_await reading;
+            if (lookup.pick)
+                record = lookup.pick(record, reply);
+            mine = shows(record);
+            readBack_ = std::move(record);
+        } catch (const APIError &) {
+            // Unread, the record is taken as the first try's, the likely one.
+        }
+    }
+    // Where nothing shows which, the first try is the likely one: a reply is mostly lost after
+    // the server acted.
+    firstKept_ = !mine.value_or(false);
 }
 
 namespace {
@@ -213,6 +356,15 @@ QByteArray formSent(const QList<std::pair<QString, QString>> &fields, const API:
     return out + file.name.toUtf8() + '\n' + file.filename.toUtf8() + '\n' + QByteArray::number(qHash(file.data));
 }
 
+J formBody(const QList<std::pair<QString, QString>> &fields, const API::FormFile &file)
+{
+    J::Object o;
+    for (const auto &[name, value] : fields)
+        o.insert(name, J(value));
+    o.insert(QStringLiteral("file"), J(file.filename));
+    return J(o);
+}
+
 } // namespace
 
 QCoro::Task<J> WriteOnce::createForm(std::shared_ptr<API> api, QString path, QList<std::pair<QString, QString>> fields,
@@ -222,7 +374,9 @@ QCoro::Task<J> WriteOnce::createForm(std::shared_ptr<API> api, QString path, QLi
         [api, path, fields, file, cancel](QByteArray key) {
             return api->postForm(path, fields, file, cancel, {{"Idempotency-Key", key}});
         },
-        path, formSent(fields, file), std::move(isRecord));
+        path, formSent(fields, file), formBody(fields, file), std::move(isRecord));
     J reply = co_await sending;
+    // An upload's reply shows no fields of its form: a corrected one is taken as its first try.
+    firstKept_ = corrected_;
     co_return reply;
 }

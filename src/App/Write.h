@@ -44,6 +44,20 @@ bool lost(const APIError &e);
 // The failure of a write whose outcome is unknown (code "unknown"), in the record's words.
 APIError unknown(const APIError &cause, const Noun &noun);
 QString unknownText(const Noun &noun);
+// What follows the server's own words on a 5xx: the record may be on it, and the next try checks.
+QString mayBeStoredText(const Noun &noun);
+// What a new form says while the last one's outcome is unknown, so that a user about to type the
+// same record again looks for it first.
+QString earlierUnknownText(const Noun &noun);
+// What a page says when a corrected form came back as the record its first try stored. `named`
+// follows the noun when given: "التكليف إلى …", "الاتفاقية «…»".
+QString firstSentText(const Noun &noun, const QString &named = {});
+// The same as a note after a text that names the record already: "حُفظ كما أُرسل أول مرة…".
+QString firstSentNote(const Noun &noun);
+// Whether `record` is the one `sent` asks for rather than `first`, judged on the members in
+// which the two bodies differ (lists of plain values in any order, texts without outer blanks).
+// Nothing when the record shows none of them.
+std::optional<bool> isOf(const J &record, const J &sent, const J &first);
 // A 2xx whose body is not the record (code "unexpected").
 APIError unexpected(int status = 200);
 // True for the two failures above: their text is whole, not a reason for "لم يُحفظ: ".
@@ -85,8 +99,9 @@ QCoro::Task<std::optional<J>> toStatus(std::shared_ptr<API> api, QString path, Q
 
 } // namespace Write
 
-// One create of one page: the key of its tries. Keep it as long as the page may retry the
-// same write (one per form, one per draft).
+// One create of one page: the key of its tries. A key belongs to one form: it lives while that
+// form is sent again, corrected or not, and a form that the page's "new" operation clears starts
+// another (`newForm()`). Keep one per form, one per draft.
 class WriteOnce
 {
 public:
@@ -99,12 +114,23 @@ public:
     bool repeated() const { return repeated_; }
     // True when the last create repeated the key of a try whose outcome was unknown with another
     // body than that try's (the user corrected the form meanwhile): the record is the first try's
-    // when the server held it, the correction's when it did not. A page whose record shows what
-    // was stored tells them apart; otherwise the first try is the likely one (a reply is mostly
-    // lost after the server acted).
+    // when the server held it, the correction's when it did not; `firstKept()` tells which.
     bool correctedRetry() const { return corrected_; }
+    // True when the last create was a corrected retry and the record the server holds is the
+    // first try's (or nothing shows which, and the first try is the likely one): the correction
+    // was not stored. The page then tells `Write::firstSentText`, shows and acts on that record,
+    // and keeps the correction on its form.
+    bool firstKept() const { return firstKept_; }
+    // What the key's first try sent: the record as stored when `firstKept()` and the reply does
+    // not show it.
+    const J &firstSent() const { return firstBody_; }
+    // The record read back to tell a corrected retry apart, when one was read.
+    const std::optional<J> &readBack() const { return readBack_; }
     // Forgets an unknown outcome: the next create is a new record.
     void reset();
+    // The page's "new" operation cleared the form: the next create is another record. Gives the
+    // note the new form shows when the last one's outcome is unknown (empty otherwise).
+    QString newForm();
     // Names the record the next create asks for (a customer, say): another one than the last
     // try's is another record, so its key is new.
     void about(const QString &what);
@@ -125,15 +151,37 @@ public:
     // Any JSON reply but null counts (an import's summary, a list of results).
     static bool anyReply(const J &reply) { return reply.kind() != J::Kind::Null; }
 
+    // How a corrected retry learns whose record came back.
+    struct Lookup
+    {
+        // Whether `record` is the one `sent` asks for; nothing when it does not show. By default
+        // `Write::isOf` against the first try's body.
+        std::function<std::optional<bool>(const J &record, const J &sent)> shows;
+        // The record within a reply that holds more (a customer's file and its newest payment);
+        // by default the reply itself.
+        std::function<J(const J &reply)> within;
+        // Where the reply does not show it: the path that reads the record back by the id the
+        // reply gives (empty: none), and the record within what it reads (by default all of it).
+        std::function<QString(const J &reply)> path;
+        std::function<J(const J &read, const J &reply)> pick;
+    };
+    // `create` with the look at a corrected retry's record.
+    QCoro::Task<J> create(std::shared_ptr<API> api, QString path, Body body, Lookup lookup, Cancel cancel = {},
+                          IsRecord isRecord = Write::named);
+
 private:
     QCoro::Task<J> settle(std::function<QCoro::Task<J>(QByteArray key)> send, QString path, QByteArray sent,
-                          IsRecord isRecord);
+                          J sentBody, IsRecord isRecord);
+    QCoro::Task<> judge(std::shared_ptr<API> api, J reply, J sent, Lookup lookup);
 
     Write::Noun noun_;
     QByteArray key_;
     QString path_;
     QString about_;
     QByteArray first_; // what the key's first try sent
+    J firstBody_;
+    std::optional<J> readBack_;
     bool repeated_ = false;
     bool corrected_ = false;
+    bool firstKept_ = false;
 };

@@ -284,7 +284,8 @@ void TestAgreements::createdIdReply()
     }
     QVERIFY(QTest::qWaitFor([&] { return a.s.server.count("GET", "api/agreements") == 2 && !a.m->isBusy(); }, 3000));
     QCOMPARE(a.s.server.count("POST", "api/agreements"), 1);
-    QCOMPARE(a.m->toast(), QStringLiteral("أُضيفت اتفاقية «جديدة »"));
+    // The toast names the agreement as sent and stored, without the typed trailing blank.
+    QCOMPARE(a.m->toast(), QStringLiteral("أُضيفت اتفاقية «جديدة»"));
     QCOMPARE(a.m->editingIdText(), id);
     QVERIFY(a.m->hasEditingId());
     QCOMPARE(Bidi::bare(a.m->panelTitle()), a.m->name());

@@ -348,7 +348,8 @@ void TestCustomerDocs::serverErrorKeepsItsWords()
                                      fake::Reply::json(marker(1))});
     d.m->addFiles("كشف الراتب", "SalarySlip", std::optional<QList<QUrl>>(urls));
     QVERIFY(d.idle());
-    QCOMPARE(d.m->error(), std::optional<QString>(words));
+    // The server's words, then that the document may be on it.
+    QCOMPARE(d.m->error(), std::optional<QString>(words + QLatin1Char(' ') + Write::mayBeStoredText({QStringLiteral("المستند"), false})));
     d.m->addFiles("كشف الراتب", "SalarySlip", std::optional<QList<QUrl>>(urls));
     QVERIFY(d.idle());
     QCOMPARE(d.m->error(), std::optional<QString>(Write::unknownText({QStringLiteral("المستند"), false})));

@@ -42,6 +42,7 @@
 #include "VouchersFormModel.h"
 #include "VouchersModel.h"
 #include "WatchEmployeeModel.h"
+#include "Recorder.h"
 #include "Write.h"
 
 #include <QtTest>
@@ -1236,6 +1237,407 @@ SelfSaving returnPage(Env &e)
 using Open = SelfSaving (*)(Env &);
 const QList<std::pair<const char *, Open>> selfSaving{{"purchase invoice", purchasePage}, {"purchase return", returnPage}};
 
+// One create's form as a user fills it: the first version (0) and a correction (1), each with a
+// marker the server's record shows.
+struct Form
+{
+    QByteArray method;
+    QString path;
+    Write::Noun noun;
+    std::function<void(int)> fill;       // types version 0 or 1 into the form
+    std::function<void()> press;         // the send
+    std::function<bool()> idle;
+    std::function<QString()> said;       // the page's toast or error line
+    std::function<int(int)> held;        // how many records of version 0 or 1 the server holds
+    // The page's "new" operation, which empties the form (the page then fills version 1); none:
+    // the form lives as long as its page, and another page is another form.
+    std::function<void()> fresh = {};
+    // What the page's text names of each version's record (empty: it names neither).
+    std::function<QString(int)> named = {};
+    // After a correction that was not stored: the form still holds it.
+    std::function<bool()> keeps = {};
+};
+
+QString marked(const char *what, int v)
+{
+    return QString::fromUtf8(what) + (v == 0 ? QStringLiteral("-أول") : QStringLiteral("-ثان"));
+}
+
+Form agreementForm(Env &e)
+{
+    auto m = PageModel::make<AgreementsModel>(e.shell());
+    settled(m);
+    const QString shop = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000001");
+    const auto named = [](int v) { return marked("اتفاقية", v); };
+    m->newAgreement();
+    m->toggleShop(shop);
+    Form f{"POST", "api/agreements", {QStringLiteral("الاتفاقية"), true},
+           [m, named](int v) { m->setName(named(v)); },
+           [m] { m->save(); },
+           [m] { return !m->isBusy(); },
+           [m] { return m->hasError() ? m->errorText() : m->toast(); },
+           [&e, named](int v) { return count(e.get(QStringLiteral("api/agreements")), [&](const J &a) { return a["name"].str() == named(v); }); }};
+    f.fresh = [m, shop] {
+        m->newAgreement();
+        m->toggleShop(shop);
+    };
+    f.named = named;
+    return f;
+}
+
+Form voucherForm(Env &e)
+{
+    auto m = PageModel::make<VouchersModel>(e.shell());
+    settled(m);
+    auto form = m->form;
+    form->setKind(QStringLiteral("Payment"));
+    form->setBoxId(box1);
+    form->setCategory(QStringLiteral("أجور:شهرية"));
+    const auto named = [](int v) { return marked("سند", v); };
+    Form f{"POST", "api/finance/vouchers", {QStringLiteral("السند"), false},
+           [form, named](int v) {
+               form->setAmount(v == 0 ? QStringLiteral("1000") : QStringLiteral("2222"));
+               form->setParty(named(v));
+               form->setDescription(named(v));
+           },
+           [form] { form->save(); },
+           [m, form] { return !m->isBusy() && !form->isBusy(); },
+           [m, form] { return form->hasError() ? form->errorText() : m->toast().value_or(QString()); },
+           [&e, named](int v) {
+               return int(e.get(QStringLiteral("api/finance/vouchers?q=") + API::q(named(v)))["total"].integer());
+           }};
+    f.keeps = [form, named] {
+        return form->property("party").toString() == named(1) && form->property("amount").toString() == QStringLiteral("2222");
+    };
+    return f;
+}
+
+Form supplierPaymentForm(Env &e)
+{
+    auto m = PageModel::make<SupplierPageModel>(e.shell(), supplier1, std::weak_ptr<PurchasesModel>());
+    settled(m);
+    m->startPay();
+    m->setPayBox(box1);
+    const auto amount = [](int v) { return v == 0 ? 777 : 778; };
+    Form f{"POST", "api/finance/vouchers", {QStringLiteral("سند الصرف"), false},
+           [m, amount](int v) { m->setPayAmount(QString::number(amount(v))); },
+           [m] { m->pay(); },
+           [m] { return !m->isBusy(); },
+           [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+           [&e, amount](int v) {
+               return count(e.get(QStringLiteral("api/finance/vouchers?kind=Payment"))["items"],
+                            [&](const J &x) { return x["amount"].num() == amount(v); });
+           }};
+    f.fresh = [m] {
+        m->startPay();
+        if (!m->paying())
+            m->startPay();
+    };
+    f.named = [amount](int v) { return QString::number(amount(v)); };
+    return f;
+}
+
+Form customerPaymentForm(Env &e)
+{
+    auto m = PageModel::make<CustomerFileModel>(e.shell(), customer, std::nullopt);
+    settled(m);
+    m->startPayment();
+    const auto named = [](int v) { return marked("دفعة", v); };
+    Form f{"POST", "api/payments", {QStringLiteral("الدفعة"), true},
+           [m, named](int v) {
+               m->setPayAmount(v == 0 ? QStringLiteral("1000") : QStringLiteral("1100"));
+               m->setPayReference(named(v));
+           },
+           [m] { m->savePayment(); },
+           [m] { return !m->isBusy(); },
+           [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+           [&e, named](int v) {
+               return count(e.get(QStringLiteral("api/customers/") + customer)["recentPayments"],
+                            [&](const J &p) { return p["reference"].str() == named(v); });
+           }};
+    f.fresh = [m] { m->startPayment(); };
+    return f;
+}
+
+void journalLines(const std::shared_ptr<JournalModel> &m)
+{
+    while (m->draft().size() < 2)
+        m->addLine();
+    const auto id = [m](int i) { return m->draft()[i].id.toString(QUuid::WithoutBraces); };
+    m->setLineAccount(id(0), QStringLiteral("411"));
+    m->setLineDebit(id(0), QStringLiteral("500"));
+    m->setLineAccount(id(1), QStringLiteral("401"));
+    m->setLineCredit(id(1), QStringLiteral("500"));
+}
+
+Form journalForm(Env &e)
+{
+    auto m = PageModel::make<JournalModel>(e.shell());
+    settled(m);
+    m->startAdd();
+    const auto named = [](int v) { return marked("قيد", v); };
+    Form f{"POST", "api/finance/journal", {QStringLiteral("القيد"), false},
+           [m, named](int v) {
+               journalLines(m);
+               m->setNewDescription(named(v));
+           },
+           [m] { m->saveEntry(); },
+           [m] { return !m->isBusy() && !m->posting(); },
+           [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+           [&e, m, named](int v) {
+               return count(e.get(JournalModel::path(m->month(), QString(), 1))["entries"],
+                            [&](const J &x) { return x["description"].str() == named(v); });
+           }};
+    f.fresh = [m] { m->startAdd(); };
+    f.keeps = [m, named] { return m->adding() && m->newDescription() == named(1); };
+    return f;
+}
+
+Form assignmentForm(Env &e)
+{
+    auto m = PageModel::make<RequestsDeskModel>(e.shell());
+    settled(m);
+    m->openAssign();
+    prepare([&] { return !m->assignEmployee().isEmpty(); });
+    const auto named = [](int v) { return marked("تكليف", v); };
+    Form f{"POST", "api/requests/assign", {QStringLiteral("التكليف"), false},
+           [m, named](int v) { m->setAssignTitle(named(v)); },
+           [m] { m->sendAssign(); },
+           [m] { return !m->sending() && !m->isBusy(); },
+           [m] { return m->assignError() ? m->assignErrorText() : m->toastText(); },
+           [&e, named](int v) {
+               return count(e.get(QStringLiteral("api/requests/desk?status=pending&type=assignment"))["items"],
+                            [&](const J &r) { return r["title"].str() == named(v); });
+           }};
+    f.fresh = [m] {
+        m->setAssigning(false);
+        m->openAssign();
+    };
+    f.keeps = [m, named] { return m->assigning() && m->assignTitle() == named(1); };
+    return f;
+}
+
+Form newCustomerForm(Env &e)
+{
+    auto m = PageModel::make<NewCustomerModel>(e.shell());
+    e.shell()->push(m);
+    const auto named = [](int v) { return marked("عميل", v); };
+    const auto file = [&e]() -> CustomerFileModel * { return dynamic_cast<CustomerFileModel *>(e.shell()->page().get()); };
+    Form f{"POST", "api/customers", {QStringLiteral("العميل"), false},
+           [m, named](int v) {
+               m->fullName = named(v);
+               m->nationalId = v == 0 ? QStringLiteral("109870123456789012") : QStringLiteral("109870123456789013");
+               m->phone = v == 0 ? QStringLiteral("0550123456") : QStringLiteral("0550123457");
+           },
+           [m] { m->save(); },
+           [m, file] { return !m->isBusy() && (!file() || !file()->isBusy()); },
+           [m, file] { return !m->errorText().isEmpty() || !file() ? m->errorText() : file()->toastText(); },
+           [&e, named](int v) { return int(e.get(QStringLiteral("api/customers?q=") + API::q(named(v)))["total"].integer()); }};
+    return f;
+}
+
+Form transferForm(Env &e)
+{
+    auto m = PageModel::make<TransfersModel>(e.shell());
+    settled(m);
+    m->startCreate();
+    prepare([&] { return !m->isBusy() && !m->available().isEmpty(); });
+    if (!m->available().isEmpty())
+        m->toggle(m->available().first().id());
+    const auto named = [](int v) { return marked("تحويل", v); };
+    return {"POST", "api/stock/transfers", {QStringLiteral("التحويل"), false},
+            [m, named](int v) { m->setNote(named(v)); },
+            [m] { m->send(); },
+            [m] { return !m->isBusy() && !m->sending(); },
+            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+            [&e, named](int v) {
+                return count(e.get(QStringLiteral("api/stock/transfers")), [&](const J &t) { return t["note"].str() == named(v); });
+            }};
+}
+
+Form afterSaleForm(Env &e)
+{
+    const QString id = QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0101");
+    auto m = PageModel::make<AfterSaleModel>(e.shell(), id, std::nullopt);
+    prepare([&] { return !m->isBusy() && m->hasCustomer(); });
+    m->setKind(QStringLiteral("WriteOff"));
+    const auto named = [](int v) { return marked("طلب", v); };
+    Form f{"POST", "api/aftersale", {QStringLiteral("الطلب"), false},
+           [m, named](int v) { m->setReason(named(v)); },
+           [m] { m->submit(); },
+           [m] { return !m->isBusy(); },
+           [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+           [&e, id, named](int v) {
+               return count(e.get(QStringLiteral("api/aftersale?customerId=") + id)["items"],
+                            [&](const J &r) { return r["reason"].str() == named(v); });
+           }};
+    f.keeps = [m, named] { return m->reason() == named(1); };
+    return f;
+}
+
+Form supplierDialogForm(Env &e)
+{
+    auto saved = std::make_shared<QString>();
+    auto d = SupplierFormModel::make(e.h.app->api, std::nullopt, QString(), false, [saved](const J &r) {
+        *saved = (Write::named(r["supplier"]) ? r["supplier"] : r)["name"].str();
+    }, [] {});
+    const auto named = [](int v) { return marked("مورد", v); };
+    Form f{"POST", "api/suppliers", {QStringLiteral("المورد"), false},
+           [d, named](int v) { d->setName(named(v)); },
+           [d] { d->save(); },
+           [d] { return !d->busy(); },
+           [d, saved] { return !d->errorText().isEmpty() ? d->errorText() : *saved; },
+           [&e, named](int v) {
+               return count(e.get(QStringLiteral("api/suppliers?q=") + API::q(named(v))), [&](const J &x) { return x["name"].str() == named(v); });
+           }};
+    f.named = named;
+    f.keeps = [d, named] { return d->name() == named(1); };
+    return f;
+}
+
+Form quickItemForm(Env &e)
+{
+    auto made = std::make_shared<QString>();
+    auto d = QuickItemModel::make(e.h.app->api, QString(), [made](const J &item, qint64, double) { *made = item["name"].str(); }, [] {});
+    d->cost = QStringLiteral("100");
+    const auto named = [](int v) { return marked("صنف", v); };
+    Form f{"POST", "api/items", {QStringLiteral("الصنف"), false},
+           [d, named](int v) { d->name = named(v); },
+           [d] { d->create(); },
+           [d] { return !d->busy(); },
+           [d, made] { return !d->errorText().isEmpty() ? d->errorText() : *made; },
+           [&e, named](int v) {
+               return count(e.get(QStringLiteral("api/purchases/items?q=") + API::q(named(v)))["items"],
+                            [&](const J &i) { return i["name"].str() == named(v); });
+           }};
+    f.named = named;
+    f.keeps = [d, named] { return d->name == named(1); };
+    return f;
+}
+
+Form caseNoteForm(Env &e)
+{
+    auto m = PageModel::make<LateModel>(e.shell(), std::nullopt, false, QString());
+    settled(m);
+    int row = -1;
+    for (int i = 0; i < m->items().size() && row < 0; ++i)
+        if (!m->items()[i]["caseId"].isNull())
+            row = i;
+    prepared = prepared && row >= 0;
+    if (row >= 0)
+        m->pickAt(row);
+    prepare([m] { return !m->isBusy() && m->hasFile(); });
+    const QString caseId = m->file() ? (*m->file())["id"].str() : QString();
+    const auto named = [](int v) { return marked("ملاحظة", v); };
+    Form f{"POST", QStringLiteral("api/followup/cases/") + caseId + QStringLiteral("/notes"), {QStringLiteral("الملاحظة"), true},
+           [m, named](int v) { m->setNoteText(named(v)); },
+           [m] { m->addNote(); },
+           [m] { return !m->isBusy(); },
+           [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+           [&e, caseId, named](int v) {
+               return count(e.get(QStringLiteral("api/followup/cases/") + caseId)["notes"], [&](const J &n) { return n["text"].str() == named(v); });
+           }};
+    f.keeps = [m, named] { return m->noteText() == named(1); };
+    return f;
+}
+
+Form chequeForm(Env &e)
+{
+    auto m = PageModel::make<ChequeModel>(e.shell(), QStringLiteral("a9e1b2c3-0000-4000-8000-000000000001"));
+    settled(m);
+    const auto named = [](int v) { return marked("CH", v); };
+    const auto ready = [m] { return m->hasPreview() && !m->proposalPending() && !m->isBusy(); };
+    Form f{"POST", "api/agreements/cheques", {QStringLiteral("الشيك"), false},
+           [m, named, ready](int v) {
+               m->setChequeNo(named(v));
+               m->setAmount(v == 0 ? QStringLiteral("9000") : QStringLiteral("9900"));
+               prepare(ready);
+           },
+           [m] { m->save(); },
+           [m] { return !m->isBusy(); },
+           [m] { return m->hasError() ? m->errorText() : m->savedTitle(); },
+           // The sample keeps no list of cheques: the records made are counted, and the saved
+           // line names which.
+           [](int) { return -1; }};
+    f.fresh = [m] { m->another(); };
+    f.named = named;
+    return f;
+}
+
+// The camera test's simulated print: its record is the clip the server makes on the chosen
+// shop's main camera, and the page's temporary agent pulls it.
+const QString printShop0 = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000001");
+const QString printShop1 = QStringLiteral("5a0e0c1d-0000-4000-8000-000000000002");
+
+Form printForm(Env &e)
+{
+    auto m = PageModel::make<CamTestModel>(e.shell(), printShop0);
+    prepare([m] { return m->storage().has_value() && !m->isBusy(); });
+    const auto shop = [](int v) { return v == 0 ? printShop0 : printShop1; };
+    Form f{"POST", "api/videos/test", {},
+           [m, shop](int v) { m->setPlaceId(shop(v)); },
+           [m] { m->simulate(); },
+           [m] { return !m->isBusy() && !m->simulating(); },
+           [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+           [&e, shop](int v) {
+               return count(e.get(QStringLiteral("api/videos/test")), [&](const J &r) { return !r["direct"].boolean() && r["shopId"].str() == shop(v); });
+           }};
+    f.named = [](int v) { return v == 0 ? QStringLiteral("باب الزوار") : QStringLiteral("القبة"); };
+    // The agent pulls the clip the server holds.
+    f.keeps = [m] { return m->tempAgent() && m->tempAgent()->shopId == printShop0; };
+    return f;
+}
+
+
+Form countOrderForm(Env &e)
+{
+    auto m = PageModel::make<CountsModel>(e.shell());
+    settled(m);
+    const QString branch = QStringLiteral("w1000000-0000-4000-8000-000000000002");
+    const auto open = [m, branch] {
+        m->newOrder();
+        if (m->order())
+            m->order()->toggleBranch(branch);
+    };
+    open();
+    prepared = prepared && m->order();
+    const auto named = [](int v) { return marked("جرد", v); };
+    const auto form = [m] { return m->order(); };
+    Form f{"POST", "api/counts/orders", {QStringLiteral("أمر الجرد"), false},
+           [form, named](int v) {
+               if (form())
+                   form()->setNote(named(v));
+           },
+           [m] { m->sendOrder(); },
+           [m] { return !m->isBusy() && (!m->order() || !m->order()->busy()); },
+           [m] { return m->order() && !m->order()->errorText().isEmpty() ? m->order()->errorText() : m->toastText(); },
+           [&e, named](int v) {
+               return count(e.get(QStringLiteral("api/counts/tasks?status=open")), [&](const J &t) { return t["note"].str() == named(v); });
+           }};
+    f.fresh = open;
+    f.keeps = [form, named] { return form() && form()->note() == named(1); };
+    return f;
+}
+
+using MakeForm = Form (*)(Env &);
+const QList<std::pair<const char *, MakeForm>> forms{
+    {"agreement", agreementForm},
+    {"voucher", voucherForm},
+    {"supplier payment", supplierPaymentForm},
+    {"customer payment", customerPaymentForm},
+    {"journal entry", journalForm},
+    {"assignment", assignmentForm},
+    {"new customer", newCustomerForm},
+    {"transfer", transferForm},
+    {"after-sale request", afterSaleForm},
+    {"supplier", supplierDialogForm},
+    {"quick item", quickItemForm},
+    {"case note", caseNoteForm},
+    {"cheque", chequeForm},
+    {"count order", countOrderForm},
+    {"simulated print", printForm},
+};
+
 } // namespace
 
 class TestWrites : public QObject
@@ -1253,6 +1655,10 @@ private Q_SLOTS:
     void endedSessionNamesTheDraft_data() { closingWaitsForTheSave_data(); }
     void endedSessionNamesTheDraft();
     void returnTwiceSendsOnce();
+    void aKeyBelongsToOneForm_data();
+    void aKeyBelongsToOneForm();
+    void serverWordsThenMayBeStored_data();
+    void serverWordsThenMayBeStored();
     void keyLivesUntilADefiniteAnswer();
     void readBackAskedOnceMore();
     void unseenStateProvesNothing();
@@ -1387,6 +1793,106 @@ void TestWrites::returnTwiceSendsOnce()
     m->pay();
     QVERIFY(QTest::qWaitFor([&] { return !m->isBusy() && m->toast().has_value(); }, 5000));
     QCOMPARE(e.fake().count("POST", "api/finance/vouchers"), 1);
+}
+
+
+void TestWrites::aKeyBelongsToOneForm_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("then");
+    for (int i = 0; i < forms.size(); ++i) {
+        QTest::addRow("%s, stored then lost, a new form", forms[i].first) << i << 0;
+        QTest::addRow("%s, stored then lost, corrected", forms[i].first) << i << 1;
+        QTest::addRow("%s, never reached, corrected", forms[i].first) << i << 2;
+    }
+}
+
+// A key belongs to one form. The first version's reply is lost (after the server stored it, or
+// before it reached it); then either a new form sends another record, which the server makes as
+// its own, or the same form sends a correction under the kept key: the page tells the record the
+// server holds, the first version when it was stored, the correction when it was not.
+void TestWrites::aKeyBelongsToOneForm()
+{
+    QFETCH(int, form);
+    QFETCH(int, then);
+    enum { NewForm, Corrected, NeverReached };
+    Env e;
+    QVERIFY(e.start());
+    prepared = true;
+    Form f = forms[form].second(e);
+    QVERIFY(prepared);
+    const QString notSent = Write::firstSentNote(f.noun).section(QStringLiteral("؛"), -1).trimmed();
+    f.fill(0);
+    const int before[2] = {f.held(0), f.held(1)};
+    const int madeBefore = e.fake().made(f.method, f.path);
+    e.fake().failNext(f.method, f.path, fake::Fault::Closed, then != NeverReached);
+    f.press();
+    QVERIFY(QTest::qWaitFor([&] { return e.fake().count(f.method, f.path) >= 1 && f.idle(); }, 8000));
+    QVERIFY2(!f.said().isEmpty(), "the unknown outcome is told");
+    if (then == NewForm) {
+        if (f.fresh) {
+            f.fresh();
+            // The new form warns that the last one may be on the server.
+            QVERIFY2(f.said().contains(Write::earlierUnknownText(f.noun)), qPrintable(f.said()));
+        } else {
+            f = forms[form].second(e);
+            QVERIFY(prepared);
+        }
+    }
+    f.fill(1);
+    const int sends = e.fake().count(f.method, f.path);
+    f.press();
+    QVERIFY(QTest::qWaitFor([&] { return e.fake().count(f.method, f.path) > sends && f.idle(); }, 8000));
+    QTest::qWait(50);
+    QVERIFY(f.idle());
+    const QString said = f.said();
+    const int stored[2] = {then == NeverReached ? 0 : 1, then == Corrected ? 0 : 1};
+    if (f.held(0) < 0) {
+        QCOMPARE(e.fake().made(f.method, f.path) - madeBefore, stored[0] + stored[1]);
+    } else {
+        QVERIFY2(f.held(0) - before[0] == stored[0] && f.held(1) - before[1] == stored[1],
+                 qPrintable(QStringLiteral("held %1, %2: ").arg(f.held(0) - before[0]).arg(f.held(1) - before[1]) + said));
+    }
+    const int told = then == Corrected ? 0 : 1; // the record the server holds from the last send
+    if (then == Corrected) {
+        // Saved as first sent; the correction was not.
+        QVERIFY2(said.contains(notSent), qPrintable(said));
+        if (f.keeps)
+            QVERIFY2(f.keeps(), qPrintable(said));
+    } else {
+        QVERIFY2(!said.contains(notSent) && !said.contains(Write::mayBeStoredText(f.noun))
+                     && !said.contains(Write::unknownText(f.noun)),
+                 qPrintable(said));
+    }
+    if (f.named) {
+        QVERIFY2(said.contains(f.named(told)), qPrintable(said));
+        QVERIFY2(!said.contains(f.named(1 - told)), qPrintable(said));
+    }
+}
+
+void TestWrites::serverWordsThenMayBeStored_data()
+{
+    QTest::addColumn<int>("form");
+    for (int i = 0; i < forms.size(); ++i)
+        QTest::addRow("%s", forms[i].first) << i;
+}
+
+// A 5xx with the server's own words: they are shown, then that the record may be on the server
+// and the next send checks it.
+void TestWrites::serverWordsThenMayBeStored()
+{
+    QFETCH(int, form);
+    Env e;
+    QVERIFY(e.start());
+    prepared = true;
+    Form f = forms[form].second(e);
+    QVERIFY(prepared);
+    f.fill(0);
+    const QString words = QStringLiteral("تعذّر الحفظ على الخادم");
+    e.fake().on(f.method, f.path, fake::Reply::json(J(J::Object{{"message", J(words)}}), 500));
+    f.press();
+    QVERIFY(QTest::qWaitFor([&] { return e.fake().count(f.method, f.path) >= 1 && f.idle(); }, 8000));
+    QCOMPARE(f.said(), words + QStringLiteral(". ") + Write::mayBeStoredText(f.noun));
 }
 
 // One key while the outcome is unknown (a 2xx without the record included); the record or a

@@ -533,7 +533,14 @@ QCoro::Task<> AfterSaleModel::send(Body body)
     // The effect is the server's own sentence ("يُخصم 500.00 DA …"): its amount keeps its place.
     setToast(Bidi::rtl(QStringLiteral("أُرسل الطلب ") + Bidi::ltr(Fmt::capped(reply["no"].str())) + QStringLiteral(" (")
                        + Bidi::part(Fmt::capped(reply["kindLabel"].str())) + QStringLiteral(") للمدير المالي. ")
-                       + Bidi::words(Fmt::capped(reply["effect"].str(), 400))));
+                       + Bidi::words(Fmt::capped(reply["effect"].str(), 400))
+                       + (create_.firstKept() ? QLatin1Char(' ') + Write::firstSentNote(create_.noun()) : QString())));
+    // Stored as first sent, the request leaves the form with the correction, which it does not hold.
+    if (create_.firstKept()) {
+        auto reloading = fetch();
+        co_await reloading;
+        co_return;
+    }
     setCreating(false);
     setAmount(QString());
     setReason(QString());

@@ -333,6 +333,11 @@ void AgreementsModel::selectAt(int index)
 
 void AgreementsModel::newAgreement()
 {
+    // A blank form is another agreement: its save gets a key of its own, and says so when the
+    // last one's outcome is unknown, so that it is not typed in twice.
+    const QString earlier = create_.newForm();
+    if (!earlier.isEmpty())
+        setError(earlier);
     editingId_.reset();
     name_.clear();
     payer_.clear();
@@ -421,12 +426,28 @@ QCoro::Task<> AgreementsModel::send(bool created, J sending, QString typedName, 
             co_await putting;
             toast_ = QStringLiteral("حُفظت اتفاقية «") + typedName + QStringLiteral("»");
         } else {
-            auto posting = create_.create(client, QStringLiteral("api/agreements"), Body(sending), {},
+            // The reply names the record by its id only: a corrected retry reads it back from
+            // the list to tell whether it holds the correction.
+            WriteOnce::Lookup lookup;
+            lookup.path = [](const J &) { return QStringLiteral("api/agreements"); };
+            lookup.pick = [](const J &list, const J &reply) {
+                for (const J &a : list.arr())
+                    if (a.id() == createdId(reply))
+                        return a;
+                return J();
+            };
+            auto posting = create_.create(client, QStringLiteral("api/agreements"), Body(sending), lookup, {},
                                           [](const J &reply) { return createdId(reply).has_value(); });
             const J reply = co_await posting;
             editingId_ = createdId(reply);
             blankAfterLoad_ = !editingId_;
-            toast_ = QStringLiteral("أُضيفت اتفاقية «") + typedName + QStringLiteral("»");
+            // The toast names the agreement the server holds, which the editor then shows.
+            const J held = create_.readBack().value_or(J());
+            const QString name = create_.firstKept()
+                                     ? (held["name"].str().isEmpty() ? create_.firstSent()["name"].str() : held["name"].str())
+                                     : sending["name"].str();
+            toast_ = create_.firstKept() ? Write::firstSentText(create_.noun(), QStringLiteral("«") + name + QStringLiteral("»"))
+                                         : QStringLiteral("أُضيفت اتفاقية «") + name + QStringLiteral("»");
         }
     } catch (...) {
         if (restoreActive)

@@ -271,7 +271,8 @@ QCoro::Task<> ChequeModel::previewNow(Cancel cancel)
         co_return;
     if (reply) {
         setPreview(reply);
-        setError(std::nullopt);
+        // The proposal clears its own failure, not the word that the last cheque may be saved.
+        setError(earlier_);
     } else if (apiFailed) {
         setError(failure);
         setPreview(std::nullopt);
@@ -576,6 +577,7 @@ QCoro::Task<> ChequeModel::record(J body, QString name, std::optional<QByteArray
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
+    earlier_.reset();
     auto posting = create_.create(client, QStringLiteral("api/agreements/cheques"), Body(body));
     const J r = co_await posting;
     if (!data) {
@@ -638,8 +640,11 @@ QString ChequeModel::savedTitle() const
     if (!saved_)
         return {};
     const J &s = *saved_;
+    // The cheque the server holds; as first sent, without the correction, when the retry of a
+    // lost reply brought that back.
     return QStringLiteral("سُجّل الشيك ") + s["chequeNo"].str() + QStringLiteral(" بمبلغ ") + Fmt::money(s["amount"])
-           + QStringLiteral(" ووُزّع على أقساط ") + Fmt::count(s["customers"].num()) + QStringLiteral(" عميلاً");
+           + QStringLiteral(" ووُزّع على أقساط ") + Fmt::count(s["customers"].num()) + QStringLiteral(" عميلاً")
+           + (create_.firstKept() ? QStringLiteral(". ") + Write::firstSentNote(create_.noun()) : QString());
 }
 
 QString ChequeModel::savedSub() const
@@ -656,6 +661,11 @@ QString ChequeModel::savedSub() const
 
 void ChequeModel::another()
 {
+    // A blank form is another cheque: a key of its own, and a word when the last one's outcome
+    // is unknown, so that it is not recorded twice.
+    const QString earlier = create_.newForm();
+    earlier_ = earlier.isEmpty() ? std::nullopt : std::optional<QString>(earlier);
+    setError(earlier_);
     imagePending_ = false;
     setSaved(std::nullopt);
     setChequeNo(QString());

@@ -182,6 +182,7 @@ private:
 
     QPointer<ShellModel> shell_;
     WriteOnce create_{{QStringLiteral("الشيك"), false}}; // its create's key while the outcome is unknown
+    std::optional<QString> earlier_; // a new form's word that the last cheque may be on the server
     J::Array agreements_;
     QString agreementId_;
     QString chequeNo_;

@@ -58,17 +58,12 @@ bool madeJobs(const J &reply)
     return reply.kind() == J::Kind::Obj && reply["jobs"].kind() == J::Kind::Arr;
 }
 
-// Posts a request for test clips through the write's key. While the last try's outcome is
-// unknown the key stays, whatever was changed on the form since: the server may hold that try.
-QCoro::Task<J> makeClips(WriteOnce &write, std::shared_ptr<API> client, J body)
-{
-    return write.create(std::move(client), QStringLiteral("api/videos/test"), body, {}, madeJobs);
-}
-
 // Whether the jobs a reply lists are those `sent` asked for: one per camera and time window. A
-// reply without jobs (a simulated print's) does not tell.
-bool jobsOf(const J &reply, const J &sent)
+// reply without jobs (a simulated print's) does not tell: its record is then the first try's.
+std::optional<bool> jobsOf(const J &reply, const J &sent)
 {
+    if (reply["jobs"].arr().isEmpty())
+        return std::nullopt;
     QStringList made;
     for (const J &job : reply["jobs"].arr())
         made.append(QString::fromUtf8(job["channel"].toJson()) + QLatin1Char(' ') + job["startAt"].str());
@@ -78,16 +73,24 @@ bool jobsOf(const J &reply, const J &sent)
             asked.append(QString::fromUtf8(camera["channel"].toJson()) + QLatin1Char(' ') + window["startAt"].str());
     made.sort();
     asked.sort();
-    return !made.isEmpty() && made == asked;
+    return made == asked;
+}
+
+// Posts a request for test clips through the write's key. The page is one form for its life, so
+// the key stays while the last try's outcome is unknown, whatever was changed on it since: the
+// server may hold that try.
+QCoro::Task<J> makeClips(WriteOnce &write, std::shared_ptr<API> client, J body)
+{
+    WriteOnce::Lookup lookup;
+    lookup.shows = jobsOf;
+    return write.create(std::move(client), QStringLiteral("api/videos/test"), Body(body), lookup, {}, madeJobs);
 }
 
 // What the page says first when a retry after a lost reply carried a changed form and the
 // server holds the first try (or the reply cannot tell): the correction was not sent.
-QString asFirstSent(const WriteOnce &write, const J &reply, const J &sent)
+QString asFirstSent(const WriteOnce &write)
 {
-    return write.correctedRetry() && !jobsOf(reply, sent)
-               ? QStringLiteral("حُفظ الطلب كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل. ")
-               : QString();
+    return write.firstKept() ? Write::firstSentText(write.noun()) + QLatin1Char(' ') : QString();
 }
 
 } // namespace
@@ -174,7 +177,7 @@ QCoro::Task<> CamTestModel::runTest(Place chosen)
                            {QStringLiteral("quality"), J("480p")}});
     auto posting = makeClips(runWrite_, client, body);
     const J reply = co_await posting;
-    const QString first = asFirstSent(runWrite_, reply, body);
+    const QString first = asFirstSent(runWrite_);
     const J::Array jobs = reply["jobs"].arr();
     if (saved)
         cfg = DvrConfig::from(reply["dvr"]);
@@ -423,7 +426,7 @@ void CamTestModel::simulate()
             simulating_ = false;
             Q_EMIT stateChanged();
         }};
-        const auto shop = placeShop();
+        auto shop = placeShop();
         if (placeKind_ == QLatin1String("warehouse") || !shop || (*shop)["dvrHost"].str().isEmpty()) {
             setError(QStringLiteral("محاكاة الطباعة تحتاج محلاً جهاز تسجيله مضبوط ومحفوظ."));
             co_return;
@@ -437,9 +440,40 @@ void CamTestModel::simulate()
                                {QStringLiteral("simulate"), J(true)},
                                {QStringLiteral("customerAccountId"), customer_ ? J(customer_->id()) : J()},
                                {QStringLiteral("invoiceId"), invoiceId.isEmpty() ? J() : J(invoiceId)}});
-        auto posting = makeClips(simulateWrite_, client, body);
+        // The reply lists no jobs: a corrected retry tells whose clip the server made from the
+        // newest print in the test list, the first try's shop or this one's.
+        const J firstBody = simulateWrite_.firstSent();
+        WriteOnce::Lookup lookup;
+        lookup.shows = [](const J &clip, const J &sent) -> std::optional<bool> {
+            if (!clip.has(QStringLiteral("shopId")))
+                return std::nullopt;
+            return clip["shopId"].str() == sent["placeId"].str();
+        };
+        lookup.path = [](const J &) { return QStringLiteral("api/videos/test"); };
+        lookup.pick = [firstBody, body](const J &list, const J &) {
+            for (const J &clip : list.arr())
+                if (!clip["direct"].boolean()
+                    && (clip["shopId"].str() == firstBody["placeId"].str() || clip["shopId"].str() == body["placeId"].str()))
+                    return clip;
+            return J();
+        };
+        auto posting = simulateWrite_.create(client, QStringLiteral("api/videos/test"), Body(body), lookup, {}, madeJobs);
         const J reply = co_await posting;
-        const QString first = asFirstSent(simulateWrite_, reply, body);
+        const QString first = asFirstSent(simulateWrite_);
+        // The clip is the one the server holds: the first try's shop when the correction was not
+        // stored, and the agent follows it.
+        std::optional<J> held = shop;
+        if (simulateWrite_.firstKept()) {
+            held.reset();
+            for (const J &s : std::as_const(setup_))
+                if (s.id() == simulateWrite_.firstSent()["placeId"].str())
+                    held = s;
+        }
+        if (!held) {
+            setError(first + QStringLiteral("المحل الذي أُرسل أول مرة لم يعد في القائمة."));
+            co_return;
+        }
+        shop = held;
         const QString shopId = shop->id();
         const auto main = Recorder::main();
         const bool served = (main && main->shopId == shopId) || (tempAgent_ && tempAgent_->shopId == shopId);

@@ -265,6 +265,11 @@ QVariantMap CountsModel::rowOf(const J &task, const std::optional<J> &schedule)
 void CountsModel::newOrder()
 {
     order_ = std::make_shared<CountOrderForm>();
+    // A blank order is another record: a key of its own, and a word when the last one's outcome
+    // is unknown, so that it is not sent twice.
+    const QString earlier = create_.newForm();
+    if (!earlier.isEmpty())
+        order_->setError(earlier);
     Q_EMIT changed();
     std::shared_ptr<API> client;
     try {
@@ -319,7 +324,10 @@ QCoro::Task<> CountsModel::sendTask(std::shared_ptr<CountsModel> self, std::shar
     J reply;
     try {
         auto client = self->api();
-        auto posting = self->create_.create(client, QStringLiteral("api/counts/orders"), Body(body), {},
+        // One task per branch, each showing the order's note, deadline and categories.
+        WriteOnce::Lookup lookup;
+        lookup.within = [](const J &tasks) { return tasks.arr().value(0); };
+        auto posting = self->create_.create(client, QStringLiteral("api/counts/orders"), Body(body), lookup, {},
                                            [](const J &tasks) { return !tasks.arr().isEmpty(); });
         reply = co_await posting;
     } catch (const APIError &e) {
@@ -332,6 +340,14 @@ QCoro::Task<> CountsModel::sendTask(std::shared_ptr<CountsModel> self, std::shar
     } catch (...) {
         form->setError(QStringLiteral("تعذّر إرسال الأمر."));
         form->setBusy(false);
+        co_return;
+    }
+    if (self->create_.firstKept()) {
+        // The server holds the order as first sent: the sheet stays with the correction, which it
+        // does not hold, and the list shows the order's tasks.
+        form->setError(Write::firstSentText(self->create_.noun()));
+        form->setBusy(false);
+        self->load();
         co_return;
     }
     if (self->order_ == form)

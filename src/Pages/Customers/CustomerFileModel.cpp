@@ -264,6 +264,11 @@ void CustomerFileModel::startPayment()
     }
     payAmount_ = amount;
     paying_ = true;
+    // Another payment: a key of its own, and a word when the last one's outcome is unknown, so
+    // that it is not recorded twice.
+    const QString earlier = create_.newForm();
+    if (!earlier.isEmpty())
+        setError(earlier);
     Q_EMIT formChanged();
 }
 
@@ -290,13 +295,19 @@ QCoro::Task<> CustomerFileModel::sendPayment()
                     {QStringLiteral("reference"), payReference_.isEmpty() ? Body(nullptr) : Body(payReference_)},
                     {QStringLiteral("invoiceId"), selected_ ? Body(selected_->id()) : Body(nullptr)}};
     auto client = api();
-    auto posting = create_.create(client, QStringLiteral("api/payments"), body, {},
+    // The reply is the customer's file: its newest payment tells a corrected retry apart.
+    WriteOnce::Lookup lookup;
+    lookup.within = [](const J &file) { return file["recentPayments"].arr().value(0); };
+    auto posting = create_.create(client, QStringLiteral("api/payments"), body, lookup, {},
                                   [](const J &file) { return file.kind() == J::Kind::Obj; });
     J reply = co_await posting;
     paying_ = false;
     Q_EMIT formChanged();
     apply(reply);
-    toast_ = QStringLiteral("تم تسجيل دفعة ") + Fmt::money(J(*amount)) + QStringLiteral(" وتوزيعها على الأقساط");
+    if (create_.firstKept())
+        toast_ = Write::firstSentText(create_.noun(), Fmt::money(create_.firstSent()["amount"]));
+    else
+        toast_ = QStringLiteral("تم تسجيل دفعة ") + Fmt::money(J(*amount)) + QStringLiteral(" وتوزيعها على الأقساط");
     Q_EMIT changed();
 }
 

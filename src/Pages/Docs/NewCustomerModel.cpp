@@ -134,9 +134,14 @@ QCoro::Task<> NewCustomerModel::saveWork()
     const QPointer<ShellModel> shell = shell_;
     if (!shell)
         co_return;
-    // The form leaves the back stack: going back from the new file returns to the list.
+    // The form leaves the back stack: going back from the new file returns to the list. The file
+    // is the customer the server holds; when that is the form as first sent, it says so.
+    const bool kept = create_.firstKept();
+    const QString name = reply["fullName"].str().isEmpty() ? create_.firstSent()["fullName"].str() : reply["fullName"].str();
     shell->back();
-    shell->open<CustomerFileModel>(reply.id(), QStringLiteral("docs"));
+    auto file = shell->open<CustomerFileModel>(reply.id(), QStringLiteral("docs"));
+    if (kept && file)
+        file->setToast(Write::firstSentText(create_.noun(), QStringLiteral("«") + name + QStringLiteral("»")));
 }
 
 void NewCustomerModel::back()

@@ -422,6 +422,11 @@ JournalDraftLine *JournalModel::line(const QString &id)
 
 void JournalModel::startAdd()
 {
+    // A blank entry is another record: a key of its own, and a word when the last one's outcome
+    // is unknown, so that it is not entered twice.
+    const QString earlier = create_.newForm();
+    if (!earlier.isEmpty())
+        setError(earlier);
     draft_ = {JournalDraftLine{}, JournalDraftLine{}};
     Q_EMIT draftChanged();
     linesEdited();
@@ -626,10 +631,16 @@ QCoro::Task<> JournalModel::saving(QString description, J::Array lines)
     auto posting = create_.create(client, QStringLiteral("api/finance/journal"),
                                   Body{{"description", description}, {"lines", J(std::move(lines))}}, {},
                                   [](const J &entry) { return !entry["no"].str().isEmpty(); });
-    co_await posting;
-    setAdding(false);
-    setNewDescription(QString());
-    setToast(QStringLiteral("سُجّل القيد اليدوي."));
+    const J entry = co_await posting;
+    if (create_.firstKept()) {
+        // The server holds the entry as first sent: the form keeps the correction, which it
+        // does not hold, and the list shows the entry.
+        setToast(Write::firstSentText(create_.noun(), entry["no"].str()));
+    } else {
+        setAdding(false);
+        setNewDescription(QString());
+        setToast(QStringLiteral("سُجّل القيد اليدوي."));
+    }
     // The entry is dated today by the server: show the month it went into.
     const QString now = currentMonth();
     if (month_ != now) {

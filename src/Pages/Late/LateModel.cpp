@@ -593,12 +593,20 @@ void LateModel::addNote()
 QCoro::Task<> LateModel::noting(qint64 selection, QString caseId, J body)
 {
     auto client = api();
+    // The reply is the case file: its newest note tells a corrected retry apart.
+    WriteOnce::Lookup lookup;
+    lookup.within = [](const J &file) { return file["notes"].arr().value(0); };
     auto posting = note_.create(client, QStringLiteral("api/followup/cases/") + API::seg(caseId) + QStringLiteral("/notes"),
-                                Body(body));
+                                Body(body), lookup);
     const J reply = co_await posting;
     if (!isSelection(selection, reply))
         co_return;
     setFile(reply);
+    if (note_.firstKept()) {
+        // The file shows the note as first sent; the form keeps the correction, not sent.
+        setToast(Write::firstSentText(note_.noun()));
+        co_return;
+    }
     noteText_.clear();
     promiseDate_.clear();
     promiseAmount_.clear();

@@ -82,6 +82,15 @@ QCoro::Task<> QuickItemModel::creating(std::shared_ptr<QuickItemModel> self)
     try {
         auto posting = self->create_.create(self->api, QStringLiteral("api/items"), self->body());
         const J item = co_await posting;
+        if (self->create_.firstKept()) {
+            // The server holds the item as first sent: the form stays with the correction, which
+            // it does not hold.
+            const QString held = item["name"].str().isEmpty() ? self->create_.firstSent()["name"].str() : item["name"].str();
+            self->error_ = Write::firstSentText(self->create_.noun(), QStringLiteral("«") + held + QStringLiteral("»"));
+            self->busy_ = false;
+            Q_EMIT self->changed();
+            co_return;
+        }
         const qint64 qty = quantity(self->qty);
         const double cost = Fmt::number(self->cost).value_or(0);
         if (self->created)

@@ -184,10 +184,23 @@ QCoro::Task<> SupplierFormModel::saving(std::shared_ptr<SupplierFormModel> self)
             auto putting = self->api->put(QStringLiteral("api/suppliers/") + API::seg(*self->editing), b);
             reply = co_await putting;
         } else {
-            auto posting = self->create_.create(self->api, QStringLiteral("api/suppliers"), b, {}, [](const J &r) {
+            // The reply may hold the supplier under "supplier".
+            WriteOnce::Lookup lookup;
+            lookup.within = [](const J &r) { return Write::named(r["supplier"]) ? r["supplier"] : r; };
+            auto posting = self->create_.create(self->api, QStringLiteral("api/suppliers"), b, lookup, {}, [](const J &r) {
                 return Write::named(r) || Write::named(r["supplier"]);
             });
             reply = co_await posting;
+            if (self->create_.firstKept()) {
+                // The server holds the supplier as first sent: the form stays with the correction,
+                // which it does not hold.
+                const J held = Write::named(reply["supplier"]) ? reply["supplier"] : reply;
+                const QString name = held["name"].str().isEmpty() ? self->create_.firstSent()["name"].str() : held["name"].str();
+                self->error_ = Write::firstSentText(self->create_.noun(), QStringLiteral("«") + name + QStringLiteral("»"));
+                self->busy_ = false;
+                Q_EMIT self->changed();
+                co_return;
+            }
         }
         if (self->saved)
             self->saved(reply);

@@ -426,6 +426,13 @@ void SupplierPageModel::startPay()
     const double balance = supplier()["balance"].num();
     payAmount_ = balance > 0 ? Fmt::amount(balance) : QString();
     paying_ = !paying_;
+    // The card opens as another payment: a key of its own, and a word when the last one's
+    // outcome is unknown, so that it is not paid twice.
+    if (paying_) {
+        const QString earlier = create_.newForm();
+        if (!earlier.isEmpty())
+            setError(earlier);
+    }
     Q_EMIT changed();
 }
 
@@ -502,9 +509,14 @@ QCoro::Task<> SupplierPageModel::sendVoucher()
     auto client = api();
     auto posting = create_.create(client, QStringLiteral("api/finance/vouchers"), voucher(sum));
     const J reply = co_await posting;
+    // The toast tells the voucher the server holds: as first sent, without the correction, when
+    // the retry of a lost reply brought that back.
+    const bool kept = create_.firstKept();
+    const double held = reply["amount"].numOpt().value_or(kept ? create_.firstSent()["amount"].num() : sum);
     toast_ = Bidi::rtl(QStringLiteral("أُرسل سند الصرف ") + Bidi::ltr(reply["no"].str()) + QStringLiteral(" (")
-                       + Bidi::ltr(Fmt::amount(sum) + QStringLiteral(" DA"))
-                       + QStringLiteral(") للمدير المالي. يُنقص من المستحق عند اعتماده."));
+                       + Bidi::ltr(Fmt::amount(held) + QStringLiteral(" DA"))
+                       + QStringLiteral(") للمدير المالي. يُنقص من المستحق عند اعتماده.")
+                       + (kept ? QLatin1Char(' ') + Write::firstSentNote(create_.noun()) : QString()));
     paying_ = false;
     changed_ = true;
     Q_EMIT changed();

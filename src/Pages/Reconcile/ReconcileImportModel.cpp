@@ -185,11 +185,13 @@ QCoro::Task<> ReconcileImportModel::importing()
                                      {QStringLiteral("mapping"), QString::fromUtf8(mapping())}},
                                     API::FormFile{QStringLiteral("file"), name, data}, {}, WriteOnce::anyReply);
     const J reply = co_await posting;
+    // A summary shows nothing of the form: a corrected retry is told as imported as first sent.
+    const QString note = create_.firstKept() ? Write::firstSentNote(create_.noun()) : QString();
     fileName_.reset();
     bytes_.reset();
     Q_EMIT changed();
     if (const auto page = owner.lock()) {
-        auto done = page->imported(reply);
+        auto done = page->imported(reply, note);
         co_await done;
     }
 }

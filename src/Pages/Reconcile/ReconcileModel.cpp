@@ -487,10 +487,10 @@ QString ReconcileModel::importToast(const J &reply)
            + QString::number(reply["matched"].integer() + reply["excess"].integer());
 }
 
-QCoro::Task<> ReconcileModel::imported(J reply)
+QCoro::Task<> ReconcileModel::imported(J reply, QString note)
 {
     setImporting(false);
-    setToast(importToast(reply));
+    setToast(note.isEmpty() ? importToast(reply) : importToast(reply) + QStringLiteral(". ") + note);
     const QString shown = reply["month"].str();
     auto work = runAsync([this, shown] { return afterImport(shown); });
     co_await work;

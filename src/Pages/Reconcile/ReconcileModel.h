@@ -201,7 +201,7 @@ public:
     void openAction(const J &action);
     Q_INVOKABLE void closeActionList();
     // The end of a column-mapped import: closes the panel, reports, reloads.
-    QCoro::Task<> imported(J reply);
+    QCoro::Task<> imported(J reply, QString note = {});
 
     QCoro::Task<> loadMonth(QString m);
     QCoro::Task<> reloadMonth();

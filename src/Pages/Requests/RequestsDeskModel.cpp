@@ -428,7 +428,10 @@ void RequestsDeskModel::setAssignDue(const QDateTime &due)
 
 void RequestsDeskModel::openAssign()
 {
-    assignError_.reset();
+    // An emptied sheet is another assignment: a key of its own, and the note when the last one's
+    // outcome is unknown, so that it is not sent twice.
+    const QString earlier = assignment_.newForm();
+    assignError_ = earlier.isEmpty() ? std::nullopt : std::optional<QString>(earlier);
     assignTitle_.clear();
     assignNote_.clear();
     assignHasDue_ = false;
@@ -463,12 +466,11 @@ QCoro::Task<> RequestsDeskModel::loadEmployees(std::weak_ptr<PageModel> page)
 namespace {
 
 // Whether the assignment a reply names is the one `sent` asked for. A reply that does not show it
-// (only "employeeName" is promised) answers no: the first try is then the likely one.
-bool holdsTheLastSent(const J &record, const Body &sent)
+// (only "employeeName" is promised) does not tell: the first try is then the likely one.
+std::optional<bool> holdsTheLastSent(const J &record, const J &asked)
 {
     if (!record.has(QStringLiteral("title")))
-        return false;
-    const J asked = sent.clean();
+        return std::nullopt;
     const auto same = [&](const QString &key) { return record[key].toJson() == asked[key].toJson(); };
     const auto due = [](const J &v) { return v.isNull() ? QDateTime() : Fmt::isoDate(v.str()).value_or(QDateTime()); };
     return same(QStringLiteral("title")) && same(QStringLiteral("employeeId")) && same(QStringLiteral("note"))
@@ -518,7 +520,9 @@ QCoro::Task<> RequestsDeskModel::assign(std::weak_ptr<PageModel> page, Body body
     std::optional<J> made;
     std::optional<QString> failure;
     try {
-        auto creating = self->assignment_.create(client, QStringLiteral("api/requests/assign"), body);
+        WriteOnce::Lookup lookup;
+        lookup.shows = holdsTheLastSent;
+        auto creating = self->assignment_.create(client, QStringLiteral("api/requests/assign"), body, lookup);
         made = co_await creating;
     } catch (const APIError &e) {
         failure = e.message;
@@ -531,11 +535,11 @@ QCoro::Task<> RequestsDeskModel::assign(std::weak_ptr<PageModel> page, Body body
         Q_EMIT self->changed();
         co_return;
     }
-    if (self->assignment_.correctedRetry() && !holdsTheLastSent(*made, body)) {
+    if (self->assignment_.firstKept()) {
         // The server held the try whose reply was lost: the sheet stays with the correction,
         // which it does not hold.
-        self->assignError_ = Bidi::rtl(QStringLiteral("حُفظ التكليف إلى ") + Bidi::part((*made)["employeeName"].str())
-                                       + QStringLiteral(" كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل."));
+        self->assignError_ = Bidi::rtl(Write::firstSentText(self->assignment_.noun(),
+                                                            QStringLiteral("إلى ") + Bidi::part((*made)["employeeName"].str())));
         Q_EMIT self->changed();
         self->load();
         co_return;

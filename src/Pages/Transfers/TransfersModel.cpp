@@ -545,9 +545,13 @@ QCoro::Task<> TransfersModel::sendTask()
         throw;
     }
     sending_ = false;
-    toast_ = Bidi::rtl(QStringLiteral("أُرسل التحويل ") + Bidi::ltr(text(r, "no")) + QStringLiteral(": ")
-                       + Bidi::ltr(number(r, "units")) + QStringLiteral(" قطعة من ") + Bidi::part(text(r, "from"))
-                       + QStringLiteral(" إلى ") + Bidi::part(text(r, "to")) + QStringLiteral(". القطع الآن «في الطريق»."));
+    // The server may hold the transfer as first sent, without the correction: the page says so
+    // and opens the transfer it holds.
+    toast_ = create_.firstKept()
+                 ? Bidi::rtl(Write::firstSentText(create_.noun(), Bidi::ltr(text(r, "no"))))
+                 : Bidi::rtl(QStringLiteral("أُرسل التحويل ") + Bidi::ltr(text(r, "no")) + QStringLiteral(": ")
+                             + Bidi::ltr(number(r, "units")) + QStringLiteral(" قطعة من ") + Bidi::part(text(r, "from"))
+                             + QStringLiteral(" إلى ") + Bidi::part(text(r, "to")) + QStringLiteral(". القطع الآن «في الطريق»."));
     creating_ = false;
     note_.clear();
     available_.clear();

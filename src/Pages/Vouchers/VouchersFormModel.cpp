@@ -434,6 +434,15 @@ QCoro::Task<> VouchersFormModel::send()
     auto client = shell_->app->api;
     auto posting = create_.create(client, QStringLiteral("api/finance/vouchers"), Body(body()));
     const J reply = co_await posting;
+    if (create_.firstKept()) {
+        // The server holds the voucher as first sent: the toast names it, and the form keeps the
+        // correction, which was not sent.
+        if (auto page = owner.lock()) {
+            auto telling = page->created(reply, Write::firstSentNote(create_.noun()));
+            co_await telling;
+        }
+        co_return;
+    }
     amount_.clear();
     rate_.clear();
     toAmount_.clear();

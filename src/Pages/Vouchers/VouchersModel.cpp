@@ -272,10 +272,10 @@ QCoro::Task<> VouchersModel::fetch()
 
 // The voucher is saved by now: a failed refresh belongs to the page's error line, not to the
 // form card that has just closed.
-QCoro::Task<> VouchersModel::created(J voucher)
+QCoro::Task<> VouchersModel::created(J voucher, QString note)
 {
     setCreating(false);
-    setToast(createdText(voucher));
+    setToast(note.isEmpty() ? createdText(voucher) : createdText(voucher) + QStringLiteral(". ") + note);
     auto refreshing = runAsync([this] { return refresh(); });
     co_await refreshing;
 }

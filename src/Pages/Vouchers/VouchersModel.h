@@ -78,7 +78,7 @@ public:
     // A row's customer file, pushed over this page so that going back returns here.
     Q_INVOKABLE void openCustomer(int index);
     // Called by the form with the saved voucher: closes the card, says so, refreshes.
-    QCoro::Task<> created(J voucher);
+    QCoro::Task<> created(J voucher, QString note = {});
     void decide(const J &voucher, const QString &action, std::optional<QString> note);
     // From the screen: approve and reject carry no note; a cancel carries the typed reason.
     Q_INVOKABLE void decideAt(int index, const QString &action);
