@@ -109,14 +109,28 @@ class TestHugeTexts : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void everyPageDrawsAtOnce_data();
     void everyPageDrawsAtOnce();
 };
 
+void TestHugeTexts::everyPageDrawsAtOnce_data()
+{
+    QTest::addColumn<int>("member");
+    for (int i = 0; i < members().size(); ++i)
+        QTest::newRow(members().at(i).what) << i;
+}
+
 void TestHugeTexts::everyPageDrawsAtOnce()
 {
+    QFETCH(int, member);
+    const Member &huge10 = members().at(member);
     KitTest::Warnings w;
     Screen s;
     s.size = QSize(1180, 760);
+    s.server.spoilEvery([&huge10](const J &reply) {
+        bool done = false;
+        return huge(reply, huge10, done);
+    });
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
 
@@ -129,33 +143,25 @@ void TestHugeTexts::everyPageDrawsAtOnce()
 
     fake::WindowHold hold;
     QStringList slow;
-    for (const Member &member : members()) {
-        s.server.spoilEvery([&member](const J &reply) {
-            bool done = false;
-            return huge(reply, member, done);
-        });
-        for (const QString &key : std::as_const(keys)) {
-            const QString where = QString::fromLatin1(member.what) + QStringLiteral(", ") + key;
-            hold.start();
-            if (key == QLatin1String("customer file"))
-                s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02"),
-                                                                   std::nullopt));
-            else
-                s.shell()->navigate(key);
-            const bool settled = s.pageSettled(QString(), fake::patient(60000));
-            bool drawn = false;
-            const auto frames = QObject::connect(s.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
-            s.window()->update();
-            const bool swapped = QTest::qWaitFor([&] { return drawn; }, fake::patient(30000));
-            QObject::disconnect(frames);
-            hold.stop();
-            QVERIFY2(settled && swapped, qPrintable(where));
-            const qsizetype longest = longestShown(s.pageView());
-            if (!hold.atOnce() || longest > ShownText::most)
-                slow << QStringLiteral("%1: %2 ms of CPU at one turn, a text of %3").arg(where).arg(hold.heldMs()).arg(longest);
-        }
+    for (const QString &key : std::as_const(keys)) {
+        hold.start();
+        if (key == QLatin1String("customer file"))
+            s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02"),
+                                                               std::nullopt));
+        else
+            s.shell()->navigate(key);
+        const bool settled = s.pageSettled(QString(), fake::patient(60000));
+        bool drawn = false;
+        const auto frames = QObject::connect(s.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
+        s.window()->update();
+        const bool swapped = QTest::qWaitFor([&] { return drawn; }, fake::patient(30000));
+        QObject::disconnect(frames);
+        hold.stop();
+        QVERIFY2(settled && swapped, qPrintable(key));
+        const qsizetype longest = longestShown(s.pageView());
+        if (!hold.atOnce() || longest > ShownText::most)
+            slow << QStringLiteral("%1: %2 ms of CPU at one turn, a text of %3").arg(key).arg(hold.heldMs()).arg(longest);
     }
-    s.server.spoilEvery({});
     QVERIFY2(slow.isEmpty(), qPrintable(slow.join(u'\n')));
     NO_WARNINGS(w);
 }
