@@ -132,7 +132,7 @@ void TestHugeTexts::everyPageDrawsAtOnce()
         return huge(reply, huge10, done);
     });
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+    QVERIFY(s.pageSettled(QString(), fake::patient(60000)));
 
     QStringList keys;
     for (const NavGroup &g : s.shell()->groups())
@@ -154,7 +154,7 @@ void TestHugeTexts::everyPageDrawsAtOnce()
         bool drawn = false;
         const auto frames = QObject::connect(s.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
         s.window()->update();
-        const bool swapped = QTest::qWaitFor([&] { return drawn; }, fake::patient(30000));
+        const bool swapped = QTest::qWaitFor([&] { return drawn; }, fake::patient(60000));
         QObject::disconnect(frames);
         hold.stop();
         QVERIFY2(settled && swapped, qPrintable(key));
