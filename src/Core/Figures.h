@@ -16,8 +16,8 @@ bool isFigure(double x);
 // larger number) as plain digits; "—" past maxFigure.
 QString figure(qint64 n);
 // A figure the reply writes as text ("7"), shown as written when it reads as a number within
-// maxFigure; any other text (a number of 309 digits, words, a text of any length) is "—". An
-// absent text stays empty.
+// maxFigure; any other text (a number of 309 digits, words, a text longer than a figure can be
+// written, however it is padded) is "—". An absent text stays empty.
 QString figure(const QString &text);
 // A count the reply sends as a number or as text: a number as J's text within maxFigure, a text
 // as `figure(text)`, "—" past maxFigure; an absent value stays empty.

@@ -3,7 +3,6 @@
 
 #include "JSON.h"
 
-#include <QStringList>
 #include <QTimeZone>
 #include <QTextBoundaryFinder>
 
@@ -60,19 +59,25 @@ QString formatNumber(double x, bool grouping, int minFraction, int maxFraction)
     return out;
 }
 
-// User-perceived characters (grapheme clusters), so that a cut never splits a letter from
-// its marks or a surrogate pair.
-QStringList characters(const QString &text)
+// Where each of the first `n` user-perceived characters (grapheme clusters) ends, so that a
+// cut never splits a letter from its marks or a surrogate pair. Only the text's first 64 units
+// are read, however long the server made it: the formats that split a text look at its first
+// few characters, and a text of megabytes split whole held the window for seconds. Fewer ends
+// when the text has fewer characters, or when they take more than 64 units (letters under
+// marks, no phone or month).
+QList<qsizetype> characterEnds(const QString &text, int n)
 {
-    QStringList out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        out.append(text.mid(start, end - start));
-        start = end;
+    constexpr qsizetype looked = 64;
+    const qsizetype head = std::min(text.size(), looked);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), head);
+    QList<qsizetype> ends;
+    while (ends.size() < n && finder.toNextBoundary() != -1) {
+        // The end of a head cut from a longer text is no boundary the whole text has.
+        if (finder.position() == head && head < text.size())
+            break;
+        ends.append(finder.position());
     }
-    return out;
+    return ends;
 }
 
 // A strict left-to-right reader of fixed-width ASCII fields.
@@ -231,6 +236,11 @@ QString figure(const QString &text)
 {
     if (text.isEmpty())
         return text;
+    // The longest figure within maxFigure, grouped, signed and with its decimals, is some twenty
+    // characters: a longer text is no figure, whatever its digits are padded with.
+    constexpr qsizetype longestFigure = 32;
+    if (text.size() > longestFigure)
+        return QStringLiteral("—");
     const std::optional<double> n = number(text);
     return n && isFigure(*n) ? text : QStringLiteral("—");
 }
@@ -416,11 +426,12 @@ QString phone(const std::optional<QString> &number)
 {
     if (!number || number->isEmpty())
         return QStringLiteral("—");
-    const QStringList c = characters(*number);
-    if (c.size() != 10)
+    // Ten characters and no more: the tenth ends the text.
+    const QList<qsizetype> ends = characterEnds(*number, 11);
+    if (ends.size() != 10 || ends.last() != number->size())
         return *number;
-    return c.mid(0, 4).join(QString()) + u' ' + c.mid(4, 2).join(QString()) + u' '
-        + c.mid(6, 2).join(QString()) + u' ' + c.mid(8, 2).join(QString());
+    return number->left(ends[3]) + u' ' + number->mid(ends[3], ends[5] - ends[3]) + u' '
+        + number->mid(ends[5], ends[7] - ends[5]) + u' ' + number->mid(ends[7]);
 }
 
 std::optional<double> number(const QString &text)
@@ -544,11 +555,11 @@ QString longDate(const QDateTime &when)
 
 QString monthLabel(const QString &text)
 {
-    const QStringList c = characters(text);
-    if (c.size() < 7)
+    const QList<qsizetype> ends = characterEnds(text, 7);
+    if (ends.size() < 7)
         return text;
     // Read as a plain integer: an optional sign, then ASCII digits only.
-    const QString field = c[5] + c[6];
+    const QString field = text.mid(ends[4], ends[6] - ends[4]);
     Reader r{field};
     const int direction = sign(r);
     if (!r.digit())
@@ -559,7 +570,7 @@ QString monthLabel(const QString &text)
     if (!r.atEnd())
         return text;
     const int month = std::clamp(direction * value, 1, 12);
-    return monthNames[month - 1].toString() + u' ' + c.mid(0, 4).join(QString());
+    return monthNames[month - 1].toString() + u' ' + text.left(ends[3]);
 }
 
 QString out(const QDateTime &when, const QString &pattern)

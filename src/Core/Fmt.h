@@ -94,7 +94,8 @@ std::optional<std::pair<qsizetype, qsizetype>> match(const QString &text, const 
 
 // First user-perceived character of the first and of the last space-separated word.
 QString initials(const QString &name);
-// Ten characters cut 4-2-2-2; any other text unchanged; "—" for none.
+// Ten characters cut 4-2-2-2; any other text unchanged; "—" for none. Only the text's first 64
+// units are read: ten characters that take more (letters under marks) are no phone.
 QString phone(const std::optional<QString> &number);
 
 // Reads an amount or a quantity as typed: Arabic-Indic digits and decimal mark accepted,
@@ -126,7 +127,8 @@ QDateTime local(const QDateTime &when);
 // "الجمعة 7 مارس 2025", in the local time zone.
 QString longDate(const QDateTime &when);
 
-// A month key such as 2025-03 as "مارس 2025"; texts that are not one come back unchanged.
+// A month key such as 2025-03 as "مارس 2025"; texts that are not one come back unchanged. Only
+// the text's first 64 units are read.
 QString monthLabel(const QString &text);
 
 // The instant in the local time zone with a Unicode (UTS 35) date pattern. Supported fields:

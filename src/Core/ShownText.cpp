@@ -7,3 +7,26 @@ QString ShownText::bound(const QString &text, qsizetype longest)
     // capped keeps at most its bound and adds the ellipsis.
     return cut(text, longest) ? Fmt::capped(text, longest - 1) : text;
 }
+
+QString ShownText::escaped(const QString &text, qsizetype longest)
+{
+    // What each unit becomes escaped; only the head that can fit is looked at.
+    const auto width = [](QChar c) -> qsizetype {
+        switch (c.unicode()) {
+        case u'&': return 5;   // &amp;
+        case u'<': case u'>': return 4;   // &lt; &gt;
+        case u'"': return 6;   // &quot;
+        default: return 1;
+        }
+    };
+    qsizetype grown = 0;
+    qsizetype fits = 0;   // the longest head that fits with the ellipsis after it
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        grown += width(text.at(i));
+        if (grown > longest)
+            return Fmt::capped(text, fits).toHtmlEscaped();
+        if (grown + 1 <= longest)
+            fits = i + 1;
+    }
+    return text.toHtmlEscaped();
+}

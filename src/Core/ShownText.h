@@ -26,6 +26,13 @@ inline constexpr qsizetype markupMost = 4 * most;
 // The text as shown: unchanged when it fits, else its head cut between two characters and "…".
 QString bound(const QString &text, qsizetype longest = most);
 
+// The text as a part of a styled line: escaped (toHtmlEscaped) and at most `longest` units so
+// escaped, its head cut between two characters and "…". Escaping grows a text ("&" is five
+// units): a part bounded before it could push its line past markupMost, and the cut then dropped
+// the line's closing tags. Every C++ that builds a styled line from server texts puts them in
+// through this.
+QString escaped(const QString &text, qsizetype longest = most);
+
 // True when `bound` cuts the text.
 inline bool cut(const QString &text, qsizetype longest = most) { return text.size() > longest; }
 

@@ -2,8 +2,8 @@
 #include "Figures.h"
 #include "Fmt.h"
 #include "JSON.h"
+#include "ThreadCpu.h"
 
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QTest>
 #include <QTimeZone>
@@ -219,6 +219,8 @@ private Q_SLOTS:
         QTest::newRow("in exponent form") << u"1e+308"_s << u"—"_s;
         QTest::newRow("a count and 100,000 letters") << u"7"_s + QString(100000, QChar(0x0645)) << u"—"_s;
         QTest::newRow("words") << u"سبعة"_s << u"—"_s;
+        QTest::newRow("a count and a million spaces") << u"7"_s + QString(1'000'000, u' ') << u"—"_s;
+        QTest::newRow("a count and 40 spaces") << u"7"_s + QString(40, u' ') << u"—"_s;
     }
 
     void figureTexts()
@@ -391,6 +393,10 @@ private Q_SLOTS:
         QTest::newRow("not digits") << u"ABCDEFGHIJ"_s << u"ABCD EF GH IJ"_s;
         QTest::newRow("no trimming") << u" 055123456 "_s << u" 055123456 "_s;
         QTest::newRow("arabic-indic") << u"٠٥٥١٢٣٤٥٦٧"_s << u"٠٥٥١ ٢٣ ٤٥ ٦٧"_s;
+        QTest::newRow("ten and a million more") << u"0551234567"_s + QString(1'000'000, u'7') << u"0551234567"_s + QString(1'000'000, u'7');
+        // Ten letters under seven marks each are past what a phone is read for: shown as they came.
+        QTest::newRow("ten under marks") << u"مًٌٍَُِّ"_s.repeated(10)
+                                         << u"مًٌٍَُِّ"_s.repeated(10);
         // Ten characters of two code units each: cut between characters, not inside them.
         QTest::newRow("surrogate pairs") << QString(u"\U0001D7CE"_s).repeated(10)
             << u"\U0001D7CE\U0001D7CE\U0001D7CE\U0001D7CE \U0001D7CE\U0001D7CE "
@@ -522,17 +528,23 @@ private Q_SLOTS:
     }
 
     // A server text of a million characters is read as fast as a short one: only its start is
-    // looked at. (Split whole into characters, each took over a second.)
+    // looked at. (Split whole into characters, each took over a second of the thread's time.)
     void longTextsAreNotReadThrough()
     {
-        const QString longText = u"2025-03-07T10:20:30Z"_s + QString(1'000'000, u'x');
-        QElapsedTimer clock;
-        clock.start();
+        const QString tail(1'000'000, u'x');
+        const QString longText = u"2025-03-07T10:20:30Z"_s + tail;
+        const QString phone = u"0551234567"_s + tail;
+        const QString month = u"2025-03"_s + tail;
+        const QString figure = u"7"_s + QString(1'000'000, u' ');
+        fake::ThreadCpu cpu;
         for (int i = 0; i < 20; ++i) {
             QCOMPARE(Fmt::date(longText), u"07/03/2025"_s);
             QVERIFY(Fmt::isoDate(longText));
+            QCOMPARE(Fmt::phone(phone), phone);
+            QCOMPARE(Fmt::monthLabel(month), u"مارس 2025"_s);
+            QCOMPARE(Fmt::figure(figure), u"—"_s);
         }
-        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(cpu.elapsedMs() < fake::patient(3000), qPrintable(QString::number(cpu.elapsedMs())));
     }
 
     void date()
@@ -643,6 +655,9 @@ private Q_SLOTS:
         QTest::newRow("space") << u"2025- 3"_s << u"2025- 3"_s;
         QTest::newRow("arabic-indic") << u"2025-٠٣"_s << u"2025-٠٣"_s;
         QTest::newRow("empty") << u""_s << u""_s;
+        QTest::newRow("then a million characters") << u"2025-03"_s + QString(1'000'000, u'x') << u"مارس 2025"_s;
+        QTest::newRow("year of surrogate pairs") << u"\U0001D7CE\U0001D7CF\U0001D7D0\U0001D7D1-03"_s
+                                                 << u"مارس \U0001D7CE\U0001D7CF\U0001D7D0\U0001D7D1"_s;
     }
 
     void monthLabel()

@@ -6,6 +6,7 @@
 #include "PTyping.h"
 #include "PWords.h"
 #include "PurchaseDraft.h"
+#include "ThreadCpu.h"
 
 #include <QThread>
 #include <QtTest>
@@ -240,16 +241,15 @@ private Q_SLOTS:
         }
         const QString id = a.id.toString(QUuid::WithoutBraces);
         d.setSerialEntry(id, pasted.join(u'\n'));
-        QElapsedTimer clock;
-        clock.start();
+        fake::ThreadCpu cpu;
         d.addSerial(id);
-        const qint64 took = clock.elapsed();
+        const qint64 took = cpu.elapsedMs();
         QCOMPARE(d.lines()[0].serials, expected);
         QCOMPARE(d.lines()[0].qty, qint64(40'000));
         QCOMPARE(d.lines()[1].serials.size(), 40'000);
-        // Generous for a busy machine: one pass takes some tens of milliseconds, the old check
-        // of every number against the whole list some tens of seconds here.
-        QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+        // The thread's own time: one pass takes some tens of milliseconds, the old check of every
+        // number against the whole list some tens of seconds here.
+        QVERIFY2(took < fake::patient(4000), qPrintable(QString::number(took)));
     }
 
     void stepperAndLineActions()

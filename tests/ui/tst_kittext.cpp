@@ -1,11 +1,14 @@
 // The kit's Text bounds what it lays out, on every Text and every kit type built on one, while
-// what it is given stays whole with whoever gave it: a text of megabytes draws at once.
+// what it is given stays whole with whoever gave it: a text of megabytes draws at once. The
+// kit's FontMetrics and TextMetrics measure what a Text draws, and a styled line's escaped
+// parts keep it within the styled bound with its markup whole.
 
 #include "KitTest.h"
 
 #include "ShownText.h"
+#include "ThreadCpu.h"
 
-#include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QQuickItem>
 
 class TestKitText : public QObject
@@ -20,6 +23,9 @@ private Q_SLOTS:
     // A held text opens at the head's start, and the note stands under the field's text in
     // every one-line field, also where the caller fixes the field's height.
     void heldFieldShowsItsStart();
+    void metricsMeasureWhatIsDrawn();
+    void escapedPartsKeepTheMarkup_data();
+    void escapedPartsKeepTheMarkup();
 };
 
 namespace {
@@ -41,8 +47,7 @@ void TestKitText::boundsEveryText()
 {
     KitTest::Warnings w;
     KitTest::Scene scene;
-    QElapsedTimer clock;
-    clock.start();
+    fake::ThreadCpu cpu;
     QVERIFY(scene.load(R"(
 import Teravo.UI
 import QtQuick
@@ -66,7 +71,7 @@ Item {
 })", QSize(600, 400)));
     QVERIFY(KitTest::still(scene.root));
     // Each of the five would lay out two million letters (seconds each) without the bound.
-    QVERIFY2(clock.elapsed() < fake::patient(1000), qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(cpu.elapsedMs() < fake::patient(1000), qPrintable(QString::number(cpu.elapsedMs())));
 
     const QString whole = scene.root->property("whole").toString();
     QCOMPARE(whole.size(), 2000000);
@@ -109,8 +114,7 @@ void TestKitText::editorsHoldALongText()
     QFETCH(bool, held);
     KitTest::Warnings w;
     KitTest::Scene scene;
-    QElapsedTimer clock;
-    clock.start();
+    fake::ThreadCpu cpu;
     QVERIFY(scene.load(QStringLiteral(R"(
 import Teravo.UI
 import QtQuick
@@ -122,7 +126,7 @@ Column {
     TextArea { objectName: "area"; width: 400; text: whole }
 })").arg(letters).toUtf8(), QSize(400, 400)));
     QVERIFY(KitTest::still(scene.root));
-    QVERIFY2(clock.elapsed() < fake::patient(1000), qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(cpu.elapsedMs() < fake::patient(1000), qPrintable(QString::number(cpu.elapsedMs())));
     const QString whole = scene.root->property("whole").toString();
     QCOMPARE(whole.size(), letters);
     for (const char *name : {"field", "area"}) {
@@ -204,6 +208,87 @@ Item {
         const QRectF note = KitTest::sceneRect(field->findChild<QQuickItem *>(QStringLiteral("fieldHeld")));
         QVERIFY2(note.bottom() <= KitTest::sceneRect(field).bottom() + 0.5, name);
     }
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
+
+void TestKitText::metricsMeasureWhatIsDrawn()
+{
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    fake::ThreadCpu cpu;
+    QVERIFY(scene.load(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+Item {
+    width: 400; height: 100
+    property string whole: "ميم ".repeat(2500000)
+    property string brief: "ميم"
+    FontMetrics { id: fm; font: Font.plex(13, Font.Regular) }
+    TextMetrics { id: tm; objectName: "tm"; font: fm.font; text: whole }
+    property font face: fm.font
+    // A column as wide as its widest label, as a list sizes its status column.
+    property real widest: [whole, brief].reduce((w, t) => Math.max(w, fm.advanceWidth(t)), 0)
+    property real tight: fm.tightBoundingRect(whole).width
+    property real box: fm.boundingRect(whole).width
+    property string elided: fm.elidedText(whole, Qt.ElideRight, 100)
+    property real shortWidth: fm.advanceWidth(brief)
+    property real measured: tm.advanceWidth
+})", QSize(400, 100)));
+    // Each measure of ten million units takes seconds whole.
+    QVERIFY2(cpu.elapsedMs() < fake::patient(1000), qPrintable(QString::number(cpu.elapsedMs())));
+    const QFontMetricsF metrics(scene.root->property("face").value<QFont>());
+    const QString whole = scene.root->property("whole").toString();
+    const qreal drawn = metrics.horizontalAdvance(ShownText::bound(whole));
+    QCOMPARE(scene.root->property("widest").toReal(), drawn);
+    QCOMPARE(scene.root->property("measured").toReal(), drawn);
+    QCOMPARE(scene.root->property("box").toReal(), metrics.boundingRect(ShownText::bound(whole)).width());
+    QCOMPARE(scene.root->property("tight").toReal(), metrics.tightBoundingRect(ShownText::bound(whole)).width());
+    QVERIFY(scene.root->property("elided").toString().size() < 100);
+    // A text within the bound measures as Qt measures it, and the metrics give the text back whole.
+    QCOMPARE(scene.root->property("shortWidth").toReal(), metrics.horizontalAdvance(QStringLiteral("ميم")));
+    QCOMPARE(scene.find<QObject>(QStringLiteral("tm"))->property("text").toString(), whole);
+    QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
+}
+
+void TestKitText::escapedPartsKeepTheMarkup_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short, escaped") << QStringLiteral("<b>Tom & \"Jerry\"</b>") << false;
+    QTest::newRow("bound of plain letters") << QString(ShownText::most, QChar(0x0645)) << false;
+    QTest::newRow("a letter past it") << QString(ShownText::most + 1, QChar(0x0645)) << true;
+    QTest::newRow("1,000 ampersands") << QString(1000, u'&') << true;
+    QTest::newRow("quotes and letters") << QStringLiteral("\"م").repeated(1000) << true;
+    QTest::newRow("10 MB of <") << QString(5 << 20, u'<') << true;
+}
+
+// A styled line of two escaped parts (as the late page's awaiting bar and the sale page's lines
+// build one) stays within what a styled Text keeps, so its closing tags are drawn.
+void TestKitText::escapedPartsKeepTheMarkup()
+{
+    QFETCH(QString, part);
+    QFETCH(bool, cut);
+    const QString shown = ShownText::escaped(part);
+    QVERIFY(shown.size() <= ShownText::most);
+    QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+    if (!cut)
+        QCOMPARE(shown, part.toHtmlEscaped());
+    else
+        QVERIFY(part.toHtmlEscaped().startsWith(shown.chopped(1)));
+
+    KitTest::Warnings w;
+    KitTest::Scene scene;
+    QVERIFY(scene.load(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+Text { width: 400; textFormat: Text.StyledText; wrapMode: Text.Wrap }
+)", QSize(400, 100)));
+    const QString line = QStringLiteral("<font color=\"#7A8498\"><b>") + shown + QStringLiteral("</b></font> ")
+        + shown + QStringLiteral("<b>") + shown + QStringLiteral("</b>");
+    scene.root->setProperty("text", line);
+    QCOMPARE(scene.root->property("text").toString(), line);
     QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join(u'\n')));
 }
 

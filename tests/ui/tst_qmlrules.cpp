@@ -12,6 +12,10 @@
 // builds them n times. A walk goes over a local taken with `Lists.own(...)`, or the figure is
 // made in C++ (`Col.widestOf`, a model property).
 //
+// Every file that imports Qt Quick imports the kit after it: the kit's Text, TextInput, TextEdit,
+// FontMetrics and TextMetrics, which bound what they lay out and measure, shadow Qt's only from
+// a later import, so a file with Qt Quick last would lay out a reply's text of megabytes whole.
+//
 // No item uses the tip that `ToolTip.text` shares: it outlives the item that asked for it, and
 // opens with no window when the item leaves during its delay. Items declare the kit's `Tip`.
 
@@ -185,6 +189,29 @@ QStringList propertyWalks(const QString &text)
     return found;
 }
 
+// Why a QML text's imports leave Qt Quick's types unshadowed by the kit's: empty when they do
+// not. Qualified imports (`import QtQuick.Controls as QC`) shadow nothing and count for nothing.
+QString importOrderFault(const QString &qml)
+{
+    static const QRegularExpression import(uR"(^\s*import\s+([\w.]+)(?:\s+[\d.]+)?\s*(as\s+\w+)?\s*;?\s*$)"_qs,
+                                           QRegularExpression::MultilineOption);
+    QString lastQt;
+    bool kitAfter = false;
+    for (auto it = import.globalMatch(strip(qml)); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(2).isEmpty())
+            continue;
+        const QString module = m.captured(1);
+        if (module == u"QtQuick" || module.startsWith(u"QtQuick.")) {
+            lastQt = module;
+            kitAfter = false;
+        } else if (module == u"Teravo.UI") {
+            kitAfter = true;
+        }
+    }
+    return lastQt.isEmpty() || kitAfter ? QString() : QStringLiteral("Teravo.UI is not imported after ") + lastQt;
+}
+
 } // namespace
 
 class TestQmlRules : public QObject
@@ -200,6 +227,9 @@ private Q_SLOTS:
     void noWalkOverAListProperty();
     void noSharedToolTip();
     void noDirectionMarksJoinedInQml();
+    void kitImportedAfterQtQuick();
+    void importScanner_data();
+    void importScanner();
     void walkScanner_data();
     void walkScanner();
 };
@@ -387,6 +417,45 @@ void TestQmlRules::noSharedToolTip()
     }
     QVERIFY2(files.size() > 20, "the program's QML files were not found");
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+void TestQmlRules::kitImportedAfterQtQuick()
+{
+    QStringList found;
+    const QStringList files = programQml();
+    for (const QString &path : files) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString fault = importOrderFault(QString::fromUtf8(f.readAll()));
+        if (!fault.isEmpty())
+            found.append(shortName(path) + QStringLiteral(": ") + fault);
+    }
+    QVERIFY2(files.size() > 20, "the program's QML files were not found");
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+void TestQmlRules::importScanner_data()
+{
+    QTest::addColumn<QString>("qml");
+    QTest::addColumn<bool>("fault");
+    QTest::newRow("the kit's header") << u"import Teravo.UI\nimport QtQuick\nimport QtQuick.Layouts\nimport Teravo.UI\nItem {}"_qs << false;
+    QTest::newRow("the kit first only") << u"import Teravo.UI\nimport QtQuick\nItem {}"_qs << true;
+    QTest::newRow("no kit") << u"import QtQuick\nItem {}"_qs << true;
+    QTest::newRow("controls after the kit") << u"import QtQuick\nimport Teravo.UI\nimport QtQuick.Controls\nItem {}"_qs << true;
+    QTest::newRow("a version and a semicolon") << u"import QtQuick 2.15;\nimport Teravo.UI 1.0;\nItem {}"_qs << false;
+    QTest::newRow("controls qualified") << u"import QtQuick\nimport Teravo.UI\nimport QtQuick.Controls as QC\nItem {}"_qs << false;
+    QTest::newRow("pages after the kit") << u"import QtQuick\nimport Teravo.UI\nimport Teravo.Pages\nItem {}"_qs << false;
+    QTest::newRow("in a comment") << u"import QtQuick\nimport Teravo.UI\n// import QtQuick.Controls\nItem {}"_qs << false;
+    QTest::newRow("no Qt Quick") << u"import QtQml\nQtObject {}"_qs << false;
+}
+
+// The import check itself, on small samples of each shape.
+void TestQmlRules::importScanner()
+{
+    QFETCH(QString, qml);
+    QFETCH(bool, fault);
+    const QString found = importOrderFault(qml);
+    QVERIFY2(found.isEmpty() != fault, qPrintable(found));
 }
 
 void TestQmlRules::walkScanner_data()

@@ -26,6 +26,12 @@ teravo_add_views_test(tst_longtexts SOURCES tst_longtexts.cpp ShellScene.h
 # A reply holding a text of 10 MB on every menu page and a customer's file: each draws at once.
 teravo_add_views_test(tst_hugetexts SOURCES tst_hugetexts.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin)
+# Every menu page once for each member made huge: some 35 pages eight times over.
+if(TERAVO_SANITIZE)
+  set_tests_properties(tst_hugetexts PROPERTIES TIMEOUT 3600)
+else()
+  set_tests_properties(tst_hugetexts PROPERTIES TIMEOUT 1800)
+endif()
 
 # The keyboard at the smallest window: modals hold it, forms open at their first field, clicks
 # take it off the sidebar, picks keep it in their form, sideways tables show the focus.

@@ -1,44 +1,89 @@
 // A reply carrying a text of 10 MB, on every page of the menu and on a customer's file: each
-// page draws its first frame at once (the window's thread never held for a second), and no
-// screen text holds more than the kit lays out. What the reply held stays whole in the model.
+// page draws its first frame at once (the window's thread never spends a second of CPU at one
+// turn), and no screen text holds more than the kit lays out. What the reply held stays whole in
+// the model. Each member that code measures, splits or formats is made huge in turn, as are the
+// names, titles and notes that a page only shows.
 
 #include "ShellScene.h"
 
 #include "CustomerFileModel.h"
 #include "ShownText.h"
+#include "ThreadCpu.h"
 
-#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QTimer>
 
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
 
 namespace {
 
-// The reply with its first name, title, label or note made 10 MB (5 M letters): one per reply,
-// which keeps the reply within its bound of 32 MB.
-J huge(const J &value, bool &done)
+// 10 MB (5 M units), one member per reply, which keeps the reply within its bound of 32 MB.
+constexpr qsizetype hugeUnits = 5 << 20;
+
+// A member of the replies made huge: the first text (or number) under one of `keys` in each
+// reply; `beside`, when set, also adds the member to the first object that has that key and
+// lacks it (a label the sample leaves out).
+struct Member
 {
-    static const QString letters(5 << 20, QChar(0x0645));
-    static const QStringList keys{"fullName", "name", "customerName", "title", "label", "note", "notes",
-                                  "description", "text", "shopName", "reason", "detail", "message"};
+    const char *what;
+    QStringList keys;
+    QString text;
+    QString beside;
+};
+
+QString padded(const QString &head, QChar fill)
+{
+    return head + QString(hugeUnits - head.size(), fill);
+}
+
+const QList<Member> &members()
+{
+    static const QList<Member> all{
+        {"names and notes",
+         {"fullName", "name", "customerName", "title", "label", "note", "notes", "description", "text", "reason",
+          "detail", "message"},
+         padded(QString(), QChar(0x0645)), {}},
+        // Split into characters to group the digits.
+        {"phones", {"phone"}, padded(QString(), u'5'), {}},
+        // Split into characters to read the month.
+        {"months", {"month", "fromMonth", "toMonth"}, padded(QStringLiteral("2025-03"), u'7'), {}},
+        // Measured for the width of their column.
+        {"status labels", {"statusLabel"}, padded(QString(), QChar(0x0645)), QStringLiteral("status")},
+        {"warehouse names", {"warehouse", "warehouseName"}, padded(QString(), QChar(0x0645)), {}},
+        {"shop names", {"shopName", "shop"}, padded(QString(), QChar(0x0645)), {}},
+        {"box names", {"cashBoxName", "toCashBoxName", "fromCashBoxName"}, padded(QString(), QChar(0x0645)), {}},
+        // A count written as text, read as a number.
+        {"figures", {"qty", "reserved", "lowCount", "inTransit", "monthLate", "monthAbsent"}, padded(QStringLiteral("7"), u' '), {}},
+    };
+    return all;
+}
+
+J huge(const J &value, const Member &member, bool &done)
+{
     switch (value.kind()) {
     case J::Kind::Arr: {
         J::Array out;
         for (const J &v : value.rawArr())
-            out.append(done ? v : huge(v, done));
+            out.append(done ? v : huge(v, member, done));
         return J(out);
     }
     case J::Kind::Obj: {
+        const J::Object &in = value.rawObj();
         J::Object out;
-        for (auto i = value.rawObj().begin(); i != value.rawObj().end(); ++i) {
-            if (!done && i.value().kind() == J::Kind::Str && keys.contains(i.key())) {
+        if (!done && !member.beside.isEmpty() && in.contains(member.beside) && !in.contains(member.keys.first())) {
+            done = true;
+            out = in;
+            out.insert(member.keys.first(), J(member.text));
+            return J(out);
+        }
+        for (auto i = in.begin(); i != in.end(); ++i) {
+            const bool shown = i.value().kind() == J::Kind::Str || i.value().kind() == J::Kind::Num;
+            if (!done && shown && member.keys.contains(i.key())) {
                 done = true;
-                out.insert(i.key(), J(letters));
+                out.insert(i.key(), J(member.text));
             } else {
-                out.insert(i.key(), done ? i.value() : huge(i.value(), done));
+                out.insert(i.key(), done ? i.value() : huge(i.value(), member, done));
             }
         }
         return J(out);
@@ -57,32 +102,6 @@ qsizetype longestShown(const QQuickItem *item)
     return most;
 }
 
-// The longest time between two turns of a 20 ms timer while `step` runs and the page it opens
-// loads and draws.
-struct Beat
-{
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 held = 0;
-    QTimer timer;
-
-    Beat()
-    {
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
-            held = std::max(held, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-    }
-    void start()
-    {
-        held = 0;
-        clock.start();
-        last = 0;
-        timer.start();
-    }
-};
-
 } // namespace
 
 class TestHugeTexts : public QObject
@@ -90,20 +109,30 @@ class TestHugeTexts : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void everyPageDrawsAtOnce_data();
     void everyPageDrawsAtOnce();
 };
 
+void TestHugeTexts::everyPageDrawsAtOnce_data()
+{
+    QTest::addColumn<int>("member");
+    for (int i = 0; i < members().size(); ++i)
+        QTest::newRow(members().at(i).what) << i;
+}
+
 void TestHugeTexts::everyPageDrawsAtOnce()
 {
+    QFETCH(int, member);
+    const Member &huge10 = members().at(member);
     KitTest::Warnings w;
     Screen s;
     s.size = QSize(1180, 760);
-    s.server.spoilEvery([](const J &reply) {
+    s.server.spoilEvery([&huge10](const J &reply) {
         bool done = false;
-        return huge(reply, done);
+        return huge(reply, huge10, done);
     });
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+    QVERIFY(s.pageSettled(QString(), fake::patient(60000)));
 
     QStringList keys;
     for (const NavGroup &g : s.shell()->groups())
@@ -112,10 +141,10 @@ void TestHugeTexts::everyPageDrawsAtOnce()
     QVERIFY(keys.size() > 15);
     keys << QStringLiteral("customer file");
 
-    Beat beat;
+    fake::WindowHold hold;
     QStringList slow;
     for (const QString &key : std::as_const(keys)) {
-        beat.start();
+        hold.start();
         if (key == QLatin1String("customer file"))
             s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e02"),
                                                                std::nullopt));
@@ -123,15 +152,15 @@ void TestHugeTexts::everyPageDrawsAtOnce()
             s.shell()->navigate(key);
         const bool settled = s.pageSettled(QString(), fake::patient(60000));
         bool drawn = false;
-        const auto frames = QObject::connect(s.window(), &QQuickWindow::frameSwapped, &beat.timer, [&] { drawn = true; });
+        const auto frames = QObject::connect(s.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
         s.window()->update();
-        const bool swapped = QTest::qWaitFor([&] { return drawn; }, fake::patient(30000));
+        const bool swapped = QTest::qWaitFor([&] { return drawn; }, fake::patient(60000));
         QObject::disconnect(frames);
-        beat.timer.stop();
+        hold.stop();
         QVERIFY2(settled && swapped, qPrintable(key));
         const qsizetype longest = longestShown(s.pageView());
-        if (beat.held >= fake::patient(1000) || longest > ShownText::most)
-            slow << QStringLiteral("%1: held %2 ms, a text of %3").arg(key).arg(beat.held).arg(longest);
+        if (!hold.atOnce() || longest > ShownText::most)
+            slow << QStringLiteral("%1: %2 ms of CPU at one turn, a text of %3").arg(key).arg(hold.heldMs()).arg(longest);
     }
     QVERIFY2(slow.isEmpty(), qPrintable(slow.join(u'\n')));
     NO_WARNINGS(w);

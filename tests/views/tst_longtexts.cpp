@@ -26,6 +26,7 @@
 #include "ShopsSetupModel.h"
 #include "SupplierPageModel.h"
 #include "TeamPerformanceModel.h"
+#include "ThreadCpu.h"
 
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -334,30 +335,21 @@ void TestLongTexts::aHugeNameDrawsAtOnce()
         s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e01"), std::nullopt));
         QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
     }
-    // The window's thread is never held: the longest time between two turns of a 20 ms timer
-    // from the page's opening until it is drawn with the reply.
-    QElapsedTimer clock;
-    qint64 last = 0, held = 0;
-    QTimer beat;
-    beat.setInterval(20);
-    QObject::connect(&beat, &QTimer::timeout, &beat, [&] {
-        held = std::max(held, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    clock.start();
-    beat.start();
+    // The window's thread is never held, from the page's opening until it is drawn with the reply.
+    fake::WindowHold hold;
+    hold.start();
     if (list)
         s.shell()->navigate(QStringLiteral("cust"));
     else
         s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), path.section(u'/', -1), std::nullopt));
     QVERIFY(QTest::qWaitFor([&] { return s.shell()->page() && !s.shell()->page()->isBusy(); }, fake::patient(60000)));
     bool drawn = false;
-    QObject::connect(s.window(), &QQuickWindow::frameSwapped, &beat, [&] { drawn = true; });
+    QObject::connect(s.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
     s.window()->update();
     QVERIFY(QTest::qWaitFor([&] { return drawn; }, fake::patient(60000)));
     QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
-    beat.stop();
-    QVERIFY2(held < fake::patient(1000), qPrintable(QStringLiteral("the window was held for %1 ms").arg(held)));
+    hold.stop();
+    QVERIFY2(hold.atOnce(), qPrintable(hold.said()));
     QVERIFY2(longestText(s.pageView()) <= ShownText::most, qPrintable(QString::number(longestText(s.pageView()))));
     NO_WARNINGS(w);
 }

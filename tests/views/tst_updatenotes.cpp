@@ -1,7 +1,7 @@
 // Release notes of any length never hold the window: a manifest whose one note is 500,000
 // letters (within the manifest's bound of 1 MiB), offered by the check after start and shown
-// after an update (`--updated`). The window's thread is at rest within a second of the dialog
-// showing, and the note is shown bounded while the manifest keeps it whole.
+// after an update (`--updated`). The window's thread never spends a second of CPU at once until
+// a second after the dialog shows, and the note is shown bounded while the manifest keeps it whole.
 
 #include "KitTest.h"
 #include "LoginModel.h"
@@ -11,13 +11,12 @@
 #include "Settings.h"
 #include "ShownText.h"
 #include "TeravoApp.h"
+#include "ThreadCpu.h"
 #include "UpdateModel.h"
 #include "Updater.h"
 
-#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
@@ -96,23 +95,18 @@ void TestUpdateNotes::aLongNoteShowsAtOnce()
     };
     QVERIFY(!sheetOpen());
 
-    // The longest time between two turns of a 20 ms timer from the start until a second after
-    // the dialog shows.
-    QElapsedTimer clock;
-    qint64 last = 0, held = 0;
-    QTimer beat;
-    beat.setInterval(20);
-    QObject::connect(&beat, &QTimer::timeout, &beat, [&] {
-        held = std::max(held, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    clock.start();
-    beat.start();
+    // The window's thread is never held, from the start until a second after the dialog shows.
+    fake::WindowHold hold;
+    hold.start();
     QVERIFY(QTest::qWaitFor(sheetOpen, fake::patient(60000)));
-    const qint64 shown = clock.elapsed();
-    QVERIFY(QTest::qWaitFor([&] { return clock.elapsed() > shown + 1000; }, fake::patient(60000)));
-    beat.stop();
-    QVERIFY2(held < fake::patient(1000), qPrintable(QStringLiteral("the window was held for %1 ms").arg(held)));
+    // A frame drawn with the dialog, then a second of what follows.
+    bool drawn = false;
+    QObject::connect(program.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
+    program.window()->update();
+    QVERIFY(QTest::qWaitFor([&] { return drawn; }, fake::patient(60000)));
+    fake::pastDelay(1000);
+    hold.stop();
+    QVERIFY2(hold.atOnce(), qPrintable(hold.said()));
 
     // The dialog's model holds the note whole; what is drawn of it is bounded.
     QVERIFY(program.app()->updateDialog());

@@ -699,7 +699,7 @@ QVariantMap AfterSaleModel::rowOf(const J &row)
         {QStringLiteral("reason"), row["reason"].str()},
         // The label in the palette's muted colour, the server's text escaped after it.
         {QStringLiteral("reasonLine"),
-         Bidi::rtl(QStringLiteral("<font color=\"#7A8498\">السبب: </font>") + Bidi::words(ShownText::bound(row["reason"].str())).toHtmlEscaped())},
+         Bidi::rtl(QStringLiteral("<font color=\"#7A8498\">السبب: </font>") + ShownText::escaped(Bidi::words(ShownText::bound(row["reason"].str()))))},
         // Sentences the server writes whole: an amount or a count inside reads as one block.
         {QStringLiteral("effect"), Bidi::rtl(Bidi::words(row["effect"].str()))},
         {QStringLiteral("meta"), meta(row)},

@@ -109,9 +109,9 @@ QString LateModel::awaitingCountText() const
 
 QString LateModel::awaitingLine(const QString &title, const QString &text, const QColor &titleColor)
 {
-    // Each part bounded as a screen shows it, so the markup around it is never cut.
-    return QStringLiteral("<font color=\"") + titleColor.name() + QStringLiteral("\"><b>") + ShownText::bound(title).toHtmlEscaped()
-           + QStringLiteral("</b></font> ") + ShownText::bound(text).toHtmlEscaped();
+    // Each part bounded as a screen shows it once escaped, so the markup around it is never cut.
+    return QStringLiteral("<font color=\"") + titleColor.name() + QStringLiteral("\"><b>") + ShownText::escaped(title)
+           + QStringLiteral("</b></font> ") + ShownText::escaped(text);
 }
 
 QVariantList LateModel::rows() const

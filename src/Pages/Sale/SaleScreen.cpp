@@ -39,16 +39,16 @@ QVariantMap SaleScreen::mark(const QString &name, const QString &query)
             {QStringLiteral("length"), found ? int(found->second) : 0}};
 }
 
-// Each part bounded as a screen shows it, so the markup around it is never cut.
+// Each part bounded as a screen shows it once escaped, so the markup around it is never cut.
 QString SaleScreen::boldThen(const QString &bold, const QString &plain)
 {
-    return QStringLiteral("<b>") + ShownText::bound(bold).toHtmlEscaped() + QStringLiteral("</b>")
-        + ShownText::bound(plain).toHtmlEscaped();
+    return QStringLiteral("<b>") + ShownText::escaped(bold) + QStringLiteral("</b>")
+        + ShownText::escaped(plain);
 }
 
 QString SaleScreen::plainThenBold(const QString &plain, const QString &bold)
 {
-    return ShownText::bound(plain).toHtmlEscaped() + QStringLiteral("<b>") + ShownText::bound(bold).toHtmlEscaped()
+    return ShownText::escaped(plain) + QStringLiteral("<b>") + ShownText::escaped(bold)
         + QStringLiteral("</b>");
 }
 

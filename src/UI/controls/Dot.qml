@@ -1,4 +1,6 @@
+import Teravo.UI
 import QtQuick
+import Teravo.UI
 
 // A filled circle.
 Rectangle {

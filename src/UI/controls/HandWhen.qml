@@ -1,4 +1,6 @@
+import Teravo.UI
 import QtQuick
+import Teravo.UI
 
 // The pointing hand only while `on`: for items that are clickable in some states only.
 HoverHandler {
