@@ -1107,16 +1107,19 @@ void TestKeyboard::keyboardNeverOnWhatIsGone()
     QVERIFY(XInput::click(win, entry));
     QTRY_VERIFY(s.shell()->activeKey() == QLatin1String("sale"));
     check(QStringLiteral("the sale page opened from the menu"));
+    auto *sale = dynamic_cast<SaleModel *>(s.shell()->page().get());
+    QVERIFY(sale);
     QQuickItem *intermediary = nullptr;
     QTRY_VERIFY((intermediary = s.shownInPage(QStringLiteral("referralIntermediary"))));
-    s.reveal(intermediary, "saleScroll");
+    // Brought into sight by the keyboard, then clicked.
+    intermediary->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(s.inView(intermediary) && KitTest::still(intermediary));
     QVERIFY(clickOn(QStringLiteral("referralIntermediary")));
+    QTRY_COMPARE(sale->cart()->property("referral").toString(), QStringLiteral("Intermediary"));
     check(QStringLiteral("the intermediary chosen"));
 
     // A customer picked by the mouse: the hidden search takes no letters; «تغيير» by Space
     // leaves the keyboard in the search shown again.
-    auto *sale = dynamic_cast<SaleModel *>(s.shell()->page().get());
-    QVERIFY(sale);
     QQuickItem *search = s.shownInPage(QStringLiteral("customerSearch"));
     QVERIFY(search);
     search->forceActiveFocus(Qt::TabFocusReason);
@@ -1127,7 +1130,7 @@ void TestKeyboard::keyboardNeverOnWhatIsGone()
     QVERIFY(XInput::type(win, QStringLiteral("qq")));
     fake::pastDelay(400);
     for (const fake::Request &r : s.server.fake().log())
-        QVERIFY2(!(r.path.startsWith("api/customers") && r.path.contains("q=qq")), r.path.constData());
+        QVERIFY2(!(r.path.startsWith(QLatin1String("api/customers")) && r.query.queryItemValue(QStringLiteral("q")).contains(QLatin1String("qq"))), r.rawTarget.constData());
     QQuickItem *change = s.shownInPage(QStringLiteral("changeCustomer"));
     QVERIFY(change);
     change->forceActiveFocus(Qt::TabFocusReason);

@@ -581,7 +581,7 @@ void FocusInView::watchSeen(QQuickItem *item)
         QObject::disconnect(c);
     seenWatch_.clear();
     seenItem_ = item;
-    // Hidden or faded along any part around it; the part on its way out fades too.
+    // Hidden along any part around it; the part on its way out fades, so its opacity tells.
     for (QQuickItem *p = item; p; p = p->parentItem()) {
         seenWatch_ << connect(p, &QQuickItem::visibleChanged, this, &FocusInView::scheduleSeen);
         seenWatch_ << connect(p, &QQuickItem::opacityChanged, this, &FocusInView::scheduleSeen);
@@ -598,21 +598,63 @@ void FocusInView::scheduleSeen()
     QTimer::singleShot(0, this, &FocusInView::keepSeen);
 }
 
+namespace {
+
+// Whether `item` is shown and in no part on its way out: a part fading in, its opacity still
+// low, is the keyboard's place already.
+bool standing(const QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->property("keysGoTo").value<QQuickItem *>())
+            return false;
+    }
+    return true;
+}
+
+// The part that takes the keyboard when nothing in particular holds it (the window's top
+// item): the one that says `keysHome: true` (the shell's page shown).
+QQuickItem *homeUnder(QQuickItem *top)
+{
+    QList<QQuickItem *> todo{top};
+    for (int guard = 0; !todo.isEmpty() && guard < 20000; ++guard) {
+        QQuickItem *i = todo.takeFirst();
+        if (!i->isVisible())
+            continue;
+        if (i->property("keysHome").toBool() && standing(i))
+            return i;
+        todo.append(i->childItems());
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void FocusInView::keepSeen()
 {
     keeping_ = false;
     const QPointer<QQuickItem> at = seenItem_;
     QQuickWindow *window = at ? at->window() : nullptr;
-    if (!window || window->activeFocusItem() != at || seen(at))
+    if (!window || window->activeFocusItem() != at)
         return;
+    QPointer<QQuickItem> home;
+    if (standing(at)) {
+        // The keyboard fell back to the window's top (a pop-up closed, its control gone): it
+        // goes on in the page shown.
+        if (at == window->contentItem() || at->parentItem() == window->contentItem())
+            home = homeUnder(at);
+        if (home && home != at)
+            home->forceActiveFocus(Qt::OtherFocusReason);
+        return;
+    }
     // The part the one on its way out names, else the nearest part in sight around the item
     // that takes the keyboard as a whole.
-    QPointer<QQuickItem> home;
     for (QQuickItem *p = at; p && !home; p = p->parentItem()) {
         auto *to = p->property("keysGoTo").value<QQuickItem *>();
-        if (to && to != p && seen(to))
+        if (to && to != p && standing(to))
             home = to;
-        else if (p != at && (p->flags().testFlag(QQuickItem::ItemIsFocusScope) || p == window->contentItem()) && seen(p))
+        else if (p != at && (p->flags().testFlag(QQuickItem::ItemIsFocusScope) || p == window->contentItem()) && standing(p))
             home = p;
     }
     if (!home)

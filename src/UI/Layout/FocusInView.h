@@ -26,11 +26,11 @@ class QQuickItem;
 // control of that record's row, wherever the row now stands, never to the row that took its place.
 //
 // Nor is the keyboard ever left where the user cannot see it: when the control that holds it is
-// hidden, fades to nothing, or stands in a part on its way out (a part that names in `keysGoTo`
-// the part that takes the keyboard from it: the shell's page view fading out), the keyboard
-// goes to that named part, else to the nearest part around the control still in sight that
-// takes the keyboard as a whole (an open sheet's layer, the page shown), where the next Tab
-// goes on.
+// hidden, or stands in a part on its way out (a part that names in `keysGoTo` the part that
+// takes the keyboard from it: the shell's page view fading out), the keyboard goes to that named
+// part, else to the nearest part around the control still shown that takes the keyboard as a
+// whole (an open sheet's layer, the page shown), where the next Tab goes on. Fallen back to the
+// window's top item (a pop-up closed), it goes to the part that says `keysHome: true`.
 //
 // Kit parts that appear (an error strip, a list of results) ask `reveal` to move every scrolling
 // area around them as little as brings them whole into view, through Kit.reveal in QML.
