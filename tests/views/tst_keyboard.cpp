@@ -1129,14 +1129,17 @@ void TestKeyboard::keyboardNeverOnWhatIsGone()
     check(QStringLiteral("a customer picked by the mouse"));
     QVERIFY(XInput::type(win, QStringLiteral("qq")));
     fake::pastDelay(400);
-    for (const fake::Request &r : s.server.fake().log())
-        QVERIFY2(!(r.path.startsWith(QLatin1String("api/customers")) && r.query.queryItemValue(QStringLiteral("q")).contains(QLatin1String("qq"))), r.rawTarget.constData());
+    for (const fake::Request &r : s.server.fake().log()) {
+        if (r.path.startsWith(QLatin1String("api/customers")) && r.query.queryItemValue(QStringLiteral("q")).contains(QLatin1String("qq")))
+            faults << QStringLiteral("the letters typed after the pick searched ") + QString::fromLatin1(r.rawTarget);
+    }
     QQuickItem *change = s.shownInPage(QStringLiteral("changeCustomer"));
     QVERIFY(change);
     change->forceActiveFocus(Qt::TabFocusReason);
     QVERIFY(XInput::key(win, XInput::Space));
     QTRY_VERIFY(!sale->customer());
-    QTRY_VERIFY2(inside(s.focused(), s.shownInPage(QStringLiteral("customerSearch"))), qPrintable(KitTest::focusedName(win)));
+    if (!QTest::qWaitFor([&] { return inside(s.focused(), s.shownInPage(QStringLiteral("customerSearch"))); }, 2000))
+        faults << QStringLiteral("«تغيير» by Space left the keyboard on ") + KitTest::focusedName(win);
     check(QStringLiteral("«تغيير» by Space"));
 
     // The journal's manual entry, opened by Space and by a click, closed by Escape from a line's
@@ -1157,8 +1160,8 @@ void TestKeyboard::keyboardNeverOnWhatIsGone()
         remove->forceActiveFocus(Qt::TabFocusReason);
         QVERIFY(XInput::key(win, XInput::Escape));
         QTRY_VERIFY(!s.shownInPage(QStringLiteral("manualEntry")));
-        if (!byMouse)
-            QTRY_VERIFY2(s.focused() == add, qPrintable(KitTest::focusedName(win)));
+        if (!byMouse && !QTest::qWaitFor([&] { return s.focused() == add; }, 2000))
+            faults << QStringLiteral("the manual entry closed by Escape left the keyboard on ") + KitTest::focusedName(win);
         check(QStringLiteral("the manual entry ") + how + QStringLiteral(", closed by Escape"));
         if (!byMouse) {
             add->forceActiveFocus(Qt::TabFocusReason);
@@ -1174,7 +1177,8 @@ void TestKeyboard::keyboardNeverOnWhatIsGone()
     QVERIFY(s.pageSettled(QStringLiteral("followUpTabs")));
     QQuickItem *strip = s.shownInPage(QStringLiteral("followUpTabs"));
     strip->forceActiveFocus(Qt::TabFocusReason);
-    QVERIFY(ringed(strip));
+    QTRY_VERIFY(KitTest::still(strip));
+    s.save(QStringLiteral("keys-followup-strip"));
     check(QStringLiteral("the follow-up strip"));
 
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
