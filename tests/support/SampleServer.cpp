@@ -164,6 +164,7 @@ struct SampleServer::Impl
     QSet<QString> routed;              // method and path shape ("{}" for a named segment)
     QHash<QString, std::function<J(const J &)>> spoilers; // by path: see SampleServer::spoil
     std::function<J(const J &)> spoilsEvery;               // see SampleServer::spoilEvery
+    QHash<QString, int> delays;                            // by path: see SampleServer::delay
 
     // The reply as a spoiler for its path rewrites it (JSON replies only).
     fake::Reply spoiled(const fake::Request &r, fake::Reply reply) const
@@ -171,6 +172,8 @@ struct SampleServer::Impl
         std::function<J(const J &)> rewrite;
         {
             QMutexLocker lock(&mutex);
+            if (const int ms = delays.value(r.path); ms > 0)
+                reply.delayMs = ms;
             rewrite = spoilers.value(r.path);
             if (!rewrite && !r.path.startsWith(QLatin1String("api/auth/")))
                 rewrite = spoilsEvery;
@@ -451,6 +454,15 @@ quint16 SampleServer::port() const
 QString SampleServer::baseUrl() const
 {
     return server_.baseUrl();
+}
+
+void SampleServer::delay(const QString &path, int ms)
+{
+    QMutexLocker lock(&d->mutex);
+    if (ms > 0)
+        d->delays.insert(path, ms);
+    else
+        d->delays.remove(path);
 }
 
 fake::FakeServer &SampleServer::fake()

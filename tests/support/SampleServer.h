@@ -72,6 +72,9 @@ public:
     // The same for every path but those under api/auth/ (signing in still works); a path's own
     // spoil comes first. An empty `rewrite` ends it.
     void spoilEvery(std::function<J(const J &)> rewrite);
+    // From now on the replies to `path` (decoded, without the query) wait `ms` before they are
+    // sent, the connection open meanwhile (0 ends it): a slow load the user acts during.
+    void delay(const QString &path, int ms);
     // A rewrite for spoil and spoilEvery: every text of the reply (the keys aside) made `letters`
     // long, its own text first and then Arabic letters; a longer text stays as it is. What opens a
     // record stays as sent (see opensRecord), so that the pages a list leads to still open.

@@ -3,6 +3,7 @@
 // one-kind slot and on a kind button, the form's steps and save, the queue and its way into a
 // file. Any QML warning fails the test; screenshots go to the build folder.
 #include "ShellScene.h"
+#include "XInput.h"
 #include "Bidi.h"
 
 #include "CustomerDocsModel.h"
@@ -438,6 +439,26 @@ void TestDocsView::openingStaysAtTheTop()
     s.click(s.item("decisionReturn"));
     QTRY_VERIFY(!s.docs()->isBusy() && !s.docs()->errorText().isEmpty());
     QTRY_VERIFY(s.inView(s.item("docsError")));
+
+    // One press while the documents are slow to come, each its own (a Tab, a Shift alone, a
+    // click on the file's header): the stored failure comes with the file, not as an answer,
+    // and the file stays at its top.
+    QVERIFY(XInput::available());
+    s.server.delay(QStringLiteral("api/customers/") + pending + QStringLiteral("/documents"), 3500);
+    for (const char *press : {"Tab", "Shift", "a click on the header"}) {
+        s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), pending, QStringLiteral("docs")));
+        QQuickItem *header = nullptr;
+        QTRY_VERIFY(s.file() && s.file()->customerId == pending && s.docs() && (header = s.shown("fileHeader")) && s.still(header));
+        QVERIFY(s.docs()->isBusy() && !s.docs()->bundle);
+        const QByteArray what(press);
+        QVERIFY(what == "Tab" ? XInput::key(s.window(), XInput::Tab)
+                : what == "Shift" ? XInput::key(s.window(), 0xffe1)
+                : XInput::click(s.window(), header->mapToScene(QPointF(header->width() / 2, 12))));
+        QVERIFY2(s.docs()->isBusy(), "the documents came before the press");
+        fault = atTop(press);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    s.server.delay(QStringLiteral("api/customers/") + pending + QStringLiteral("/documents"), 0);
     QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join('\n')));
 }
 

@@ -506,6 +506,7 @@ private Q_SLOTS:
     void sidewaysTableShowsTheFocus();
     void clickedRowKeepsTheKeyboard();
     void pressesLeaveTheKeyboardInSight();
+    void keyboardNeverOnWhatIsGone();
 };
 
 // The leave prompt over a sale with a draft: Tab walks its three buttons only, and Space or
@@ -619,6 +620,9 @@ void TestKeyboard::everyModalHoldsTheKeys()
         if (s.anywhere(QString::fromLatin1(m.sheet)))
             m.close();
         QVERIFY2(QTest::qWaitFor([&] { return !s.anywhere(QString::fromLatin1(m.sheet)); }), m.name);
+        // Closed, it leaves the keyboard on something the user sees in the page shown.
+        if (!QTest::qWaitFor([&] { return s.pageSettled() && seen(s.focused()) && inside(s.focused(), s.item(QStringLiteral("pageArea"))); }, 3000))
+            faults << QString::fromLatin1(m.name) + QStringLiteral(": closed, it left the keyboard on ") + KitTest::focusedName(s.window());
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     // Return was pressed on the closing button of most of them.
@@ -1000,6 +1004,186 @@ void TestKeyboard::pressesLeaveTheKeyboardInSight()
     QTRY_VERIFY(!s.anywhere(QStringLiteral("deleteDraftAlert")));
     QVERIFY2((fault = inPage("after the alert's Escape")).isEmpty(), qPrintable(fault));
     QVERIFY(sale->submission()->orderId().has_value());
+    NO_WARNINGS(w);
+}
+
+// After a save, a page change, a choice or a close, by the mouse and by the keys, all through the
+// X server: once the page area's fade is over, the keyboard is on an item that is shown and whole
+// (it and every part around it visible and opaque) in the layer in front, with its ring where a
+// control holds it, and the next Tab goes on inside that layer.
+void TestKeyboard::keyboardNeverOnWhatIsGone()
+{
+    KitTest::Warnings w;
+    Keys s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(XInput::available());
+    QQuickWindow *win = s.window();
+    // The open sheet in the page shown, else the page itself.
+    const auto front = [&]() -> QQuickItem * {
+        QQuickItem *page = s.pageView();
+        QQuickItem *top = page;
+        QList<QQuickItem *> todo{page};
+        while (!todo.isEmpty()) {
+            QQuickItem *i = todo.takeFirst();
+            if (!i || !i->isVisible())
+                continue;
+            if (i != page && i->property("modalLayer").toBool() && i->property("open").toBool())
+                top = i;
+            todo.append(i->childItems());
+        }
+        return top;
+    };
+    const auto whole = [](const QQuickItem *at) {
+        if (!at)
+            return false;
+        for (const QQuickItem *i = at; i; i = i->parentItem()) {
+            if (!i->isVisible() || i->opacity() < 1)
+                return false;
+        }
+        return true;
+    };
+    // A control's ring: drawn by the control or a part of it; a text field shows its border.
+    const auto ringed = [](QQuickItem *at) {
+        if (!at->activeFocusOnTab() || at->property("cursorPosition").isValid())
+            return true;
+        QList<QQuickItem *> todo{at};
+        while (!todo.isEmpty()) {
+            QQuickItem *i = todo.takeFirst();
+            if (i->objectName() == QLatin1String("focusRing") && i->isVisible())
+                return true;
+            todo.append(i->childItems());
+        }
+        return false;
+    };
+    const auto inSight = [&](const QString &when) -> QString {
+        if (!s.pageSettled())
+            return when + QStringLiteral(": the page does not settle");
+        const auto there = [&] {
+            QQuickItem *at = s.focused();
+            QQuickItem *layer = front();
+            return whole(at) && layer && (inside(at, layer) || inside(layer, at)) && inside(at, s.item(QStringLiteral("pageArea")));
+        };
+        // The fade's last frame, and the turn after it.
+        if (!QTest::qWaitFor(there, 2000))
+            return QStringLiteral("%1: the keyboard is on %2 (%3)").arg(when, KitTest::focusedName(win), whole(s.focused()) ? QStringLiteral("whole, outside the layer in front") : QStringLiteral("hidden or faded"));
+        QQuickItem *at = s.focused();
+        if (!ringed(at))
+            return QStringLiteral("%1: %2 holds the keyboard with no ring").arg(when, KitTest::focusedName(win));
+        QQuickItem *layer = front();
+        if (!XInput::key(win, XInput::Tab))
+            return QStringLiteral("the X server took no Tab");
+        if (!whole(s.focused()) || !inside(s.focused(), layer))
+            return QStringLiteral("%1: the next Tab went to %2").arg(when, KitTest::focusedName(win));
+        return {};
+    };
+    const auto clickOn = [&](const QString &name) {
+        QQuickItem *i = nullptr;
+        if (!QTest::qWaitFor([&] { return (i = s.anywhere(name)) && KitTest::still(i); }))
+            return false;
+        return XInput::click(win, i);
+    };
+    QStringList faults;
+    const auto check = [&](const QString &when) {
+        if (const QString fault = inSight(when); !fault.isEmpty())
+            faults << fault;
+    };
+
+    // The supplier form, saved by the mouse and by Return.
+    for (const bool byMouse : {true, false}) {
+        const QString how = byMouse ? QStringLiteral("by the mouse") : QStringLiteral("by Return");
+        QVERIFY(s.go(QStringLiteral("purch")));
+        QVERIFY(clickOn(QStringLiteral("newSupplier")));
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY((name = s.anywhere(QStringLiteral("supplierName"))) && inside(s.focused(), name));
+        QVERIFY(XInput::type(win, QStringLiteral("Keys Supplier ") + how.right(6)));
+        QVERIFY(byMouse ? clickOn(QStringLiteral("supplierSave")) : XInput::key(win, XInput::Return));
+        QTRY_VERIFY2(!s.anywhere(QStringLiteral("supplierForm")), qPrintable(how));
+        check(QStringLiteral("the supplier form saved ") + how);
+    }
+
+    // The sale page opened from the menu, then the referral's intermediary chosen by a click.
+    QQuickItem *entry = s.item(QStringLiteral("nav_sale"));
+    QVERIFY(entry);
+    QMetaObject::invokeMethod(s.item(QStringLiteral("menu")), "reveal", Q_ARG(QVariant, QVariant::fromValue(entry)));
+    QTRY_VERIFY(s.inView(entry) && KitTest::still(entry));
+    QVERIFY(XInput::click(win, entry));
+    QTRY_VERIFY(s.shell()->activeKey() == QLatin1String("sale"));
+    check(QStringLiteral("the sale page opened from the menu"));
+    auto *sale = dynamic_cast<SaleModel *>(s.shell()->page().get());
+    QVERIFY(sale);
+    QQuickItem *intermediary = nullptr;
+    QTRY_VERIFY((intermediary = s.shownInPage(QStringLiteral("referralIntermediary"))));
+    // Brought into sight by the keyboard, then clicked.
+    intermediary->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(s.inView(intermediary) && KitTest::still(intermediary));
+    QVERIFY(clickOn(QStringLiteral("referralIntermediary")));
+    QTRY_COMPARE(sale->cart()->property("referral").toString(), QStringLiteral("Intermediary"));
+    check(QStringLiteral("the intermediary chosen"));
+
+    // A customer picked by the mouse: the hidden search takes no letters; «تغيير» by Space
+    // leaves the keyboard in the search shown again.
+    QQuickItem *search = s.shownInPage(QStringLiteral("customerSearch"));
+    QVERIFY(search);
+    search->forceActiveFocus(Qt::TabFocusReason);
+    type(win, QStringLiteral("أمينة"));
+    QVERIFY(clickOn(QStringLiteral("customerResult_0")));
+    QTRY_VERIFY(sale->customer() && s.shownInPage(QStringLiteral("chosenCustomer")));
+    check(QStringLiteral("a customer picked by the mouse"));
+    QVERIFY(XInput::type(win, QStringLiteral("qq")));
+    fake::pastDelay(400);
+    for (const fake::Request &r : s.server.fake().log()) {
+        if (r.path.startsWith(QLatin1String("api/customers")) && r.query.queryItemValue(QStringLiteral("q")).contains(QLatin1String("qq")))
+            faults << QStringLiteral("the letters typed after the pick searched ") + QString::fromLatin1(r.rawTarget);
+    }
+    QQuickItem *change = s.shownInPage(QStringLiteral("changeCustomer"));
+    QVERIFY(change);
+    change->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(XInput::key(win, XInput::Space));
+    QTRY_VERIFY(!sale->customer());
+    if (!QTest::qWaitFor([&] { return inside(s.focused(), s.shownInPage(QStringLiteral("customerSearch"))); }, 2000))
+        faults << QStringLiteral("«تغيير» by Space left the keyboard on ") + KitTest::focusedName(win);
+    check(QStringLiteral("«تغيير» by Space"));
+
+    // The journal's manual entry, opened by Space and by a click, closed by Escape from a line's
+    // remove button: by Space, the keyboard goes back to the button that opened it.
+    QVERIFY(s.go(QStringLiteral("jrnl")));
+    for (const bool byMouse : {false, true}) {
+        const QString how = byMouse ? QStringLiteral("opened by a click") : QStringLiteral("opened by Space");
+        QQuickItem *add = nullptr;
+        QTRY_VERIFY((add = s.shownInPage(QStringLiteral("addEntry"))) && KitTest::still(add));
+        if (byMouse) {
+            QVERIFY(XInput::click(win, add));
+        } else {
+            add->forceActiveFocus(Qt::TabFocusReason);
+            QVERIFY(XInput::key(win, XInput::Space));
+        }
+        QQuickItem *remove = nullptr;
+        QTRY_VERIFY((remove = s.shownInPage(QStringLiteral("removeLine"))) && inside(s.focused(), s.shownInPage(QStringLiteral("manualEntry"))));
+        remove->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(XInput::key(win, XInput::Escape));
+        QTRY_VERIFY(!s.shownInPage(QStringLiteral("manualEntry")));
+        if (!byMouse && !QTest::qWaitFor([&] { return s.focused() == add; }, 2000))
+            faults << QStringLiteral("the manual entry closed by Escape left the keyboard on ") + KitTest::focusedName(win);
+        check(QStringLiteral("the manual entry ") + how + QStringLiteral(", closed by Escape"));
+        if (!byMouse) {
+            add->forceActiveFocus(Qt::TabFocusReason);
+            QVERIFY(XInput::key(win, XInput::Space));
+            QTRY_VERIFY(s.shownInPage(QStringLiteral("manualEntry")));
+            QVERIFY(XInput::key(win, XInput::Escape));
+            QTRY_VERIFY(!s.shownInPage(QStringLiteral("manualEntry")));
+        }
+    }
+
+    // The customer file's follow-up strip, reached by Tab while an account tab is chosen.
+    s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0100"), QStringLiteral("deductions")));
+    QVERIFY(s.pageSettled(QStringLiteral("followUpTabs")));
+    QQuickItem *strip = s.shownInPage(QStringLiteral("followUpTabs"));
+    strip->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(KitTest::still(strip));
+    s.save(QStringLiteral("keys-followup-strip"));
+    check(QStringLiteral("the follow-up strip"));
+
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     NO_WARNINGS(w);
 }
 

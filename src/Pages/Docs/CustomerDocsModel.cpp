@@ -55,30 +55,30 @@ std::shared_ptr<CustomerDocsModel> CustomerDocsModel::make(ShellModel *shell, QS
 
 void CustomerDocsModel::start()
 {
-    run([this] { return loadWork(); });
+    run([this] { return loadWork(); }, false);
 }
 
 // --- the wrapper of every operation -----------------------------------------------------------
 
-void CustomerDocsModel::run(Op op)
+void CustomerDocsModel::run(Op op, bool answers)
 {
     std::shared_ptr<CustomerDocsModel> self = weak_from_this().lock();
     if (!self) {
-        runAsync(std::move(op));
+        runAsync(std::move(op), answers);
         return;
     }
-    held(std::move(self), std::move(op));
+    held(std::move(self), std::move(op), answers);
 }
 
-QCoro::Task<> CustomerDocsModel::held(std::shared_ptr<CustomerDocsModel> self, Op op)
+QCoro::Task<> CustomerDocsModel::held(std::shared_ptr<CustomerDocsModel> self, Op op, bool answers)
 {
-    auto work = self->runAsync(std::move(op));
+    auto work = self->runAsync(std::move(op), answers);
     co_await work;
 }
 
 // Operations may overlap (a removal during an upload batch): the flag stays on until the last
 // one ends, so no decision can be sent while a reading runs.
-QCoro::Task<> CustomerDocsModel::runAsync(Op op)
+QCoro::Task<> CustomerDocsModel::runAsync(Op op, bool answers)
 {
     setRuns(runs_ + 1);
     setError(std::nullopt);
@@ -94,8 +94,10 @@ QCoro::Task<> CustomerDocsModel::runAsync(Op op)
     } catch (...) {
         failure = QStringLiteral("حدث خطأ غير متوقع: ");
     }
-    if (failure)
+    if (failure) {
+        answered_ = answers;
         setError(failure);
+    }
     setRuns(runs_ - 1);
 }
 
@@ -115,8 +117,9 @@ void CustomerDocsModel::setError(std::optional<QString> text)
     Q_EMIT changed();
 }
 
-void CustomerDocsModel::store(const J &reply)
+void CustomerDocsModel::store(const J &reply, bool answers)
 {
+    answered_ = answers;
     bundle = reply;
     Q_EMIT changed();
     Q_EMIT busyChanged(); // canAnalyze reads the documents
@@ -445,7 +448,7 @@ QCoro::Task<> CustomerDocsModel::loadWork()
     auto client = api();
     auto getting = client->get(base() + QStringLiteral("/documents"));
     J reply = co_await getting;
-    store(reply);
+    store(reply, false);
 }
 
 void CustomerDocsModel::addFiles(const QString &label, const QString &kind, const QVariant &dropped)

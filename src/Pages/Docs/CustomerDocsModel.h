@@ -40,6 +40,7 @@ class CustomerDocsModel : public QObject, public std::enable_shared_from_this<Cu
     Q_PROPERTY(QString reviewNote READ reviewNote WRITE setReviewNote NOTIFY reviewNoteChanged)
     Q_PROPERTY(bool showReadings READ showReadings WRITE setShowReadings NOTIFY showReadingsChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    Q_PROPERTY(bool answered READ answered NOTIFY changed)
     Q_PROPERTY(bool aiEnabled READ aiEnabled NOTIFY changed)
     Q_PROPERTY(bool canEdit READ canEdit NOTIFY changed)
     Q_PROPERTY(bool canReview READ canReview NOTIFY changed)
@@ -69,6 +70,10 @@ public:
     // --- state ---
     bool isBusy() const { return runs_ > 0; }
     bool analyzing() const { return analyzing_; }
+    // Whether what the panel last showed anew (a bundle, a failure) answers the user's action
+    // (an upload, a removal, a reading, a decision) rather than coming with the record's load:
+    // only an answer is brought into view.
+    bool answered() const { return answered_; }
     const std::optional<QString> &error() const { return error_; }
     const std::optional<QString> &toast() const { return toast_; }
     const std::optional<QString> &uploadingLabel() const { return uploadingLabel_; }
@@ -133,12 +138,13 @@ Q_SIGNALS:
 
 private:
     using Op = std::function<QCoro::Task<>()>;
-    void run(Op op);
-    static QCoro::Task<> held(std::shared_ptr<CustomerDocsModel> self, Op op);
-    QCoro::Task<> runAsync(Op op);
+    // `answers`: the operation is the user's, not the record's load.
+    void run(Op op, bool answers = true);
+    static QCoro::Task<> held(std::shared_ptr<CustomerDocsModel> self, Op op, bool answers);
+    QCoro::Task<> runAsync(Op op, bool answers);
     void setRuns(int runs);
     void setError(std::optional<QString> text);
-    void store(const J &reply);
+    void store(const J &reply, bool answers = true);
     std::shared_ptr<API> api() const;
     QString base() const;
     std::optional<J> document(const QString &documentId) const;
@@ -156,6 +162,7 @@ private:
     QHash<QString, std::shared_ptr<WriteOnce>> uploads_; // by kind and file: each upload's key while its outcome is unknown
     int runs_ = 0;
     bool analyzing_ = false;
+    bool answered_ = false;
     std::optional<QString> error_;
     std::optional<QString> toast_;
     std::optional<QString> uploadingLabel_;

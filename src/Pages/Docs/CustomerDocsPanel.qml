@@ -20,8 +20,8 @@ Item {
                   topMargin: 14; leftMargin: 18; rightMargin: 18 }
         spacing: 14
 
-        Toast { objectName: "docsToast"; text: root.m.toast }
-        ErrorBanner { objectName: "docsError"; Layout.fillWidth: true; inline: true; text: root.m.error }
+        Toast { objectName: "docsToast"; text: root.m.toast; answers: root.m.answered }
+        ErrorBanner { objectName: "docsError"; Layout.fillWidth: true; inline: true; text: root.m.error; answers: root.m.answered }
 
         Box {
             objectName: "docsUploading"

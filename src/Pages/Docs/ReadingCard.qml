@@ -123,6 +123,8 @@ Item {
             inline: true
             icon: ""
             text: root.r.failed === true ? (root.r.error || "") : ""
+            // A stored failure comes with the file; one of a reading the user asked for answers it.
+            answers: root.m.answered
         }
 
         // The reading's rows.

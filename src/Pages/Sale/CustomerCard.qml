@@ -18,6 +18,7 @@ ColumnLayout {
     SecHeader { number: 2; title: "العميل" }
 
     Field {
+        id: customerSearch
         objectName: "customerSearch"
         Layout.fillWidth: true
         visible: !root.customer
@@ -155,7 +156,15 @@ ColumnLayout {
                 topPadding: 0; bottomPadding: 0; leadingPadding: 0; trailingPadding: 0
                 text: "تغيير"
                 textFont: Font.plex(13, Font.Bold)
-                onClicked: if (root.m.submission.orderId.length === 0) root.m.clearCustomer()
+                onClicked: {
+                    if (root.m.submission.orderId.length !== 0)
+                        return
+                    // By the keyboard, it goes on in the search shown again for the next customer.
+                    const keyed = activeFocus
+                    root.m.clearCustomer()
+                    if (keyed)
+                        Qt.callLater(() => { if (customerSearch.visible) customerSearch.forceActiveFocus(Qt.TabFocusReason) })
+                }
             }
         }
     }

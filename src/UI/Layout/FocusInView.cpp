@@ -521,6 +521,7 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window() && item->window()->activeFocusItem() == item) {
             follow(nullptr);
+            watchSeen(item);
             if (isStop(item)) {
                 if (reason == Qt::OtherFocusReason && rowKey_.isValid() && item != last_ && (!last_ || !last_->window())
                     && !around_.isEmpty() && around_.first() && within(item, around_.first()) && inCurrentRow(item)) {
@@ -561,6 +562,111 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool FocusInView::seen(const QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->opacity() <= 0 || i->property("keysGoTo").value<QQuickItem *>())
+            return false;
+    }
+    return true;
+}
+
+void FocusInView::watchSeen(QQuickItem *item)
+{
+    for (const QMetaObject::Connection &c : std::as_const(seenWatch_))
+        QObject::disconnect(c);
+    seenWatch_.clear();
+    seenItem_ = item;
+    // Hidden along any part around it; the part on its way out fades, so its opacity tells.
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        seenWatch_ << connect(p, &QQuickItem::visibleChanged, this, &FocusInView::scheduleSeen);
+        seenWatch_ << connect(p, &QQuickItem::opacityChanged, this, &FocusInView::scheduleSeen);
+    }
+    scheduleSeen();
+}
+
+void FocusInView::scheduleSeen()
+{
+    // After the turn: what hid the control may show or focus another in the same handler.
+    if (keeping_)
+        return;
+    keeping_ = true;
+    QTimer::singleShot(0, this, &FocusInView::keepSeen);
+}
+
+namespace {
+
+// Whether `item` is shown and in no part on its way out: a part fading in, its opacity still
+// low, is the keyboard's place already.
+bool standing(const QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->property("keysGoTo").value<QQuickItem *>())
+            return false;
+    }
+    return true;
+}
+
+// The part that takes the keyboard when nothing in particular holds it (the window's top
+// item): the one that says `keysHome: true` (the shell's page shown).
+QQuickItem *homeUnder(QQuickItem *top)
+{
+    QList<QQuickItem *> todo{top};
+    for (int guard = 0; !todo.isEmpty() && guard < 20000; ++guard) {
+        QQuickItem *i = todo.takeFirst();
+        if (!i->isVisible())
+            continue;
+        if (i->property("keysHome").toBool() && standing(i))
+            return i;
+        todo.append(i->childItems());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void FocusInView::keepSeen()
+{
+    keeping_ = false;
+    const QPointer<QQuickItem> at = seenItem_;
+    QQuickWindow *window = at ? at->window() : nullptr;
+    if (!window || window->activeFocusItem() != at)
+        return;
+    QPointer<QQuickItem> home;
+    if (standing(at)) {
+        // The keyboard fell back to the window's top (a pop-up closed, its control gone): it
+        // goes on in the page shown.
+        if (at == window->contentItem() || at->parentItem() == window->contentItem())
+            home = homeUnder(at);
+        if (home && home != at)
+            home->forceActiveFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The part the one on its way out names, else the nearest part in sight around the item
+    // that takes the keyboard as a whole.
+    for (QQuickItem *p = at; p && !home; p = p->parentItem()) {
+        auto *to = p->property("keysGoTo").value<QQuickItem *>();
+        if (to && to != p && standing(to))
+            home = to;
+        else if (p != at && (p->flags().testFlag(QQuickItem::ItemIsFocusScope) || p == window->contentItem()) && standing(p))
+            home = p;
+    }
+    if (!home)
+        return;
+    // Off the unseen item and the parts between, so that the part itself holds the keyboard
+    // rather than giving it back to the item it remembers.
+    for (QPointer<QQuickItem> i = at; i && i != home && !i->isAncestorOf(home); i = i->parentItem()) {
+        if (i->hasFocus())
+            i->setFocus(false);
+    }
+    if (home)
+        home->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void FocusInView::pressDelivered()

@@ -25,6 +25,13 @@ class QQuickItem;
 // "key" or "id" role, or those of the map a role holds). The keyboard goes to the same
 // control of that record's row, wherever the row now stands, never to the row that took its place.
 //
+// Nor is the keyboard ever left where the user cannot see it: when the control that holds it is
+// hidden, or stands in a part on its way out (a part that names in `keysGoTo` the part that
+// takes the keyboard from it: the shell's page view fading out), the keyboard goes to that named
+// part, else to the nearest part around the control still shown that takes the keyboard as a
+// whole (an open sheet's layer, the page shown), where the next Tab goes on. Fallen back to the
+// window's top item (a pop-up closed), it goes to the part that says `keysHome: true`.
+//
 // Kit parts that appear (an error strip, a list of results) ask `reveal` to move every scrolling
 // area around them as little as brings them whole into view, through Kit.reveal in QML.
 class FocusInView : public QObject
@@ -51,6 +58,10 @@ public:
     // field's text input inside its scope).
     static bool isStop(const QQuickItem *item);
 
+    // Whether the user sees `item`: shown, nothing around it faded to nothing, and in no part
+    // on its way out.
+    static bool seen(const QQuickItem *item);
+
     // The room kept clear around the focused item: the focus ring is drawn 3 outside it, 2 wide.
     static constexpr qreal margin = 8;
 
@@ -73,6 +84,8 @@ private Q_SLOTS:
     void layoutMoved();
     // The press that may take the keyboard off its control has been handed on by the window.
     void pressDelivered();
+    // The keyboard is moved off an item the user no longer sees.
+    void keepSeen();
 
 private:
     // Keeps `item` shown through later layouts of the areas around it; null stops.
@@ -106,5 +119,11 @@ private:
     // took the press.
     QPointer<QQuickItem> pressHeld_;
     QPointer<QQuickItem> pressHit_;
+    // The item that holds the keyboard, watched for going out of sight.
+    void watchSeen(QQuickItem *item);
+    void scheduleSeen();
+    QPointer<QQuickItem> seenItem_;
+    QList<QMetaObject::Connection> seenWatch_;
+    bool keeping_ = false;
     static inline quint64 acts_ = 0;
 };

@@ -46,8 +46,31 @@ FocusScope {
                 to.forceActiveFocus(Qt.TabFocusReason)
         })
     }
-    Component.onCompleted: if (visible) takeKeys()
-    onVisibleChanged: if (visible) takeKeys()
+    // The control that held the keyboard as the form opened (its opener, reached by keyboard)
+    // takes it back when the form closes with the keyboard inside; with none, the kit moves it
+    // to the part around the form.
+    property Item opener: null
+    function giveBack() {
+        const to = root.opener
+        root.opener = null
+        Qt.callLater(() => {
+            const now = root.Window.activeFocusItem
+            let around = false
+            for (let p = root.parent; p && now && !around; p = p.parent)
+                around = p === now
+            // Still in the closed form, or fallen back to a part around it; never taken from a
+            // control the closer chose.
+            if (to && to.visible && to.enabled && (!now || root.within(now) || around))
+                to.forceActiveFocus(Qt.OtherFocusReason)
+        })
+    }
+    function opened() {
+        const held = root.Window.activeFocusItem
+        root.opener = held && held.activeFocusOnTab && !root.within(held) ? held : null
+        takeKeys()
+    }
+    Component.onCompleted: if (visible) opened()
+    onVisibleChanged: visible ? opened() : giveBack()
 
     Keys.onEscapePressed: (event) => {
         event.accepted = true

@@ -19,7 +19,8 @@ FocusScope {
     signal dismissed()
 
     anchors.fill: parent
-    focus: true
+    // No `focus: true`: a hidden layer would be its scope's focus and take the keyboard of the
+    // page it lies in as the page opens. It takes the keyboard as it opens.
     z: 100
 
     // Open while shown and enabled; gives the keyboard back when the layer closes or goes.
@@ -31,7 +32,7 @@ FocusScope {
     // So does a layer enabled again (the leave prompt asked anew while it still fades out).
     function takeKeys() {
         Qt.callLater(() => {
-            if (root && root.open && !root.activeFocus)
+            if (root && root.open && !root.activeFocus && !root.away())
                 root.forceActiveFocus()
         })
     }
@@ -62,6 +63,15 @@ FocusScope {
             next = next.nextItemInFocusChain(forward)
         return next && root.within(next, holder) ? next : null
     }
+    // Whether the layer lies in a part on its way out (a page fading out): the keyboard is
+    // the part's that takes over, and the layer holds nothing.
+    function away() {
+        for (let p = root; p; p = p.parent) {
+            if (p.keysGoTo)
+                return true
+        }
+        return false
+    }
     // The view at the top of the window's tree that holds the layer (beside the overlay).
     function topView() {
         let p = root
@@ -76,6 +86,8 @@ FocusScope {
         enabled: root.open
         function onActiveFocusItemChanged() {
             const now = root.Window.activeFocusItem
+            if (root.away())
+                return
             if (!now || root.within(now, root)) {
                 if (now && root.within(now, holder))
                     root.lastInside = now

@@ -83,18 +83,6 @@ void ModalTrack::update()
 
 namespace {
 
-// Whether the user sees `item`: shown, and not faded out (a page's view on its way out).
-bool seen(const QQuickItem *item)
-{
-    if (!item->isVisible())
-        return false;
-    for (const QQuickItem *i = item; i; i = i->parentItem()) {
-        if (i->opacity() <= 0)
-            return false;
-    }
-    return true;
-}
-
 bool inside(const QQuickItem *item, const QQuickItem *outer)
 {
     return item && outer && (item == outer || outer->isAncestorOf(item));
@@ -118,7 +106,7 @@ void ModalTrack::giveBack()
         QQuickItem *now = window->activeFocusItem();
         if (now && FocusInView::isStop(now) && now->isEnabled() && !inside(now, layer))
             return;
-        if (to && to->window() == window && seen(to) && to->isEnabled()) {
+        if (to && to->window() == window && FocusInView::seen(to) && to->isEnabled()) {
             to->forceActiveFocus(Qt::OtherFocusReason);
             now = window->activeFocusItem();
         }

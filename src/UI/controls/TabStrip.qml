@@ -24,11 +24,21 @@ Row {
     Keys.onLeftPressed: step(LayoutMirroring.enabled ? 1 : -1)
     Keys.onRightPressed: step(LayoutMirroring.enabled ? -1 : 1)
 
+    // The key chosen may be another strip's (two strips over one key).
+    readonly property bool chosenHere: {
+        for (const item of root.items) {
+            if (item[0] === root.selection)
+                return true
+        }
+        return false
+    }
+
     Repeater {
         model: root.items
         Item {
             id: tab
             required property var modelData
+            required property int index
             readonly property bool selected: modelData[0] === root.selection
             readonly property bool tagged: root.tags !== null && root.tags !== undefined
                                            && Object.prototype.hasOwnProperty.call(root.tags, modelData[0])
@@ -84,7 +94,8 @@ Row {
                 target: root
                 gap: -2
                 cornerRadius: 10
-                visible: root.activeFocus && tab.selected
+                // With none of its tabs chosen, round the first, where the arrows go in.
+                visible: root.activeFocus && (tab.selected || (!root.chosenHere && tab.index === 0))
             }
             MouseArea {
                 anchors.fill: parent

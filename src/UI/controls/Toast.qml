@@ -12,13 +12,25 @@ Box {
     readonly property bool shown: text !== undefined && text !== null && String(text).length > 0
 
     visible: shown
-    // A message put up while the user stands elsewhere on the page (a failed save at the foot
-    // of a form) is brought into view, and so is each new one; one that comes with the page or
-    // tab as it opens (before the user has pressed anything there) stays where it stands.
+    // A message that answers what the user did (a failed save at the foot of a form) is
+    // brought into view, and so is each new one; one that belongs to the record as it loads (a
+    // stored failure) stays where it stands. The model that makes the message knows which:
+    // `answers` says it. Where no model says, a message put up after the user has pressed
+    // anything since the strip was made counts as an answer.
+    property var answers: undefined
     // What the user had pressed when the strip was made (read once: it notifies nothing).
     readonly property double madeAt: InView.acts()
-    onShownChanged: if (shown) InView.showOutcome(root, madeAt)
-    onTextChanged: if (shown) InView.showOutcome(root, madeAt)
+    // Once the bindings of the change have all run: the text and `answers` change together.
+    function bring() {
+        if (!root.shown)
+            return
+        if (root.answers === undefined)
+            InView.showOutcome(root, madeAt)
+        else if (root.answers)
+            InView.show(root)
+    }
+    onShownChanged: if (shown) Qt.callLater(root.bring)
+    onTextChanged: if (shown) Qt.callLater(root.bring)
     implicitHeight: shown ? row.implicitHeight + 18 : 0
     implicitWidth: row.implicitWidth + 24
     Layout.fillWidth: true

@@ -426,11 +426,19 @@ Item {
 
                     Loader {
                         id: viewA; objectName: "pageViewA"; anchors.fill: parent; property var pageRef: null
+                        // On its way out, the page hands the keyboard to the one coming in.
+                        property Item keysGoTo: pageArea.current === viewA ? null : viewB
+                        // The keyboard's place when nothing in particular holds it.
+                        readonly property bool keysHome: pageArea.current === viewA
                         Keys.onTabPressed: (event) => pageArea.tabInto(viewA, event, true)
                         Keys.onBacktabPressed: (event) => pageArea.tabInto(viewA, event, false)
                     }
                     Loader {
                         id: viewB; objectName: "pageViewB"; anchors.fill: parent; property var pageRef: null
+                        // On its way out, the page hands the keyboard to the one coming in.
+                        property Item keysGoTo: pageArea.current === viewB ? null : viewA
+                        // The keyboard's place when nothing in particular holds it.
+                        readonly property bool keysHome: pageArea.current === viewB
                         Keys.onTabPressed: (event) => pageArea.tabInto(viewB, event, true)
                         Keys.onBacktabPressed: (event) => pageArea.tabInto(viewB, event, false)
                     }
