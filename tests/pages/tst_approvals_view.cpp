@@ -181,8 +181,11 @@ void TestApprovalsView::managerDecides()
     QVERIFY(p.in(card, "discountSwitch")->isVisible());
     QVERIFY(!lit(p.in(card, "decision_accept")) && !lit(p.in(card, "decision_reject")));
     QVERIFY(p.in(card, "orderApprove")->isVisible() && p.in(card, "orderApprove")->isEnabled());
-    // Figures keep their order: the plan line is embedded left to right.
-    QVERIFY(textOf(p.in(card, "orderPlan")).startsWith(QChar(0x202A)));
+    // The plan line reads right to left, each amount and count isolated so that its figures
+    // keep their order.
+    const QString plan = textOf(p.in(card, "orderPlan"));
+    QVERIFY2(plan.startsWith(Bidi::RLM) && !plan.contains(QChar(0x202A)), qPrintable(plan));
+    QVERIFY2(plan.contains(QString(Bidi::LRI) + QChar(0x200E)) && plan.contains(QStringLiteral(" DA") + Bidi::PDI), qPrintable(plan));
     p.save("orders-manager");
 
     // Approving before a choice: the order stays, the page says why.

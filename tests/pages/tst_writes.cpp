@@ -677,6 +677,9 @@ Case quickItem(Env &e)
     const QString name = QStringLiteral("شاهد صنف جديد");
     auto made = std::make_shared<bool>(false);
     auto f = QuickItemModel::make(e.h.app->api, name, [made](const J &, qint64, double) { *made = true; }, [] {});
+    // The form fills in the suggested code when it has loaded: a press before that sends
+    // another form than the retry after it.
+    (void)QTest::qWaitFor([f] { return !f->code.isEmpty(); }, fake::patient(8000));
     f->cost = QStringLiteral("100");
     return {"POST", "api/items",
             [f] { f->create(); },
@@ -1499,6 +1502,7 @@ Form quickItemForm(Env &e)
 {
     auto made = std::make_shared<QString>();
     auto d = QuickItemModel::make(e.h.app->api, QString(), [made](const J &item, qint64, double) { *made = item["name"].str(); }, [] {});
+    (void)QTest::qWaitFor([d] { return !d->code.isEmpty(); }, fake::patient(8000));
     d->cost = QStringLiteral("100");
     const auto named = [](int v) { return marked("صنف", v); };
     Form f{"POST", "api/items", {QStringLiteral("الصنف"), false},

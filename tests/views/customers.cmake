@@ -3,8 +3,12 @@ teravo_add_views_test(tst_customersview SOURCES tst_customersview.cpp ShellScene
   LIBS TeravoPages TeravoPagesplugin)
 
 # Every page of the menu and every sample customer's file on each tab, on a real display.
+# In parts that run side by side: walked whole, it nears its time limit on a loaded machine.
 teravo_add_views_test(tst_pagewalk SOURCES tst_pagewalk.cpp ShellScene.h
-  LIBS TeravoPages TeravoPagesplugin)
+  LIBS TeravoPages TeravoPagesplugin
+  PARTS everyMenuPageDraws,everyListKnowsItsRowsAtOnce everyFileOnEveryTabTwice
+        everyRowLinkLeadsSomewhere,everyClickableTakesTab
+        theFocusShowsAfterEveryTab,sheetsAndPopupsByKeyboard,fileListAndSaleBackAndForth)
 
 # The pages at the window's smallest size and at a large one: figures whole, texts inside their cards.
 teravo_add_views_test(tst_fit SOURCES tst_fit.cpp ShellScene.h
@@ -20,18 +24,21 @@ teravo_add_views_test(tst_everypage SOURCES tst_everypage.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin)
 
 # Pages against a hostile server (every text 100,000 letters longer, every number 1e308).
+# In four parts that run side by side: walked whole, it nears its time limit.
 teravo_add_views_test(tst_longtexts SOURCES tst_longtexts.cpp ShellScene.h
-  LIBS TeravoPages TeravoPagesplugin)
+  LIBS TeravoPages TeravoPagesplugin
+  PARTS menuPagesKeepTextsInside fileTabsHold openedPagesHold
+        pagesHold,lateTableKeepsItsWidth,aHugeNameDrawsAtOnce,purchasesAndOrdersHold)
 
 # A reply holding a text of 10 MB on every menu page and a customer's file: each draws at once.
+# Every menu page once for each member made huge, some 35 pages eight times over: in parts of a
+# few members each, side by side.
 teravo_add_views_test(tst_hugetexts SOURCES tst_hugetexts.cpp ShellScene.h
-  LIBS TeravoPages TeravoPagesplugin)
-# Every menu page once for each member made huge: some 35 pages eight times over.
-if(TERAVO_SANITIZE)
-  set_tests_properties(tst_hugetexts PROPERTIES TIMEOUT 3600)
-else()
-  set_tests_properties(tst_hugetexts PROPERTIES TIMEOUT 1800)
-endif()
+  LIBS TeravoPages TeravoPagesplugin
+  PARTS "everyPageDrawsAtOnce:names and notes"
+        "everyPageDrawsAtOnce:phones,everyPageDrawsAtOnce:months"
+        "everyPageDrawsAtOnce:status labels,everyPageDrawsAtOnce:warehouse names"
+        "everyPageDrawsAtOnce:shop names,everyPageDrawsAtOnce:box names,everyPageDrawsAtOnce:figures")
 
 # The keyboard at the smallest window: modals hold it, forms open at their first field, clicks
 # take it off the sidebar, picks keep it in their form, sideways tables show the focus.

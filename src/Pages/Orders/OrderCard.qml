@@ -143,7 +143,7 @@ Card {
                             readonly property bool canOpen: root.o.statementFiles > 0
                             visible: root.o.showStatement
                             enabled: canOpen
-                            implicitWidth: statementBadge.width
+                            implicitWidth: statementBadge.implicitWidth
                             implicitHeight: statementBadge.implicitHeight
                             StatusBadge {
                                 id: statementBadge

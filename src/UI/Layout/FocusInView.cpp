@@ -659,12 +659,16 @@ void FocusInView::keepSeen()
     }
     if (!home)
         return;
-    // Off the unseen item and the parts between, so that the part itself holds the keyboard
-    // rather than giving it back to the item it remembers.
-    for (QPointer<QQuickItem> i = at; i && i != home && !i->isAncestorOf(home); i = i->parentItem()) {
+    // Off the part that leads from `home` to the unseen item, so that `home` holds the keyboard
+    // rather than giving it back to the item it remembers. Only that one: the scopes inside it
+    // keep what they hold (a field's own input), for when they show again.
+    QPointer<QQuickItem> leading;
+    for (QQuickItem *i = at; i && i != home && !i->isAncestorOf(home); i = i->parentItem()) {
         if (i->hasFocus())
-            i->setFocus(false);
+            leading = i;
     }
+    if (leading)
+        leading->setFocus(false);
     if (home)
         home->forceActiveFocus(Qt::OtherFocusReason);
 }

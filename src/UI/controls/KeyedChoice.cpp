@@ -18,3 +18,13 @@ QString KeyedChoice::stepped(const QVariantList &items, const QString &selection
     const qsizetype next = std::clamp<qsizetype>(at + by, 0, items.size() - 1);
     return next == at ? QString() : key(next);
 }
+
+bool KeyedChoice::holds(const QVariantList &items, const QString &selection)
+{
+    for (const QVariant &item : items) {
+        const QVariantList pair = item.toList();
+        if (!pair.isEmpty() && pair.first().toString() == selection)
+            return true;
+    }
+    return false;
+}

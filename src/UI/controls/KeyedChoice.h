@@ -17,4 +17,6 @@ public:
     // The key `by` places after `selection`, held at either end; "" when there is nowhere to go
     // (also when nothing is chosen and `by` points before the first).
     Q_INVOKABLE static QString stepped(const QVariantList &items, const QString &selection, int by);
+    // Whether one of `items` has the key `selection`.
+    Q_INVOKABLE static bool holds(const QVariantList &items, const QString &selection);
 };

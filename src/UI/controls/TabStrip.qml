@@ -25,13 +25,7 @@ Row {
     Keys.onRightPressed: step(LayoutMirroring.enabled ? -1 : 1)
 
     // The key chosen may be another strip's (two strips over one key).
-    readonly property bool chosenHere: {
-        for (const item of root.items) {
-            if (item[0] === root.selection)
-                return true
-        }
-        return false
-    }
+    readonly property bool chosenHere: KeyedChoice.holds(root.items, root.selection)
 
     Repeater {
         model: root.items
