@@ -607,13 +607,6 @@ void TestLongTexts::openedPagesHold()
     }
     QVERIFY(QTest::qWaitFor([&] { return shell->page() && shell->page().get() != from; }, fake::patient(30000)));
     QVERIFY2(settled(), qPrintable(stop));
-    // Not mended yet: with long texts the count review (where a lengthened desk count opens
-    // too) lays its serial chips, moved lines and barcode rows past its lines, and its column
-    // layout loops in its polish.
-    if (stop.startsWith(QLatin1String("desk-count")) || stop == QLatin1String("count-review")) {
-        if (letters >= 0)
-            QSKIP("the count review with long texts is not mended yet");
-    }
     QQuickItem *view = s.pageView();
     QStringList found;
     // What lies below the window is judged as the user scrolls to it, a window's height at a time.

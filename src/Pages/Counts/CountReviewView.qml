@@ -39,10 +39,10 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 10
-                    H1 {
+                    FitText {
                         objectName: "reviewTitle"
-                        Layout.maximumWidth: parent.width - (status.visible ? status.width + 10 : 0)
-                        elide: Text.ElideRight
+                        font: Font.plex(22, Font.Bold)
+                        color: C.ink
                         text: view.m.title
                     }
                     StatusBadge {
@@ -55,10 +55,15 @@ Item {
                     }
                     Item { Layout.fillWidth: true }
                 }
+                // Its width comes from the header, never from its text: a wrapped text that set
+                // the layout's width would change its own height at every pass.
                 Muted {
                     objectName: "reviewSubtitle"
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
                     size: 12.5
                     text: view.m.subtitle
                 }

@@ -20,9 +20,8 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; leftMargin: 16; rightMargin: 16; top: parent.top; topMargin: 4 }
         spacing: 10
 
-        Text {
+        FitText {
             objectName: "barcode"
-            textFormat: Text.PlainText
             text: root.row.barcode
             color: C.ink
             font: Font.plex(12.5, Font.Bold)
@@ -34,9 +33,8 @@ Rectangle {
             color: C.ink2
             font: Font.plex(12.5, Font.Regular)
         }
-        Text {
+        FitText {
             objectName: "barcodeMeta"
-            textFormat: Text.PlainText
             text: root.row.meta
             color: C.muted
             font: Font.plex(11.5, Font.Regular)

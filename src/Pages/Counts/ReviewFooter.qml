@@ -40,7 +40,10 @@ Item {
                 Icon { kind: "split"; size: 16; stroke: 1.8; color: Color.hex("#B8740B") }
                 Text {
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     textFormat: Text.PlainText
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
                     text: root.m.blockReason
                     color: Color.hex("#7A5E1E")
                     font: Font.plex(12.5, Font.Regular)
@@ -49,10 +52,11 @@ Item {
                 }
             }
         }
-        Muted {
+        FitText {
             objectName: "closedNote"
             visible: text.length > 0
-            size: 12.5
+            font: Font.plex(12.5, Font.Regular)
+            color: C.muted
             text: root.m.closedNote
         }
         Item {

@@ -84,17 +84,19 @@ Item {
                 }
                 // The movement since the count.
                 Item {
-                    implicitWidth: root.row.movedIcon.length > 0 ? moved.implicitWidth + 24 : 40
+                    id: movedCell
+                    // The chip's padding, its icon and the gap after it.
+                    readonly property real frame: 18 + 13 + 5
+                    implicitWidth: root.row.movedIcon.length > 0 ? Math.ceil(movedText.implicitWidth) + frame + 24 : 40
                     Rectangle {
                         id: moved
                         objectName: "lineMoved"
                         visible: root.row.movedIcon.length > 0
                         anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-                        width: Math.min(movedRow.implicitWidth + 18, parent.width - 12)
+                        width: Math.max(0, Math.min(Math.ceil(movedText.implicitWidth) + movedCell.frame, parent.width - 12))
                         height: movedRow.implicitHeight + 6
                         radius: height / 2
                         color: Color.hex("#E7EEFD")
-                        clip: true
                         Row {
                             id: movedRow
                             anchors { left: parent.left; leftMargin: 9; verticalCenter: parent.verticalCenter }
@@ -107,11 +109,15 @@ Item {
                                 color: C.due
                             }
                             Text {
+                                id: movedText
                                 anchors.verticalCenter: parent.verticalCenter
+                                width: Math.max(0, moved.width - movedCell.frame)
                                 textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
                                 text: root.row.movedNote
                                 color: C.due
                                 font: Font.plex(11.5, Font.SemiBold)
+                                elide: Text.ElideRight
                                 maximumLineCount: 1
                             }
                         }
@@ -184,7 +190,7 @@ Item {
             color: C.surface2
             Row {
                 id: head
-                anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 16 }
+                anchors { left: parent.left; right: parent.right; leftMargin: 16; rightMargin: 16; top: parent.top; topMargin: 16 }
                 spacing: 6
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
@@ -196,7 +202,11 @@ Item {
                 Text {
                     objectName: "barcodesTitle"
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(0, Math.min(Math.ceil(implicitWidth), head.width - 15 - head.spacing))
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     text: root.row.text
                     color: C.ink
                     font: Font.plex(13, Font.Bold)
