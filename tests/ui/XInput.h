@@ -100,6 +100,19 @@ private:
     QPointer<QWindow> window_;
 };
 
+// Moves the pointer to `at` (the window's scene coordinates) and leaves it there; true once the
+// server has it there.
+inline bool move(QQuickWindow *w, QPointF at)
+{
+    Lib &x = Lib::get();
+    if (!x.display)
+        return false;
+    const QPoint global = w->mapToGlobal(at.toPoint());
+    x.fakeMotion(x.display, -1, global.x(), global.y(), 0);
+    x.sync(x.display, 0);
+    return QTest::qWaitFor([&] { return QCursor::pos() == global; }, 2000);
+}
+
 // Moves the pointer to `at` (the window's scene coordinates) and clicks `button` (1 left, 3
 // right, 8 back) there; true once the window has had the press and the release.
 inline bool click(QQuickWindow *w, QPointF at, unsigned int button = 1)
@@ -125,7 +138,8 @@ inline bool click(QQuickWindow *w, const QQuickItem *item, unsigned int button =
 }
 
 // Presses and lets go the key of X key symbol `keysym` (0xff0d Return, 0xff09 Tab, 0xff1b
-// Escape, 0x20 space), with Shift held when asked; true once the window has had both.
+// Escape, 0x20 space), with Shift held when asked; true once the window has had the release (a
+// key that a shortcut takes, F10, brings the window no press).
 inline bool key(QQuickWindow *w, unsigned long keysym, bool shift = false)
 {
     Lib &x = Lib::get();
@@ -144,7 +158,8 @@ inline bool key(QQuickWindow *w, unsigned long keysym, bool shift = false)
         x.fakeKey(x.display, shiftCode, 0, 0);
     x.sync(x.display, 0);
     const int want = shift ? 2 : 1;
-    return QTest::qWaitFor([&] { return seen.keyPresses >= want && seen.keyReleases >= want; }, 3000);
+    // The server sends the release after the press: the press has had its turn by then.
+    return QTest::qWaitFor([&] { return seen.keyReleases >= want; }, 3000);
 }
 
 // Types Latin letters and digits, key by key.
@@ -159,6 +174,6 @@ inline bool type(QQuickWindow *w, const QString &text)
     return true;
 }
 
-constexpr unsigned long Return = 0xff0d, Tab = 0xff09, Escape = 0xff1b, Space = 0x20;
+constexpr unsigned long Return = 0xff0d, Tab = 0xff09, Escape = 0xff1b, Space = 0x20, F10 = 0xffc7;
 
 } // namespace XInput

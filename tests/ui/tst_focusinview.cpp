@@ -348,6 +348,179 @@ Item {
         QVERIFY2(!close->hasActiveFocus(), "a press beside the cover left the keyboard on the button");
         QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
     }
+
+    // A menu of commands opened from the keyboard, through the X server, with the pointer left
+    // where the menu draws its last row: the first command is current however many frames are
+    // drawn under the resting pointer, and Return runs it. The pointer's first move makes the
+    // row under it current, as with any menu; a menu opened by a click starts at no command.
+    void keyedMenuStartsAtItsFirstCommand()
+    {
+        KitTest::Warnings warnings;
+        KitTest::Scene scene;
+        QVERIFY(scene.load(R"(
+import Teravo.UI
+import QtQuick
+import QtQuick.Controls
+import Teravo.UI
+Item {
+    id: top
+    width: 500; height: 400
+    property string ran: ""
+    Rectangle {
+        objectName: "opener"
+        x: 300; y: 300; width: 100; height: 40
+        MouseArea { anchors.fill: parent; onClicked: menu.open() }
+    }
+    Menu {
+        id: menu
+        objectName: "menu"
+        x: 40; y: 20
+        Action { text: "first"; onTriggered: top.ran += "first" }
+        Action { text: "second"; onTriggered: top.ran += "second" }
+        MenuSeparator {}
+        Action { text: "last"; onTriggered: top.ran += "last" }
+    }
+    Shortcut { sequence: "F10"; onActivated: menu.open() }
+}
+)", QSize(500, 400)));
+        XINPUT_REQUIRED();
+        QQuickWindow *w = scene.window.get();
+        auto *menu = scene.find<QObject>(QStringLiteral("menu"));
+        QVERIFY(menu);
+        const auto row = [&](int n) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, n));
+            return item;
+        };
+        const auto drawn = [&](int n) {
+            int frames = 0;
+            const auto c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
+                if (++frames <= n)
+                    w->update();
+            }, Qt::QueuedConnection);
+            w->update();
+            const bool ok = QTest::qWaitFor([&] { return frames > n; }, 5000);
+            QObject::disconnect(c);
+            return ok;
+        };
+        // Where the last row is drawn.
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(row(3) && KitTest::still(row(3)));
+        const QPointF last = row(3)->mapToScene(QPointF(row(3)->width() / 2, row(3)->height() / 2));
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+
+        QVERIFY(XInput::move(w, last));
+        QVERIFY(drawn(3));
+        QVERIFY(XInput::key(w, XInput::F10));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(drawn(6));
+        QCOMPARE(menu->property("currentIndex").toInt(), 0);
+        QVERIFY2(row(0)->hasActiveFocus(), qPrintable(KitTest::focusedName(w)));
+        QVERIFY(XInput::key(w, XInput::Return));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QCOMPARE(scene.root->property("ran").toString(), QStringLiteral("first"));
+
+        // Opened again: the pointer moved a little over the last row makes it current.
+        QVERIFY(XInput::key(w, XInput::F10));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(drawn(3));
+        QCOMPARE(menu->property("currentIndex").toInt(), 0);
+        QVERIFY(XInput::move(w, last + QPointF(6, 1)));
+        QTRY_COMPARE(menu->property("currentIndex").toInt(), 3);
+        QVERIFY(XInput::key(w, XInput::Escape));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+
+        // Opened by a click: no command is current until the pointer or a key chooses one.
+        QVERIFY(XInput::click(w, scene.find<QQuickItem>(QStringLiteral("opener"))));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(drawn(3));
+        QCOMPARE(menu->property("currentIndex").toInt(), -1);
+        QVERIFY(XInput::key(w, XInput::Escape));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QCOMPARE(scene.root->property("ran").toString(), QStringLiteral("first"));
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // A part the keyboard leaves as it goes out of sight, each way it may go: one that names in
+    // `keysGoTo` the part taking over (no fade), one faded to nothing while still shown, one
+    // hidden. The keyboard goes to the named part, else to the nearest part around still in
+    // sight; a part fading in from no opacity keeps the keyboard that came into it.
+    void partGoingOutHandsTheKeyboardOn_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("takes");
+        QTest::newRow("named its successor, no fade") << "keysGoTo" << QVariant() << "otherStop";
+        QTest::newRow("faded to nothing, still shown") << "opacity" << QVariant(0.0) << "outer";
+        QTest::newRow("hidden") << "visible" << QVariant(false) << "outer";
+        QTest::newRow("fading in from nothing") << "opacity" << QVariant(0.4) << "inner";
+    }
+    void partGoingOutHandsTheKeyboardOn()
+    {
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        QFETCH(QString, takes);
+        KitTest::Warnings warnings;
+        KitTest::Scene scene;
+        QVERIFY(scene.load(R"(
+import Teravo.UI
+import QtQuick
+import Teravo.UI
+Item {
+    width: 400; height: 200
+    FocusScope {
+        id: outerScope
+        objectName: "outer"
+        anchors.fill: parent
+        FocusScope {
+            id: part
+            objectName: "part"
+            width: 200; height: 200
+            property Item keysGoTo: null
+            Rectangle { objectName: "inner"; activeFocusOnTab: true; width: 80; height: 40 }
+        }
+        FocusScope {
+            id: other
+            objectName: "other"
+            x: 200; width: 200; height: 200
+            Rectangle { objectName: "otherStop"; activeFocusOnTab: true; focus: true; width: 80; height: 40 }
+        }
+    }
+}
+)", QSize(400, 200)));
+        QQuickWindow *w = scene.window.get();
+        auto *part = scene.find<QQuickItem>(QStringLiteral("part"));
+        auto *inner = scene.find<QQuickItem>(QStringLiteral("inner"));
+        QVERIFY(part && inner);
+        // The fading-in case: the part stands at no opacity as the keyboard comes into it.
+        const bool fadingIn = takes == QLatin1String("inner");
+        if (fadingIn)
+            part->setOpacity(0);
+        inner->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(inner->hasActiveFocus());
+        QTest::qWait(20);
+        QVERIFY(inner->hasActiveFocus());
+        if (property == QLatin1String("keysGoTo"))
+            value = QVariant::fromValue(scene.find<QQuickItem>(QStringLiteral("other")));
+        QVERIFY(part->setProperty(qPrintable(property), value));
+        const auto holds = [&] {
+            for (QQuickItem *i = w->activeFocusItem(); i; i = i->parentItem()) {
+                if (i->objectName() == takes)
+                    return i == w->activeFocusItem() || takes != QLatin1String("outer");
+            }
+            return false;
+        };
+        if (fadingIn) {
+            QTest::qWait(50);
+            QVERIFY2(inner->hasActiveFocus(), qPrintable(KitTest::focusedName(w)));
+        } else {
+            QTRY_VERIFY2(holds(), qPrintable(KitTest::focusedName(w)));
+            QVERIFY(!inner->hasActiveFocus());
+        }
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
 };
 
 QTEST_MAIN(TstFocusInView)

@@ -8,6 +8,8 @@
 #include "ShellScene.h"
 #include "XInput.h"
 
+#include "Layout/FocusInView.h"
+
 #include "CountReviewModel.h"
 #include "ChequeModel.h"
 #include "CountsModel.h"
@@ -507,6 +509,7 @@ private Q_SLOTS:
     void clickedRowKeepsTheKeyboard();
     void pressesLeaveTheKeyboardInSight();
     void keyboardNeverOnWhatIsGone();
+    void tabGoesOnFromWhatWasPressed();
 };
 
 // The leave prompt over a sale with a draft: Tab walks its three buttons only, and Space or
@@ -1184,6 +1187,54 @@ void TestKeyboard::keyboardNeverOnWhatIsGone()
     check(QStringLiteral("the follow-up strip"));
 
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    NO_WARNINGS(w);
+}
+
+// With the keyboard on the page itself, on none of its controls, the next Tab goes on from
+// what the user last pressed, all through the X server: the referral's «عن طريق وسيط» clicked
+// leads to the intermediary's first field it opened, not to the open sale's tab at the page's
+// top; the reconciliation line's link clicked, its panel closed by Escape, leads to the control
+// after the link.
+void TestKeyboard::tabGoesOnFromWhatWasPressed()
+{
+    KitTest::Warnings w;
+    Keys s;
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    XINPUT_REQUIRED();
+    QQuickWindow *win = s.window();
+    const auto onPage = [&] { return s.focused() && (s.focused() == s.pageView() || !FocusInView::isStop(s.focused())); };
+
+    QVERIFY(s.go(QStringLiteral("sale")));
+    QQuickItem *intermediary = nullptr;
+    QTRY_VERIFY((intermediary = s.shownInPage(QStringLiteral("referralIntermediary"))));
+    s.reveal(intermediary, "saleScroll");
+    QTRY_VERIFY(s.inView(intermediary) && KitTest::still(intermediary));
+    QTRY_VERIFY2(onPage(), qPrintable(KitTest::focusedName(win)));
+    QVERIFY(XInput::click(win, intermediary));
+    QTRY_VERIFY(s.shownInPage(QStringLiteral("intermediaryFirst")));
+    QVERIFY2(onPage(), qPrintable(KitTest::focusedName(win)));
+    QVERIFY(XInput::key(win, XInput::Tab));
+    QTRY_VERIFY2(inside(s.focused(), s.shownInPage(QStringLiteral("intermediaryFirst"))),
+                 qPrintable(QStringLiteral("Tab after the click went to ") + KitTest::focusedName(win)));
+    // Shift+Tab from there goes back to the card.
+    QVERIFY(XInput::key(win, XInput::Tab, true));
+    QTRY_VERIFY2(s.focused() == intermediary, qPrintable(KitTest::focusedName(win)));
+
+    QVERIFY(s.go(QStringLiteral("rec")));
+    QQuickItem *link = nullptr;
+    QTRY_VERIFY((link = s.shownInPage(QStringLiteral("lineAction"))) && KitTest::still(link));
+    s.reveal(link, "recScroll");
+    QTRY_VERIFY(s.inView(link) && KitTest::still(link));
+    QVERIFY(XInput::click(win, link));
+    QTRY_VERIFY(inside(s.focused(), s.shownInPage(QStringLiteral("linkSearch"))));
+    QVERIFY(XInput::key(win, XInput::Escape));
+    QTRY_VERIFY(!s.shownInPage(QStringLiteral("recLink")));
+    QTRY_VERIFY2(onPage(), qPrintable(KitTest::focusedName(win)));
+    QQuickItem *after = link->nextItemInFocusChain(true);
+    QVERIFY(after && inside(after, s.pageView()));
+    QVERIFY(XInput::key(win, XInput::Tab));
+    QTRY_VERIFY2(s.focused() == after, qPrintable(QStringLiteral("Tab after the panel's Escape went to %1, not %2")
+                                                      .arg(KitTest::focusedName(win), after->objectName())));
     NO_WARNINGS(w);
 }
 

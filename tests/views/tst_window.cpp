@@ -706,6 +706,155 @@ private Q_SLOTS:
         QVERIFY(PrivateFiles::written().isEmpty());
     }
 
+    // F10 through the X server with the pointer resting where the program menu draws its rows
+    // (left there by a click on «لوحة القيادة», then put on «خروج»): the menu opens at its first
+    // command whatever the frames drawn under the pointer, and Return runs that command (the
+    // update check, whose alert answers) rather than quitting.
+    void keyedMenuIgnoresTheRestingPointer()
+    {
+        Warnings warnings;
+        Program p;
+        QVERIFY(p.start());
+        XINPUT_REQUIRED();
+        QVERIFY(p.signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), fake::patient(10000));
+        QQuickWindow *w = p.window();
+        QObject *menu = p.findObject(QStringLiteral("programMenu"));
+        QVERIFY(menu);
+        const auto row = [&](int n) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, n));
+            return item;
+        };
+        const auto drawn = [&](int n) {
+            int frames = 0;
+            const auto c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
+                if (++frames <= n)
+                    w->update();
+            }, Qt::QueuedConnection);
+            w->update();
+            const bool ok = QTest::qWaitFor([&] { return frames > n; }, 5000);
+            QObject::disconnect(c);
+            return ok;
+        };
+        QQuickItem *dash = nullptr;
+        QTRY_VERIFY((dash = p.find(QStringLiteral("nav_dash"))) && KitTest::still(dash));
+        QVERIFY(XInput::click(w, dash));
+        QTRY_COMPARE(p.app()->shell()->activeKey(), QStringLiteral("dash"));
+
+        // Where «خروج» is drawn: the menu's last row.
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        const int quit = menu->property("count").toInt() - 1;
+        QVERIFY(row(quit) && KitTest::still(row(quit)));
+        QCOMPARE(row(quit)->property("text").toString(), QStringLiteral("خروج"));
+        const QPointF over = row(quit)->mapToScene(QPointF(row(quit)->width() / 2, row(quit)->height() / 2));
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QVERIFY(XInput::move(w, over));
+
+        QVERIFY(XInput::key(w, XInput::F10));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(drawn(6));
+        QCOMPARE(menu->property("currentIndex").toInt(), 0);
+        QCOMPARE(row(0)->property("text").toString(), QStringLiteral("التحقق من التحديثات…"));
+        QVERIFY2(row(0)->hasActiveFocus(), qPrintable(KitTest::focusedName(w)));
+        QVERIFY(XInput::key(w, XInput::Return));
+        QObject *alert = nullptr;
+        QTRY_VERIFY((alert = p.findObject(QStringLiteral("alertDialog"))) && alert->property("opened").toBool());
+        QVERIFY(w->isVisible());
+        QVERIFY(XInput::key(w, XInput::Return));
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QVERIFY(w->isVisible());
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
+    // The keyboard in the sidebar, then a click on another menu entry, or on a part of the page
+    // that takes no click, through the X server: the keyboard leaves the window's own scopes for
+    // the page shown, and the next Tab rings a control of that page, not the menu's first entry.
+    void tabAfterASidebarClickStaysInThePage()
+    {
+        Warnings warnings;
+        Program p;
+        QVERIFY(p.start());
+        XINPUT_REQUIRED();
+        QVERIFY(p.signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(!p.find(QStringLiteral("loginView")), fake::patient(10000));
+        QQuickWindow *w = p.window();
+        ShellModel *shell = p.app()->shell().get();
+        QQuickItem *sidebar = p.find(QStringLiteral("sidebar"));
+        QVERIFY(sidebar);
+        const auto within = [](const QQuickItem *i, const QQuickItem *outer) {
+            for (; i; i = i->parentItem()) {
+                if (i == outer)
+                    return true;
+            }
+            return false;
+        };
+        // The page view shown, once its fade is over.
+        const auto shownView = [&]() -> QQuickItem * {
+            for (const char *name : {"pageViewA", "pageViewB"}) {
+                QQuickItem *view = p.find(QString::fromLatin1(name));
+                if (view && view->property("keysHome").toBool() && view->opacity() >= 1)
+                    return view;
+            }
+            return nullptr;
+        };
+        const auto ringed = [](QQuickItem *at) {
+            if (at->property("cursorPosition").isValid())
+                return true;
+            QList<QQuickItem *> todo{at};
+            while (!todo.isEmpty()) {
+                QQuickItem *i = todo.takeFirst();
+                if (i->objectName() == QLatin1String("focusRing") && i->isVisible())
+                    return true;
+                todo.append(i->childItems());
+            }
+            return false;
+        };
+        const auto tabLandsInPage = [&](const QString &when) -> QString {
+            QQuickItem *view = nullptr;
+            if (!QTest::qWaitFor([&] { return (view = shownView()) != nullptr; }, 5000))
+                return when + QStringLiteral(": no page shown");
+            if (!QTest::qWaitFor([&] { return within(w->activeFocusItem(), view); }, 2000))
+                return QStringLiteral("%1: the keyboard stayed on %2").arg(when, KitTest::focusedName(w));
+            if (!XInput::key(w, XInput::Tab))
+                return QStringLiteral("the X server took no Tab");
+            QQuickItem *at = w->activeFocusItem();
+            if (!at || !within(at, view) || !at->isVisible())
+                return QStringLiteral("%1: the next Tab went to %2").arg(when, KitTest::focusedName(w));
+            if (!ringed(at))
+                return QStringLiteral("%1: the next Tab left %2 with no ring").arg(when, KitTest::focusedName(w));
+            return {};
+        };
+        QStringList faults;
+        // The menu's entries are made again as the shell's groups change: each found afresh.
+        for (const char *key : {"purch", "dash", "cust"}) {
+            const QString name = QStringLiteral("nav_") + QString::fromLatin1(key);
+            QQuickItem *entry = nullptr;
+            QTRY_VERIFY((entry = p.find(QStringLiteral("nav_rec"))) && KitTest::still(entry));
+            entry->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_VERIFY((entry = p.find(name)) && KitTest::still(entry));
+            QVERIFY(p.find(QStringLiteral("nav_rec"))->hasActiveFocus());
+            QVERIFY(XInput::click(w, entry));
+            QTRY_COMPARE(shell->activeKey(), QString::fromLatin1(key));
+            if (const QString fault = tabLandsInPage(QStringLiteral("a click on ") + name); !fault.isEmpty())
+                faults << fault;
+        }
+        // A part of the page that takes no click: the page area's corner, under no control.
+        QQuickItem *area = p.find(QStringLiteral("pageArea"));
+        QVERIFY(area);
+        const QPointF corner = area->mapToScene(QPointF(6, area->height() - 6));
+        QQuickItem *held = nullptr;
+        QTRY_VERIFY((held = p.find(QStringLiteral("nav_rec"))) && KitTest::still(held));
+        held->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(XInput::click(w, corner));
+        if (const QString fault = tabLandsInPage(QStringLiteral("a click on the page")); !fault.isEmpty())
+            faults << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join('\n')));
+    }
+
     // In the program's own window, through the X server as a user's hands: a new supplier's
     // name typed in its sheet, Shift+Tab onto the sheet's close button, a click on the menu
     // entry under the cover beside the sheet, then Return: the keyboard stayed on the close

@@ -1,6 +1,7 @@
 #include "FocusInView.h"
 
 #include <QAbstractItemModel>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QJSValue>
 #include <QMouseEvent>
@@ -499,20 +500,53 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
     // window's overlay, laid over everything, lets them go on to the cover below it).
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) && qobject_cast<QQuickWindow *>(watched))
         ++acts_;
+    // A shortcut (F10) is offered before its key press reaches any window.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        lastByKey_ = true;
+    else if (event->type() == QEvent::MouseButtonPress)
+        lastByKey_ = false;
+    // The menu opened from the keyboard takes no hover from a pointer that rests where it draws
+    // its rows; the first move of the pointer gives the rows their hover again.
+    if (menuResting_) {
+        if (event->type() == QEvent::MouseMove && qobject_cast<QQuickWindow *>(watched)
+            && static_cast<QMouseEvent *>(event)->globalPosition().toPoint() != menuRest_) {
+            menuResting_ = false;
+        } else if ((event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverMove) && watched->isQuickItemType()) {
+            auto *item = static_cast<QQuickItem *>(watched);
+            if (menuItem_ && (item == menuItem_ || menuItem_->isAncestorOf(item)))
+                return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *w = qobject_cast<QQuickWindow *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (w && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            QQuickItem *at = w->activeFocusItem();
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            if (at && !isStop(at) && tabOnFrom(at, forward))
+                return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (auto *w = qobject_cast<QQuickWindow *>(watched)) {
             QQuickItem *held = w->activeFocusItem();
             const QPointF at = static_cast<QMouseEvent *>(event)->scenePosition();
             pressHeld_ = nullptr;
             pressHit_ = nullptr;
+            pressTaker_ = nullptr;
+            pressing_ = true;
+            QMetaObject::invokeMethod(this, &FocusInView::pressTaken, Qt::QueuedConnection);
             if (held && keyedOnly(held) && !held->contains(held->mapFromScene(at)) && !aroundModalPopup(held, at)) {
                 pressHeld_ = held;
                 // Once the window has handed the press on.
                 QMetaObject::invokeMethod(this, &FocusInView::pressDelivered, Qt::QueuedConnection);
             }
-        } else if (pressHeld_ && watched->isQuickItemType()) {
+        } else if (pressing_ && watched->isQuickItemType()) {
             // The items that are offered the press, the topmost first; the last is the one that took it.
-            pressHit_ = static_cast<QQuickItem *>(watched);
+            pressTaker_ = static_cast<QQuickItem *>(watched);
+            if (pressHeld_)
+                pressHit_ = pressTaker_;
         }
     }
     if (event->type() == QEvent::MouseButtonRelease && pressHeld_ && qobject_cast<QQuickWindow *>(watched))
@@ -522,7 +556,16 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
         if (auto *item = qobject_cast<QQuickItem *>(watched); item && item->window() && item->window()->activeFocusItem() == item) {
             follow(nullptr);
             watchSeen(item);
+            // A menu of commands takes the keyboard as it opens.
+            for (QQuickItem *i = item; i; i = i->parentItem()) {
+                if (i->inherits("QQuickPopupItem")) {
+                    if (QObject *menu = i->parent(); menu && menu->inherits("QQuickMenu") && menu != menu_)
+                        menuOpened(menu, i);
+                    break;
+                }
+            }
             if (isStop(item)) {
+                noteAt(item);
                 if (reason == Qt::OtherFocusReason && rowKey_.isValid() && item != last_ && (!last_ || !last_->window())
                     && !around_.isEmpty() && around_.first() && within(item, around_.first()) && inCurrentRow(item)) {
                     // The row went and its list gave the keyboard to the row now current (a
@@ -564,15 +607,39 @@ bool FocusInView::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+bool FocusInView::away(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->property("keysGoTo").value<QQuickItem *>())
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Whether `item` or a part around it stands at no opacity.
+bool atNoOpacity(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (i->opacity() <= 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether `item` is shown and in no part on its way out: the place of the keyboard, a part
+// still fading in included.
+bool standing(const QQuickItem *item)
+{
+    return item && item->isVisible() && !FocusInView::away(item);
+}
+
+} // namespace
+
 bool FocusInView::seen(const QQuickItem *item)
 {
-    if (!item || !item->isVisible())
-        return false;
-    for (const QQuickItem *i = item; i; i = i->parentItem()) {
-        if (i->opacity() <= 0 || i->property("keysGoTo").value<QQuickItem *>())
-            return false;
-    }
-    return true;
+    return standing(item) && !atNoOpacity(item);
 }
 
 void FocusInView::watchSeen(QQuickItem *item)
@@ -581,11 +648,25 @@ void FocusInView::watchSeen(QQuickItem *item)
         QObject::disconnect(c);
     seenWatch_.clear();
     seenItem_ = item;
-    // Hidden along any part around it; the part on its way out fades, so its opacity tells.
+    // A part at no opacity as the item takes the keyboard is fading in; one that fades to
+    // nothing from now on takes the keyboard with it.
+    faded_ = false;
+    // Hidden, faded out or sent on its way out along any part around it.
+    const QMetaMethod leaving = staticMetaObject.method(staticMetaObject.indexOfSlot("scheduleSeen()"));
     for (QQuickItem *p = item; p; p = p->parentItem()) {
         seenWatch_ << connect(p, &QQuickItem::visibleChanged, this, &FocusInView::scheduleSeen);
-        seenWatch_ << connect(p, &QQuickItem::opacityChanged, this, &FocusInView::scheduleSeen);
+        seenWatch_ << connect(p, &QQuickItem::opacityChanged, this, &FocusInView::opacityMoved);
+        const int named = p->metaObject()->indexOfProperty("keysGoTo");
+        if (const QMetaProperty keysGoTo = p->metaObject()->property(named); named >= 0 && keysGoTo.hasNotifySignal())
+            seenWatch_ << connect(p, keysGoTo.notifySignal(), this, leaving);
     }
+    scheduleSeen();
+}
+
+void FocusInView::opacityMoved()
+{
+    if (auto *part = qobject_cast<QQuickItem *>(sender()); part && part->opacity() <= 0)
+        faded_ = true;
     scheduleSeen();
 }
 
@@ -599,19 +680,6 @@ void FocusInView::scheduleSeen()
 }
 
 namespace {
-
-// Whether `item` is shown and in no part on its way out: a part fading in, its opacity still
-// low, is the keyboard's place already.
-bool standing(const QQuickItem *item)
-{
-    if (!item || !item->isVisible())
-        return false;
-    for (const QQuickItem *i = item; i; i = i->parentItem()) {
-        if (i->property("keysGoTo").value<QQuickItem *>())
-            return false;
-    }
-    return true;
-}
 
 // The part that takes the keyboard when nothing in particular holds it (the window's top
 // item): the one that says `keysHome: true` (the shell's page shown).
@@ -638,14 +706,20 @@ void FocusInView::keepSeen()
     QQuickWindow *window = at ? at->window() : nullptr;
     if (!window || window->activeFocusItem() != at)
         return;
+    // Out of sight: hidden, on its way out, or faded to nothing since it took the keyboard.
+    const auto inSight = [this](const QQuickItem *i) { return standing(i) && !(faded_ && atNoOpacity(i)); };
     QPointer<QQuickItem> home;
-    if (standing(at)) {
-        // The keyboard fell back to the window's top (a pop-up closed, its control gone): it
-        // goes on in the page shown.
-        if (at == window->contentItem() || at->parentItem() == window->contentItem())
-            home = homeUnder(at);
-        if (home && home != at)
-            home->forceActiveFocus(Qt::OtherFocusReason);
+    if (inSight(at)) {
+        // The keyboard fell back to the window's top (a pop-up closed, its control gone), or to
+        // one of the window's own scopes around the page shown (the shell's loader, when the
+        // control a press took it off was in the sidebar): it goes on in the page shown.
+        QQuickItem *top = window->contentItem();
+        const bool atTop = at == top || at->parentItem() == top;
+        if (atTop || (!isStop(at) && at->flags().testFlag(QQuickItem::ItemIsFocusScope))) {
+            home = homeUnder(top);
+            if (home && home != at && (atTop || at->isAncestorOf(home)))
+                home->forceActiveFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     // The part the one on its way out names, else the nearest part in sight around the item
@@ -654,7 +728,7 @@ void FocusInView::keepSeen()
         auto *to = p->property("keysGoTo").value<QQuickItem *>();
         if (to && to != p && standing(to))
             home = to;
-        else if (p != at && (p->flags().testFlag(QQuickItem::ItemIsFocusScope) || p == window->contentItem()) && standing(p))
+        else if (p != at && (p->flags().testFlag(QQuickItem::ItemIsFocusScope) || p == window->contentItem()) && inSight(p))
             home = p;
     }
     if (!home)
@@ -682,4 +756,80 @@ void FocusInView::pressDelivered()
     if (hit && hit->property("modalBackdrop").toBool())
         return;
     held->setFocus(false);
+}
+
+void FocusInView::pressTaken()
+{
+    pressing_ = false;
+    for (QQuickItem *i = std::exchange(pressTaker_, nullptr); i; i = i->parentItem()) {
+        if (i->activeFocusOnTab()) {
+            noteAt(i);
+            return;
+        }
+    }
+}
+
+void FocusInView::noteAt(QQuickItem *stop)
+{
+    trail_.removeAll(nullptr);
+    trail_.removeAll(stop);
+    trail_.append(stop);
+    while (trail_.size() > trailLength)
+        trail_.removeFirst();
+}
+
+bool FocusInView::tabOnFrom(QQuickItem *at, bool forward)
+{
+    // The latest control inside that the user still sees: the one clicked, or the one that held
+    // the keyboard before a press or a close took it off (a closed panel's field is gone from
+    // sight, and the button that opened it is next in line).
+    for (qsizetype n = trail_.size() - 1; n >= 0; --n) {
+        QQuickItem *from = trail_.at(n);
+        if (!from || from == at || from->window() != at->window() || !at->isAncestorOf(from) || !seen(from))
+            continue;
+        QQuickItem *next = from->nextItemInFocusChain(forward);
+        // Past the part's last control: the part's own way round.
+        if (!next || next == from || !at->isAncestorOf(next))
+            return false;
+        next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void FocusInView::menuOpened(QObject *menu, QQuickItem *shown)
+{
+    menu_ = menu;
+    menuItem_ = shown;
+    connect(menu, SIGNAL(closed()), this, SLOT(menuClosed()), Qt::UniqueConnection);
+    menuResting_ = false;
+    if (!lastByKey_)
+        return;
+    // Wherever the pointer rests, the first command is current, and the pointer makes another
+    // one current only once it moves.
+    menuRest_ = QCursor::pos();
+    menuResting_ = true;
+    const QPointer<QObject> opened(menu);
+    QTimer::singleShot(0, this, [opened] {
+        if (!opened || !opened->property("visible").toBool())
+            return;
+        const int count = opened->property("count").toInt();
+        for (int n = 0; n < count; ++n) {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(opened, "itemAt", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, n));
+            if (row && row->inherits("QQuickMenuItem") && row->isEnabled() && row->isVisible()) {
+                opened->setProperty("currentIndex", n);
+                return;
+            }
+        }
+    });
+}
+
+void FocusInView::menuClosed()
+{
+    if (sender() != menu_)
+        return;
+    menu_ = nullptr;
+    menuItem_ = nullptr;
+    menuResting_ = false;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRectF>
 #include <QVariant>
@@ -26,11 +27,23 @@ class QQuickItem;
 // control of that record's row, wherever the row now stands, never to the row that took its place.
 //
 // Nor is the keyboard ever left where the user cannot see it: when the control that holds it is
-// hidden, or stands in a part on its way out (a part that names in `keysGoTo` the part that
-// takes the keyboard from it: the shell's page view fading out), the keyboard goes to that named
-// part, else to the nearest part around the control still shown that takes the keyboard as a
-// whole (an open sheet's layer, the page shown), where the next Tab goes on. Fallen back to the
-// window's top item (a pop-up closed), it goes to the part that says `keysHome: true`.
+// hidden, fades to nothing while it holds it, or comes to stand in a part on its way out (a part
+// that names in `keysGoTo` the part that takes the keyboard from it: the shell's page view
+// fading out), the keyboard goes to that named part, else to the nearest part around the control
+// still shown that takes the keyboard as a whole (an open sheet's layer, the page shown), where
+// the next Tab goes on. Fallen back to the window's top (a pop-up closed, or a part of the
+// window's own around the part that says `keysHome: true`: the root scopes above the shell), it
+// goes to that part.
+//
+// A Tab pressed while the keyboard is on such a part, on none of its controls, goes on from the
+// last control the user was at inside it: the one clicked (a click gives a button no focus), or
+// the one that held the keyboard before it went, when that one is still in sight. So a choice
+// made by the mouse (the sale's referral) is followed by the first field it opened, not by the
+// page's first control at its top.
+//
+// A menu of commands (Qt's `Menu`) opened from the keyboard starts at its first command, and the
+// pointer resting where the menu draws its rows makes none of them current until it moves: a
+// Return pressed after F10 runs the first command, never the one under a pointer left there.
 //
 // Kit parts that appear (an error strip, a list of results) ask `reveal` to move every scrolling
 // area around them as little as brings them whole into view, through Kit.reveal in QML.
@@ -58,8 +71,12 @@ public:
     // field's text input inside its scope).
     static bool isStop(const QQuickItem *item);
 
-    // Whether the user sees `item`: shown, nothing around it faded to nothing, and in no part
-    // on its way out.
+    // Whether `item` stands in a part on its way out: it or a part around it names in `keysGoTo`
+    // the part that takes the keyboard over (ModalLayer's layer in a page fading out holds nothing).
+    static bool away(const QQuickItem *item);
+    // Whether the user sees `item`: shown, in no part on its way out, and nothing around it at no
+    // opacity. The item that holds the keyboard is asked less: a part at no opacity that it came
+    // into is fading in, and only a fade to nothing while it holds it takes the keyboard off.
     static bool seen(const QQuickItem *item);
 
     // The room kept clear around the focused item: the focus ring is drawn 3 outside it, 2 wide.
@@ -86,6 +103,12 @@ private Q_SLOTS:
     void pressDelivered();
     // The keyboard is moved off an item the user no longer sees.
     void keepSeen();
+    void scheduleSeen();
+    // A part around the item that holds the keyboard changed its opacity.
+    void opacityMoved();
+    // The press of the pointer has been handed on: the control it was on is noted.
+    void pressTaken();
+    void menuClosed();
 
 private:
     // Keeps `item` shown through later layouts of the areas around it; null stops.
@@ -121,9 +144,30 @@ private:
     QPointer<QQuickItem> pressHit_;
     // The item that holds the keyboard, watched for going out of sight.
     void watchSeen(QQuickItem *item);
-    void scheduleSeen();
     QPointer<QQuickItem> seenItem_;
     QList<QMetaObject::Connection> seenWatch_;
     bool keeping_ = false;
+    // A part around it faded to nothing since it took the keyboard.
+    bool faded_ = false;
+
+    // The controls the user was last at, the latest last: those clicked and those that held the
+    // keyboard.
+    void noteAt(QQuickItem *stop);
+    // Tab or Shift+Tab from the part `at` that holds the keyboard on none of its controls; true
+    // when a control inside it took the keyboard.
+    bool tabOnFrom(QQuickItem *at, bool forward);
+    QList<QPointer<QQuickItem>> trail_;
+    static constexpr int trailLength = 8;
+    bool pressing_ = false;
+    QPointer<QQuickItem> pressTaker_;
+
+    // The menu of commands open from the keyboard, and where the pointer rested as it opened.
+    void menuOpened(QObject *menu, QQuickItem *shown);
+    QPointer<QObject> menu_;
+    QPointer<QQuickItem> menuItem_;
+    QPoint menuRest_;
+    bool menuResting_ = false;
+    // Whether the last key or button the user pressed was a key.
+    bool lastByKey_ = false;
     static inline quint64 acts_ = 0;
 };

@@ -19,6 +19,11 @@ void InView::show(QQuickItem *item, const QRectF &area)
     showNow(item, area, 2);
 }
 
+bool InView::away(QQuickItem *item) const
+{
+    return FocusInView::away(item);
+}
+
 double InView::acts() const
 {
     return double(FocusInView::acts());

@@ -36,6 +36,10 @@ public:
     // `show(item)` when the user has pressed anything since `acts()` read `since`.
     Q_INVOKABLE void showOutcome(QQuickItem *item, double since);
 
+    // Whether `item` stands in a part on its way out, which hands the keyboard on
+    // (`FocusInView::away`).
+    Q_INVOKABLE bool away(QQuickItem *item) const;
+
 private:
     void showNow(const QPointer<QQuickItem> &item, const QRectF &area, int frames);
 };

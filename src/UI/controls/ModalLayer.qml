@@ -66,11 +66,7 @@ FocusScope {
     // Whether the layer lies in a part on its way out (a page fading out): the keyboard is
     // the part's that takes over, and the layer holds nothing.
     function away() {
-        for (let p = root; p; p = p.parent) {
-            if (p.keysGoTo)
-                return true
-        }
-        return false
+        return InView.away(root)
     }
     // The view at the top of the window's tree that holds the layer (beside the overlay).
     function topView() {
