@@ -1,5 +1,6 @@
 // The control that takes the keyboard is brought into sight: the move of one view as a table of
-// places, and a page that scrolls down with a sideways table inside it, walked by Tab.
+// places, and a page that scrolls down with a sideways table inside it, walked by Tab. The
+// keyboard leaves a part going out of sight, and a menu opened by a key starts at its first command.
 
 #include "KitTest.h"
 #include "Layout/FocusInView.h"

@@ -1,7 +1,7 @@
 // The program's window as the executable builds it (TeravoApp) against the sample server:
 // first size and limits, signing in by typing, the fades, Ctrl+K, the menu commands with the
-// update sheet and the manual check's alert, the frame kept between runs, and the files removed
-// on quitting. Any QML warning fails a test. Screenshots of the sign-in page and the shell go to
+// update sheet and the manual check's alert, F10 under a resting pointer, the keyboard after a
+// sidebar click, the frame kept between runs, and the files removed on quitting. Any QML warning fails a test. Screenshots of the sign-in page and the shell go to
 // the build folder.
 
 #include "KitTest.h"
