@@ -443,11 +443,19 @@ QCoro::Task<> AgreementsModel::send(bool created, J sending, QString typedName, 
             blankAfterLoad_ = !editingId_;
             // The toast names the agreement the server holds, which the editor then shows.
             const J held = create_.readBack().value_or(J());
-            const QString name = create_.firstKept()
-                                     ? (held["name"].str().isEmpty() ? create_.firstSent()["name"].str() : held["name"].str())
-                                     : sending["name"].str();
-            toast_ = create_.firstKept() ? Write::firstSentText(create_.noun(), QStringLiteral("«") + name + QStringLiteral("»"))
-                                         : QStringLiteral("أُضيفت اتفاقية «") + name + QStringLiteral("»");
+            QString name = held["name"].str();
+            if (name.isEmpty())
+                name = create_.firstKept() ? create_.firstSent()["name"].str() : sending["name"].str();
+            if (create_.firstKept())
+                toast_ = Write::firstSentText(create_.noun(), QStringLiteral("«") + name + QStringLiteral("»"));
+            else if (create_.unsureKept())
+                toast_ = Write::unsureText(create_.noun(),
+                                           held["name"].str().isEmpty() && create_.firstSent()["name"] != sending["name"]
+                                               ? QString()
+                                               : QStringLiteral("«") + name + QStringLiteral("»"),
+                                           QStringLiteral("وهي مفتوحة في المحرر."));
+            else
+                toast_ = QStringLiteral("أُضيفت اتفاقية «") + name + QStringLiteral("»");
         }
     } catch (...) {
         if (restoreActive)
