@@ -386,13 +386,13 @@ QCoro::Task<J> WriteOnce::settle(std::function<QCoro::Task<J>(QByteArray key)> s
     if (path != path_)
         reset();
     const bool retry = unsure();
+    lastBody_ = sentBody;
     if (!retry) {
         first_ = sent;
         firstBody_ = std::move(sentBody);
     }
     const bool corrected = retry && sent != first_;
     path_ = path;
-    lastBody_ = sentBody;
     repeated_ = false;
     corrected_ = false;
     holds_ = Write::Holds::Sent;

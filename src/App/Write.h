@@ -22,8 +22,9 @@
 // the outcome is unknown (no reply, a reply cut or not JSON, the connection closed, a 5xx) the key
 // stays, so the next try of the same write sends it again and the server answers the record its
 // first try stored instead of making a second. A definite answer (the record, or a refusal) ends
-// the key. A 2xx without the record's id is a failure, never a save; its key stays too, since the
-// server may hold the record.
+// the key. A 2xx that is not the record (it lacks what the page reads of it) is a failure, never a
+// save; its key stays too, since the server may hold the record. A retry of a corrected form is
+// judged by what the record shows (`Write::holds`).
 //
 // A state change (`Write::change`) that is refused, or whose outcome is unknown, reloads the record:
 // when the server holds the asked state the change is done, and the page says so as usual. Only

@@ -1717,6 +1717,28 @@ Form countOrderForm(Env &e)
     return f;
 }
 
+// A document's upload: the file chosen again with other bytes while the first one's outcome is
+// unknown. Nothing the server shows of a document tells its bytes.
+Form documentForm(Env &e)
+{
+    auto m = docs(e);
+    auto dir = std::make_shared<QTemporaryDir>();
+    const QString path = dir->filePath(QStringLiteral("شاهد-نسخة.pdf"));
+    const QUrl url = QUrl::fromLocalFile(path);
+    Form f{"POST", QStringLiteral("api/customers/") + reviewed + QStringLiteral("/documents"), {QStringLiteral("المستند"), false},
+           [path](int v) {
+               QFile file(path);
+               prepared = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                          && file.write(v == 0 ? "%PDF-1.4 first" : "%PDF-1.4 second, corrected") > 0 && prepared;
+           },
+           [m, url, dir] { m->addFiles(QStringLiteral("كشف الراتب"), QStringLiteral("SalarySlip"), std::optional<QList<QUrl>>({url})); },
+           [m] { return !m->isBusy(); },
+           [m] { return !m->errorText().isEmpty() ? m->errorText() : m->toastText(); },
+           [](int) { return -1; }};
+    f.tells = false;
+    return f;
+}
+
 // The same creates corrected in a member that the record shows otherwise than as typed.
 
 // The vouchers' method, which the voucher shows by its label.
@@ -1930,7 +1952,7 @@ Form supplierOpeningForm(Env &e)
 
 using MakeForm = Form (*)(Env &);
 // The first rows of `forms` are the creates, one each; the rest correct them in other members.
-constexpr int creates = 15;
+constexpr int creates = 16;
 const QList<std::pair<const char *, MakeForm>> forms{
     {"agreement", agreementForm},
     {"voucher", voucherForm},
@@ -1947,6 +1969,7 @@ const QList<std::pair<const char *, MakeForm>> forms{
     {"cheque", chequeForm},
     {"count order", countOrderForm},
     {"simulated print", printForm},
+    {"document upload", documentForm},
     // The creates above once more, corrected in a member their record shows otherwise.
     {"voucher method", voucherMethodForm},
     {"payment source", paymentSourceForm},
@@ -2125,8 +2148,10 @@ void TestWrites::aKeyBelongsToOneForm_data()
     QTest::addColumn<int>("then");
     QTest::addColumn<bool>("cut");
     for (int i = 0; i < forms.size(); ++i) {
-        // Two replies hold only what their page reads: a case's file, and a print's empty one.
-        const bool cuts = qstrcmp(forms[i].first, "case note") != 0 && qstrcmp(forms[i].first, "simulated print") != 0;
+        // Three replies hold only what their page reads: a case's file, a print's empty one and a
+        // customer's documents.
+        const bool cuts = qstrcmp(forms[i].first, "case note") != 0 && qstrcmp(forms[i].first, "simulated print") != 0
+                          && qstrcmp(forms[i].first, "document upload") != 0;
         for (const bool cut : {false, true}) {
             if (cut && !cuts)
                 continue;

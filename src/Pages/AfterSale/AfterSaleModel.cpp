@@ -540,9 +540,9 @@ QCoro::Task<> AfterSaleModel::send(Body body)
                 return row;
         return J();
     };
-    auto posting = create_.create(client, QStringLiteral("api/aftersale"), body, lookup, {}, [](const J &r) {
-        return !r["no"].str().isEmpty() && r.has(QStringLiteral("kindLabel")) && r.has(QStringLiteral("effect"));
-    });
+    // The request is named by its number; its id is not read.
+    auto posting = create_.create(client, QStringLiteral("api/aftersale"), body, lookup, {},
+                                  [](const J &r) { return !r["no"].str().isEmpty(); });
     const J reply = co_await posting;
     const QString note = create_.firstKept()    ? Write::firstSentNote(create_.noun())
                          : create_.unsureKept() ? Write::unsureNote(create_.noun(), QStringLiteral("تجده في قائمة الطلبات."))
