@@ -187,15 +187,17 @@ Shown Shown::count(const QString &member, const QString &as)
     return s;
 }
 
-QList<Shown> echoed(const J &sent, const J &first)
+QList<Shown> echoed(const J &sent, const J &first, bool exact)
 {
     QList<Shown> out;
     QStringList names = sent.rawObj().keys();
     for (const QString &name : first.rawObj().keys())
         if (!names.contains(name))
             names.append(name);
-    for (const QString &name : std::as_const(names))
+    for (const QString &name : std::as_const(names)) {
         out.append(Shown::echo(name));
+        out.last().exact = exact;
+    }
     return out;
 }
 

@@ -99,8 +99,8 @@ enum class Holds
 };
 // Judges `record` on the members of `shown` in which `sent` and `first` differ.
 Holds holds(const J &record, const J &sent, const J &first, const QList<Shown> &shown);
-// Every member of the two bodies, echoed as sent.
-QList<Shown> echoed(const J &sent, const J &first);
+// Every member of the two bodies, echoed as sent; `exact` when the server keeps each as sent.
+QList<Shown> echoed(const J &sent, const J &first, bool exact = false);
 // A 2xx whose body is not the record (code "unexpected").
 APIError unexpected(int status = 200);
 // True for the two failures above: their text is whole, not a reason for "لم يُحفظ: ".
@@ -202,7 +202,8 @@ public:
     struct Lookup
     {
         // How the record shows each member the user can change; empty: every member of the body
-        // echoed as sent.
+        // echoed as sent, none of them disowning the record (a page that does not say how its
+        // record keeps them cannot tell another record from its own).
         QList<Write::Shown> shown;
         // The record within a reply that holds more (a customer's file and its newest payment);
         // by default the reply itself.

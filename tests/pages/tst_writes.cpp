@@ -2517,8 +2517,11 @@ void TestWrites::recordShowsWhichTry()
     api->timeouts.json = 300;
     const Write::Noun noun{QStringLiteral("الطلب"), false};
     WriteOnce write(noun);
+    // The note is kept as sent.
+    WriteOnce::Lookup kept;
+    kept.shown = {Shown::echo(QStringLiteral("note"))};
     const auto create = [&](const QString &note) {
-        return fake::await(write.create(api, QStringLiteral("api/things"), Body{{"note", note}}));
+        return fake::await(write.create(api, QStringLiteral("api/things"), Body{{"note", note}}, kept));
     };
     server.on("POST", "api/things", fake::Reply::json(J(J::Object{{"id", J("t1")}})));
     server.failNext("POST", "api/things", fake::Fault::Closed, false);
@@ -2538,6 +2541,11 @@ void TestWrites::recordShowsWhichTry()
     QVERIFY(sent[2].header("Idempotency-Key") != sent[1].header("Idempotency-Key"));
     QCOMPARE(sent[3].header("Idempotency-Key"), sent[2].header("Idempotency-Key"));
     QCOMPARE(sent[4].header("Idempotency-Key"), sent[2].header("Idempotency-Key"));
+    // A page that does not say how its record keeps a member cannot tell another record from
+    // its own: that is unsure, never a save of another's.
+    kept.shown.clear();
+    QVERIFY(create(QStringLiteral("ثان")).value);
+    QVERIFY(write.unsureKept() && !write.unsure());
     // A note of the page's after the server's words: a stop between them.
     QCOMPARE(Write::then(QStringLiteral("يُخصم عند الاعتماد"), QStringLiteral("حُفظ.")), QStringLiteral("يُخصم عند الاعتماد. حُفظ."));
     QCOMPARE(Write::then(QStringLiteral("يُخصم عند الاعتماد."), QStringLiteral("حُفظ.")), QStringLiteral("يُخصم عند الاعتماد. حُفظ."));

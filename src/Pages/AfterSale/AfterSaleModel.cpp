@@ -533,6 +533,8 @@ QCoro::Task<> AfterSaleModel::send(Body body)
     // reply does not show the members that differ.
     const QString customerId = body.member(QStringLiteral("customerAccountId")).clean().str();
     WriteOnce::Lookup lookup;
+    // Every member is kept as sent: a row of other values is another request.
+    lookup.shown = Write::echoed(body.clean(), create_.firstSent(), true);
     lookup.path = [customerId](const J &) { return QStringLiteral("api/aftersale?customerId=") + API::q(customerId); };
     lookup.pick = [](const J &list, const J &reply) {
         for (const J &row : list["items"].arr())

@@ -429,6 +429,8 @@ QCoro::Task<> AgreementsModel::send(bool created, J sending, QString typedName, 
             // The reply names the record by its id only: a corrected retry reads it back from
             // the list to tell whether it holds the correction.
             WriteOnce::Lookup lookup;
+            // Every member is kept as sent: a record of other values is another agreement.
+            lookup.shown = Write::echoed(sending, create_.firstSent(), true);
             lookup.path = [](const J &) { return QStringLiteral("api/agreements"); };
             lookup.pick = [](const J &list, const J &reply) {
                 for (const J &a : list.arr())

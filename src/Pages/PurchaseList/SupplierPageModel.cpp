@@ -513,7 +513,7 @@ QCoro::Task<> SupplierPageModel::sendVoucher()
     // by the label the form shows.
     WriteOnce::Lookup lookup;
     const Body body = voucher(sum);
-    lookup.shown = Write::echoed(body.clean(), create_.firstSent());
+    lookup.shown = Write::echoed(body.clean(), create_.firstSent(), true);
     lookup.shown.append(Write::Shown::label(QStringLiteral("method"), QStringLiteral("methodLabel"),
                                             [](const J &code) { return VouchersFormModel::methodLabel(code.str()); }));
     auto posting = create_.create(client, QStringLiteral("api/finance/vouchers"), body, lookup, {},

@@ -446,7 +446,7 @@ QCoro::Task<> VouchersFormModel::send()
     // The voucher is named by its number; a corrected retry is told by what the voucher shows,
     // its method by the label the form itself shows.
     WriteOnce::Lookup lookup;
-    lookup.shown = Write::echoed(body(), create_.firstSent());
+    lookup.shown = Write::echoed(body(), create_.firstSent(), true);
     lookup.shown.append(Write::Shown::label(QStringLiteral("method"), QStringLiteral("methodLabel"),
                                             [](const J &code) { return methodLabel(code.str()); }));
     auto posting = create_.create(client, QStringLiteral("api/finance/vouchers"), Body(body()), lookup, {},
