@@ -38,19 +38,71 @@ QString earlierUnknownText(const Noun &noun)
         .arg(noun.word);
 }
 
+QString anotherText()
+{
+    return QStringLiteral("وإرسال النموذج من جديد يُنشئ سجلاً آخر.");
+}
+
 QString firstSentText(const Noun &noun, const QString &named)
 {
     const QString what = named.isEmpty() ? noun.word : noun.word + QLatin1Char(' ') + named;
     if (noun.feminine)
-        return QStringLiteral("حُفظت %1 كما أُرسلت أول مرة، قبل التعديل؛ لم يُرسل التعديل.").arg(what);
-    return QStringLiteral("حُفظ %1 كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل.").arg(what);
+        return QStringLiteral("حُفظت %1 كما أُرسلت أول مرة، قبل التعديل؛ لم يُرسل التعديل. %2").arg(what, anotherText());
+    return QStringLiteral("حُفظ %1 كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل. %2").arg(what, anotherText());
 }
 
 QString firstSentNote(const Noun &noun)
 {
     if (noun.feminine)
-        return QStringLiteral("حُفظت كما أُرسلت أول مرة، قبل التعديل؛ لم يُرسل التعديل.");
-    return QStringLiteral("حُفظ كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل.");
+        return QStringLiteral("حُفظت كما أُرسلت أول مرة، قبل التعديل؛ لم يُرسل التعديل. ") + anotherText();
+    return QStringLiteral("حُفظ كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل. ") + anotherText();
+}
+
+QString unsureNote(const Noun &noun, const QString &where)
+{
+    QString text = noun.feminine ? QStringLiteral("لم يُعرف أتحمل ما أُرسل أول مرة أم التعديل.")
+                                 : QStringLiteral("لم يُعرف أيحمل ما أُرسل أول مرة أم التعديل.");
+    if (!where.trimmed().isEmpty())
+        text = then(text, where.trimmed());
+    return text + QLatin1Char(' ') + anotherText();
+}
+
+QString unsureText(const Noun &noun, const QString &named, const QString &where)
+{
+    const QString what = named.isEmpty() ? noun.word : noun.word + QLatin1Char(' ') + named;
+    return (noun.feminine ? QStringLiteral("حُفظت ") : QStringLiteral("حُفظ ")) + what + QStringLiteral("، و")
+           + unsureNote(noun, where);
+}
+
+QString otherRecordText(const Noun &noun)
+{
+    if (noun.feminine)
+        return QStringLiteral("ردّ الخادم بسجل غير هذا، فلم يُعرف إن كانت %1 محفوظة عليه. سيُتحقق منها قبل المحاولة التالية.")
+            .arg(noun.word);
+    return QStringLiteral("ردّ الخادم بسجل غير هذا، فلم يُعرف إن كان %1 محفوظاً عليه. سيُتحقق منه قبل المحاولة التالية.")
+        .arg(noun.word);
+}
+
+APIError otherRecord(const Noun &noun)
+{
+    return APIError(200, QStringLiteral("unknown"), otherRecordText(noun));
+}
+
+QString then(const QString &words, const QString &note)
+{
+    QString out = words.trimmed();
+    if (note.isEmpty())
+        return out;
+    if (out.isEmpty())
+        return note;
+    // The last letter that shows: marks of direction do not end a sentence.
+    qsizetype last = out.size() - 1;
+    while (last > 0 && out.at(last).category() == QChar::Other_Format)
+        --last;
+    static const QString ends = QStringLiteral(".!?؟");
+    if (!ends.contains(out.at(last)))
+        out += QLatin1Char('.');
+    return out + QLatin1Char(' ') + note;
 }
 
 namespace {
@@ -81,28 +133,104 @@ QByteArray plain(const J &v)
     }
 }
 
+// What `held` shows of `like`: an object by the keys `like` holds, a list element by element.
+J projected(const J &held, const J &like)
+{
+    if (like.kind() == J::Kind::Obj && held.kind() == J::Kind::Obj) {
+        J::Object out;
+        for (auto it = like.rawObj().begin(); it != like.rawObj().end(); ++it)
+            if (held.has(it.key()))
+                out.insert(it.key(), projected(held[it.key()], it.value()));
+        return J(out);
+    }
+    if (like.kind() == J::Kind::Arr && held.kind() == J::Kind::Arr && like.rawArr().size() == held.rawArr().size()) {
+        J::Array out;
+        for (qsizetype i = 0; i < held.rawArr().size(); ++i)
+            out.append(projected(held.rawArr()[i], like.rawArr()[i]));
+        return J(out);
+    }
+    return held;
+}
+
+bool same(const J &held, const J &shaped)
+{
+    return plain(projected(held, shaped)) == plain(shaped);
+}
+
 } // namespace
 
-std::optional<bool> isOf(const J &record, const J &sent, const J &first)
+Shown Shown::echo(const QString &member, const QString &as)
 {
+    Shown s{member};
+    if (!as.isEmpty() && as != member)
+        s.read = [as](const J &record) -> std::optional<J> {
+            if (!record.has(as))
+                return std::nullopt;
+            return record[as];
+        };
+    return s;
+}
+
+Shown Shown::label(const QString &member, const QString &as, std::function<QString(const J &value)> label)
+{
+    Shown s = echo(member, as);
+    s.shape = [label = std::move(label)](const J &value) { return J(label(value)); };
+    s.exact = false;
+    return s;
+}
+
+Shown Shown::count(const QString &member, const QString &as)
+{
+    Shown s = echo(member, as);
+    s.shape = [](const J &value) { return J(double(value.arr().size())); };
+    s.exact = false;
+    return s;
+}
+
+QList<Shown> echoed(const J &sent, const J &first, bool exact)
+{
+    QList<Shown> out;
     QStringList names = sent.rawObj().keys();
     for (const QString &name : first.rawObj().keys())
         if (!names.contains(name))
             names.append(name);
+    for (const QString &name : std::as_const(names)) {
+        out.append(Shown::echo(name));
+        out.last().exact = exact;
+    }
+    return out;
+}
+
+Holds holds(const J &record, const J &sent, const J &first, const QList<Shown> &shown)
+{
     bool mine = false;
     bool theirs = false;
-    for (const QString &name : std::as_const(names)) {
-        const QByteArray now = plain(sent[name]);
-        const QByteArray then = plain(first[name]);
-        if (now == then || !record.has(name))
+    bool other = false;
+    for (const Shown &s : shown) {
+        if (plain(sent[s.member]) == plain(first[s.member]))
             continue;
-        const QByteArray held = plain(record[name]);
-        mine = mine || held == now;
-        theirs = theirs || held == then;
+        std::optional<J> held;
+        if (s.read)
+            held = s.read(record);
+        else if (record.kind() == J::Kind::Obj && record.has(s.member))
+            held = record[s.member];
+        if (!held)
+            continue;
+        const J now = s.shape ? s.shape(sent[s.member]) : sent[s.member];
+        const J was = s.shape ? s.shape(first[s.member]) : first[s.member];
+        if (plain(now) == plain(was))
+            continue;
+        const bool isNow = same(*held, now);
+        const bool isWas = same(*held, was);
+        mine = mine || isNow;
+        theirs = theirs || isWas;
+        other = other || (s.exact && !isNow && !isWas);
     }
+    if (other)
+        return Holds::Other;
     if (mine == theirs)
-        return std::nullopt;
-    return mine;
+        return Holds::Unsure;
+    return mine ? Holds::Sent : Holds::First;
 }
 
 APIError unknown(const APIError &cause, const Noun &noun)
@@ -260,6 +388,7 @@ QCoro::Task<J> WriteOnce::settle(std::function<QCoro::Task<J>(QByteArray key)> s
     if (path != path_)
         reset();
     const bool retry = unsure();
+    lastBody_ = sentBody;
     if (!retry) {
         first_ = sent;
         firstBody_ = std::move(sentBody);
@@ -268,7 +397,7 @@ QCoro::Task<J> WriteOnce::settle(std::function<QCoro::Task<J>(QByteArray key)> s
     path_ = path;
     repeated_ = false;
     corrected_ = false;
-    firstKept_ = false;
+    holds_ = Write::Holds::Sent;
     readBack_.reset();
     std::optional<APIError> failure;
     J reply;
@@ -287,9 +416,11 @@ QCoro::Task<J> WriteOnce::settle(std::function<QCoro::Task<J>(QByteArray key)> s
     // A 2xx that is not the record: the server may hold it, so the key stays for the next try.
     if (!isRecord(reply))
         throw Write::unexpected();
-    reset();
     repeated_ = retry;
     corrected_ = corrected;
+    // A corrected retry's key ends once its record is judged (`told`).
+    if (!corrected)
+        reset();
     co_return reply;
 }
 
@@ -311,8 +442,10 @@ QCoro::Task<J> WriteOnce::create(std::shared_ptr<API> api, QString path, Body bo
         path, body.toJson(), sent, std::move(isRecord));
     J reply = co_await sending;
     // The same members in another order (a set of ids) are no correction.
-    if (corrected_ && Write::plain(sent) == Write::plain(firstBody_))
+    if (corrected_ && Write::plain(sent) == Write::plain(firstBody_)) {
         corrected_ = false;
+        reset();
+    }
     if (corrected_) {
         auto judging = judge(api, reply, sent, std::move(lookup));
         co_await judging;
@@ -323,26 +456,38 @@ QCoro::Task<J> WriteOnce::create(std::shared_ptr<API> api, QString path, Body bo
 QCoro::Task<> WriteOnce::judge(std::shared_ptr<API> api, J reply, J sent, Lookup lookup)
 {
     const J first = firstBody_;
-    const auto shows = [&](const J &record) {
-        return lookup.shows ? lookup.shows(record, sent) : Write::isOf(record, sent, first);
-    };
-    std::optional<bool> mine = shows(lookup.within ? lookup.within(reply) : reply);
-    const QString path = !mine && lookup.path ? lookup.path(reply) : QString();
+    const QList<Write::Shown> shown = lookup.shown.isEmpty() ? Write::echoed(sent, first) : lookup.shown;
+    holds_ = Write::holds(lookup.within ? lookup.within(reply) : reply, sent, first, shown);
+    const QString path = holds_ == Write::Holds::Unsure && lookup.path ? lookup.path(reply) : QString();
     if (!path.isEmpty()) {
         try {
             auto reading = api->get(path);
             J record = co_await reading;
             if (lookup.pick)
                 record = lookup.pick(record, reply);
-            mine = shows(record);
-            readBack_ = std::move(record);
+            // Found by the reply's id or number, the record read back tells; not found, it stays
+            // unsure.
+            if (record.kind() == J::Kind::Obj) {
+                holds_ = Write::holds(record, sent, first, shown);
+                readBack_ = std::move(record);
+            }
         } catch (const APIError &) {
-            // Unread, the record is taken as the first try's, the likely one.
+            // Unread, nothing tells which try the server holds.
         }
     }
-    // Where nothing shows which, the first try is the likely one: a reply is mostly lost after
-    // the server acted.
-    firstKept_ = !mine.value_or(false);
+    told();
+}
+
+void WriteOnce::told()
+{
+    if (holds_ == Write::Holds::Other) {
+        // Another record's reply: this form's outcome is still unknown, and its key stays.
+        holds_ = Write::Holds::Sent;
+        repeated_ = false;
+        corrected_ = false;
+        throw Write::otherRecord(noun_);
+    }
+    reset();
 }
 
 namespace {
@@ -370,13 +515,26 @@ J formBody(const QList<std::pair<QString, QString>> &fields, const API::FormFile
 QCoro::Task<J> WriteOnce::createForm(std::shared_ptr<API> api, QString path, QList<std::pair<QString, QString>> fields,
                                      API::FormFile file, Cancel cancel, IsRecord isRecord)
 {
+    auto sending = createForm(std::move(api), std::move(path), std::move(fields), std::move(file), Lookup{},
+                              std::move(cancel), std::move(isRecord));
+    J reply = co_await sending;
+    co_return reply;
+}
+
+QCoro::Task<J> WriteOnce::createForm(std::shared_ptr<API> api, QString path, QList<std::pair<QString, QString>> fields,
+                                     API::FormFile file, Lookup lookup, Cancel cancel, IsRecord isRecord)
+{
+    const J sent = formBody(fields, file);
     auto sending = settle(
         [api, path, fields, file, cancel](QByteArray key) {
             return api->postForm(path, fields, file, cancel, {{"Idempotency-Key", key}});
         },
-        path, formSent(fields, file), formBody(fields, file), std::move(isRecord));
+        path, formSent(fields, file), sent, std::move(isRecord));
     J reply = co_await sending;
-    // An upload's reply shows no fields of its form: a corrected one is taken as its first try.
-    firstKept_ = corrected_;
+    // The file's bytes show in no record: another file of the same name leaves it unsure.
+    if (corrected_) {
+        auto judging = judge(api, reply, sent, std::move(lookup));
+        co_await judging;
+    }
     co_return reply;
 }

@@ -22,8 +22,9 @@
 // the outcome is unknown (no reply, a reply cut or not JSON, the connection closed, a 5xx) the key
 // stays, so the next try of the same write sends it again and the server answers the record its
 // first try stored instead of making a second. A definite answer (the record, or a refusal) ends
-// the key. A 2xx without the record's id is a failure, never a save; its key stays too, since the
-// server may hold the record.
+// the key. A 2xx that is not the record (it lacks what the page reads of it) is a failure, never a
+// save; its key stays too, since the server may hold the record. A retry of a corrected form is
+// judged by what the record shows (`Write::holds`).
 //
 // A state change (`Write::change`) that is refused, or whose outcome is unknown, reloads the record:
 // when the server holds the asked state the change is done, and the page says so as usual. Only
@@ -50,14 +51,56 @@ QString mayBeStoredText(const Noun &noun);
 // same record again looks for it first.
 QString earlierUnknownText(const Noun &noun);
 // What a page says when a corrected form came back as the record its first try stored. `named`
-// follows the noun when given: "التكليف إلى …", "الاتفاقية «…»".
+// follows the noun when given: "التكليف إلى …", "الاتفاقية «…»". It ends with `anotherText()`.
 QString firstSentText(const Noun &noun, const QString &named = {});
 // The same as a note after a text that names the record already: "حُفظ كما أُرسل أول مرة…".
 QString firstSentNote(const Noun &noun);
-// Whether `record` is the one `sent` asks for rather than `first`, judged on the members in
-// which the two bodies differ (lists of plain values in any order, texts without outer blanks).
-// Nothing when the record shows none of them.
-std::optional<bool> isOf(const J &record, const J &sent, const J &first);
+// That a new send of the form makes another record: the last one's key has ended.
+QString anotherText();
+// What a page says when the server holds the record of a corrected form but nothing read tells
+// which try it holds. `named` names the record (its number; else its day and both amounts);
+// `where` points to it ("وهو ظاهر في القائمة."); the text ends with `anotherText()`.
+QString unsureText(const Noun &noun, const QString &named, const QString &where = {});
+// The same as a note after a text that names the record already: "لم يُعرف أيحمل…".
+QString unsureNote(const Noun &noun, const QString &where = {});
+// The failure of a create whose reply names a record that is not the form's (code "unknown").
+APIError otherRecord(const Noun &noun);
+QString otherRecordText(const Noun &noun);
+// A sentence of the server's own followed by a note of the page's, with a stop between them.
+QString then(const QString &words, const QString &note);
+
+// How a create's record shows one member of its body that the user can change.
+struct Shown
+{
+    QString member; // in the body sent
+    // What the record shows of it; nothing when it leaves it out. By default its member of the
+    // same name, when present.
+    std::function<std::optional<J>(const J &record)> read = {};
+    // The body's value as the record would show it (a code by its label, an id by a name, a list
+    // by its count); by default as sent. An object is compared by each key it holds.
+    std::function<J(const J &value)> shape = {};
+    // The server keeps the value exactly as sent (an id, a number, a text as typed), so a record
+    // that shows neither try's is another record. A label, a name or a value the server decides
+    // itself never tells that.
+    bool exact = true;
+
+    // The common shapes.
+    static Shown echo(const QString &member, const QString &as = {});
+    static Shown label(const QString &member, const QString &as, std::function<QString(const J &value)> label);
+    static Shown count(const QString &member, const QString &as);
+};
+// Which try a corrected retry's record holds.
+enum class Holds
+{
+    Sent,    // the correction
+    First,   // the first try
+    Unsure,  // nothing read tells: none of the members that differ shows, or they disagree
+    Other,   // a member kept exactly as sent matches neither try: the record is not the form's
+};
+// Judges `record` on the members of `shown` in which `sent` and `first` differ.
+Holds holds(const J &record, const J &sent, const J &first, const QList<Shown> &shown);
+// Every member of the two bodies, echoed as sent; `exact` when the server keeps each as sent.
+QList<Shown> echoed(const J &sent, const J &first, bool exact = false);
 // A 2xx whose body is not the record (code "unexpected").
 APIError unexpected(int status = 200);
 // True for the two failures above: their text is whole, not a reason for "لم يُحفظ: ".
@@ -112,18 +155,22 @@ public:
     // True when the last create answered with its key repeated from a try whose outcome was
     // unknown: the record is as that try stored it, so a draft then saves its current state.
     bool repeated() const { return repeated_; }
-    // True when the last create repeated the key of a try whose outcome was unknown with another
-    // body than that try's (the user corrected the form meanwhile): the record is the first try's
-    // when the server held it, the correction's when it did not; `firstKept()` tells which.
-    bool correctedRetry() const { return corrected_; }
-    // True when the last create was a corrected retry and the record the server holds is the
-    // first try's (or nothing shows which, and the first try is the likely one): the correction
-    // was not stored. The page then tells `Write::firstSentText`, shows and acts on that record,
-    // and keeps the correction on its form.
-    bool firstKept() const { return firstKept_; }
-    // What the key's first try sent: the record as stored when `firstKept()` and the reply does
-    // not show it.
+    // After a create that repeated a kept key with another body than its first try (the user
+    // corrected the form meanwhile): which try the record the server holds is, by what its reply
+    // or read-back shows (`Lookup`). After any other create, `Sent`. Never `Other`: such a reply is
+    // a failure of code "unknown" and the key stays.
+    Write::Holds holds() const { return holds_; }
+    // The server holds the first try: the correction was not stored. The page tells
+    // `Write::firstSentText` (or adds `Write::firstSentNote` to a text that names the record),
+    // shows and acts on that record.
+    bool firstKept() const { return holds_ == Write::Holds::First; }
+    // The server holds one of the two tries and nothing read tells which: the page names the
+    // record by what the server gave (`Write::unsureText`) and points to it.
+    bool unsureKept() const { return holds_ == Write::Holds::Unsure; }
+    // What the key's first try sent.
     const J &firstSent() const { return firstBody_; }
+    // What the last create sent.
+    const J &lastSent() const { return lastBody_; }
     // The record read back to tell a corrected retry apart, when one was read.
     const std::optional<J> &readBack() const { return readBack_; }
     // Forgets an unknown outcome: the next create is a new record.
@@ -154,14 +201,16 @@ public:
     // How a corrected retry learns whose record came back.
     struct Lookup
     {
-        // Whether `record` is the one `sent` asks for; nothing when it does not show. By default
-        // `Write::isOf` against the first try's body.
-        std::function<std::optional<bool>(const J &record, const J &sent)> shows;
+        // How the record shows each member the user can change; empty: every member of the body
+        // echoed as sent, none of them disowning the record (a page that does not say how its
+        // record keeps them cannot tell another record from its own).
+        QList<Write::Shown> shown;
         // The record within a reply that holds more (a customer's file and its newest payment);
         // by default the reply itself.
         std::function<J(const J &reply)> within;
-        // Where the reply does not show it: the path that reads the record back by the id the
-        // reply gives (empty: none), and the record within what it reads (by default all of it).
+        // Where the reply does not tell: the path that reads the record back by the id or number
+        // the reply gives (empty: none), and the record within what it reads, found by that id or
+        // number, never by equal values (null: not found).
         std::function<QString(const J &reply)> path;
         std::function<J(const J &read, const J &reply)> pick;
     };
@@ -169,10 +218,15 @@ public:
     QCoro::Task<J> create(std::shared_ptr<API> api, QString path, Body body, Lookup lookup, Cancel cancel = {},
                           IsRecord isRecord = Write::named);
 
+    QCoro::Task<J> createForm(std::shared_ptr<API> api, QString path, QList<std::pair<QString, QString>> fields,
+                              API::FormFile file, Lookup lookup, Cancel cancel = {}, IsRecord isRecord = Write::named);
+
 private:
     QCoro::Task<J> settle(std::function<QCoro::Task<J>(QByteArray key)> send, QString path, QByteArray sent,
                           J sentBody, IsRecord isRecord);
     QCoro::Task<> judge(std::shared_ptr<API> api, J reply, J sent, Lookup lookup);
+    // Ends a corrected retry's judgement: a record not the form's fails, and the key stays.
+    void told();
 
     Write::Noun noun_;
     QByteArray key_;
@@ -180,8 +234,9 @@ private:
     QString about_;
     QByteArray first_; // what the key's first try sent
     J firstBody_;
+    J lastBody_;
     std::optional<J> readBack_;
     bool repeated_ = false;
     bool corrected_ = false;
-    bool firstKept_ = false;
+    Write::Holds holds_ = Write::Holds::Sent;
 };

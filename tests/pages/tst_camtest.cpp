@@ -755,7 +755,7 @@ void TestCamTest::correctedRunAfterALostReply()
     QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
     QCOMPARE(p.s.server.made("POST", "api/videos/test"), 1);
     QVERIFY(p.m->toast());
-    const QString note = QStringLiteral("حُفظ الطلب كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل. ");
+    const QString note = QStringLiteral("حُفظ الطلب كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل. وإرسال النموذج من جديد يُنشئ سجلاً آخر. ");
     QVERIFY2(p.m->toast()->startsWith(note) == stored, qPrintable(*p.m->toast()));
 }
 

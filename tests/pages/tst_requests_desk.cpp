@@ -569,7 +569,7 @@ void TestRequestsDesk::correctedAfterALostReplyIsOneAssignment()
     if (stored) {
         QVERIFY(d.m->assigning());
         QCOMPARE(bare(d.m->assignErrorText()),
-                 QStringLiteral("حُفظ التكليف إلى ياسين مراد كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل."));
+                 QStringLiteral("حُفظ التكليف إلى ياسين مراد كما أُرسل أول مرة، قبل التعديل؛ لم يُرسل التعديل. وإرسال النموذج من جديد يُنشئ سجلاً آخر."));
         QVERIFY(d.m->toastText().isEmpty());
     } else {
         QVERIFY(!d.m->assigning());

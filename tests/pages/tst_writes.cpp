@@ -1259,11 +1259,82 @@ struct Form
     std::function<QString(int)> named = {};
     // After a correction that was not stored: the form still holds it.
     std::function<bool()> keeps = {};
+    // The create's reply cut to the members the page reads of it (a list's reply on the same path
+    // passes as it is); none: the sample's reply holds only those.
+    std::function<J(const J &)> cut = {};
+    // Whether the record shows which try the server holds, by the sample's reply and by the cut
+    // one (with the read-back where there is one).
+    bool tells = true;
+    bool cutTells = true;
+    // After a send that could not tell: what the page must then be (the print's agent stopped).
+    std::function<bool()> pointed = {};
 };
+
+// A reply object with only the members `keep`; anything else (a list's reply) as it is.
+std::function<J(const J &)> only(QStringList keep, QString listMark = {})
+{
+    return [keep, listMark](const J &reply) {
+        if (reply.kind() != J::Kind::Obj || (!listMark.isEmpty() && reply.has(listMark)))
+            return reply;
+        J::Object out;
+        for (const QString &k : keep)
+            if (reply.has(k))
+                out.insert(k, reply[k]);
+        return J(out);
+    };
+}
 
 QString marked(const char *what, int v)
 {
     return QString::fromUtf8(what) + (v == 0 ? QStringLiteral("-أول") : QStringLiteral("-ثان"));
+}
+
+// What each create's page reads of its reply.
+J voucherCut(const J &reply)
+{
+    return only({QStringLiteral("status"), QStringLiteral("kindLabel"), QStringLiteral("no"), QStringLiteral("amount"),
+                 QStringLiteral("currency")},
+                QStringLiteral("items"))(reply);
+}
+
+J paymentCut(const J &file)
+{
+    J::Array payments;
+    for (const J &p : file["recentPayments"].arr())
+        payments.append(only({QStringLiteral("date"), QStringLiteral("amount"), QStringLiteral("sourceLabel"),
+                              QStringLiteral("reference")})(p));
+    J::Object out = file.rawObj();
+    out.insert(QStringLiteral("recentPayments"), J(payments));
+    return J(out);
+}
+
+J transferCut(const J &reply)
+{
+    // The detail (read by id) passes whole: only the create's reply is cut.
+    if (reply.has(QStringLiteral("lines")) && !reply.has(QStringLiteral("units")))
+        return reply;
+    return only({QStringLiteral("id"), QStringLiteral("no"), QStringLiteral("units"), QStringLiteral("from"),
+                 QStringLiteral("to")})(reply);
+}
+
+J supplierCut(const J &reply)
+{
+    if (reply.kind() != J::Kind::Obj)
+        return reply;
+    const J held = reply.has(QStringLiteral("supplier")) ? reply["supplier"] : reply;
+    return J(J::Object{{QStringLiteral("supplier"),
+                        only({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("address"),
+                              QStringLiteral("rc"), QStringLiteral("nif"), QStringLiteral("category")})(held)}});
+}
+
+J countCut(const J &reply)
+{
+    if (reply.kind() != J::Kind::Arr)
+        return reply;
+    J::Array out;
+    for (const J &task : reply.arr())
+        out.append(only({QStringLiteral("no"), QStringLiteral("branch")})(task));
+    return J(out);
 }
 
 Form agreementForm(Env &e)
@@ -1285,6 +1356,7 @@ Form agreementForm(Env &e)
         m->toggleShop(shop);
     };
     f.named = named;
+    f.cut = only({QStringLiteral("id")});
     return f;
 }
 
@@ -1312,6 +1384,7 @@ Form voucherForm(Env &e)
     f.keeps = [form, named] {
         return form->property("party").toString() == named(1) && form->property("amount").toString() == QStringLiteral("2222");
     };
+    f.cut = voucherCut;
     return f;
 }
 
@@ -1337,6 +1410,8 @@ Form supplierPaymentForm(Env &e)
             m->startPay();
     };
     f.named = [amount](int v) { return QString::number(amount(v)); };
+    f.cut = only({QStringLiteral("no")}, QStringLiteral("items"));
+    f.cutTells = false;
     return f;
 }
 
@@ -1359,6 +1434,7 @@ Form customerPaymentForm(Env &e)
                             [&](const J &p) { return p["reference"].str() == named(v); });
            }};
     f.fresh = [m] { m->startPayment(); };
+    f.cut = paymentCut;
     return f;
 }
 
@@ -1393,6 +1469,8 @@ Form journalForm(Env &e)
            }};
     f.fresh = [m] { m->startAdd(); };
     f.keeps = [m, named] { return m->adding() && m->newDescription() == named(1); };
+    f.cut = only({}, QStringLiteral("entries"));
+    f.cutTells = false;
     return f;
 }
 
@@ -1417,6 +1495,8 @@ Form assignmentForm(Env &e)
         m->openAssign();
     };
     f.keeps = [m, named] { return m->assigning() && m->assignTitle() == named(1); };
+    f.cut = only({QStringLiteral("employeeName")}, QStringLiteral("items"));
+    f.cutTells = false;
     return f;
 }
 
@@ -1436,6 +1516,7 @@ Form newCustomerForm(Env &e)
            [m, file] { return !m->isBusy() && (!file() || !file()->isBusy()); },
            [m, file] { return !m->errorText().isEmpty() || !file() ? m->errorText() : file()->toastText(); },
            [&e, named](int v) { return int(e.get(QStringLiteral("api/customers?q=") + API::q(named(v)))["total"].integer()); }};
+    f.cut = only({QStringLiteral("id")}, QStringLiteral("items"));
     return f;
 }
 
@@ -1448,14 +1529,16 @@ Form transferForm(Env &e)
     if (!m->available().isEmpty())
         m->toggle(m->available().first().id());
     const auto named = [](int v) { return marked("تحويل", v); };
-    return {"POST", "api/stock/transfers", {QStringLiteral("التحويل"), false},
-            [m, named](int v) { m->setNote(named(v)); },
-            [m] { m->send(); },
-            [m] { return !m->isBusy() && !m->sending(); },
-            [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
-            [&e, named](int v) {
-                return count(e.get(QStringLiteral("api/stock/transfers")), [&](const J &t) { return t["note"].str() == named(v); });
-            }};
+    Form f{"POST", "api/stock/transfers", {QStringLiteral("التحويل"), false},
+           [m, named](int v) { m->setNote(named(v)); },
+           [m] { m->send(); },
+           [m] { return !m->isBusy() && !m->sending(); },
+           [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); },
+           [&e, named](int v) {
+               return count(e.get(QStringLiteral("api/stock/transfers")), [&](const J &t) { return t["note"].str() == named(v); });
+           }};
+    f.cut = transferCut;
+    return f;
 }
 
 Form afterSaleForm(Env &e)
@@ -1475,6 +1558,7 @@ Form afterSaleForm(Env &e)
                             [&](const J &r) { return r["reason"].str() == named(v); });
            }};
     f.keeps = [m, named] { return m->reason() == named(1); };
+    f.cut = only({QStringLiteral("no"), QStringLiteral("kindLabel"), QStringLiteral("effect")}, QStringLiteral("items"));
     return f;
 }
 
@@ -1495,6 +1579,7 @@ Form supplierDialogForm(Env &e)
            }};
     f.named = named;
     f.keeps = [d, named] { return d->name() == named(1); };
+    f.cut = supplierCut;
     return f;
 }
 
@@ -1516,6 +1601,7 @@ Form quickItemForm(Env &e)
            }};
     f.named = named;
     f.keeps = [d, named] { return d->name == named(1); };
+    f.cut = only({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("code"), QStringLiteral("tracksSerial")});
     return f;
 }
 
@@ -1565,6 +1651,9 @@ Form chequeForm(Env &e)
            [](int) { return -1; }};
     f.fresh = [m] { m->another(); };
     f.named = named;
+    f.cut = only({QStringLiteral("id"), QStringLiteral("chequeNo"), QStringLiteral("amount"), QStringLiteral("customers"),
+                  QStringLiteral("agreementName"), QStringLiteral("fromMonth"), QStringLiteral("toMonth"),
+                  QStringLiteral("hasImage")});
     return f;
 }
 
@@ -1587,8 +1676,11 @@ Form printForm(Env &e)
                return count(e.get(QStringLiteral("api/videos/test")), [&](const J &r) { return !r["direct"].boolean() && r["shopId"].str() == shop(v); });
            }};
     f.named = [](int v) { return v == 0 ? QStringLiteral("باب الزوار") : QStringLiteral("القبة"); };
-    // The agent pulls the clip the server holds.
-    f.keeps = [m] { return m->tempAgent() && m->tempAgent()->shopId == printShop0; };
+    // The reply names no clip: after a change of shop no agent pulls one, since the page cannot
+    // know which shop's clip the server made.
+    f.tells = false;
+    f.cutTells = false;
+    f.pointed = [m] { return !m->tempAgent(); };
     return f;
 }
 
@@ -1620,10 +1712,247 @@ Form countOrderForm(Env &e)
            }};
     f.fresh = open;
     f.keeps = [form, named] { return form() && form()->note() == named(1); };
+    f.cut = countCut;
+    f.cutTells = false;
+    return f;
+}
+
+// A document's upload: the file chosen again with other bytes while the first one's outcome is
+// unknown. Nothing the server shows of a document tells its bytes.
+Form documentForm(Env &e)
+{
+    auto m = docs(e);
+    auto dir = std::make_shared<QTemporaryDir>();
+    const QString path = dir->filePath(QStringLiteral("شاهد-نسخة.pdf"));
+    const QUrl url = QUrl::fromLocalFile(path);
+    Form f{"POST", QStringLiteral("api/customers/") + reviewed + QStringLiteral("/documents"), {QStringLiteral("المستند"), false},
+           [path](int v) {
+               QFile file(path);
+               prepared = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                          && file.write(v == 0 ? "%PDF-1.4 first" : "%PDF-1.4 second, corrected") > 0 && prepared;
+           },
+           [m, url, dir] { m->addFiles(QStringLiteral("كشف الراتب"), QStringLiteral("SalarySlip"), std::optional<QList<QUrl>>({url})); },
+           [m] { return !m->isBusy(); },
+           [m] { return !m->errorText().isEmpty() ? m->errorText() : m->toastText(); },
+           [](int) { return -1; }};
+    f.tells = false;
+    return f;
+}
+
+// The same creates corrected in a member that the record shows otherwise than as typed.
+
+// The vouchers' method, which the voucher shows by its label.
+Form voucherMethodForm(Env &e)
+{
+    Form f = voucherForm(e);
+    auto m = PageModel::make<VouchersModel>(e.shell());
+    settled(m);
+    auto form = m->form;
+    form->setKind(QStringLiteral("Payment"));
+    form->setBoxId(box1);
+    form->setCategory(QStringLiteral("أجور:شهرية"));
+    form->setAmount(QStringLiteral("1300"));
+    const QString marker = QStringLiteral("سند-طريقة");
+    form->setParty(marker);
+    const auto method = [](int v) { return v == 0 ? QStringLiteral("Cash") : QStringLiteral("Transfer"); };
+    f.fill = [form, method](int v) { form->setMethod(method(v)); };
+    f.press = [form] { form->save(); };
+    f.idle = [m, form] { return !m->isBusy() && !form->isBusy(); };
+    f.said = [m, form] { return form->hasError() ? form->errorText() : m->toast().value_or(QString()); };
+    f.held = [&e, marker, method](int v) {
+        return count(e.get(QStringLiteral("api/finance/vouchers?q=") + API::q(marker))["items"], [&](const J &x) {
+            return x["methodLabel"].str() == VouchersFormModel::methodLabel(method(v));
+        });
+    };
+    f.keeps = [form, method] { return form->property("method").toString() == method(1); };
+    f.cutTells = false;
+    return f;
+}
+
+// The customer payment's source, which the file shows by its label.
+Form paymentSourceForm(Env &e)
+{
+    Form f = customerPaymentForm(e);
+    auto m = PageModel::make<CustomerFileModel>(e.shell(), customer, std::nullopt);
+    settled(m);
+    m->startPayment();
+    const QString marker = QStringLiteral("دفعة-مصدر");
+    const auto source = [](int v) { return v == 0 ? QStringLiteral("Cash") : QStringLiteral("BankTransfer"); };
+    f.fill = [m, marker, source](int v) {
+        m->setPayAmount(QStringLiteral("1200"));
+        m->setPayReference(marker);
+        m->setPaySource(source(v));
+    };
+    f.press = [m] { m->savePayment(); };
+    f.idle = [m] { return !m->isBusy(); };
+    f.said = [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); };
+    f.held = [&e, marker, source](int v) {
+        return count(e.get(QStringLiteral("api/customers/") + customer)["recentPayments"], [&](const J &p) {
+            return p["reference"].str() == marker && p["sourceLabel"].str() == CustomerFileModel::sourceLabel(source(v));
+        });
+    };
+    f.fresh = [m] { m->startPayment(); };
+    return f;
+}
+
+// The transfer's units: another unit of the same count, which only the transfer's detail shows.
+Form transferUnitsForm(Env &e)
+{
+    Form f = transferForm(e);
+    auto m = PageModel::make<TransfersModel>(e.shell());
+    settled(m);
+    m->startCreate();
+    prepare([&] { return !m->isBusy() && m->available().size() >= 2; });
+    const QString marker = QStringLiteral("تحويل-قطع");
+    m->setNote(marker);
+    const J::Array units = m->available();
+    const auto unit = [units](int v) { return units.value(v); };
+    f.fill = [m, unit](int v) {
+        if (m->picked().contains(unit(1 - v).id()))
+            m->toggle(unit(1 - v).id());
+        if (!m->picked().contains(unit(v).id()))
+            m->toggle(unit(v).id());
+    };
+    f.press = [m] { m->send(); };
+    f.idle = [m] { return !m->isBusy() && !m->sending(); };
+    f.said = [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); };
+    f.held = [&e, marker, unit](int v) {
+        return count(e.get(QStringLiteral("api/stock/transfers")), [&](const J &t) {
+            if (t["note"].str() != marker)
+                return false;
+            const J detail = e.get(QStringLiteral("api/stock/transfers/") + t.id());
+            return count(detail["lines"], [&](const J &l) { return l["serial"].str() == unit(v)["serial"].str(); }) == 1;
+        });
+    };
+    return f;
+}
+
+// The count order's branch, an id the tasks show by the branch's name.
+Form countBranchForm(Env &e)
+{
+    Form f = countOrderForm(e);
+    auto m = PageModel::make<CountsModel>(e.shell());
+    settled(m);
+    const auto branch = [](int v) {
+        return v == 0 ? QStringLiteral("w1000000-0000-4000-8000-000000000002") : QStringLiteral("w1000000-0000-4000-8000-000000000003");
+    };
+    const QString marker = QStringLiteral("جرد-فرع");
+    const auto open = [m, marker] {
+        m->newOrder();
+        if (m->order())
+            m->order()->setNote(marker);
+    };
+    open();
+    prepare([m] { return m->order() && m->order()->loaded(); });
+    prepared = prepared && m->order();
+    const auto form = [m] { return m->order(); };
+    f.fill = [form, branch](int v) {
+        if (!form())
+            return;
+        if (form()->branches.contains(branch(1 - v)))
+            form()->toggleBranch(branch(1 - v));
+        if (!form()->branches.contains(branch(v)))
+            form()->toggleBranch(branch(v));
+    };
+    f.press = [m] { m->sendOrder(); };
+    f.idle = [m] { return !m->isBusy() && (!m->order() || !m->order()->busy()); };
+    f.said = [m] { return m->order() && !m->order()->errorText().isEmpty() ? m->order()->errorText() : m->toastText(); };
+    f.held = [&e, marker, branch](int v) {
+        return count(e.get(QStringLiteral("api/counts/tasks?status=open")),
+                     [&](const J &t) { return t["note"].str() == marker && t["warehouseId"].str() == branch(v); });
+    };
+    f.fresh = open;
+    f.keeps = [form, branch] { return form() && form()->branches.contains(branch(1)); };
+    f.cutTells = true;
+    return f;
+}
+
+// The cheque's customers: one left out of the spread, which the cheque shows only as the
+// server's count.
+Form chequeExcludedForm(Env &e)
+{
+    Form f = chequeForm(e);
+    auto m = PageModel::make<ChequeModel>(e.shell(), QStringLiteral("a9e1b2c3-0000-4000-8000-000000000001"));
+    settled(m);
+    const auto ready = [m] { return m->hasPreview() && !m->proposalPending() && !m->isBusy(); };
+    m->setChequeNo(QStringLiteral("CH-EXCL"));
+    m->setAmount(QStringLiteral("9000"));
+    prepare(ready);
+    const J line = m->lines().value(0);
+    f.fill = [m, line, ready](int v) {
+        m->setExcluded(v == 0 ? QSet<QString>{} : QSet<QString>{line["customerAccountId"].str()});
+        prepare(ready);
+    };
+    f.press = [m] { m->save(); };
+    f.idle = [m] { return !m->isBusy(); };
+    f.said = [m] { return m->hasError() ? m->errorText() : m->savedTitle(); };
+    f.fresh = [m] {
+        m->another();
+        m->setChequeNo(QStringLiteral("CH-EXCL"));
+        m->setAmount(QStringLiteral("9000"));
+    };
+    f.named = {};
+    f.tells = false;
+    f.cutTells = false;
+    return f;
+}
+
+// The journal entry's line amounts, a list of objects the entry shows with more keys.
+Form journalAmountForm(Env &e)
+{
+    Form f = journalForm(e);
+    auto m = PageModel::make<JournalModel>(e.shell());
+    settled(m);
+    m->startAdd();
+    const QString marker = QStringLiteral("قيد-مبلغ");
+    const auto amount = [](int v) { return v == 0 ? QStringLiteral("250") : QStringLiteral("700"); };
+    f.fill = [m, marker, amount](int v) {
+        journalLines(m);
+        const auto id = [m](int i) { return m->draft()[i].id.toString(QUuid::WithoutBraces); };
+        m->setLineDebit(id(0), amount(v));
+        m->setLineCredit(id(1), amount(v));
+        m->setNewDescription(marker);
+    };
+    f.press = [m] { m->saveEntry(); };
+    f.idle = [m] { return !m->isBusy() && !m->posting(); };
+    f.said = [m] { return m->hasError() ? m->errorText() : m->toast().value_or(QString()); };
+    f.held = [&e, m, marker, amount](int v) {
+        return count(e.get(JournalModel::path(m->month(), QString(), 1))["entries"],
+                     [&](const J &x) { return x["description"].str() == marker && x["total"].num() == amount(v).toDouble(); });
+    };
+    f.fresh = [m] { m->startAdd(); };
+    f.keeps = [m, marker] { return m->adding() && m->newDescription() == marker; };
+    return f;
+}
+
+// The new supplier's opening balance, which the supplier shows as the balance the server counts.
+Form supplierOpeningForm(Env &e)
+{
+    Form f = supplierDialogForm(e);
+    auto saved = std::make_shared<QString>();
+    auto d = SupplierFormModel::make(e.h.app->api, std::nullopt, QString(), false, [saved](const J &r) {
+        *saved = (Write::named(r["supplier"]) ? r["supplier"] : r)["name"].str();
+    }, [] {});
+    const QString marker = QStringLiteral("مورد-رصيد");
+    d->setName(marker);
+    const auto opening = [](int v) { return v == 0 ? QStringLiteral("0") : QStringLiteral("1500"); };
+    f.fill = [d, opening](int v) { d->opening = opening(v); };
+    f.press = [d] { d->save(); };
+    f.idle = [d] { return !d->busy(); };
+    f.said = [d, saved] { return !d->errorText().isEmpty() ? d->errorText() : *saved; };
+    f.held = [&e, marker, opening](int v) {
+        return count(e.get(QStringLiteral("api/suppliers?q=") + API::q(marker)),
+                     [&](const J &x) { return x["name"].str() == marker && x["balance"].num() == opening(v).toDouble(); });
+    };
+    f.named = {};
+    f.keeps = [d, opening] { return d->opening == opening(1); };
+    f.cutTells = false;
     return f;
 }
 
 using MakeForm = Form (*)(Env &);
+// The first rows of `forms` are the creates, one each; the rest correct them in other members.
+constexpr int creates = 16;
 const QList<std::pair<const char *, MakeForm>> forms{
     {"agreement", agreementForm},
     {"voucher", voucherForm},
@@ -1640,6 +1969,15 @@ const QList<std::pair<const char *, MakeForm>> forms{
     {"cheque", chequeForm},
     {"count order", countOrderForm},
     {"simulated print", printForm},
+    {"document upload", documentForm},
+    // The creates above once more, corrected in a member their record shows otherwise.
+    {"voucher method", voucherMethodForm},
+    {"payment source", paymentSourceForm},
+    {"transfer units", transferUnitsForm},
+    {"count branch", countBranchForm},
+    {"cheque customer left out", chequeExcludedForm},
+    {"journal amounts", journalAmountForm},
+    {"supplier opening balance", supplierOpeningForm},
 };
 
 } // namespace
@@ -1661,6 +1999,10 @@ private Q_SLOTS:
     void returnTwiceSendsOnce();
     void aKeyBelongsToOneForm_data();
     void aKeyBelongsToOneForm();
+    void recordShowsWhichTry();
+    void anotherRecordIsNotTheForms_data();
+    void anotherRecordIsNotTheForms();
+    void unknownEntryShowsInTheJournal();
     void serverWordsThenMayBeStored_data();
     void serverWordsThenMayBeStored();
     void keyLivesUntilADefiniteAnswer();
@@ -1804,28 +2146,46 @@ void TestWrites::aKeyBelongsToOneForm_data()
 {
     QTest::addColumn<int>("form");
     QTest::addColumn<int>("then");
+    QTest::addColumn<bool>("cut");
     for (int i = 0; i < forms.size(); ++i) {
-        QTest::addRow("%s, stored then lost, a new form", forms[i].first) << i << 0;
-        QTest::addRow("%s, stored then lost, corrected", forms[i].first) << i << 1;
-        QTest::addRow("%s, never reached, corrected", forms[i].first) << i << 2;
+        // Three replies hold only what their page reads: a case's file, a print's empty one and a
+        // customer's documents.
+        const bool cuts = qstrcmp(forms[i].first, "case note") != 0 && qstrcmp(forms[i].first, "simulated print") != 0
+                          && qstrcmp(forms[i].first, "document upload") != 0;
+        for (const bool cut : {false, true}) {
+            if (cut && !cuts)
+                continue;
+            const char *reply = cut ? "its members" : "the sample's reply";
+            // A new form is the same for every way a correction shows: once per create.
+            if (!cut && i < creates)
+                QTest::addRow("%s, stored then lost, a new form", forms[i].first) << i << 0 << cut;
+            QTest::addRow("%s, stored then lost, corrected, %s", forms[i].first, reply) << i << 1 << cut;
+            QTest::addRow("%s, never reached, corrected, %s", forms[i].first, reply) << i << 2 << cut;
+        }
     }
 }
 
 // A key belongs to one form. The first version's reply is lost (after the server stored it, or
 // before it reached it); then either a new form sends another record, which the server makes as
-// its own, or the same form sends a correction under the kept key: the page tells the record the
-// server holds, the first version when it was stored, the correction when it was not.
+// its own, or the same form sends a correction under the kept key. The page tells what the server
+// holds, by the reply the sample gives and by one holding only what the page reads of it: the
+// first version when it was stored, the correction when it was not, and where nothing the page
+// reads tells which, the record it holds and that it cannot tell; never a guess.
 void TestWrites::aKeyBelongsToOneForm()
 {
     QFETCH(int, form);
     QFETCH(int, then);
+    QFETCH(bool, cut);
     enum { NewForm, Corrected, NeverReached };
     Env e;
     QVERIFY(e.start());
     prepared = true;
     Form f = forms[form].second(e);
     QVERIFY(prepared);
-    const QString notSent = Write::firstSentNote(f.noun).section(QStringLiteral("؛"), -1).trimmed();
+    if (cut)
+        e.server.spoil(f.path, f.cut);
+    const QString notSent = QStringLiteral("لم يُرسل التعديل");
+    const QString cannotTell = QStringLiteral("لم يُعرف أ");
     f.fill(0);
     const int before[2] = {f.held(0), f.held(1)};
     const int madeBefore = e.fake().made(f.method, f.path);
@@ -1857,18 +2217,34 @@ void TestWrites::aKeyBelongsToOneForm()
         QVERIFY2(f.held(0) - before[0] == stored[0] && f.held(1) - before[1] == stored[1],
                  qPrintable(QStringLiteral("held %1, %2: ").arg(f.held(0) - before[0]).arg(f.held(1) - before[1]) + said));
     }
+    QVERIFY2(!said.contains(Write::mayBeStoredText(f.noun)) && !said.contains(Write::unknownText(f.noun)), qPrintable(said));
+    const bool tells = then == NewForm || (cut ? f.cutTells : f.tells);
     const int told = then == Corrected ? 0 : 1; // the record the server holds from the last send
-    if (then == Corrected) {
-        // Saved as first sent; the correction was not.
-        QVERIFY2(said.contains(notSent), qPrintable(said));
+    if (!tells) {
+        // The record is named, and so is that nothing read tells which version it holds; the
+        // next send makes another record.
+        QVERIFY2(said.contains(cannotTell) && said.contains(Write::anotherText()) && !said.contains(notSent), qPrintable(said));
+        if (f.pointed)
+            QVERIFY2(f.pointed(), qPrintable(said));
+    } else if (then == Corrected) {
+        // Saved as first sent; the correction was not, and a new send makes another record.
+        QVERIFY2(said.contains(notSent) && said.contains(Write::anotherText()), qPrintable(said));
         if (f.keeps)
             QVERIFY2(f.keeps(), qPrintable(said));
     } else {
-        QVERIFY2(!said.contains(notSent) && !said.contains(Write::mayBeStoredText(f.noun))
-                     && !said.contains(Write::unknownText(f.noun)),
-                 qPrintable(said));
+        QVERIFY2(!said.contains(notSent) && !said.contains(cannotTell), qPrintable(said));
     }
-    if (f.named) {
+    // A note of the page's after a text of the server's is a sentence of its own.
+    for (const QString &note : {Write::firstSentNote(f.noun), Write::unsureNote(f.noun)}) {
+        const qsizetype at = said.indexOf(note.left(12));
+        if (at > 0 && said.at(at - 1) != QChar(0x0648)) { // not joined by "و" inside one sentence
+            qsizetype k = at - 1;
+            while (k > 0 && (said.at(k).isSpace() || said.at(k).category() == QChar::Other_Format))
+                --k;
+            QVERIFY2(QStringLiteral(".!؟").contains(said.at(k)), qPrintable(said));
+        }
+    }
+    if (f.named && tells) {
         QVERIFY2(said.contains(f.named(told)), qPrintable(said));
         QVERIFY2(!said.contains(f.named(1 - told)), qPrintable(said));
     }
@@ -2067,6 +2443,187 @@ void TestWrites::refusalOfAnUnseenWriteStands()
         QCOMPARE(m->host, host);
         QCOMPARE(e.get(QStringLiteral("api/videos/dvr?shopId=") + cameraShop)["password"].str(), QStringLiteral("demo@1234"));
     }
+}
+
+// The one rule by which a corrected retry's record tells which try it holds: only the members
+// in which the tries differ are read, each in the shape the record shows it; a member kept as
+// sent that matches neither try disowns the record; a label never does.
+void TestWrites::recordShowsWhichTry()
+{
+    using Write::Holds;
+    using Write::Shown;
+    const auto obj = [](std::initializer_list<std::pair<QString, J>> members) {
+        J::Object o;
+        for (const auto &[k, v] : members)
+            o.insert(k, v);
+        return J(o);
+    };
+    const auto list = [](std::initializer_list<J> values) { return J(J::Array(values)); };
+    const Shown method = Shown::label(QStringLiteral("method"), QStringLiteral("methodLabel"),
+                                      [](const J &code) { return VouchersFormModel::methodLabel(code.str()); });
+    const Shown units = Shown::count(QStringLiteral("unitIds"), QStringLiteral("units"));
+    Shown branch = Shown::label(QStringLiteral("warehouseId"), QStringLiteral("branch"), [](const J &id) {
+        return id.str() == QLatin1String("w2") ? QStringLiteral("القبة") : QStringLiteral("باب الزوار");
+    });
+    const J note0 = obj({{"note", J("أول")}, {"title", J("ثابت")}});
+    const J note1 = obj({{"note", J("ثان")}, {"title", J("ثابت")}});
+    const J line0 = obj({{"lines", list({obj({{"accountCode", J("411")}, {"debit", J(250)}})})}});
+    const J line1 = obj({{"lines", list({obj({{"accountCode", J("411")}, {"debit", J(700)}})})}});
+    const auto shownLine = [&](double debit) {
+        return obj({{"lines", list({obj({{"accountCode", J("411")}, {"accountName", J("الصندوق")}, {"debit", J(debit)},
+                                         {"credit", J(0)}})})}});
+    };
+    struct Row
+    {
+        const char *what;
+        QList<Shown> shown;
+        J first, sent, record;
+        Holds holds;
+    };
+    const QList<Row> rows{
+        {"echoed, the correction", {Shown::echo("note"), Shown::echo("title")}, note0, note1, note1, Holds::Sent},
+        {"echoed, the first try", {Shown::echo("note")}, note0, note1, note0, Holds::First},
+        {"echoed, outer blanks aside", {Shown::echo("note")}, note0, note1, obj({{"note", J(" ثان ")}}), Holds::Sent},
+        {"echoed, neither: another record", {Shown::echo("note")}, note0, note1, obj({{"note", J("غيره")}}), Holds::Other},
+        {"left out", {Shown::echo("note")}, note0, note1, obj({{"id", J("r1")}}), Holds::Unsure},
+        {"a member alike in both tries is not read", {Shown::echo("note"), Shown::echo("title")}, note0, note1,
+         obj({{"note", J("ثان")}, {"title", J("غيره")}}), Holds::Sent},
+        {"by label", {method}, obj({{"method", J("Cash")}}), obj({{"method", J("Transfer")}}),
+         obj({{"methodLabel", J("تحويل")}}), Holds::Sent},
+        {"by label, the first try", {method}, obj({{"method", J("Cash")}}), obj({{"method", J("Transfer")}}),
+         obj({{"methodLabel", J("نقداً")}}), Holds::First},
+        {"a label of neither never disowns", {method}, obj({{"method", J("Cash")}}), obj({{"method", J("Transfer")}}),
+         obj({{"methodLabel", J("شيك")}}), Holds::Unsure},
+        {"an id by its name", {branch}, obj({{"warehouseId", J("w1")}}), obj({{"warehouseId", J("w2")}}),
+         obj({{"branch", J("القبة")}}), Holds::Sent},
+        {"a list by its count", {units}, obj({{"unitIds", list({J("u1")})}}), obj({{"unitIds", list({J("u1"), J("u2")})}}),
+         obj({{"units", J(1)}}), Holds::First},
+        {"a count of neither never disowns", {units}, obj({{"unitIds", list({J("u1")})}}),
+         obj({{"unitIds", list({J("u1"), J("u2")})}}), obj({{"units", J(5)}}), Holds::Unsure},
+        {"objects by each key sent", {Shown::echo("lines")}, line0, line1, shownLine(700), Holds::Sent},
+        {"objects by each key sent, the first try", {Shown::echo("lines")}, line0, line1, shownLine(250), Holds::First},
+        {"members that disagree", {Shown::echo("note"), Shown::echo("amount")},
+         obj({{"note", J("أول")}, {"amount", J(100)}}), obj({{"note", J("ثان")}, {"amount", J(200)}}),
+         obj({{"note", J("أول")}, {"amount", J(200)}}), Holds::Unsure},
+    };
+    for (const Row &row : rows)
+        QVERIFY2(Write::holds(row.record, row.sent, row.first, row.shown) == row.holds, row.what);
+
+    // Through a create: a retry whose record cannot tell ends the key and says so; one whose
+    // record is another keeps it and fails as unknown.
+    fake::FakeServer server;
+    QVERIFY(server.listen());
+    auto api = API::create(server.baseUrl());
+    api->timeouts.json = 300;
+    const Write::Noun noun{QStringLiteral("الطلب"), false};
+    WriteOnce write(noun);
+    // The note is kept as sent.
+    WriteOnce::Lookup kept;
+    kept.shown = {Shown::echo(QStringLiteral("note"))};
+    const auto create = [&](const QString &note) {
+        return fake::await(write.create(api, QStringLiteral("api/things"), Body{{"note", note}}, kept));
+    };
+    server.on("POST", "api/things", fake::Reply::json(J(J::Object{{"id", J("t1")}})));
+    server.failNext("POST", "api/things", fake::Fault::Closed, false);
+    QCOMPARE(create(QStringLiteral("أول")).error->code, QStringLiteral("unknown"));
+    QVERIFY(create(QStringLiteral("ثان")).value);
+    QVERIFY(write.unsureKept() && !write.unsure());
+    server.on("POST", "api/things", fake::Reply::json(J(J::Object{{"id", J("t9")}, {"note", J("غيره")}})));
+    server.failNext("POST", "api/things", fake::Fault::Closed, false);
+    QCOMPARE(create(QStringLiteral("أول")).error->code, QStringLiteral("unknown"));
+    auto other = create(QStringLiteral("ثان"));
+    QVERIFY(other.error);
+    QCOMPARE(other.error->message, Write::otherRecordText(noun));
+    QVERIFY(write.unsure());
+    QVERIFY(create(QStringLiteral("ثان")).error);
+    const auto sent = server.requests("POST", "api/things");
+    QCOMPARE(sent.size(), 5);
+    QVERIFY(sent[2].header("Idempotency-Key") != sent[1].header("Idempotency-Key"));
+    QCOMPARE(sent[3].header("Idempotency-Key"), sent[2].header("Idempotency-Key"));
+    QCOMPARE(sent[4].header("Idempotency-Key"), sent[2].header("Idempotency-Key"));
+    // A page that does not say how its record keeps a member cannot tell another record from
+    // its own: that is unsure, never a save of another's.
+    kept.shown.clear();
+    QVERIFY(create(QStringLiteral("ثان")).value);
+    QVERIFY(write.unsureKept() && !write.unsure());
+    // A note of the page's after the server's words: a stop between them.
+    QCOMPARE(Write::then(QStringLiteral("يُخصم عند الاعتماد"), QStringLiteral("حُفظ.")), QStringLiteral("يُخصم عند الاعتماد. حُفظ."));
+    QCOMPARE(Write::then(QStringLiteral("يُخصم عند الاعتماد."), QStringLiteral("حُفظ.")), QStringLiteral("يُخصم عند الاعتماد. حُفظ."));
+}
+
+void TestWrites::anotherRecordIsNotTheForms_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addRow("agreement") << 0;
+    QTest::addRow("voucher") << 1;
+}
+
+// A corrected retry answered with another record of the server's: the page takes none, opens
+// none, says the outcome is unknown and keeps the key; once the server answers with the form's
+// own record, the page tells it.
+void TestWrites::anotherRecordIsNotTheForms()
+{
+    QFETCH(int, page);
+    Env e;
+    QVERIFY(e.start());
+    prepared = true;
+    Form f = forms[page == 0 ? 0 : 1].second(e);
+    QVERIFY(prepared);
+    J someone;
+    if (page == 0) {
+        someone = e.get(QStringLiteral("api/agreements")).arr().value(0);
+    } else {
+        someone = e.get(QStringLiteral("api/finance/vouchers"))["items"].arr().value(0);
+    }
+    QVERIFY(!someone.id().isEmpty());
+    // The server answers the form's key with another record (the reply its first try lost is
+    // the one it repeats).
+    e.server.spoil(f.path, [someone](const J &reply) {
+        if (reply.kind() == J::Kind::Str) // an agreement's create answers its id alone
+            return J(someone.id());
+        return reply.kind() == J::Kind::Obj && !reply.has(QStringLiteral("items")) ? someone : reply;
+    });
+    f.fill(0);
+    e.fake().failNext(f.method, f.path, fake::Fault::Closed, true);
+    f.press();
+    QVERIFY(QTest::qWaitFor([&] { return e.fake().count(f.method, f.path) == 1 && f.idle(); }, 8000));
+    f.fill(1);
+    for (int press = 2; press <= 3; ++press) {
+        f.press();
+        QVERIFY(QTest::qWaitFor([&] { return e.fake().count(f.method, f.path) == press && f.idle(); }, 8000));
+        QTest::qWait(50);
+        QCOMPARE(f.said(), Write::otherRecordText(f.noun));
+    }
+    // Nothing of the other record was taken: no edit of it follows, and the key stays.
+    QCOMPARE(e.fake().count("PUT", QStringLiteral("api/agreements/") + someone.id()), 0);
+    const auto sent = e.fake().requests(f.method, f.path);
+    QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    QCOMPARE(sent[2].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    QCOMPARE(f.held(0), 1);
+    QCOMPARE(f.held(1), 0);
+}
+
+// An entry whose reply was lost is on the journal's list as the server holds it, so the new
+// form's note that asks the user to look for it points to what the page shows.
+void TestWrites::unknownEntryShowsInTheJournal()
+{
+    Env e;
+    QVERIFY(e.start());
+    auto m = PageModel::make<JournalModel>(e.shell());
+    settled(m);
+    m->startAdd();
+    journalLines(m);
+    const QString marker = QStringLiteral("قيد-ضائع");
+    m->setNewDescription(marker);
+    e.fake().failNext("POST", "api/finance/journal", fake::Fault::Closed, true);
+    m->saveEntry();
+    QVERIFY(QTest::qWaitFor([&] { return e.fake().count("POST", "api/finance/journal") == 1 && !m->isBusy() && !m->posting(); }, 8000));
+    QTest::qWait(50);
+    QVERIFY(!m->isBusy());
+    QCOMPARE(m->errorText(), Write::unknownText({QStringLiteral("القيد"), false}));
+    QCOMPARE(count(J(m->entries()), [&](const J &x) { return x["description"].str() == marker; }), 1);
+    m->startAdd();
+    QVERIFY(m->errorText().contains(Write::earlierUnknownText({QStringLiteral("القيد"), false})));
 }
 
 QTEST_MAIN(TestWrites)

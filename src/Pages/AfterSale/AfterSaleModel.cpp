@@ -528,15 +528,35 @@ QCoro::Task<> AfterSaleModel::send(Body body)
     auto client = shell_->app->api;
     // A request for another customer is another record.
     create_.about(body.member(QStringLiteral("customerAccountId")).clean().str());
-    auto posting = create_.create(client, QStringLiteral("api/aftersale"), body);
+    // The reply names the request by its number, its kind and its effect. A corrected retry is
+    // told by the request's row, read back from the customer's requests by that number where the
+    // reply does not show the members that differ.
+    const QString customerId = body.member(QStringLiteral("customerAccountId")).clean().str();
+    WriteOnce::Lookup lookup;
+    // Every member is kept as sent: a row of other values is another request.
+    lookup.shown = Write::echoed(body.clean(), create_.firstSent(), true);
+    lookup.path = [customerId](const J &) { return QStringLiteral("api/aftersale?customerId=") + API::q(customerId); };
+    lookup.pick = [](const J &list, const J &reply) {
+        for (const J &row : list["items"].arr())
+            if (!reply["no"].str().isEmpty() && row["no"].str() == reply["no"].str())
+                return row;
+        return J();
+    };
+    // The request is named by its number; its id is not read.
+    auto posting = create_.create(client, QStringLiteral("api/aftersale"), body, lookup, {},
+                                  [](const J &r) { return !r["no"].str().isEmpty(); });
     const J reply = co_await posting;
-    // The effect is the server's own sentence ("يُخصم 500.00 DA …"): its amount keeps its place.
+    const QString note = create_.firstKept()    ? Write::firstSentNote(create_.noun())
+                         : create_.unsureKept() ? Write::unsureNote(create_.noun(), QStringLiteral("تجده في قائمة الطلبات."))
+                                                : QString();
+    // The effect is the server's own sentence ("يُخصم 500.00 DA …"): its amount keeps its place,
+    // and a note of the page's follows it after a stop.
     setToast(Bidi::rtl(QStringLiteral("أُرسل الطلب ") + Bidi::ltr(Fmt::capped(reply["no"].str())) + QStringLiteral(" (")
                        + Bidi::part(Fmt::capped(reply["kindLabel"].str())) + QStringLiteral(") للمدير المالي. ")
-                       + Bidi::words(Fmt::capped(reply["effect"].str(), 400))
-                       + (create_.firstKept() ? QLatin1Char(' ') + Write::firstSentNote(create_.noun()) : QString())));
-    // Stored as first sent, the request leaves the form with the correction, which it does not hold.
-    if (create_.firstKept()) {
+                       + Write::then(Bidi::words(Fmt::capped(reply["effect"].str(), 400)), note)));
+    // Stored as first sent, or unsure which, the request leaves the form with the correction,
+    // which it may not hold; the list shows the request.
+    if (create_.firstKept() || create_.unsureKept()) {
         auto reloading = fetch();
         co_await reloading;
         co_return;

@@ -429,6 +429,8 @@ QCoro::Task<> AgreementsModel::send(bool created, J sending, QString typedName, 
             // The reply names the record by its id only: a corrected retry reads it back from
             // the list to tell whether it holds the correction.
             WriteOnce::Lookup lookup;
+            // Every member is kept as sent: a record of other values is another agreement.
+            lookup.shown = Write::echoed(sending, create_.firstSent(), true);
             lookup.path = [](const J &) { return QStringLiteral("api/agreements"); };
             lookup.pick = [](const J &list, const J &reply) {
                 for (const J &a : list.arr())
@@ -443,11 +445,19 @@ QCoro::Task<> AgreementsModel::send(bool created, J sending, QString typedName, 
             blankAfterLoad_ = !editingId_;
             // The toast names the agreement the server holds, which the editor then shows.
             const J held = create_.readBack().value_or(J());
-            const QString name = create_.firstKept()
-                                     ? (held["name"].str().isEmpty() ? create_.firstSent()["name"].str() : held["name"].str())
-                                     : sending["name"].str();
-            toast_ = create_.firstKept() ? Write::firstSentText(create_.noun(), QStringLiteral("«") + name + QStringLiteral("»"))
-                                         : QStringLiteral("أُضيفت اتفاقية «") + name + QStringLiteral("»");
+            QString name = held["name"].str();
+            if (name.isEmpty())
+                name = create_.firstKept() ? create_.firstSent()["name"].str() : sending["name"].str();
+            if (create_.firstKept())
+                toast_ = Write::firstSentText(create_.noun(), QStringLiteral("«") + name + QStringLiteral("»"));
+            else if (create_.unsureKept())
+                toast_ = Write::unsureText(create_.noun(),
+                                           held["name"].str().isEmpty() && create_.firstSent()["name"] != sending["name"]
+                                               ? QString()
+                                               : QStringLiteral("«") + name + QStringLiteral("»"),
+                                           QStringLiteral("وهي مفتوحة في المحرر."));
+            else
+                toast_ = QStringLiteral("أُضيفت اتفاقية «") + name + QStringLiteral("»");
         }
     } catch (...) {
         if (restoreActive)

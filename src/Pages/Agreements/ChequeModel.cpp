@@ -578,7 +578,18 @@ QCoro::Task<> ChequeModel::record(J body, QString name, std::optional<QByteArray
         throw Cancelled();
     auto client = shell_->app->api;
     earlier_.reset();
-    auto posting = create_.create(client, QStringLiteral("api/agreements/cheques"), Body(body));
+    // A corrected retry is told by what the cheque shows as sent; its agreement by name. The
+    // spread (which customers it covers) is the server's, so a customer left out cannot tell.
+    WriteOnce::Lookup lookup;
+    QHash<QString, QString> names;
+    for (const J &a : agreements_)
+        names.insert(a.id(), a["name"].str());
+    lookup.shown = {Write::Shown::echo(QStringLiteral("chequeNo")), Write::Shown::echo(QStringLiteral("bank")),
+                    Write::Shown::echo(QStringLiteral("chequeDate")), Write::Shown::echo(QStringLiteral("amount")),
+                    Write::Shown::echo(QStringLiteral("fromMonth")), Write::Shown::echo(QStringLiteral("toMonth")),
+                    Write::Shown::label(QStringLiteral("agreementId"), QStringLiteral("agreementName"),
+                                        [names](const J &id) { return names.value(id.str()); })};
+    auto posting = create_.create(client, QStringLiteral("api/agreements/cheques"), Body(body), lookup);
     const J r = co_await posting;
     if (!data) {
         setSaved(r);
@@ -644,7 +655,9 @@ QString ChequeModel::savedTitle() const
     // lost reply brought that back.
     return QStringLiteral("سُجّل الشيك ") + s["chequeNo"].str() + QStringLiteral(" بمبلغ ") + Fmt::money(s["amount"])
            + QStringLiteral(" ووُزّع على أقساط ") + Fmt::count(s["customers"].num()) + QStringLiteral(" عميلاً")
-           + (create_.firstKept() ? QStringLiteral(". ") + Write::firstSentNote(create_.noun()) : QString());
+           + (create_.firstKept()    ? QStringLiteral(". ") + Write::firstSentNote(create_.noun())
+              : create_.unsureKept() ? QStringLiteral(". ") + Write::unsureNote(create_.noun())
+                                     : QString());
 }
 
 QString ChequeModel::savedSub() const

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 
@@ -58,22 +59,48 @@ bool madeJobs(const J &reply)
     return reply.kind() == J::Kind::Obj && reply["jobs"].kind() == J::Kind::Arr;
 }
 
-// Whether the jobs a reply lists are those `sent` asked for: one per camera and time window. A
-// reply without jobs (a simulated print's) does not tell: its record is then the first try's.
-std::optional<bool> jobsOf(const J &reply, const J &sent)
+// How a run's reply shows what it asked for: its jobs, one per camera and time window, by their
+// channels and start times, and the shop they were made for. A reply without jobs does not tell.
+QList<Write::Shown> jobsShow()
 {
-    if (reply["jobs"].arr().isEmpty())
-        return std::nullopt;
-    QStringList made;
-    for (const J &job : reply["jobs"].arr())
-        made.append(QString::fromUtf8(job["channel"].toJson()) + QLatin1Char(' ') + job["startAt"].str());
-    QStringList asked;
-    for (const J &camera : sent["cameras"].arr())
-        for (const J &window : sent["windows"].arr())
-            asked.append(QString::fromUtf8(camera["channel"].toJson()) + QLatin1Char(' ') + window["startAt"].str());
-    made.sort();
-    asked.sort();
-    return made == asked;
+    const auto ofJobs = [](const QString &key) {
+        return [key](const J &reply) -> std::optional<J> {
+            if (reply["jobs"].arr().isEmpty())
+                return std::nullopt;
+            QSet<QByteArray> seen;
+            J::Array out;
+            for (const J &job : reply["jobs"].arr())
+                if (!seen.contains(job[key].toJson())) {
+                    seen.insert(job[key].toJson());
+                    out.append(job[key]);
+                }
+            return J(out);
+        };
+    };
+    Write::Shown cameras{QStringLiteral("cameras")};
+    cameras.read = ofJobs(QStringLiteral("channel"));
+    cameras.shape = [](const J &list) {
+        J::Array out;
+        for (const J &camera : list.arr())
+            out.append(camera["channel"]);
+        return J(out);
+    };
+    Write::Shown windows{QStringLiteral("windows")};
+    windows.read = ofJobs(QStringLiteral("startAt"));
+    windows.shape = [](const J &list) {
+        J::Array out;
+        for (const J &window : list.arr())
+            out.append(window["startAt"]);
+        return J(out);
+    };
+    Write::Shown place{QStringLiteral("placeId")};
+    place.read = [](const J &reply) -> std::optional<J> {
+        const J job = reply["jobs"].arr().value(0);
+        if (!job.has(QStringLiteral("shopId")))
+            return std::nullopt;
+        return job["shopId"];
+    };
+    return {cameras, windows, place};
 }
 
 // Posts a request for test clips through the write's key. The page is one form for its life, so
@@ -82,15 +109,19 @@ std::optional<bool> jobsOf(const J &reply, const J &sent)
 QCoro::Task<J> makeClips(WriteOnce &write, std::shared_ptr<API> client, J body)
 {
     WriteOnce::Lookup lookup;
-    lookup.shows = jobsOf;
+    lookup.shown = jobsShow();
     return write.create(std::move(client), QStringLiteral("api/videos/test"), Body(body), lookup, {}, madeJobs);
 }
 
 // What the page says first when a retry after a lost reply carried a changed form and the
-// server holds the first try (or the reply cannot tell): the correction was not sent.
-QString asFirstSent(const WriteOnce &write)
+// server holds the first try, or nothing tells which.
+QString asFirstSent(const WriteOnce &write, const QString &where)
 {
-    return write.firstKept() ? Write::firstSentText(write.noun()) + QLatin1Char(' ') : QString();
+    if (write.firstKept())
+        return Write::firstSentText(write.noun()) + QLatin1Char(' ');
+    if (write.unsureKept())
+        return Write::unsureText(write.noun(), QString(), where) + QLatin1Char(' ');
+    return {};
 }
 
 } // namespace
@@ -177,7 +208,7 @@ QCoro::Task<> CamTestModel::runTest(Place chosen)
                            {QStringLiteral("quality"), J("480p")}});
     auto posting = makeClips(runWrite_, client, body);
     const J reply = co_await posting;
-    const QString first = asFirstSent(runWrite_);
+    const QString first = asFirstSent(runWrite_, QStringLiteral("مقاطعها في نتائج التجربة."));
     const J::Array jobs = reply["jobs"].arr();
     if (saved)
         cfg = DvrConfig::from(reply["dvr"]);
@@ -440,40 +471,26 @@ void CamTestModel::simulate()
                                {QStringLiteral("simulate"), J(true)},
                                {QStringLiteral("customerAccountId"), customer_ ? J(customer_->id()) : J()},
                                {QStringLiteral("invoiceId"), invoiceId.isEmpty() ? J() : J(invoiceId)}});
-        // The reply lists no jobs: a corrected retry tells whose clip the server made from the
-        // newest print in the test list, the first try's shop or this one's.
-        const J firstBody = simulateWrite_.firstSent();
-        WriteOnce::Lookup lookup;
-        lookup.shows = [](const J &clip, const J &sent) -> std::optional<bool> {
-            if (!clip.has(QStringLiteral("shopId")))
-                return std::nullopt;
-            return clip["shopId"].str() == sent["placeId"].str();
-        };
-        lookup.path = [](const J &) { return QStringLiteral("api/videos/test"); };
-        lookup.pick = [firstBody, body](const J &list, const J &) {
-            for (const J &clip : list.arr())
-                if (!clip["direct"].boolean()
-                    && (clip["shopId"].str() == firstBody["placeId"].str() || clip["shopId"].str() == body["placeId"].str()))
-                    return clip;
-            return J();
-        };
-        auto posting = simulateWrite_.create(client, QStringLiteral("api/videos/test"), Body(body), lookup, {}, madeJobs);
+        // The reply names no clip: a corrected retry (another shop) cannot tell which shop's clip
+        // the server made, so no agent pulls one until the page knows.
+        auto posting = simulateWrite_.create(client, QStringLiteral("api/videos/test"), Body(body), WriteOnce::Lookup{}, {},
+                                             [](const J &) { return true; });
         const J reply = co_await posting;
-        const QString first = asFirstSent(simulateWrite_);
-        // The clip is the one the server holds: the first try's shop when the correction was not
-        // stored, and the agent follows it.
-        std::optional<J> held = shop;
-        if (simulateWrite_.firstKept()) {
-            held.reset();
-            for (const J &s : std::as_const(setup_))
-                if (s.id() == simulateWrite_.firstSent()["placeId"].str())
-                    held = s;
-        }
-        if (!held) {
-            setError(first + QStringLiteral("المحل الذي أُرسل أول مرة لم يعد في القائمة."));
+        // Both tries for the same shop: that shop's clip is made either way.
+        const bool shopUnknown = simulateWrite_.unsureKept()
+                                 && simulateWrite_.firstSent()["placeId"].str() != body["placeId"].str();
+        if (shopUnknown) {
+            if (tempAgent_)
+                tempAgent_->stop();
+            tempAgent_.reset();
+            toast_ = asFirstSent(simulateWrite_, QStringLiteral("تجد مقطعها في نتائج التجربة.")).trimmed();
+            Q_EMIT stateChanged();
+            auto reloading = loadResults();
+            co_await reloading;
+            startPolling();
             co_return;
         }
-        shop = held;
+        const QString first = asFirstSent(simulateWrite_, QStringLiteral("تجد مقطعها في نتائج التجربة."));
         const QString shopId = shop->id();
         const auto main = Recorder::main();
         const bool served = (main && main->shopId == shopId) || (tempAgent_ && tempAgent_->shopId == shopId);

@@ -324,9 +324,41 @@ QCoro::Task<> CountsModel::sendTask(std::shared_ptr<CountsModel> self, std::shar
     J reply;
     try {
         auto client = self->api();
-        // One task per branch, each showing the order's note, deadline and categories.
+        // One task per branch, each showing the order's note, deadline and categories; the
+        // branches show as the tasks' branch names.
         WriteOnce::Lookup lookup;
-        lookup.within = [](const J &tasks) { return tasks.arr().value(0); };
+        const auto first = [](const QString &key, bool exact) {
+            Write::Shown s{key};
+            s.read = [key](const J &tasks) -> std::optional<J> {
+                const J task = tasks.arr().value(0);
+                if (!task.has(key))
+                    return std::nullopt;
+                return task[key];
+            };
+            s.exact = exact;
+            return s;
+        };
+        Write::Shown branches{QStringLiteral("warehouseIds")};
+        branches.read = [](const J &tasks) -> std::optional<J> {
+            J::Array names;
+            for (const J &task : tasks.arr()) {
+                if (!task.has(QStringLiteral("branch")))
+                    return std::nullopt;
+                names.append(task["branch"]);
+            }
+            return J(names);
+        };
+        branches.shape = [warehouses = form->warehouses](const J &ids) {
+            J::Array names;
+            for (const J &id : ids.arr())
+                for (const J &w : warehouses)
+                    if (w["id"].str() == id.str())
+                        names.append(w["shopName"]);
+            return J(names);
+        };
+        branches.exact = false;
+        lookup.shown = {branches, first(QStringLiteral("note"), true), first(QStringLiteral("categories"), true),
+                        first(QStringLiteral("deadline"), false)};
         auto posting = self->create_.create(client, QStringLiteral("api/counts/orders"), Body(body), lookup, {},
                                            [](const J &tasks) { return !tasks.arr().isEmpty(); });
         reply = co_await posting;
@@ -342,11 +374,19 @@ QCoro::Task<> CountsModel::sendTask(std::shared_ptr<CountsModel> self, std::shar
         form->setBusy(false);
         co_return;
     }
-    if (self->create_.firstKept()) {
-        // The server holds the order as first sent: the sheet stays with the correction, which it
-        // does not hold, and the list shows the order's tasks.
-        form->setError(Write::firstSentText(self->create_.noun()));
+    if (self->create_.firstKept() || self->create_.unsureKept()) {
+        // The server holds the order, as first sent or unsure which: the sheet stays with the
+        // correction, which it may not hold, and the list shows the order's tasks.
+        const J::Array tasks = reply.arr();
+        QString named = tasks.size() == 1 ? tasks.first()["no"].str() : QString();
+        if (tasks.size() > 1)
+            named = QStringLiteral("(") + QString::number(tasks.size()) + QStringLiteral(" مهام)");
+        form->setError(self->create_.firstKept()
+                           ? Write::firstSentText(self->create_.noun(), named)
+                           : Write::unsureText(self->create_.noun(), named, QStringLiteral("تجده في مهام الجرد المفتوحة.")));
         form->setBusy(false);
+        self->setTab(Tasks);
+        self->setFilter(Open);
         self->load();
         co_return;
     }

@@ -272,6 +272,17 @@ void CustomerFileModel::startPayment()
     Q_EMIT formChanged();
 }
 
+QString CustomerFileModel::sourceLabel(const QString &source)
+{
+    if (source == QLatin1String("Cash"))
+        return QStringLiteral("نقداً");
+    if (source == QLatin1String("BankTransfer"))
+        return QStringLiteral("تحويل بنكي/بريدي");
+    if (source == QLatin1String("Deduction"))
+        return QStringLiteral("اقتطاع");
+    return source;
+}
+
 void CustomerFileModel::savePayment()
 {
     // One write at a time, whichever way it is asked for (the button or Return in a field).
@@ -298,15 +309,27 @@ QCoro::Task<> CustomerFileModel::sendPayment()
     // The reply is the customer's file: its newest payment tells a corrected retry apart.
     WriteOnce::Lookup lookup;
     lookup.within = [](const J &file) { return file["recentPayments"].arr().value(0); };
+    lookup.shown = {Write::Shown::echo(QStringLiteral("amount")), Write::Shown::echo(QStringLiteral("date")),
+                    Write::Shown::echo(QStringLiteral("reference")),
+                    Write::Shown::label(QStringLiteral("source"), QStringLiteral("sourceLabel"),
+                                        [](const J &code) { return sourceLabel(code.str()); })};
     auto posting = create_.create(client, QStringLiteral("api/payments"), body, lookup, {},
                                   [](const J &file) { return file.kind() == J::Kind::Obj; });
     J reply = co_await posting;
     paying_ = false;
     Q_EMIT formChanged();
     apply(reply);
-    if (create_.firstKept())
+    if (create_.firstKept()) {
         toast_ = Write::firstSentText(create_.noun(), Fmt::money(create_.firstSent()["amount"]));
-    else
+    } else if (create_.unsureKept()) {
+        // A payment has no number: its day and both amounts name it.
+        const J first = create_.firstSent()["amount"];
+        const J last = create_.lastSent()["amount"];
+        const QString amounts = first.num() == last.num() ? Fmt::money(first)
+                                                          : Fmt::money(first) + QStringLiteral(" أو ") + Fmt::money(last);
+        toast_ = Write::unsureText(create_.noun(), QStringLiteral("بتاريخ ") + today + QStringLiteral(" بمبلغ ") + amounts,
+                                   QStringLiteral("تجدها في تبويب الدفعات."));
+    } else
         toast_ = QStringLiteral("تم تسجيل دفعة ") + Fmt::money(J(*amount)) + QStringLiteral(" وتوزيعها على الأقساط");
     Q_EMIT changed();
 }

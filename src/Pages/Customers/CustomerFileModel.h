@@ -171,6 +171,8 @@ public:
     J asLateRow() const;
 
     static QString badAmountText();
+    // A payment source's code as the payment form names it ("Cash": "نقداً").
+    static QString sourceLabel(const QString &source);
     // The deduction-date cell of an instalment awaiting the post: "قُدِّم dd/MM · النتيجة ~dd/MM".
     static QString awaitingCell(const J &installment);
 

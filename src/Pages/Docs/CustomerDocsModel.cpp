@@ -503,6 +503,7 @@ QCoro::Task<> CustomerDocsModel::uploadWork(QString label, QString kind, QList<Q
 {
     const int n = int(urls.size());
     std::optional<J> last;
+    bool unsure = false;
     try {
         for (int i = 0; i < n; ++i) {
             uploadingLabel_ = uploadingText(label, i, n);
@@ -525,6 +526,10 @@ QCoro::Task<> CustomerDocsModel::uploadWork(QString label, QString kind, QList<Q
                                                API::FormFile{QStringLiteral("file"), name, bytes}, {},
                                                [](const J &docs) { return docs["documents"].kind() == J::Kind::Arr; });
             last = co_await sending;
+            // Another file under the kept key of one whose reply was lost: the list shows what
+            // the server holds, which cannot tell which of the two it is.
+            if (write->unsureKept())
+                unsure = true;
         }
     } catch (...) {
         uploadingLabel_.reset();
@@ -537,7 +542,9 @@ QCoro::Task<> CustomerDocsModel::uploadWork(QString label, QString kind, QList<Q
     uploadingLabel_.reset();
     if (last)
         store(*last);
-    toast_ = n == 1 ? QStringLiteral("أُضيف «") + label + QStringLiteral("»")
+    toast_ = unsure ? Write::unsureText({QStringLiteral("المستند"), false}, QStringLiteral("في «") + label + QStringLiteral("»"),
+                                        QStringLiteral("تجده في قائمة المستندات."))
+           : n == 1 ? QStringLiteral("أُضيف «") + label + QStringLiteral("»")
                     : QStringLiteral("أُضيفت %1 ملفات إلى «").arg(n) + label + QStringLiteral("»");
     Q_EMIT changed();
 }

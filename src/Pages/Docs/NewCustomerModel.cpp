@@ -129,7 +129,17 @@ QCoro::Task<> NewCustomerModel::saveWork()
         co_return;
     }
     auto client = api();
-    auto posting = create_.create(client, QStringLiteral("api/customers"), Body(body()));
+    // The reply names the customer by its id; a corrected retry is told by the customer's file,
+    // read back by that id, where the reply does not show the members that differ.
+    WriteOnce::Lookup lookup;
+    lookup.shown = {Write::Shown::echo(QStringLiteral("fullName")), Write::Shown::echo(QStringLiteral("nationalId")),
+                    Write::Shown::echo(QStringLiteral("phone")), Write::Shown::echo(QStringLiteral("address")),
+                    Write::Shown::echo(QStringLiteral("employerId")), Write::Shown::echo(QStringLiteral("areaId")),
+                    Write::Shown::echo(QStringLiteral("postalAccountId")),
+                    Write::Shown::echo(QStringLiteral("deductionAccountNumber"))};
+    lookup.path = [](const J &reply) { return QStringLiteral("api/customers/") + API::seg(reply.id()); };
+    lookup.pick = [](const J &file, const J &reply) { return file["id"].str() == reply.id() ? file : J(); };
+    auto posting = create_.create(client, QStringLiteral("api/customers"), Body(body()), lookup);
     const J reply = co_await posting;
     const QPointer<ShellModel> shell = shell_;
     if (!shell)
@@ -137,11 +147,20 @@ QCoro::Task<> NewCustomerModel::saveWork()
     // The form leaves the back stack: going back from the new file returns to the list. The file
     // is the customer the server holds; when that is the form as first sent, it says so.
     const bool kept = create_.firstKept();
-    const QString name = reply["fullName"].str().isEmpty() ? create_.firstSent()["fullName"].str() : reply["fullName"].str();
+    const bool unsure = create_.unsureKept();
+    const J held = create_.readBack().value_or(reply);
+    QString name = held["fullName"].str();
+    const QString first = create_.firstSent()["fullName"].str();
+    if (name.isEmpty() && (kept || first == create_.lastSent()["fullName"].str()))
+        name = first;
+    if (!name.isEmpty())
+        name = QStringLiteral("«") + name + QStringLiteral("»");
     shell->back();
     auto file = shell->open<CustomerFileModel>(reply.id(), QStringLiteral("docs"));
     if (kept && file)
-        file->setToast(Write::firstSentText(create_.noun(), QStringLiteral("«") + name + QStringLiteral("»")));
+        file->setToast(Write::firstSentText(create_.noun(), name));
+    else if (unsure && file)
+        file->setToast(Write::unsureText(create_.noun(), name, QStringLiteral("وملفه مفتوح أمامك.")));
 }
 
 void NewCustomerModel::back()

@@ -627,15 +627,51 @@ QCoro::Task<> JournalModel::saving(QString description, J::Array lines)
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    // An entry is named by its number.
-    auto posting = create_.create(client, QStringLiteral("api/finance/journal"),
-                                  Body{{"description", description}, {"lines", J(std::move(lines))}}, {},
-                                  [](const J &entry) { return !entry["no"].str().isEmpty(); });
-    const J entry = co_await posting;
+    // The entry's reply is not read: any 2xx is the entry. A corrected retry is told by its
+    // description and each line's account and amounts, kept as sent.
+    WriteOnce::Lookup lookup;
+    lookup.shown = {Write::Shown::echo(QStringLiteral("description")), Write::Shown::echo(QStringLiteral("lines"))};
+    std::optional<J> stored;
+    std::optional<APIError> failure;
+    try {
+        auto posting = create_.create(client, QStringLiteral("api/finance/journal"),
+                                      Body{{"description", description}, {"lines", J(std::move(lines))}}, lookup, {},
+                                      [](const J &) { return true; });
+        stored = co_await posting;
+    } catch (const APIError &e) {
+        failure = e;
+    }
+    if (failure) {
+        // The entry may be on the server: the list shows what it holds, for the user to look.
+        if (Write::lost(*failure) || failure->code == QLatin1String("unknown")) {
+            try {
+                auto reloading = fetch();
+                co_await reloading;
+            } catch (...) {
+            }
+        }
+        throw *failure;
+    }
+    const J entry = *stored;
+    const QString no = entry["no"].str();
     if (create_.firstKept()) {
         // The server holds the entry as first sent: the form keeps the correction, which it
         // does not hold, and the list shows the entry.
-        setToast(Write::firstSentText(create_.noun(), entry["no"].str()));
+        setToast(Write::firstSentText(create_.noun(), no));
+    } else if (create_.unsureKept()) {
+        const auto amount = [](const J &body) {
+            double sum = 0;
+            for (const J &l : body["lines"].arr())
+                sum += l["debit"].num();
+            return Fmt::money(sum);
+        };
+        const QString first = amount(create_.firstSent());
+        const QString last = amount(create_.lastSent());
+        const QString named = !no.isEmpty()    ? no
+                              : first == last ? QStringLiteral("المؤرخ اليوم بمبلغ ") + first
+                                              : QStringLiteral("المؤرخ اليوم بمبلغ %1 أو %2").arg(first, last);
+        setToast(Write::unsureText(create_.noun(), named,
+                                   QStringLiteral("تجده في قيود ") + Fmt::monthLabel(currentMonth()) + QLatin1Char('.')));
     } else {
         setAdding(false);
         setNewDescription(QString());

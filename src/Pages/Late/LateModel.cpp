@@ -602,9 +602,11 @@ QCoro::Task<> LateModel::noting(qint64 selection, QString caseId, J body)
     if (!isSelection(selection, reply))
         co_return;
     setFile(reply);
-    if (note_.firstKept()) {
-        // The file shows the note as first sent; the form keeps the correction, not sent.
-        setToast(Write::firstSentText(note_.noun()));
+    if (note_.firstKept() || note_.unsureKept()) {
+        // The file shows the note as first sent, or nothing tells which; the form keeps the
+        // correction, which it may not hold.
+        setToast(note_.firstKept() ? Write::firstSentText(note_.noun())
+                                   : Write::unsureText(note_.noun(), QString(), QStringLiteral("تجدها في ملاحظات الملف.")));
         co_return;
     }
     noteText_.clear();

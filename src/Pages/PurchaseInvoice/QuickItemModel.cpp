@@ -82,11 +82,20 @@ QCoro::Task<> QuickItemModel::creating(std::shared_ptr<QuickItemModel> self)
     try {
         auto posting = self->create_.create(self->api, QStringLiteral("api/items"), self->body());
         const J item = co_await posting;
-        if (self->create_.firstKept()) {
-            // The server holds the item as first sent: the form stays with the correction, which
-            // it does not hold.
-            const QString held = item["name"].str().isEmpty() ? self->create_.firstSent()["name"].str() : item["name"].str();
-            self->error_ = Write::firstSentText(self->create_.noun(), QStringLiteral("«") + held + QStringLiteral("»"));
+        if (self->create_.firstKept() || self->create_.unsureKept()) {
+            // The server holds the item, as first sent or unsure which: the form stays with the
+            // correction, which it may not hold, and names the item stored.
+            QString held = item["name"].str();
+            const QString first = self->create_.firstSent()["name"].str();
+            if (held.isEmpty() && (self->create_.firstKept() || first == self->create_.lastSent()["name"].str()))
+                held = first;
+            if (!held.isEmpty())
+                held = QStringLiteral("«") + held + QStringLiteral("»");
+            if (!item["code"].str().isEmpty())
+                held += (held.isEmpty() ? QString() : QStringLiteral(" ")) + item["code"].str();
+            self->error_ = self->create_.firstKept()
+                               ? Write::firstSentText(self->create_.noun(), held)
+                               : Write::unsureText(self->create_.noun(), held, QStringLiteral("تجده في قائمة الأصناف."));
             self->busy_ = false;
             Q_EMIT self->changed();
             co_return;

@@ -187,16 +187,31 @@ QCoro::Task<> SupplierFormModel::saving(std::shared_ptr<SupplierFormModel> self)
             // The reply may hold the supplier under "supplier".
             WriteOnce::Lookup lookup;
             lookup.within = [](const J &r) { return Write::named(r["supplier"]) ? r["supplier"] : r; };
+            // A new supplier's balance is its opening balance, as the server counts it.
+            Write::Shown opening = Write::Shown::echo(QStringLiteral("openingBalance"), QStringLiteral("balance"));
+            opening.exact = false;
+            lookup.shown = {Write::Shown::echo(QStringLiteral("name")), Write::Shown::echo(QStringLiteral("phone")),
+                            Write::Shown::echo(QStringLiteral("address")), Write::Shown::echo(QStringLiteral("rc")),
+                            Write::Shown::echo(QStringLiteral("nif")), Write::Shown::echo(QStringLiteral("category")),
+                            opening};
             auto posting = self->create_.create(self->api, QStringLiteral("api/suppliers"), b, lookup, {}, [](const J &r) {
                 return Write::named(r) || Write::named(r["supplier"]);
             });
             reply = co_await posting;
-            if (self->create_.firstKept()) {
-                // The server holds the supplier as first sent: the form stays with the correction,
-                // which it does not hold.
+            if (self->create_.firstKept() || self->create_.unsureKept()) {
+                // The server holds the supplier, as first sent or unsure which: the form stays
+                // with the correction, which it may not hold, and names the supplier stored.
                 const J held = Write::named(reply["supplier"]) ? reply["supplier"] : reply;
-                const QString name = held["name"].str().isEmpty() ? self->create_.firstSent()["name"].str() : held["name"].str();
-                self->error_ = Write::firstSentText(self->create_.noun(), QStringLiteral("«") + name + QStringLiteral("»"));
+                QString name = held["name"].str();
+                const QString first = self->create_.firstSent()["name"].str();
+                if (name.isEmpty() && (self->create_.firstKept() || first == self->create_.lastSent()["name"].str()))
+                    name = first;
+                if (!name.isEmpty())
+                    name = QStringLiteral("«") + name + QStringLiteral("»");
+                self->error_ = self->create_.firstKept()
+                                   ? Write::firstSentText(self->create_.noun(), name)
+                                   : Write::unsureText(self->create_.noun(), name,
+                                                       QStringLiteral("تجده في قائمة الموردين."));
                 self->busy_ = false;
                 Q_EMIT self->changed();
                 co_return;

@@ -1,5 +1,7 @@
 #include "SupplierPageModel.h"
 
+#include "VouchersFormModel.h"
+
 #include "API.h"
 #include "AppModel.h"
 #include "Bidi.h"
@@ -507,16 +509,29 @@ QCoro::Task<> SupplierPageModel::sendVoucher()
     }
     const double sum = *typed;
     auto client = api();
-    auto posting = create_.create(client, QStringLiteral("api/finance/vouchers"), voucher(sum));
+    // The voucher is named by its number; a corrected retry is told by what it shows, its method
+    // by the label the form shows.
+    WriteOnce::Lookup lookup;
+    const Body body = voucher(sum);
+    lookup.shown = Write::echoed(body.clean(), create_.firstSent(), true);
+    lookup.shown.append(Write::Shown::label(QStringLiteral("method"), QStringLiteral("methodLabel"),
+                                            [](const J &code) { return VouchersFormModel::methodLabel(code.str()); }));
+    auto posting = create_.create(client, QStringLiteral("api/finance/vouchers"), body, lookup, {},
+                                  [](const J &v) { return !v["no"].str().isEmpty(); });
     const J reply = co_await posting;
     // The toast tells the voucher the server holds: as first sent, without the correction, when
-    // the retry of a lost reply brought that back.
+    // the retry of a lost reply brought that back; by its number alone when nothing tells which.
     const bool kept = create_.firstKept();
-    const double held = reply["amount"].numOpt().value_or(kept ? create_.firstSent()["amount"].num() : sum);
-    toast_ = Bidi::rtl(QStringLiteral("أُرسل سند الصرف ") + Bidi::ltr(reply["no"].str()) + QStringLiteral(" (")
-                       + Bidi::ltr(Fmt::amount(held) + QStringLiteral(" DA"))
-                       + QStringLiteral(") للمدير المالي. يُنقص من المستحق عند اعتماده.")
-                       + (kept ? QLatin1Char(' ') + Write::firstSentNote(create_.noun()) : QString()));
+    if (create_.unsureKept()) {
+        toast_ = Bidi::rtl(Write::unsureText(create_.noun(), Bidi::ltr(reply["no"].str()),
+                                             QStringLiteral("تجده في صفحة السندات بانتظار الاعتماد.")));
+    } else {
+        const double held = reply["amount"].numOpt().value_or(kept ? create_.firstSent()["amount"].num() : sum);
+        toast_ = Bidi::rtl(QStringLiteral("أُرسل سند الصرف ") + Bidi::ltr(reply["no"].str()) + QStringLiteral(" (")
+                           + Bidi::ltr(Fmt::amount(held) + QStringLiteral(" DA"))
+                           + QStringLiteral(") للمدير المالي. يُنقص من المستحق عند اعتماده.")
+                           + (kept ? QLatin1Char(' ') + Write::firstSentNote(create_.noun()) : QString()));
+    }
     paying_ = false;
     changed_ = true;
     Q_EMIT changed();

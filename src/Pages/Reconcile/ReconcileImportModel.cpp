@@ -185,8 +185,11 @@ QCoro::Task<> ReconcileImportModel::importing()
                                      {QStringLiteral("mapping"), QString::fromUtf8(mapping())}},
                                     API::FormFile{QStringLiteral("file"), name, data}, {}, WriteOnce::anyReply);
     const J reply = co_await posting;
-    // A summary shows nothing of the form: a corrected retry is told as imported as first sent.
-    const QString note = create_.firstKept() ? Write::firstSentNote(create_.noun()) : QString();
+    // A summary shows nothing of the form: a corrected retry cannot tell which try the server
+    // imported.
+    const QString note = create_.firstKept()    ? Write::firstSentNote(create_.noun())
+                         : create_.unsureKept() ? Write::unsureNote(create_.noun(), QStringLiteral("الملخص أدناه لما استورده الخادم."))
+                                                : QString();
     fileName_.reset();
     bytes_.reset();
     Q_EMIT changed();

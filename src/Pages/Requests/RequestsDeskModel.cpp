@@ -467,14 +467,24 @@ namespace {
 
 // Whether the assignment a reply names is the one `sent` asked for. A reply that does not show it
 // (only "employeeName" is promised) does not tell: the first try is then the likely one.
-std::optional<bool> holdsTheLastSent(const J &record, const J &asked)
+// How an assignment shows what the sheet sent: its title, employee and note as sent, its due
+// time as the same moment in whatever spelling the server gives it.
+QList<Write::Shown> assignmentShows()
 {
-    if (!record.has(QStringLiteral("title")))
-        return std::nullopt;
-    const auto same = [&](const QString &key) { return record[key].toJson() == asked[key].toJson(); };
-    const auto due = [](const J &v) { return v.isNull() ? QDateTime() : Fmt::isoDate(v.str()).value_or(QDateTime()); };
-    return same(QStringLiteral("title")) && same(QStringLiteral("employeeId")) && same(QStringLiteral("note"))
-           && due(record["dueAt"]) == due(asked["dueAt"]);
+    const auto due = [](const J &v) {
+        const QDateTime at = v.isNull() ? QDateTime() : Fmt::isoDate(v.str()).value_or(QDateTime());
+        return at.isValid() ? J(at.toUTC().toString(Qt::ISODate)) : J();
+    };
+    Write::Shown dueAt = Write::Shown::echo(QStringLiteral("dueAt"));
+    dueAt.read = [due](const J &record) -> std::optional<J> {
+        if (!record.has(QStringLiteral("dueAt")))
+            return std::nullopt;
+        return due(record["dueAt"]);
+    };
+    dueAt.shape = due;
+    dueAt.exact = false;
+    return {Write::Shown::echo(QStringLiteral("title")), Write::Shown::echo(QStringLiteral("employeeId")),
+            Write::Shown::echo(QStringLiteral("note")), dueAt};
 }
 
 } // namespace
@@ -521,8 +531,10 @@ QCoro::Task<> RequestsDeskModel::assign(std::weak_ptr<PageModel> page, Body body
     std::optional<QString> failure;
     try {
         WriteOnce::Lookup lookup;
-        lookup.shows = holdsTheLastSent;
-        auto creating = self->assignment_.create(client, QStringLiteral("api/requests/assign"), body, lookup);
+        lookup.shown = assignmentShows();
+        // The reply is read for the employee's name.
+        auto creating = self->assignment_.create(client, QStringLiteral("api/requests/assign"), body, lookup, {},
+                                                 [](const J &r) { return r.kind() == J::Kind::Obj && r.has(QStringLiteral("employeeName")); });
         made = co_await creating;
     } catch (const APIError &e) {
         failure = e.message;
@@ -535,11 +547,14 @@ QCoro::Task<> RequestsDeskModel::assign(std::weak_ptr<PageModel> page, Body body
         Q_EMIT self->changed();
         co_return;
     }
-    if (self->assignment_.firstKept()) {
-        // The server held the try whose reply was lost: the sheet stays with the correction,
-        // which it does not hold.
-        self->assignError_ = Bidi::rtl(Write::firstSentText(self->assignment_.noun(),
-                                                            QStringLiteral("إلى ") + Bidi::part((*made)["employeeName"].str())));
+    if (self->assignment_.firstKept() || self->assignment_.unsureKept()) {
+        // The server held the try whose reply was lost, or nothing tells which: the sheet stays
+        // with the correction, which it may not hold, and the desk shows the assignment.
+        const QString to = QStringLiteral("إلى ") + Bidi::part((*made)["employeeName"].str());
+        self->assignError_ = Bidi::rtl(self->assignment_.firstKept()
+                                           ? Write::firstSentText(self->assignment_.noun(), to)
+                                           : Write::unsureText(self->assignment_.noun(), to,
+                                                               QStringLiteral("تجده في الطلبات المعلّقة.")));
         Q_EMIT self->changed();
         self->load();
         co_return;

@@ -530,6 +530,48 @@ QCoro::Task<> TransfersModel::sendTask()
     }
     sending_ = true;
     Q_EMIT changed();
+    // A corrected retry is told by the transfer: its units by their count, and where that does
+    // not tell, by the serials its detail lists; its warehouses by name.
+    WriteOnce::Lookup lookup;
+    {
+        QHash<QString, QString> serials;
+        for (const J &unit : available_)
+            serials.insert(unit.id(), unit["serial"].str());
+        for (const J &unit : create_.firstSent()["unitIds"].arr())
+            if (!serials.contains(unit.str()))
+                serials.insert(unit.str(), shownSerials_.value(unit.str()));
+        shownSerials_ = serials;
+        QHash<QString, QString> names;
+        for (const J &w : warehouses_)
+            names.insert(w.id(), w["name"].str());
+        const auto named = [names](const J &id) { return names.value(id.str()); };
+        Write::Shown units{QStringLiteral("unitIds")};
+        units.read = [](const J &record) -> std::optional<J> {
+            if (!record.has(QStringLiteral("lines")))
+                return std::nullopt;
+            J::Array out;
+            for (const J &line : record["lines"].arr())
+                out.append(line["serial"]);
+            return J(out);
+        };
+        units.shape = [serials](const J &ids) {
+            J::Array out;
+            for (const J &id : ids.arr())
+                out.append(J(serials.value(id.str())));
+            return J(out);
+        };
+        units.exact = false;
+        lookup.shown = {Write::Shown::count(QStringLiteral("unitIds"), QStringLiteral("units")), units,
+                        Write::Shown::echo(QStringLiteral("note")),
+                        Write::Shown::label(QStringLiteral("fromWarehouseId"), QStringLiteral("from"), named),
+                        Write::Shown::label(QStringLiteral("toWarehouseId"), QStringLiteral("to"), named)};
+        lookup.path = [](const J &reply) {
+            return reply.id().isEmpty() ? QString() : QStringLiteral("api/stock/transfers/") + API::seg(reply.id());
+        };
+        lookup.pick = [](const J &detail, const J &reply) {
+            return detail["id"].str() == reply["id"].str() || !detail.has(QStringLiteral("id")) ? detail : J();
+        };
+    }
     J r;
     try {
         auto client = api();
@@ -537,7 +579,8 @@ QCoro::Task<> TransfersModel::sendTask()
                                     Body{{QStringLiteral("fromWarehouseId"), *from_},
                                          {QStringLiteral("toWarehouseId"), *to_},
                                          {QStringLiteral("note"), note_},
-                                         {QStringLiteral("unitIds"), Body(ids)}});
+                                         {QStringLiteral("unitIds"), Body(ids)}},
+                                    lookup, {}, [](const J &t) { return Write::named(t) && !t["no"].str().isEmpty(); });
         r = co_await posting;
     } catch (...) {
         sending_ = false;
@@ -547,9 +590,10 @@ QCoro::Task<> TransfersModel::sendTask()
     sending_ = false;
     // The server may hold the transfer as first sent, without the correction: the page says so
     // and opens the transfer it holds.
-    toast_ = create_.firstKept()
-                 ? Bidi::rtl(Write::firstSentText(create_.noun(), Bidi::ltr(text(r, "no"))))
-                 : Bidi::rtl(QStringLiteral("أُرسل التحويل ") + Bidi::ltr(text(r, "no")) + QStringLiteral(": ")
+    toast_ = create_.firstKept()   ? Bidi::rtl(Write::firstSentText(create_.noun(), Bidi::ltr(text(r, "no"))))
+             : create_.unsureKept() ? Bidi::rtl(Write::unsureText(create_.noun(), Bidi::ltr(text(r, "no")),
+                                                                  QStringLiteral("وهو مفتوح أدناه.")))
+                                    : Bidi::rtl(QStringLiteral("أُرسل التحويل ") + Bidi::ltr(text(r, "no")) + QStringLiteral(": ")
                              + Bidi::ltr(number(r, "units")) + QStringLiteral(" قطعة من ") + Bidi::part(text(r, "from"))
                              + QStringLiteral(" إلى ") + Bidi::part(text(r, "to")) + QStringLiteral(". القطع الآن «في الطريق»."));
     creating_ = false;

@@ -167,6 +167,8 @@ private:
     J::Array items_;
     J::Array warehouses_;
     J::Array available_;
+    // The serials of the units a kept key's tries picked, by unit id.
+    QHash<QString, QString> shownSerials_;
     QSet<QString> picked_;
     QStringList scanned_;          // the matched lines' own serials, each once
     bool quiet_ = false;

@@ -415,6 +415,17 @@ J VouchersFormModel::body() const
     return body.clean();
 }
 
+QString VouchersFormModel::methodLabel(const QString &method)
+{
+    if (method == QLatin1String("Cash"))
+        return QStringLiteral("نقداً");
+    if (method == QLatin1String("Cheque"))
+        return QStringLiteral("شيك");
+    if (method == QLatin1String("Transfer"))
+        return QStringLiteral("تحويل");
+    return method;
+}
+
 void VouchersFormModel::save()
 {
     // One save at a time: a second click while the first is on its way sends nothing.
@@ -432,13 +443,22 @@ QCoro::Task<> VouchersFormModel::send()
     if (!shell_ || !shell_->app || !shell_->app->api)
         throw Cancelled();
     auto client = shell_->app->api;
-    auto posting = create_.create(client, QStringLiteral("api/finance/vouchers"), Body(body()));
+    // The voucher is named by its number; a corrected retry is told by what the voucher shows,
+    // its method by the label the form itself shows.
+    WriteOnce::Lookup lookup;
+    lookup.shown = Write::echoed(body(), create_.firstSent(), true);
+    lookup.shown.append(Write::Shown::label(QStringLiteral("method"), QStringLiteral("methodLabel"),
+                                            [](const J &code) { return methodLabel(code.str()); }));
+    auto posting = create_.create(client, QStringLiteral("api/finance/vouchers"), Body(body()), lookup, {},
+                                  [](const J &v) { return !v["no"].str().isEmpty(); });
     const J reply = co_await posting;
-    if (create_.firstKept()) {
-        // The server holds the voucher as first sent: the toast names it, and the form keeps the
-        // correction, which was not sent.
+    if (create_.firstKept() || create_.unsureKept()) {
+        // The server holds the voucher, as first sent or unsure which: the toast names it, the
+        // list shows it, and the form keeps the correction, which it may not hold.
+        const QString note = create_.firstKept() ? Write::firstSentNote(create_.noun())
+                                                 : Write::unsureNote(create_.noun(), QStringLiteral("تجده في قائمة السندات."));
         if (auto page = owner.lock()) {
-            auto telling = page->created(reply, Write::firstSentNote(create_.noun()));
+            auto telling = page->created(reply, note);
             co_await telling;
         }
         co_return;

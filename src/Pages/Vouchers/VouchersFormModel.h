@@ -64,6 +64,9 @@ public:
 
     std::weak_ptr<VouchersModel> owner;
 
+    // A payment method's code as the form's choice names it ("Cash": "نقداً").
+    static QString methodLabel(const QString &method);
+
     // Boxes, categories and the default box from the boxes reply; replaces the chosen box.
     void load(const J &boxesReply);
     // Newer balances after a save: the boxes only, every choice kept.
