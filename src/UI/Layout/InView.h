@@ -36,6 +36,12 @@ public:
     // `show(item)` when the user has pressed anything since `acts()` read `since`.
     Q_INVOKABLE void showOutcome(QQuickItem *item, double since);
 
+    // Whether `reach` points clear around `item` can show: no clipping item around it (the
+    // item's own clip, a table row's, a strip as tall as its tabs, the window's edge) cuts them,
+    // a scrolling area counting as its whole content along the ways it scrolls. A focus ring
+    // drawn outside its control asks it.
+    Q_INVOKABLE static bool roomAround(QQuickItem *item, qreal reach);
+
 private:
     void showNow(const QPointer<QQuickItem> &item, const QRectF &area, int frames);
 };
