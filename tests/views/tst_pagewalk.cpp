@@ -287,11 +287,13 @@ struct Walk : Screen
         const QRectF own = KitTest::sceneRect(control ? control : i);
         // What the views so far show of the item.
         QRectF r = whole;
+        // A mark's line is a point or two wide: half a point of it cut is a cut.
+        const qreal give = control ? 0.5 : 1;
         const auto covers = [&](const QRectF &view) {
             // Inside the view, or (a row wider than a sideways table) across all of it.
             const auto inside = [&](const QRectF &q) {
-                return std::pair{q.left() >= view.left() - 1 && q.right() <= view.right() + 1,
-                                 q.top() >= view.top() - 1 && q.bottom() <= view.bottom() + 1};
+                return std::pair{q.left() >= view.left() - give && q.right() <= view.right() + give,
+                                 q.top() >= view.top() - give && q.bottom() <= view.bottom() + give};
             };
             const auto [inAcross, inDown] = inside(r);
             const auto [ownAcross, ownDown] = inside(own);
@@ -314,7 +316,7 @@ struct Walk : Screen
                          where(whole), where(view));
             r = r.intersected(view);
         }
-        if (!QRectF(QPointF(), window()->size()).adjusted(-1, -1, 1, 1).contains(r))
+        if (!QRectF(QPointF(), window()->size()).adjusted(-give, -give, give, give).contains(r))
             return QStringLiteral("out of the window at ") + where(r);
         return {};
     }
