@@ -55,7 +55,9 @@ bool InView::roomAround(QQuickItem *item, qreal reach)
 {
     if (!item)
         return true;
-    const QRectF around = QRectF(0, 0, item->width(), item->height()).adjusted(-reach, -reach, reach, reach);
+    // The ring's box, in the coordinates of `at`: past a scrolling area, in the area's own.
+    QQuickItem *at = item;
+    QRectF ring = QRectF(0, 0, item->width(), item->height()).adjusted(-reach, -reach, reach, reach);
     // Half a point of give: a ring that meets a clip's edge is whole.
     const auto within = [](qreal low, qreal high, qreal from, qreal to) { return low >= from - 0.5 && high <= to + 0.5; };
     for (QQuickItem *p = item; p; p = p->parentItem()) {
@@ -64,11 +66,11 @@ bool InView::roomAround(QQuickItem *item, qreal reach)
             continue;
         QQuickItem *content = p->inherits("QQuickFlickable") ? p->property("contentItem").value<QQuickItem *>() : nullptr;
         bool inContent = false;
-        for (const QQuickItem *i = item; content && i && !inContent; i = i->parentItem())
+        for (const QQuickItem *i = at; content && i && !inContent; i = i->parentItem())
             inContent = i == content;
         if (inContent && p->property("interactive").toBool()) {
             // Along a way it scrolls, all of its content can be brought into view.
-            const QRectF r = item->mapRectToItem(content, around);
+            const QRectF r = at->mapRectToItem(content, ring);
             const qreal cx = p->property("contentX").toReal(), cy = p->property("contentY").toReal();
             const qreal ox = p->property("originX").toReal(), oy = p->property("originY").toReal();
             const qreal cw = p->property("contentWidth").toReal(), ch = p->property("contentHeight").toReal();
@@ -77,11 +79,15 @@ bool InView::roomAround(QQuickItem *item, qreal reach)
             const qreal x1 = across ? ox + cw + p->property("rightMargin").toReal() : cx + p->width();
             const qreal y0 = down ? oy - p->property("topMargin").toReal() : cy;
             const qreal y1 = down ? oy + ch + p->property("bottomMargin").toReal() : cy + p->height();
-            if (!within(r.left(), r.right(), x0, x1) || !within(r.top(), r.bottom(), y0, y1))
+            if (!within(r.left(), r.right(), x0, x1) || !within(r.top(), r.bottom(), y0, y1)
+                || r.width() > p->width() + 0.5 || r.height() > p->height() + 0.5)
                 return false;
+            // Scrolled to, it stands inside the area's view: what lies around the area judges that.
+            at = p;
+            ring = QRectF(across ? 0 : r.left() - cx, down ? 0 : r.top() - cy, r.width(), r.height());
             continue;
         }
-        const QRectF r = item->mapRectToItem(p, around);
+        const QRectF r = at->mapRectToItem(p, ring);
         if (!within(r.left(), r.right(), 0, p->width()) || !within(r.top(), r.bottom(), 0, p->height()))
             return false;
     }
