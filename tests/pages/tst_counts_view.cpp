@@ -72,6 +72,7 @@ private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void tabs();
     void doubleClickOpensOnce();
+    void firstFramesWaitForTheSchedule();
     void orderSheet();
     void scheduleSheet();
 };
@@ -172,6 +173,54 @@ void TestCountsView::doubleClickOpensOnce()
     QTRY_VERIFY(s.m() == m && s.settled());
     QVERIFY(s.shell()->history().isEmpty());
     QCOMPARE(s.server.fake().requests("GET", path).size(), 1);
+    NO_WARNINGS(w);
+}
+
+// The schedule comes after the tasks: on every frame from the click on the menu to its arrival,
+// the card never reads "متوقف" for a schedule on its way, and the task table, once drawn, never
+// moves.
+void TestCountsView::firstFramesWaitForTheSchedule()
+{
+    KitTest::Warnings w;
+    Counts s;
+    s.size = QSize(1180, 760);
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    s.server.delay(QStringLiteral("api/counts/schedule"), 400);
+    QQuickItem *entry = nullptr;
+    QTRY_VERIFY((entry = s.Screen::item(QStringLiteral("nav_inv"))));
+    QStringList faults;
+    QList<qreal> tableAt;
+    int frames = 0;
+    const auto frame = [&] {
+        CountsModel *m = s.m();
+        if (!m || !s.settled())
+            return;
+        ++frames;
+        QQuickItem *badge = s.shown(QStringLiteral("scheduleBadge"));
+        if (badge && !m->scheduleKnown())
+            faults << QStringLiteral("frame %1: the card reads %2 before the schedule came").arg(frames).arg(textOf(badge));
+        if (QQuickItem *table = s.shown(QStringLiteral("countsTable"))) {
+            const qreal y = KitTest::sceneRect(table).y();
+            if (!tableAt.isEmpty() && !qFuzzyCompare(y, tableAt.last()))
+                faults << QStringLiteral("frame %1: the table moved from %2 to %3").arg(frames).arg(tableAt.last()).arg(y);
+            tableAt << y;
+        }
+    };
+    const auto watching = QObject::connect(s.window(), &QQuickWindow::frameSwapped, s.window(), frame);
+    s.Screen::click(entry);
+    QTRY_VERIFY_WITH_TIMEOUT(s.m() && s.m()->scheduleKnown() && !s.m()->isBusy(), 10000);
+    QVERIFY(s.shown(QStringLiteral("scheduleCard")));
+    // The frames that draw what came.
+    for (int n = 0; n < 3; ++n) {
+        s.window()->update();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window()));
+        QSignalSpy drawn(s.window(), &QQuickWindow::frameSwapped);
+        QVERIFY(drawn.wait(2000));
+    }
+    QObject::disconnect(watching);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY(!tableAt.isEmpty());
+    QCOMPARE(s.text(QStringLiteral("scheduleBadge")), QStringLiteral("مفعّل"));
     NO_WARNINGS(w);
 }
 

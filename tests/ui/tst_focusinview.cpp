@@ -4,6 +4,7 @@
 
 #include "KitTest.h"
 #include "Layout/FocusInView.h"
+#include "Layout/InView.h"
 #include "XInput.h"
 
 #include <QJSValue>
@@ -36,6 +37,52 @@ private Q_SLOTS:
         QFETCH(qreal, high);
         QFETCH(qreal, moved);
         QCOMPARE(FocusInView::shift(low, high, 0, 100, 8), moved);
+    }
+
+    // Whether a ring 3 points outside a control shows whole: cut by the control's own clip, a
+    // row's that leaves no room, the window's edge, and the ends of a list's content; not by a
+    // list's view, which scrolls to it.
+    void ringRoom_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("room");
+        QTest::newRow("in the open") << "open" << true;
+        QTest::newRow("its own clip") << "clipped" << false;
+        QTest::newRow("a row as tall as it") << "tight" << false;
+        QTest::newRow("a row with room") << "roomy" << true;
+        QTest::newRow("at the window's edge") << "edge" << false;
+        QTest::newRow("in a list, scrolled out of its view") << "below" << true;
+        QTest::newRow("at the top of a list's content") << "top" << false;
+        QTest::newRow("a list that does not scroll across") << "side" << false;
+    }
+    void ringRoom()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, room);
+        KitTest::Scene scene;
+        QVERIFY(scene.load(R"(
+import QtQuick
+Item {
+    width: 400; height: 300
+    component Stop: Item { width: 60; height: 30 }
+    Stop { objectName: "open"; x: 10; y: 10 }
+    Stop { objectName: "clipped"; x: 100; y: 10; clip: true }
+    Item { x: 10; y: 60; width: 100; height: 30; clip: true; Stop { objectName: "tight" } }
+    Item { x: 120; y: 60; width: 100; height: 40; clip: true; Stop { objectName: "roomy"; x: 5; y: 5 } }
+    Stop { objectName: "edge"; x: 0; y: 120 }
+    Flickable {
+        x: 200; y: 120; width: 100; height: 100
+        clip: true
+        contentWidth: 100; contentHeight: 400
+        Stop { objectName: "below"; x: 10; y: 300 }
+        Stop { objectName: "top"; x: 10; y: 0 }
+        Stop { objectName: "side"; x: 0; y: 100 }
+    }
+}
+)", QSize(400, 300)));
+        QQuickItem *stop = KitTest::findItem(scene.root, name);
+        QVERIFY(stop);
+        QCOMPARE(InView::roomAround(stop, 3), room);
     }
 
     // A page scrolling down, a table scrolling sideways in it from its leading (right-hand)

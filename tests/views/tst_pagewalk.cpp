@@ -243,16 +243,62 @@ struct Walk : Screen
     // Where the focused item `i` is out of sight: past the view of a scrolling area or a
     // clipping item around it (an item larger than a view, a table row, fills it), or what
     // those views show of it past the window. Empty when it shows whole.
-    QString outOfView(QQuickItem *i) const
+    // What shows that `at` holds the keyboard: the ring it draws (a button, a tab, a row), or
+    // the blue border of the field around a text input; null for a text input that shows none.
+    // A control that draws no ring of the kit's stands for itself.
+    static QQuickItem *focusMark(QQuickItem *at)
+    {
+        QList<QQuickItem *> todo{at};
+        while (!todo.isEmpty()) {
+            QQuickItem *i = todo.takeFirst();
+            if (i->objectName() == QLatin1String("focusRing") && i->isVisible())
+                return i;
+            todo.append(i->childItems());
+        }
+        if (!at->property("cursorPosition").isValid() || at->property("readOnly").toBool())
+            return at;
+        // The field's box: a blue border beside the input or around it.
+        QQuickItem *p = at;
+        for (int up = 0; p && up < 5; ++up, p = p->parentItem()) {
+            const QList<QQuickItem *> near = QList<QQuickItem *>{p} + p->childItems();
+            for (QQuickItem *c : near) {
+                const QColor stroke = c->property("stroke").value<QColor>();
+                if (c->inherits("Box") && c->isVisible() && (stroke == Palette::primary() || stroke == Palette::blue500()))
+                    return c;
+            }
+        }
+        return nullptr;
+    }
+    // `outOfView` of the mark that shows the focus on `at`, its ring or its field's border.
+    QString markOutOfView(QQuickItem *at) const
+    {
+        QQuickItem *mark = focusMark(at);
+        if (!mark)
+            return QStringLiteral("takes the keyboard with no blue border");
+        const QString fault = outOfView(mark, at);
+        return fault.isEmpty() || mark == at ? fault : QStringLiteral("its ") + (mark->objectName() == QLatin1String("focusRing") ? QStringLiteral("ring ") : QStringLiteral("border ")) + fault;
+    }
+    // `control`, when `i` is its mark, says whether a view too small for the mark is too small
+    // for the control itself: only then may the mark lie across the view (a ring drawn outside
+    // a button that clips itself lies across the button's clip, and is cut).
+    QString outOfView(QQuickItem *i, QQuickItem *control = nullptr) const
     {
         const QRectF whole = KitTest::sceneRect(i);
+        const QRectF own = KitTest::sceneRect(control ? control : i);
         // What the views so far show of the item.
         QRectF r = whole;
+        // A mark's line is a point or two wide: half a point of it cut is a cut.
+        const qreal give = control ? 0.5 : 1;
         const auto covers = [&](const QRectF &view) {
-            const bool across = (r.left() >= view.left() - 1 && r.right() <= view.right() + 1)
-                || (r.left() <= view.left() && r.right() >= view.right());
-            const bool down = (r.top() >= view.top() - 1 && r.bottom() <= view.bottom() + 1)
-                || (r.top() <= view.top() && r.bottom() >= view.bottom());
+            // Inside the view, or (a row wider than a sideways table) across all of it.
+            const auto inside = [&](const QRectF &q) {
+                return std::pair{q.left() >= view.left() - give && q.right() <= view.right() + give,
+                                 q.top() >= view.top() - give && q.bottom() <= view.bottom() + give};
+            };
+            const auto [inAcross, inDown] = inside(r);
+            const auto [ownAcross, ownDown] = inside(own);
+            const bool across = inAcross || (!ownAcross && r.left() <= view.left() + 1 && r.right() >= view.right() - 1);
+            const bool down = inDown || (!ownDown && r.top() <= view.top() + 1 && r.bottom() >= view.bottom() - 1);
             return across && down;
         };
         const auto where = [](const QRectF &q) {
@@ -270,7 +316,7 @@ struct Walk : Screen
                          where(whole), where(view));
             r = r.intersected(view);
         }
-        if (!QRectF(QPointF(), window()->size()).adjusted(-1, -1, 1, 1).contains(r))
+        if (!QRectF(QPointF(), window()->size()).adjusted(-give, -give, give, give).contains(r))
             return QStringLiteral("out of the window at ") + where(r);
         return {};
     }
@@ -299,14 +345,14 @@ struct Walk : Screen
                 break;
             seen.append(at);
             // The view moves at the next turn of the event loop, with no animation.
-            for (int turn = 0; hidden && turn < 5 && !outOfView(at).isEmpty(); ++turn)
+            for (int turn = 0; hidden && turn < 5 && !markOutOfView(at).isEmpty(); ++turn)
                 QCoreApplication::processEvents();
-            if (hidden && n > 0 && !outOfView(at).isEmpty()) {
+            if (hidden && n > 0 && !markOutOfView(at).isEmpty()) {
                 QString name;
                 for (QQuickItem *i = at; i && name.isEmpty(); i = i->parentItem())
                     name = i->objectName();
                 *hidden << QStringLiteral("Tab %1 to %2 \"%3\": %4").arg(n).arg(name.isEmpty() ? QString::fromLatin1(at->metaObject()->className()) : name,
-                                                                  drawnText(at).left(40), outOfView(at));
+                                                                  drawnText(at).left(40), markOutOfView(at));
             }
             key(Qt::Key_Tab);
         }
@@ -472,9 +518,10 @@ void TestPageWalk::everyClickableTakesTab()
     NO_WARNINGS(w);
 }
 
-// Tab after Tab through every page of the menu (and each tab of the purchases page) in the
-// smallest window used: the control that takes the keyboard is scrolled into sight, whole,
-// inside the window and inside every scrolling area around it. Then back to a page seen before
+// Tab after Tab through every page of the menu (and each tab of the purchases page, and the
+// pages of rows of controls pushed over them) in the smallest window used: the control that
+// takes the keyboard is scrolled into sight, whole with its ring or its field's border, inside
+// the window and inside every scrolling area and clipping item around it. Then back to a page seen before
 // after clicking another entry of the menu: the entry left keeps no focus ring.
 void TestPageWalk::theFocusShowsAfterEveryTab()
 {
@@ -505,6 +552,23 @@ void TestPageWalk::theFocusShowsAfterEveryTab()
             }
         }
     }
+    // The pages pushed over the menu's that are full of controls in rows: a count review, the
+    // camera test, a new purchase invoice.
+    const auto pushed = [&](const QString &where, std::shared_ptr<PageModel> page) {
+        s.shell()->push(std::move(page));
+        QVERIFY2(s.idle(), qPrintable(where));
+        QVERIFY2(KitTest::still(s.pageView()), qPrintable(where));
+        QStringList hidden;
+        s.tabChain(&hidden);
+        for (const QString &h : std::as_const(hidden)) {
+            faults << where + QStringLiteral(": ") + h;
+            fprintf(stderr, "%s\n", qPrintable(faults.last()));
+        }
+    };
+    pushed(QStringLiteral("count review"), PageModel::make<CountReviewModel>(
+        s.shell(), J(J::Object{{QStringLiteral("id"), J(QStringLiteral("c7a10000-0000-4000-8000-000000000001"))}})));
+    pushed(QStringLiteral("camera test"), PageModel::make<CamTestModel>(s.shell(), QStringLiteral("5a0e0c1d-0000-4000-8000-000000000001")));
+    pushed(QStringLiteral("purchase editor"), PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
     // The keyboard on a menu entry, then the pointer on another: no ring stays on the first.

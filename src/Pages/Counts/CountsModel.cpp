@@ -32,7 +32,11 @@ qint64 queued(const J::Array &tasks)
 CountsModel::CountsModel(ShellModel *shell) : shell_(shell)
 {
     // The empty note waits for the loads to end.
-    connect(this, &PageModel::isBusyChanged, this, &CountsModel::changed);
+    connect(this, &PageModel::isBusyChanged, this, [this] {
+        if (!isBusy())
+            opened_ = true;
+        Q_EMIT changed();
+    });
 }
 
 QUrl CountsModel::view() const

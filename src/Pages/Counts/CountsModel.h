@@ -36,6 +36,8 @@ class CountsModel : public PageModel
     Q_PROPERTY(QObject *rows READ listRows CONSTANT)
     Q_PROPERTY(QString toast READ toastText NOTIFY changed)
     Q_PROPERTY(bool scheduleOn READ scheduleOn NOTIFY scheduleChanged)
+    Q_PROPERTY(bool scheduleKnown READ scheduleKnown NOTIFY scheduleChanged)
+    Q_PROPERTY(bool opened READ opened NOTIFY changed)
     Q_PROPERTY(QVariantList scheduleChips READ scheduleChipList NOTIFY scheduleChanged)
     Q_PROPERTY(bool canSchedule READ canSchedule NOTIFY changed)
     Q_PROPERTY(QObject *order READ orderObject NOTIFY changed)
@@ -63,6 +65,10 @@ public:
     static bool waitsForReview(const J &task);
 
     const std::optional<J> &schedule() const { return schedule_; }
+    bool scheduleKnown() const { return schedule_.has_value(); }
+    // The first load has ended, its schedule asked for: the schedule card and the task table
+    // wait for it, so that both first show in their final place.
+    bool opened() const { return opened_ || schedule_.has_value(); }
     const std::optional<QString> &toast() const { return toast_; }
     QString toastText() const { return toast_.value_or(QString()); }
 
@@ -129,6 +135,7 @@ private:
     J::Array tasks_;
     qint64 reviewCount_ = 0;
     std::optional<J> schedule_;
+    bool opened_ = false;
     std::shared_ptr<CountOrderForm> order_;
     std::shared_ptr<CountScheduleForm> scheduleForm_;
     // The forms last closed: their sheet may still read them while it goes.

@@ -81,9 +81,11 @@ Item {
             text: view.m.error
         }
 
+        // Drawn once the schedule is known, in its final shape: never "متوقف" for a schedule
+        // on its way.
         CountScheduleCard {
             objectName: "scheduleCard"
-            visible: view.m.tab === "tasks"
+            visible: view.m.tab === "tasks" && view.m.scheduleKnown
             Layout.fillWidth: true
             Layout.bottomMargin: visible ? 14 : 0
             m: view.m
@@ -91,6 +93,8 @@ Item {
 
         Card {
             objectName: "countsTable"
+            // On the first tab it waits for the schedule card above it, so it never moves down.
+            visible: view.m.tab !== "tasks" || view.m.opened
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.alignment: Qt.AlignTop

@@ -26,8 +26,9 @@ Item {
         height: 34
         radius: 9
         fill: "white"
-        stroke: root.row.awaiting ? Color.hex("#E9B44C") : C.line
-        strokeWidth: root.row.awaiting ? 1.5 : 1
+        // The field's blue border while it holds the keyboard, as every field's.
+        stroke: input.activeFocus ? C.primary : root.row.awaiting ? Color.hex("#E9B44C") : C.line
+        strokeWidth: input.activeFocus || root.row.awaiting ? 1.5 : 1
         enabled: root.row.open
 
         RowLayout {

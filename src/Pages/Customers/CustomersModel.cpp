@@ -7,10 +7,10 @@
 #include "Figures.h"
 #include "Fmt.h"
 #include "NewCustomerModel.h"
+#include "controls/PagerRules.h"
 #include "ShellModel.h"
 
 #include <algorithm>
-#include <limits>
 
 CustomersModel::CustomersModel(ShellModel *shell, std::optional<QString> query)
     : shell_(shell), query_(std::move(query).value_or(QString()))
@@ -106,9 +106,8 @@ QCoro::Task<> CustomersModel::fetch(int target, Cancel cancel)
     page_ = target;
     if (reply.kind() == J::Kind::Obj) {
         items_ = reply["items"].arr().mid(0, pageSize);
-        // A total past any meaning (1e308) is kept as -1 and reads "—".
-        const double total = reply["total"].num();
-        total_ = Fmt::isFigure(total) && total >= 0 ? int(std::min<double>(total, std::numeric_limits<int>::max())) : -1;
+        // A total past any meaning (1e308) is unknown, -1, and reads "—".
+        total_ = PagerRules::total(reply["total"].num());
     } else {
         items_.clear();
         total_ = 0;

@@ -10,6 +10,8 @@ import Teravo.UI
 FocusScope {
     id: root
     required property var m
+    // Its whole box comes into view with the keyboard, border and halo included.
+    readonly property bool focusShowsWhole: true
     implicitHeight: 48
     implicitWidth: 400
 

@@ -7,6 +7,7 @@
 #include "Bidi.h"
 #include "Clock.h"
 #include "Fmt.h"
+#include "controls/PagerRules.h"
 #include "PurchaseInvoiceModel.h"
 #include "PurchaseDetailModel.h"
 #include "PurchaseReturnModel.h"
@@ -119,8 +120,7 @@ QCoro::Task<> SupplierPageModel::fetch()
     if (!reply)
         co_return;
     file_ = reply;
-    const qint64 served = (*reply)["page"].integer();
-    page_ = served < 2 ? 1 : int(served);
+    page_ = PagerRules::served((*reply)["page"].integer(), page_, pageSize);
     moves_ = movesOf(*reply);
     Q_EMIT changed();
     Q_EMIT movesChanged();
@@ -558,6 +558,5 @@ int SupplierPageModel::movesTotal() const
 {
     if (!file_)
         return 0;
-    const double total = (*file_)["movesTotal"].num();
-    return Fmt::isFigure(total) && total >= 0 ? int(std::min<double>(total, std::numeric_limits<int>::max())) : -1;
+    return PagerRules::total((*file_)["movesTotal"].num());
 }

@@ -42,6 +42,8 @@ ColumnLayout {
         objectName: "itemSearchBox"
         Layout.fillWidth: true
         implicitHeight: 46
+        // Its whole box comes into view with the keyboard, its border with it.
+        readonly property bool focusShowsWhole: true
 
         Box {
             anchors.fill: parent

@@ -6,6 +6,7 @@
 #include "Cancel.h"
 #include "Figures.h"
 #include "Fmt.h"
+#include "controls/PagerRules.h"
 #include "ShellModel.h"
 
 StockModel::StockModel(ShellModel *shell) : shell_(shell)
@@ -109,9 +110,7 @@ QCoro::Task<> StockModel::fetch(QString path, int page, qint64 token)
     data_ = reply;
     items_ = r.items.mid(0, Stock::pageSize);
     totalItems_ = r.totalItems;
-    // A reply whose total is unknown has no page count to place its own page in: the pager
-    // shows the page that was asked for.
-    page_ = r.totalItems < 0 ? page : r.page;
+    page_ = PagerRules::served(r.page, page, Stock::pageSize);
     if (!loaded_) {
         warehouses_ = r.warehouses;
         categories_ = r.categories;

@@ -2,9 +2,9 @@
 
 #include "API.h"
 #include "Figures.h"
+#include "controls/PagerRules.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace Stock {
 
@@ -55,12 +55,8 @@ Reply Reply::read(const J &reply)
 {
     Reply r;
     r.items = reply["items"].arr();
-    // A total past any count (1e308) or below none is unknown (-1): the pager stays and reads "—",
-    // as the customers list's does.
-    const double total = reply["totalItems"].num();
-    r.totalItems = Fmt::isFigure(total) && total >= 0 ? int(std::min<double>(total, std::numeric_limits<int>::max())) : -1;
-    const qint64 page = reply["page"].integer();
-    r.page = page >= 2 ? int(std::min<qint64>(page, std::numeric_limits<int>::max())) : 1;
+    r.totalItems = PagerRules::total(reply["totalItems"].num());
+    r.page = reply["page"].integer();
     r.warehouses = reply["warehouses"].arr();
     r.categories = reply["categories"].strings();
     r.totalUnits = reply["totalUnits"].num();

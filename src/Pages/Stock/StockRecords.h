@@ -56,7 +56,7 @@ struct Reply
 {
     J::Array items;
     int totalItems = 0;
-    int page = 1;             // below 2, or missing, reads as 1
+    qint64 page = 0;          // as written, a whole number; PagerRules::served places it
     J::Array warehouses;
     QStringList categories;
     double totalUnits = 0;

@@ -169,22 +169,22 @@ QList<QQuickItem *> stopsIn(QQuickItem *row)
     return out;
 }
 
-// The part shown whole when a control inside it takes the keyboard (a cart line's item cell,
-// `focusShowsWhole: true`), else the control itself.
-QQuickItem *wholePart(QQuickItem *item)
+// The parts shown whole when a control inside them takes the keyboard (`focusShowsWhole: true`:
+// a field's box around its input, a cart line's item cell), the outermost first.
+QList<QQuickItem *> wholeParts(QQuickItem *item)
 {
-    QQuickItem *p = item;
-    for (int n = 0; p && n < 8; ++n, p = p->parentItem()) {
+    QList<QQuickItem *> parts;
+    QQuickItem *p = item->parentItem();
+    for (int n = 1; p && n < 8; ++n, p = p->parentItem()) {
         if (p->property("focusShowsWhole").toBool())
-            return p;
+            parts.prepend(p);
     }
-    return item;
+    return parts;
 }
 
 void revealWhole(QQuickItem *item, Qt::Orientations ways)
 {
-    QQuickItem *part = wholePart(item);
-    if (part != item)
+    for (QQuickItem *part : wholeParts(item))
         FocusInView::reveal(part, ways);
     // The control itself last, so a part wider than its view still shows it.
     FocusInView::reveal(item, ways);

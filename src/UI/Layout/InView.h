@@ -39,6 +39,11 @@ public:
     // Whether `item` stands in a part on its way out, which hands the keyboard on
     // (`FocusInView::away`).
     Q_INVOKABLE bool away(QQuickItem *item) const;
+    // Whether `reach` points clear around `item` can show: no clipping item around it (the
+    // item's own clip, a table row's, a strip as tall as its tabs, the window's edge) cuts them,
+    // a scrolling area counting as its whole content along the ways it scrolls. A focus ring
+    // drawn outside its control asks it.
+    Q_INVOKABLE static bool roomAround(QQuickItem *item, qreal reach);
 
 private:
     void showNow(const QPointer<QQuickItem> &item, const QRectF &area, int frames);

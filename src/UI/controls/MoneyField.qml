@@ -7,6 +7,8 @@ import Teravo.UI
 // filtered or formatted; the caller reads the text as an amount.
 Box {
     id: root
+    // The whole box comes into view when its input takes the keyboard, its border with it.
+    readonly property bool focusShowsWhole: true
 
     property alias text: input.text
 

@@ -1,8 +1,10 @@
 #include "PagerRules.h"
 
+#include "Figures.h"
 #include "Fmt.h"
 
 #include <cmath>
+#include <limits>
 
 int PagerRules::pages(int size, int total)
 {
@@ -42,6 +44,20 @@ QString PagerRules::of(int size, int total)
     if (total < 0)
         return u"من —"_qs;
     return u"من "_qs + Fmt::count(double(std::max(pages(size, total), 1)));
+}
+
+int PagerRules::total(double written)
+{
+    if (!Fmt::isFigure(written) || written < 0)
+        return -1;
+    return int(std::min<double>(written, std::numeric_limits<int>::max()));
+}
+
+int PagerRules::served(qint64 written, int asked, int size)
+{
+    if (written < 2)
+        return 1;
+    return written <= pages(size, std::numeric_limits<int>::max()) ? int(written) : asked;
 }
 
 PagerRules::Jump PagerRules::jump(const QString &typed, int page, int size, int total)

@@ -28,6 +28,14 @@ public:
     // "من 25"
     Q_INVOKABLE static QString of(int size, int total);
 
+    // A reply's count of rows as the pager takes it: a figure of 0 or more, kept within an int;
+    // anything else (past any count, below none, not a number) is unknown, -1.
+    static int total(double written);
+    // The page a reply says it served, read by the whole-number rule (`J::integer`): below 2 it
+    // is page 1. A page that no list of `size` a page can reach (past the last page of the
+    // largest total the pager holds) is no page, and the page asked for stays.
+    static int served(qint64 written, int asked, int size);
+
     struct Jump {
         QString box;             // what the page-number box shows afterwards
         std::optional<int> go;   // the page to ask for, none when it is the current one

@@ -8,6 +8,8 @@ import Teravo.UI
 // text, so the form sends it back as it came.
 FocusScope {
     id: root
+    // The whole box comes into view when its input takes the keyboard, its border with it.
+    readonly property bool focusShowsWhole: true
 
     property string placeholder
     property alias text: edit.text
