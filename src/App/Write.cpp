@@ -1,5 +1,7 @@
 #include "Write.h"
 
+#include "ShownText.h"
+
 #include <QUuid>
 
 #include <algorithm>
@@ -239,8 +241,9 @@ APIError unknown(const APIError &cause, const Noun &noun)
     // says is truer than a lost connection, though the write may still be held, and the next
     // try checks it.
     if (cause.status >= 500 && cause.fromServer) {
-        QString words = cause.message.trimmed();
-        static const QString ends = QStringLiteral(".!?؟");
+        // A few lines of them, so that the note after them is always seen.
+        QString words = ShownText::fewLines(cause.message.trimmed());
+        static const QString ends = QStringLiteral(".!?؟…");
         if (!words.isEmpty() && !ends.contains(words.back()))
             words += QLatin1Char('.');
         APIError told(cause.status, QStringLiteral("unknown"), words + QLatin1Char(' ') + mayBeStoredText(noun));

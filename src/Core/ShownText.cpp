@@ -2,6 +2,8 @@
 
 #include "Figures.h"
 
+#include <algorithm>
+
 QString ShownText::bound(const QString &text, qsizetype longest)
 {
     // capped keeps at most its bound and adds the ellipsis.
@@ -29,4 +31,18 @@ QString ShownText::escaped(const QString &text, qsizetype longest)
             fits = i + 1;
     }
     return text.toHtmlEscaped();
+}
+
+QString ShownText::fewLines(const QString &text, int lines, qsizetype longest)
+{
+    // Only the head that can be shown is looked at: a reply of megabytes costs nothing more.
+    const qsizetype look = std::min(text.size(), longest + 1);
+    int breaks = 0;
+    for (qsizetype i = 0; i < look; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool lineEnd = c == u'\n' || c == u'\u2028' || c == u'\u2029' || (c == u'\r' && (i + 1 >= text.size() || text.at(i + 1) != u'\n'));
+        if (lineEnd && ++breaks == lines)
+            return Fmt::capped(text, i);
+    }
+    return bound(text, longest);
 }

@@ -33,6 +33,12 @@ QString bound(const QString &text, qsizetype longest = most);
 // through this.
 QString escaped(const QString &text, qsizetype longest = most);
 
+// A server's words inside a message of the program's own (a failure and what it means for the
+// record): at most `lines` of its lines and `longest` units, cut between two characters with "…",
+// so that what the program says after them shows in any strip, toast or line that shows the
+// message. Unchanged when it fits.
+QString fewLines(const QString &text, int lines = 3, qsizetype longest = 300);
+
 // True when `bound` cuts the text.
 inline bool cut(const QString &text, qsizetype longest = most) { return text.size() > longest; }
 

@@ -181,6 +181,50 @@ private Q_SLOTS:
         QCOMPARE(f.count("POST", "api/purchases"), 0);
     }
 
+    // What the page says the draft lacks follows the draft as it is edited: it names what is
+    // lacking now and goes once nothing is; a message of another kind stays.
+    void lackFollowsTheDraft()
+    {
+        auto m = f.open();
+        const auto d = m->current();
+        const auto priced = [&](int line, const QString &cost) {
+            QList<PLine> lines = d->lines();
+            lines[line].cost = cost;
+            d->setLines(lines);
+        };
+        d->setSupplier(supplier("s1", "م"));
+        m->saveDraft();
+        QCOMPARE(m->errorText(), QStringLiteral("أضف صنفاً لتُحفظ الفاتورة تلقائياً."));
+        m->addHit(hit("i3", "مكواة", std::nullopt));
+        QCOMPARE(m->errorText(), QStringLiteral("أدخل سعر شراء «مكواة» لتُحفظ الفاتورة."));
+        priced(0, QStringLiteral("250"));
+        QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
+
+        // Receiving: the serial numbers it lacks, until they are typed.
+        m->addHit(hit("i2", "غسالة", 50, true));
+        m->receive();
+        QVERIFY(m->errorText().startsWith(QStringLiteral("ينقص رقم تسلسلي واحد")));
+        priced(1, QString());
+        QCOMPARE(m->errorText(), QStringLiteral("أدخل سعر شراء «غسالة» لتُحفظ الفاتورة."));
+        priced(1, QStringLiteral("50"));
+        QVERIFY(m->errorText().startsWith(QStringLiteral("ينقص رقم تسلسلي واحد")));
+        QList<PLine> lines = d->lines();
+        lines[1].serials = {QStringLiteral("SN-1")};
+        d->setLines(lines);
+        QVERIFY2(!m->hasError(), qPrintable(m->errorText()));
+
+        // The server's refusal is not the draft's lack: an edit leaves it.
+        QVERIFY(QTest::qWaitFor([&] { return !d->saving(); }, 3000));
+        const auto refusal = fake::Reply::json(obj({{"message", J("المورد موقوف.")}}), 422);
+        f.server().on("POST", "api/purchases", refusal);
+        f.server().on("PUT", "api/purchases/p-new", refusal);
+        m->saveDraft();
+        QVERIFY(QTest::qWaitFor([&] { return m->hasError() && !d->saving(); }, 3000));
+        QCOMPARE(m->errorText(), QStringLiteral("المورد موقوف."));
+        d->setNote(QStringLiteral("بعد الرفض"));
+        QCOMPARE(m->errorText(), QStringLiteral("المورد موقوف."));
+    }
+
     void cancelAndPrint()
     {
         f.server().on("POST", "api/purchases/p-new/cancel", fake::Reply::json(obj({{"ok", J(true)}})));

@@ -310,7 +310,8 @@ private Q_SLOTS:
                          && name->width() >= name->property("implicitWidth").toReal(),
                      qPrintable(name ? QStringLiteral("%1 < %2").arg(name->width()).arg(name->property("implicitWidth").toReal())
                                      : QStringLiteral("no name")));
-        QVERIFY(KitTest::still(name));
+        QString why;
+        QVERIFY2(KitTest::still(name, &why), qPrintable(why));
         QVERIFY2(KitTest::sceneRect(name).right() > KitTest::sceneRect(s.shown(QStringLiteral("itemResults"))).center().x(),
                  qPrintable(QStringLiteral("the name stands from %1 to %2").arg(KitTest::sceneRect(name).left()).arg(KitTest::sceneRect(name).right())));
         s.save(QStringLiteral("purchase-results-1180"));

@@ -2253,26 +2253,44 @@ void TestWrites::aKeyBelongsToOneForm()
 void TestWrites::serverWordsThenMayBeStored_data()
 {
     QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("words");
+    // A sentence; words past what a screen lays out of one text, which would push the note out;
+    // five thousand short lines, which would fill the window.
+    const QList<std::pair<const char *, QString>> said{
+        {"a sentence", QStringLiteral("تعذّر الحفظ على الخادم")},
+        {"2,500 letters", QString(2500, QChar(0x0645))},
+        {"5,000 lines", QStringLiteral("خطأ\n").repeated(5000)},
+    };
     for (int i = 0; i < forms.size(); ++i)
-        QTest::addRow("%s", forms[i].first) << i;
+        for (const auto &[what, words] : said)
+            QTest::addRow("%s, %s", forms[i].first, what) << i << words;
 }
 
-// A 5xx with the server's own words: they are shown, then that the record may be on the server
-// and the next send checks it.
+// A 5xx with the server's own words: they are shown, a few lines of them at most, then that the
+// record may be on the server and the next send checks it.
 void TestWrites::serverWordsThenMayBeStored()
 {
     QFETCH(int, form);
+    QFETCH(QString, words);
     Env e;
     QVERIFY(e.start());
     prepared = true;
     Form f = forms[form].second(e);
     QVERIFY(prepared);
     f.fill(0);
-    const QString words = QStringLiteral("تعذّر الحفظ على الخادم");
     e.fake().on(f.method, f.path, fake::Reply::json(J(J::Object{{"message", J(words)}}), 500));
     f.press();
     QVERIFY(QTest::qWaitFor([&] { return e.fake().count(f.method, f.path) >= 1 && f.idle(); }, 8000));
-    QCOMPARE(f.said(), words + QStringLiteral(". ") + Write::mayBeStoredText(f.noun));
+    const QString said = f.said();
+    const QString note = Write::mayBeStoredText(f.noun);
+    if (words.size() < 100) {
+        QCOMPARE(said, words + QStringLiteral(". ") + note);
+        return;
+    }
+    QVERIFY2(said.endsWith(QLatin1Char(' ') + note), qPrintable(said.right(200)));
+    QVERIFY2(said.startsWith(words.left(3)), qPrintable(said.left(40)));
+    QVERIFY2(said.size() <= 400 && said.count(u'\n') <= 2,
+             qPrintable(QStringLiteral("%1 letters, %2 lines").arg(said.size()).arg(said.count(u'\n') + 1)));
 }
 
 // One key while the outcome is unknown (a 2xx without the record included); the record or a

@@ -5,6 +5,12 @@
 // stretches while the thread waits for a core (a check by the clock failed there at 1.4 s with
 // nothing wrong), but the CPU the thread spends does not; a fault (a text of megabytes laid out,
 // measured or split on the window's thread) spends seconds of it, loaded or not.
+//
+// What it does not see: a window held without spending CPU (a blocking wait on the window's
+// thread, for a lock, a file, a process or a network reply, costs nothing here however long it
+// holds the window), and work done on another thread (the scene graph's render thread, where a
+// huge texture or glyph cache is uploaded, or a worker the window waits on). A check that must
+// catch those asks for frames or for its own reply as well.
 
 #include "Patience.h"
 

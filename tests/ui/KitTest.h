@@ -144,7 +144,7 @@ inline QString tab(QQuickWindow *window, bool back = false)
 // line read right to left does: the ink at the right end of the drawn text matches `lead` drawn
 // alone by a Text of the same font better than the ink at its left end does. Empty when it
 // does; else what was seen.
-inline bool still(QQuickItem *item);
+inline bool still(QQuickItem *item, QString *why = nullptr);
 
 // True once `item` is drawn whole: standing still and no longer faded by anything above it (a
 // page fades in), however slowly the frames come.
@@ -269,29 +269,50 @@ inline void type(QWindow *window, const QString &text)
 }
 
 // Waits until the item stands still: laid out, and in the same place in two frames running (a
-// fade, a slide or a scroll has ended), however slowly the frames come. False when it goes.
-inline bool still(QQuickItem *item)
+// fade, a slide or a scroll has ended), however slowly the frames come: each step waits for a
+// frame the window draws, never for a time, so a loaded machine only makes it slower. False
+// when the item goes, when it still moves after 300 frames, or when the window draws nothing
+// for minutes (a guard against a hang only); `why`, when given, says which and what it waited for.
+inline bool still(QQuickItem *item, QString *why)
 {
     QPointer<QQuickItem> i = item;
+    const QString name = item ? item->objectName() : QString();
     QRectF last;
     int same = 0;
-    for (int frames = 0; i && i->window() && same < 2 && frames < 300; ++frames) {
+    const auto failed = [&](const QString &what) {
+        if (why)
+            *why = QStringLiteral("%1: %2").arg(name.isEmpty() ? QStringLiteral("the item") : name, what);
+        return false;
+    };
+    for (int frames = 0; same < 2; ++frames) {
+        if (!i)
+            return failed(QStringLiteral("it went after %1 frames").arg(frames));
         QQuickWindow *window = i->window();
-        // One frame, or a while without one: nothing that animates goes without frames.
+        if (!window)
+            return failed(QStringLiteral("it left its window after %1 frames").arg(frames));
+        if (frames >= 300)
+            return failed(QStringLiteral("it still moves after %1 frames (now at %2,%3 %4x%5)")
+                              .arg(frames).arg(last.x()).arg(last.y()).arg(last.width()).arg(last.height()));
         QEventLoop loop;
-        const auto swapped = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit,
-                                              Qt::QueuedConnection);
-        QTimer::singleShot(fake::patient(2000), &loop, &QEventLoop::quit);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        guard.start(fake::patient(180000));
         window->update();
         loop.exec();
-        QObject::disconnect(swapped);
+        if (!guard.isActive()) {
+            const QString said = QStringLiteral("still waits for a frame of its window after %1 s").arg(fake::patient(180000) / 1000);
+            fprintf(stderr, "KitTest::still: %s\n", qPrintable(name + QStringLiteral(" ") + said));
+            return failed(said);
+        }
         if (!i)
-            break;
+            continue;
         const QRectF now = i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
         same = now == last ? same + 1 : 0;
         last = now;
     }
-    return i && same >= 2;
+    return true;
 }
 
 inline QRectF sceneRect(const QQuickItem *i)

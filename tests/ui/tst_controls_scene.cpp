@@ -63,6 +63,7 @@ private Q_SLOTS:
     void colsLayout();
     void rowsMadeAtTheirHeight();
     void keyboard();
+    void hiddenLayerTakesNoKeyboard();
     void markedTextStaysJoined();
     void disabledButtonsHover();
     void dropArea();
@@ -661,6 +662,43 @@ Column {
 // text unmarked, which it is not when the marked letters take their separate forms. A line too
 // long for its width ends in an ellipsis inside it (never scrolled to show a piece of it), and
 // the mark stays on the letters it marks, inside what is drawn.
+// A modal layer hidden in a page takes nothing of the page's keyboard as the page opens: the
+// field the page gives it to keeps it. Shown, the layer takes it; closed, it gives it back.
+void TestControlsScene::hiddenLayerTakesNoKeyboard()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene(R"(
+Item {
+    width: 400; height: 200
+    property bool open: false
+    FocusScope {
+        objectName: "page"
+        anchors.fill: parent
+        // Made before the field: a layer that asked for its scope's focus would keep it.
+        ModalLayer {
+            objectName: "layer"
+            visible: parent.parent.open
+            onDismissed: parent.parent.open = false
+            QButton { objectName: "inside"; anchors.centerIn: parent; Text { text: "×" } }
+        }
+        Field { objectName: "first"; width: 200; focus: true }
+    }
+})"), QSize(400, 200)));
+    QQuickWindow *w = s.window.get();
+    QQuickItem *first = item(s, "first");
+    item(s, "page")->forceActiveFocus();
+    QVERIFY2(first->hasActiveFocus(), qPrintable(KitTest::focusedName(w)));
+    s.root->setProperty("open", true);
+    QTRY_COMPARE(KitTest::focusedName(w), QStringLiteral("layer"));
+    QTest::keyClick(w, Qt::Key_Tab);
+    QCOMPARE(KitTest::focusedName(w), QStringLiteral("inside"));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QCOMPARE(s.root->property("open").toBool(), false);
+    QTRY_VERIFY2(first->hasActiveFocus(), qPrintable(KitTest::focusedName(w)));
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
+}
+
 void TestControlsScene::markedTextStaysJoined()
 {
     Warnings warnings;

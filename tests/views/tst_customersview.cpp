@@ -102,6 +102,8 @@ private Q_SLOTS:
     void quickSearchLandsInAFile();
     void fileOnEveryTab();
     void paymentThroughTheForm();
+    void serverWordsLeaveTheNoteAndTheForm_data();
+    void serverWordsLeaveTheNoteAndTheForm();
     void reviewBannerAndSellerLimits();
     void serverTextsShownAsWritten();
     void longNamesStayInTheirRows();
@@ -395,17 +397,72 @@ void TestCustomersView::paymentThroughTheForm()
     s.click(s.item(QStringLiteral("payCancel")));
     QTRY_VERIFY(!s.shown(QStringLiteral("paymentForm")));
 
-    // Save, by Return in the amount: the file comes back with the payment spread, the toast
-    // confirms it.
+    // The amount opens selected: what is typed replaces the instalment's amount. Return in
+    // either field sends nothing and leaves the form as it is; only the save button saves, and
+    // the file comes back with the payment spread, the toast confirming it.
     s.click(s.item(QStringLiteral("payButton")));
     QTRY_VERIFY(s.shown(QStringLiteral("paymentForm")));
     QTRY_VERIFY(s.item(QStringLiteral("payAmount"))->hasActiveFocus());
-    QTest::keyClick(win, Qt::Key_Return);
+    type(win, QStringLiteral("1500"));
+    QTRY_COMPARE(m->payAmount(), QStringLiteral("1500"));
+    for (const QString &field : {u"payAmount"_qs, u"payReference"_qs}) {
+        for (int steps = 0; KitTest::focusedName(win) != field; ++steps)
+            QVERIFY2(steps < chain.size() && chain.contains(KitTest::tab(win)), qPrintable(KitTest::focusedName(win)));
+        QTest::keyClick(win, Qt::Key_Return);
+        // A save starts at once (the page is busy before it returns), so none started here.
+        QVERIFY2(!m->isBusy() && m->paying() && !m->error(), qPrintable(field));
+        QVERIFY2(s.item(field)->hasActiveFocus(), qPrintable(KitTest::focusedName(win)));
+    }
+    QCOMPARE(s.server.fake().count("POST", QStringLiteral("api/payments")), 0);
+    QCOMPARE(m->payAmount(), QStringLiteral("1500"));
+    s.click(s.item(QStringLiteral("paySave")));
     QTRY_VERIFY(s.shown(QStringLiteral("fileToast")));
     QVERIFY(!m->paying());
-    QCOMPARE(m->toastText(), QStringLiteral("تم تسجيل دفعة \u200E2,500.00 DA وتوزيعها على الأقساط"));
+    QCOMPARE(m->toastText(), QStringLiteral("تم تسجيل دفعة \u200E1,500.00 DA وتوزيعها على الأقساط"));
+    QCOMPARE(s.server.fake().count("POST", QStringLiteral("api/payments")), 1);
     QCOMPARE(m->selectedId(), QStringLiteral("inv-2-a"));
     QCOMPARE(m->file().value()["recentPayments"].arr().first()["reference"].str(), QStringLiteral("R-77"));
+    NO_WARNINGS(w);
+}
+
+void TestCustomersView::serverWordsLeaveTheNoteAndTheForm_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::newRow("2,500 letters") << QString(2500, QChar(0x0645));
+    QTest::newRow("5,000 lines") << QStringLiteral("خطأ\n").repeated(5000);
+}
+
+// A save answered with a 5xx of many words: the page's strip shows a few lines of them and then,
+// whole, that the payment may be stored; the form stays in sight under it.
+void TestCustomersView::serverWordsLeaveTheNoteAndTheForm()
+{
+    QFETCH(QString, words);
+    KitTest::Warnings w;
+    FileScreen s;
+    s.size = QSize(1180, 760);
+    QVERIFY(s.openAs(QStringLiteral("manager"), rich));
+    CustomerFileModel *m = s.file();
+    s.server.fake().on("POST", QStringLiteral("api/payments"), fake::Reply::json(J(J::Object{{"message", J(words)}}), 500));
+    s.click(s.item(QStringLiteral("payButton")));
+    QTRY_VERIFY(s.shown(QStringLiteral("paymentForm")));
+    s.click(s.item(QStringLiteral("paySave")));
+    QTRY_VERIFY(!m->isBusy() && m->error());
+    QQuickItem *strip = nullptr;
+    QTRY_VERIFY((strip = s.shown(QStringLiteral("fileError"))) && KitTest::still(strip));
+    QQuickItem *text = nullptr;
+    for (QQuickItem *i : strip->findChildren<QQuickItem *>()) {
+        if (i->inherits("QQuickText"))
+            text = i;
+    }
+    QVERIFY(text);
+    const QString note = QStringLiteral("وقد تكون الدفعة محفوظة على الخادم. سيُتحقق منها قبل المحاولة التالية.");
+    QVERIFY2(text->property("text").toString().endsWith(note), qPrintable(text->property("text").toString().right(120)));
+    QVERIFY(!text->property("truncated").toBool());
+    QVERIFY2(strip->height() <= 6 * 22, qPrintable(QString::number(strip->height())));
+    QQuickItem *save = s.shown(QStringLiteral("paySave"));
+    QVERIFY(save && KitTest::still(save));
+    QVERIFY2(s.inView(save), qPrintable(QStringLiteral("the save button at %1").arg(save->mapToScene(QPointF()).y())));
+    QVERIFY(m->paying());
     NO_WARNINGS(w);
 }
 

@@ -443,7 +443,7 @@ void TestDocsView::openingStaysAtTheTop()
     // One press while the documents are slow to come, each its own (a Tab, a Shift alone, a
     // click on the file's header): the stored failure comes with the file, not as an answer,
     // and the file stays at its top.
-    QVERIFY(XInput::available());
+    XINPUT_REQUIRED();
     s.server.delay(QStringLiteral("api/customers/") + pending + QStringLiteral("/documents"), 3500);
     for (const char *press : {"Tab", "Shift", "a click on the header"}) {
         s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), pending, QStringLiteral("docs")));

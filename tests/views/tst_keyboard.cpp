@@ -1019,7 +1019,7 @@ void TestKeyboard::keyboardNeverOnWhatIsGone()
     KitTest::Warnings w;
     Keys s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(XInput::available());
+    XINPUT_REQUIRED();
     QQuickWindow *win = s.window();
     // The open sheet in the page shown, else the page itself.
     const auto front = [&]() -> QQuickItem * {

@@ -88,8 +88,10 @@ Rectangle {
             weight: Font.Bold
             color: !root.row.included ? C.muted : (root.row.over ? C.ok : C.ink)
         }
+        // As tall as the row (no height of its own): the note's two lines at most stand centred
+        // in it whatever the width they wrap at, rather than in a cell that follows their
+        // wrapped height a layout pass behind.
         Item {
-            implicitHeight: note.implicitHeight
             Text {
                 id: note
                 objectName: "chqNote"

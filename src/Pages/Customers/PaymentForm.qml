@@ -13,9 +13,11 @@ Item {
 
     implicitWidth: card.implicitWidth
     implicitHeight: card.implicitHeight
-    // The amount is what the user types first.
-    onVisibleChanged: if (visible) amount.forceActiveFocus()
-    // Return in a field saves, Escape is the cancel button.
+    // The amount is what the user types first: it opens holding the instalment due, selected,
+    // so that what is typed replaces it rather than joining it.
+    onVisibleChanged: if (visible) { amount.forceActiveFocus(); amount.selectAll() }
+    // Only the save button saves: Return in a field does nothing, so that an amount half typed
+    // is never sent. Escape is the cancel button.
     function save() {
         if (!root.m.isBusy)
             root.m.savePayment()
@@ -50,7 +52,6 @@ Item {
                         ltr: true
                         text: root.m.payAmount
                         onEdited: (t) => root.m.payAmount = t
-                        onSubmit: root.save()
                     }
                 }
                 Captioned {
@@ -76,7 +77,6 @@ Item {
                         width: parent.width
                         text: root.m.payReference
                         onEdited: (t) => root.m.payReference = t
-                        onSubmit: root.save()
                     }
                 }
                 Row {

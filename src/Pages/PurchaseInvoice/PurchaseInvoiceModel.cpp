@@ -405,6 +405,7 @@ void PurchaseInvoiceModel::onDraftChanged(PurchaseDraft *changed)
                 d = x;
     if (!d)
         return;
+    followLack(d.get());
     // A received or cancelled draft, or another company's, sends nothing more.
     if (d->finished || !ours(d.get()) || d->missingForSave()) {
         cancelAutosave(d.get());
@@ -513,12 +514,41 @@ QCoro::Task<std::optional<J>> PurchaseInvoiceModel::save(std::shared_ptr<Purchas
     co_return reply;
 }
 
+void PurchaseInvoiceModel::tellLack(const DraftPtr &d, bool receive, const QString &text)
+{
+    setError(text);
+    lack_ = Lack{d, receive, text};
+}
+
+void PurchaseInvoiceModel::followLack(const PurchaseDraft *d)
+{
+    if (!lack_)
+        return;
+    // Another message took its place: that one stands.
+    if (errorText() != lack_->text) {
+        lack_.reset();
+        return;
+    }
+    if (lack_->draft.lock().get() != d)
+        return;
+    std::optional<QString> now = d->missingForSave();
+    if (!now && lack_->receive && d->hasMissing())
+        now = d->missingText();
+    if (now == lack_->text)
+        return;
+    setError(now);
+    if (now)
+        lack_->text = *now;
+    else
+        lack_.reset();
+}
+
 void PurchaseInvoiceModel::saveDraft()
 {
     if (!current_)
         return;
     if (const auto missing = current_->missingForSave()) {
-        setError(missing);
+        tellLack(current_, false, *missing);
         return;
     }
     cancelAutosave(current_.get());
@@ -540,11 +570,11 @@ void PurchaseInvoiceModel::receive()
     if (isBusy() || !current_)
         return;
     if (const auto missing = current_->missingForSave()) {
-        setError(missing);
+        tellLack(current_, true, *missing);
         return;
     }
     if (current_->hasMissing()) {
-        setError(current_->missingText());
+        tellLack(current_, true, current_->missingText());
         return;
     }
     cancelAutosave(current_.get());
@@ -625,7 +655,10 @@ QCoro::Task<> PurchaseInvoiceModel::printing(std::shared_ptr<PurchaseInvoiceMode
         }
         co_return;
     }
-    self->setError(d->missingForSave().value_or(QStringLiteral("احفظ الفاتورة أولاً.")));
+    if (const auto missing = d->missingForSave())
+        self->tellLack(d, false, *missing);
+    else
+        self->setError(QStringLiteral("احفظ الفاتورة أولاً."));
 }
 
 void PurchaseInvoiceModel::closeTabOf(QObject *draft)

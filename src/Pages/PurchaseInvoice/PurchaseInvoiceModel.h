@@ -173,6 +173,10 @@ private:
     DraftPtr find(QObject *draft) const;
     void cancelAutosave(PurchaseDraft *d);
     void finish(const DraftPtr &d);
+    // The page's error tells what a draft lacks (to be saved, or to be received): it follows
+    // the draft as it is edited, and goes once nothing is lacking.
+    void tellLack(const DraftPtr &d, bool receive, const QString &text);
+    void followLack(const PurchaseDraft *d);
 
     static QCoro::Task<> starting(std::shared_ptr<PurchaseInvoiceModel> self);
     QCoro::Task<> initAsync();
@@ -213,4 +217,11 @@ private:
     Latest itemLatest;
     QString searched_;
     int receives_ = 0;
+    struct Lack
+    {
+        std::weak_ptr<PurchaseDraft> draft;
+        bool receive = false;
+        QString text;   // what the page's error says of it
+    };
+    std::optional<Lack> lack_;
 };

@@ -33,6 +33,8 @@ FocusScope {
     signal submit()
     // Every keystroke, with the new text.
     signal edited(string text)
+    // Selects the whole text: a value the form filled in for the user is replaced by typing.
+    function selectAll() { input.selectAll() }
 
     implicitWidth: 220
     implicitHeight: Math.max(minHeight, row.implicitHeight) + (heldNote.visible ? heldNote.implicitHeight + 4 : 0)
