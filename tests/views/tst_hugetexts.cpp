@@ -238,6 +238,22 @@ const QList<Probe> &probes()
                   pageOf<PurchaseInvoiceModel>(s)->setItemQuery(QStringLiteral("12"));
               }, firstRowOf("itemRows", QStringLiteral("F-0"))},
          }},
+        {"shop names at sign-in",
+         [](SampleServer &server, std::shared_ptr<std::atomic<int>>) {
+             server.spoilEvery([](const J &reply) {
+                 bool done = false;
+                 return huge(reply, members().at(5), done);
+             });
+             // The signed-in user's own shop too, which the top bar names.
+             server.spoil(QStringLiteral("api/auth/login"), [](const J &reply) {
+                 J::Object out = reply.rawObj();
+                 J::Object user = reply["user"].rawObj();
+                 user.insert(QStringLiteral("shopName"), J(padded(QString(), QChar(0x0645))));
+                 out.insert(QStringLiteral("user"), J(user));
+                 return J(out);
+             });
+         },
+         {}},
         {"older months",
          // The oldest month's key is no month: a label of 10 MB for the menu.
          [](SampleServer &server, std::shared_ptr<std::atomic<int>>) {
@@ -351,11 +367,15 @@ void TestHugeTexts::searchesAndMenusAnswerAtOnce()
     s.size = QSize(1180, 760);
     const auto step = std::make_shared<std::atomic<int>>(0);
     p.spoil(s.server, step);
-    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(s.pageSettled(QString(), fake::patient(60000)));
-
     fake::WindowHold hold;
     QStringList slow;
+    // Signing in opens the first page over the same replies.
+    hold.start();
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.pageSettled(QString(), fake::patient(60000)));
+    hold.stop();
+    if (!hold.atOnce())
+        slow << QStringLiteral("signing in: %1 ms of CPU at one turn").arg(hold.heldMs());
     for (int i = 0; i < p.steps.size(); ++i) {
         const Step &at = p.steps.at(i);
         step->store(i);
