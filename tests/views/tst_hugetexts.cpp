@@ -292,6 +292,7 @@ private Q_SLOTS:
     void everyPageDrawsAtOnce();
     void searchesAndMenusAnswerAtOnce_data();
     void searchesAndMenusAnswerAtOnce();
+    void afterSaleRowHoldsItsTexts();
 };
 
 void TestHugeTexts::everyPageDrawsAtOnce_data()
@@ -395,6 +396,54 @@ void TestHugeTexts::searchesAndMenusAnswerAtOnce()
             slow << QStringLiteral("%1: %2 ms of CPU at one turn, a text of %3").arg(QString::fromLatin1(at.what)).arg(hold.heldMs()).arg(longest);
     }
     QVERIFY2(slow.isEmpty(), qPrintable(slow.join(u'\n')));
+    NO_WARNINGS(w);
+}
+
+// An after-sale request whose reason and effect are each 10 MB of markup characters with no
+// place to break a line: the row is as tall as its texts wrap, which stand one under the other
+// inside it, and the next row starts below them.
+void TestHugeTexts::afterSaleRowHoldsItsTexts()
+{
+    KitTest::Warnings w;
+    Screen s;
+    s.size = QSize(1180, 760);
+    const QString text = QStringLiteral("<b>&").repeated(hugeUnits / 4);
+    s.server.spoil(QStringLiteral("api/aftersale"), [text](const J &reply) {
+        J::Object out = reply.rawObj();
+        J::Array items = reply["items"].arr();
+        if (!items.isEmpty()) {
+            J::Object first = items.first().rawObj();
+            first.insert(QStringLiteral("reason"), J(text));
+            first.insert(QStringLiteral("effect"), J(text));
+            items.first() = J(first);
+        }
+        out.insert(QStringLiteral("items"), J(items));
+        return J(out);
+    });
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.pageSettled(QString(), fake::patient(60000)));
+    s.shell()->navigate(QStringLiteral("aftersale"));
+    QVERIFY(s.pageSettled(QStringLiteral("requestRow0"), fake::patient(60000)));
+    QQuickItem *row = s.shown(QStringLiteral("requestRow0"));
+    // The list makes the next row only when it comes into sight.
+    QQuickItem *next = s.item(QStringLiteral("requestRow1"));
+    QVERIFY(row);
+    const auto box = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    QStringList faults;
+    qreal above = box(row).top();
+    for (const char *name : {"requestReason", "requestEffect", "requestMeta"}) {
+        QQuickItem *t = Screen::findItem(row, QString::fromLatin1(name));
+        QVERIFY(t);
+        const QRectF at = box(t);
+        if (t->height() + 0.5 < t->implicitHeight() || at.top() + 0.5 < above || at.bottom() > box(row).bottom() + 0.5)
+            faults << QStringLiteral("%1 stands at %2–%3, %4 high of %5, in a row at %6–%7")
+                          .arg(QString::fromLatin1(name)).arg(at.top()).arg(at.bottom()).arg(t->height())
+                          .arg(t->implicitHeight()).arg(box(row).top()).arg(box(row).bottom());
+        above = at.bottom();
+    }
+    if (next && box(next).top() + 0.5 < box(row).bottom())
+        faults << QStringLiteral("the next row starts at %1, above the first's end at %2").arg(box(next).top()).arg(box(row).bottom());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     NO_WARNINGS(w);
 }
 
