@@ -356,7 +356,10 @@ void TestDashboard::hugeNamesReadAtOnce()
     Desk d;
     d.server().on("GET", "api/dashboard", Reply::json(J(day)));
     d.server().on("GET", "api/approvals", Reply::json(J(J::Array{J(approval)})));
-    QVERIFY(d.open());
+    QVERIFY(d.s.start(person(approver)));
+    d.m = PageModel::make<DashboardModel>(d.s.shell());
+    // Replies of 20 MB: as long as a loaded machine takes to send and read them.
+    QVERIFY(QTest::qWaitFor([&] { return !d.m->isBusy(); }, fake::patient(60000)));
     fake::ThreadCpu cpu;
     for (int i = 0; i < 20; ++i) {
         QCOMPARE(d.m->approvalRows().size(), 1);
