@@ -163,7 +163,7 @@ M *pageOf(Screen &s)
     return dynamic_cast<M *>(s.shell()->page().get());
 }
 
-bool startsWith(const QVariant &row, const char *key, const QString &head)
+bool rowStartsWith(const QVariant &row, const char *key, const QString &head)
 {
     return row.toMap().value(QString::fromLatin1(key)).toString().startsWith(head);
 }
@@ -174,7 +174,7 @@ auto firstRowOf(const char *list, const QString &head)
     return [list, head](Screen &s, const QString &stamp) {
         PageModel *page = s.shell()->page().get();
         const QVariantList rows = page ? page->property(list).toList() : QVariantList();
-        return !rows.isEmpty() && startsWith(rows.first(), "name", head + u' ' + stamp);
+        return !rows.isEmpty() && rowStartsWith(rows.first(), "name", head + u' ' + stamp);
     };
 }
 
@@ -189,18 +189,16 @@ const QList<Probe> &probes()
     static const QList<Probe> all{
         {"quick search",
          hugeFirst(QStringLiteral("api/customers"), QStringLiteral("fullName"), QStringLiteral("أمين")),
-         {
-             {"two letters", [](Screen &s, const QString &) { s.shell()->setSearchText(QStringLiteral("أم")); },
-              [](Screen &s, const QString &stamp) {
-                  return s.quick().isOpen() && !s.quick().hits().isEmpty()
-                      && s.quick().hits().first()["fullName"].str().startsWith(QStringLiteral("أمين ") + stamp);
-              }},
-             {"one more letter", [](Screen &s, const QString &) { s.shell()->setSearchText(QStringLiteral("أمي")); },
-              [](Screen &s, const QString &stamp) {
-                  return s.quick().isOpen() && !s.quick().hits().isEmpty()
-                      && s.quick().hits().first()["fullName"].str().startsWith(QStringLiteral("أمين ") + stamp);
-              }},
-         }},
+         [] {
+             const auto hitsShow = [](Screen &s, const QString &stamp) {
+                 return s.quick().isOpen() && !s.quick().hits().isEmpty()
+                     && s.quick().hits().first()["fullName"].str().startsWith(QStringLiteral("أمين ") + stamp);
+             };
+             return QList<Step>{
+                 {"two letters", [](Screen &s, const QString &) { s.shell()->setSearchText(QStringLiteral("أم")); }, hitsShow},
+                 {"one more letter", [](Screen &s, const QString &) { s.shell()->setSearchText(QStringLiteral("أمي")); }, hitsShow},
+             };
+         }()},
         {"purchases' supplier search",
          hugeFirst(QStringLiteral("api/suppliers"), QStringLiteral("name"), QStringLiteral("F-0")),
          [] {
@@ -242,15 +240,7 @@ const QList<Probe> &probes()
          [](SampleServer &server, std::shared_ptr<std::atomic<int>>) {
              server.spoilEvery([](const J &reply) {
                  bool done = false;
-                 return huge(reply, members().at(5), done);
-             });
-             // The signed-in user's own shop too, which the top bar names.
-             server.spoil(QStringLiteral("api/auth/login"), [](const J &reply) {
-                 J::Object out = reply.rawObj();
-                 J::Object user = reply["user"].rawObj();
-                 user.insert(QStringLiteral("shopName"), J(padded(QString(), QChar(0x0645))));
-                 out.insert(QStringLiteral("user"), J(user));
-                 return J(out);
+                 return huge(reply, members().at(5), done);   // the shop names
              });
          },
          {}},

@@ -47,7 +47,7 @@ QString Graphemes::head(const QString &text, int count)
         if (next < 0)
             break;
         // A flag is the next two regional letters, whatever comes before them: Qt 6.4 parts the
-        // two letters of a flag that follows an emoji, and joins two flags written together.
+        // two letters of a flag that follows an emoji.
         if (regionalAt(text, end)) {
             next = std::min(seen, end + (regionalAt(text, end + 2) ? 4 : 2));
             while (next < seen && joinerWidth(text, next) > 0)
