@@ -5,6 +5,7 @@
 #include "Fmt.h"
 #include "PageModel.h"
 #include "ShellModel.h"
+#include "ShownText.h"
 
 #include "CustomerFileModel.h"
 
@@ -218,7 +219,9 @@ std::optional<std::pair<qsizetype, qsizetype>> QuickSearch::mark(const J &hit) c
     const QString q = query();
     if (q.isEmpty())
         return std::nullopt;
-    const QString full = hit["fullName"].str();
+    // Only the letters the row shows: a name of megabytes folded whole held the window for
+    // seconds at each search, and a hit past the shown head has nothing to mark.
+    const QString full = ShownText::head(hit["fullName"].str());
     QList<qsizetype> origin;
     const QString haystack = fold(full, &origin);
     const QString needle = fold(q, nullptr);

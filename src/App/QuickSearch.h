@@ -61,7 +61,8 @@ public:
     // The action row: the full customer list for the text.
     Q_INVOKABLE void showAll();
 
-    // Where the query first occurs in the name, ignoring case and diacritics: start and length.
+    // Where the query first occurs in the name as shown (ShownText::head), ignoring case and
+    // diacritics: start and length.
     std::optional<std::pair<qsizetype, qsizetype>> mark(const J &hit) const;
     // The grey second line: place (area, else employer), phone, account number, joined by " · ".
     static QString sub(const J &hit);

@@ -2,6 +2,7 @@
 #include "Figures.h"
 
 #include "JSON.h"
+#include "ShownText.h"
 
 #include <QTimeZone>
 #include <QTextBoundaryFinder>
@@ -403,7 +404,9 @@ QString initials(const QString &name)
 {
     // Only the first word's head and the last word's head are read: a name may be megabytes.
     const auto first = [&](qsizetype from) {
-        const QString head = name.mid(from, 32);
+        // The pair at the edge whole: a character read to the edge never ends on half of one.
+        const qsizetype reach = from + 32 < name.size() && name.at(from + 31).isHighSurrogate() ? 33 : 32;
+        const QString head = name.mid(from, reach);
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
         const qsizetype end = finder.toNextBoundary();
         return head.left(end > 0 ? end : head.size());
@@ -639,16 +642,19 @@ std::optional<std::pair<qsizetype, qsizetype>> match(const QString &text, const 
     const QString wanted = fold(trimSpaces(query), nullptr);
     if (wanted.isEmpty())
         return std::nullopt;
+    // Only the letters a screen shows are looked through: a hit past them has nothing to mark,
+    // and a name of megabytes folded whole held the window for seconds at each search.
+    const QString shown = ShownText::head(text);
     QList<qsizetype> origin;
-    const QString folded = fold(text, &origin);
+    const QString folded = fold(shown, &origin);
     const qsizetype at = folded.indexOf(wanted);
     if (at < 0)
         return std::nullopt;
     const qsizetype start = origin[at];
     const qsizetype lastLetter = origin[at + wanted.size() - 1];
-    qsizetype end = lastLetter + (text[lastLetter].isHighSurrogate() && lastLetter + 1 < text.size() ? 2 : 1);
+    qsizetype end = lastLetter + (shown[lastLetter].isHighSurrogate() && lastLetter + 1 < shown.size() ? 2 : 1);
     // The vowel signs and accents written on the last letter belong to the match.
-    while (end < text.size() && isMark(text[end]))
+    while (end < shown.size() && isMark(shown[end]))
         ++end;
     return std::pair{start, end - start};
 }

@@ -89,7 +89,8 @@ QString trimSpaces(const QString &text);
 // Where `query`, trimmed of spaces and tabs, first occurs in `text`, ignoring letter case and
 // diacritical marks: the start and length in `text` (marks after the last matched letter
 // included, so a marked Arabic word keeps its letters joined). Nothing for an empty query or
-// no match.
+// no match. Only the letters a screen shows of `text` are looked through (ShownText::head),
+// however long the server made it: a hit past them has nothing to mark.
 std::optional<std::pair<qsizetype, qsizetype>> match(const QString &text, const QString &query);
 
 // First user-perceived character of the first and of the last space-separated word.
@@ -127,8 +128,11 @@ QDateTime local(const QDateTime &when);
 // "الجمعة 7 مارس 2025", in the local time zone.
 QString longDate(const QDateTime &when);
 
-// A month key such as 2025-03 as "مارس 2025"; texts that are not one come back unchanged. Only
-// the text's first 64 units are read.
+// A month key such as 2025-03 as "مارس 2025": the name of the number in characters 6 and 7,
+// held to 1…12 (2025-13 is "ديسمبر 2025", 2025-00 "جانفي 2025"), then the first four
+// characters. A text of fewer than 7 characters, or whose characters 6 and 7 are no number,
+// comes back unchanged, however long: where it is shown, the screen bounds it. Only the text's
+// first 64 units are read.
 QString monthLabel(const QString &text);
 
 // The instant in the local time zone with a Unicode (UTS 35) date pattern. Supported fields:

@@ -10,6 +10,11 @@ QString ShownText::bound(const QString &text, qsizetype longest)
     return cut(text, longest) ? Fmt::capped(text, longest - 1) : text;
 }
 
+QString ShownText::head(const QString &text, qsizetype longest)
+{
+    return cut(text, longest) ? bound(text, longest).chopped(1) : text;
+}
+
 QString ShownText::escaped(const QString &text, qsizetype longest)
 {
     // What each unit becomes escaped; only the head that can fit is looked at.

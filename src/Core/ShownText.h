@@ -39,6 +39,11 @@ QString escaped(const QString &text, qsizetype longest = most);
 // message. Unchanged when it fits.
 QString fewLines(const QString &text, int lines = 3, qsizetype longest = 300);
 
+// The letters of the text that `bound` shows: the text itself when it fits, else the head it
+// keeps, without the ellipsis. What finds a place in a shown text (the mark of a search's hit)
+// looks here, in what the screen draws, never through a text of megabytes.
+QString head(const QString &text, qsizetype longest = most);
+
 // True when `bound` cuts the text.
 inline bool cut(const QString &text, qsizetype longest = most) { return text.size() > longest; }
 

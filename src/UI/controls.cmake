@@ -31,6 +31,7 @@ set(TERAVO_UI_CONTROLS_QML
   controls/IconBox.qml
   controls/IconButton.qml
   controls/MarkedText.qml
+  controls/MenuEntry.qml
   controls/KeyCap.qml
   controls/ModalLayer.qml
   controls/MoneyField.qml

@@ -4,6 +4,7 @@
 
 #include "QuickSearch.h"
 #include "SampleServer.h"
+#include "ShownText.h"
 
 #include "CustomerFileModel.h"
 #include "CustomersModel.h"
@@ -306,6 +307,8 @@ void TestQuickSearch::marksTheTypedText_data()
     QTest::newRow("arabic vowel marks") << "أمين" << "مُحَمَّد أَمِين" << 9 << "أَمِين";
     QTest::newRow("not present") << "zz" << "Ali" << -1 << "";
     QTest::newRow("markup is text") << "b<" << "a b<c" << 2 << "b<";
+    // Only what the row shows of a long name is looked through: a hit past it has nothing to mark.
+    QTest::newRow("past what is shown") << "zz" << QString(ShownText::most, u'a') + QStringLiteral("zz") << -1 << "";
 }
 
 void TestQuickSearch::marksTheTypedText()

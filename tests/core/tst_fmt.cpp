@@ -536,8 +536,13 @@ private Q_SLOTS:
         const QString phone = u"0551234567"_s + tail;
         const QString month = u"2025-03"_s + tail;
         const QString figure = u"7"_s + QString(1'000'000, u' ');
+        const QString name = u"أمين "_s + QString(1'000'000, u'م');
         fake::ThreadCpu cpu;
         for (int i = 0; i < 20; ++i) {
+            // A search's hit is looked for in what a screen shows of the name.
+            const auto hit = Fmt::match(name, u"أمي"_s);
+            QVERIFY(hit && hit->first == 0 && hit->second == 3);
+            QVERIFY(!Fmt::match(name, u"F-0"_s));
             QCOMPARE(Fmt::date(longText), u"07/03/2025"_s);
             QVERIFY(Fmt::isoDate(longText));
             QCOMPARE(Fmt::phone(phone), phone);

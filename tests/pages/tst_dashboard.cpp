@@ -6,6 +6,7 @@
 #include "Bidi.h"
 #include "Clock.h"
 #include "DashboardModel.h"
+#include "ThreadCpu.h"
 
 #include <QTest>
 
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void approvalsByPermission_data();
     void approvalsByPermission();
     void failedApprovalsKeepTheFigures();
+    void hugeNamesReadAtOnce();
     void decisionAndItsReload_data();
     void decisionAndItsReload();
     void failedDecisionKeepsTheRow();
@@ -339,6 +341,31 @@ void TestDashboard::approvalsByPermission()
     QCOMPARE(log.first().path, QStringLiteral("api/dashboard"));
     QVERIFY(log.first().body.isEmpty());
     QVERIFY(log.first().query.isEmpty());
+}
+
+// A shop's name and a subtitle of 10 MB each: the rows, read as often as the screen reads them,
+// cost what they cost for short names.
+void TestDashboard::hugeNamesReadAtOnce()
+{
+    const J huge(QString(5 << 20, QChar(0x0645)));
+    J::Object day = figures().rawObj();
+    day.insert(QStringLiteral("shopSales"), J(J::Array{obj({{"shopName", huge}, {"amount", J(100)}})}));
+    J::Object approval = row(1).rawObj();
+    approval.insert(QStringLiteral("shopName"), huge);
+    approval.insert(QStringLiteral("subtitle"), huge);
+    Desk d;
+    d.server().on("GET", "api/dashboard", Reply::json(J(day)));
+    d.server().on("GET", "api/approvals", Reply::json(J(J::Array{J(approval)})));
+    QVERIFY(d.s.start(person(approver)));
+    d.m = PageModel::make<DashboardModel>(d.s.shell());
+    // Replies of 20 MB: as long as a loaded machine takes to send and read them.
+    QVERIFY(QTest::qWaitFor([&] { return !d.m->isBusy(); }, fake::patient(60000)));
+    fake::ThreadCpu cpu;
+    for (int i = 0; i < 20; ++i) {
+        QCOMPARE(d.m->approvalRows().size(), 1);
+        QCOMPARE(d.m->shopRows().size(), 1);
+    }
+    QVERIFY2(cpu.elapsedMs() < fake::patient(1000), qPrintable(QString::number(cpu.elapsedMs())));
 }
 
 void TestDashboard::failedApprovalsKeepTheFigures()

@@ -9,6 +9,7 @@
 #include "Fmt.h"
 #include "CustomerFileModel.h"
 #include "ShellModel.h"
+#include "ShownText.h"
 
 #include <QtTest>
 
@@ -49,6 +50,8 @@ void TestSaleScreen::highlightMarksTheFirstMatch_data()
     QTest::newRow("latin accents") << QStringLiteral("Télévision") << QStringLiteral("tele") << QStringLiteral("Télé");
     QTest::newRow("code hit") << QStringLiteral("تلفاز") << QStringLiteral("TV-55") << QString();
     QTest::newRow("blank query") << QStringLiteral("تلفاز") << QStringLiteral("  ") << QString();
+    // Only what the screen shows of a long name is looked through: a hit past it has nothing to mark.
+    QTest::newRow("past what is shown") << QString(ShownText::most, u'a') + QStringLiteral("zz") << QStringLiteral("zz") << QString();
 }
 
 void TestSaleScreen::highlightMarksTheFirstMatch()

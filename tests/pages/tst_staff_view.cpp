@@ -74,10 +74,50 @@ class TestStaffView : public QObject
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void attendanceBoard();
+    void attendanceAvatarsShowWholeCharacters();
     void attendanceByKeyboard_data();
     void attendanceByKeyboard();
     void leavePage();
 };
+
+// Every text drawn under `item`.
+static void drawnTexts(QQuickItem *item, QStringList *out)
+{
+    if (item->inherits("QQuickText"))
+        out->append(item->property("text").toString());
+    for (QQuickItem *child : item->childItems())
+        drawnTexts(child, out);
+}
+
+// A row's avatar shows the initials the server sends whole: a joined emoji, a flag after an
+// emoji and a skin tone are each one character, with the second initial beside it.
+void TestStaffView::attendanceAvatarsShowWholeCharacters()
+{
+    KitTest::Warnings w;
+    Staff s;
+    const QStringList initials{u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u0633"_qs,
+                               u"\U0001F600\U0001F1E9\U0001F1FF"_qs, u"\U0001F44D\U0001F3FD\u0639"_qs};
+    s.server.spoil(QStringLiteral("api/staff/day"), [initials](const J &reply) {
+        J::Object day = reply.rawObj();
+        J::Array rows = reply["rows"].arr();
+        for (qsizetype i = 0; i < initials.size() && i < rows.size(); ++i) {
+            J::Object row = rows[i].rawObj();
+            row.insert(QStringLiteral("initials"), J(initials[i]));
+            rows[i] = J(row);
+        }
+        day.insert(QStringLiteral("rows"), J(rows));
+        return J(day);
+    });
+    QVERIFY(s.open<AttendanceModel>(QStringLiteral("att"), QStringLiteral("attRow0")));
+    for (qsizetype i = 0; i < initials.size(); ++i) {
+        QQuickItem *row = s.shown(QStringLiteral("attRow%1").arg(i));
+        QVERIFY(row);
+        QStringList drawn;
+        drawnTexts(row, &drawn);
+        QVERIFY2(drawn.contains(initials[i]), qPrintable(drawn.join(u" | ")));
+    }
+    NO_WARNINGS(w);
+}
 
 void TestStaffView::attendanceBoard()
 {

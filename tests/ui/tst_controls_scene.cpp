@@ -78,6 +78,7 @@ private Q_SLOTS:
     void noteTakesAClickAnywhere();
     void avatarShowsWholeCharacters_data();
     void avatarShowsWholeCharacters();
+    void avatarCutsALongCharacterBetweenCodePoints();
 };
 
 void TestControlsScene::gallery()
@@ -1105,6 +1106,8 @@ void TestControlsScene::avatarShowsWholeCharacters_data()
     QTest::newRow("tone modifier") << u"\U0001F44D\U0001F3FD Ali"_qs << u"\U0001F44D\U0001F3FDA"_qs;
     QTest::newRow("arabic with marks") << u"\u0645\u064F\u062D\u064E\u0645\u0651\u064E\u062F \u0639\u064E\u0644\u064A"_qs
                                        << u"\u0645\u064F\u0639\u064E"_qs;
+    QTest::newRow("emoji then a flag") << u"\U0001F600 \U0001F1E9\U0001F1FF"_qs << u"\U0001F600\U0001F1E9\U0001F1FF"_qs;
+    QTest::newRow("flag then an emoji") << u"\U0001F1E9\U0001F1FF \U0001F600"_qs << u"\U0001F1E9\U0001F1FF\U0001F600"_qs;
 }
 
 // The avatar shows the initials of a name whole: a joined emoji is one character, not its first
@@ -1129,4 +1132,23 @@ void TestControlsScene::avatarShowsWholeCharacters()
     // A server's text of more characters: its first two, each whole.
     avatar->setProperty("text", initials + initials);
     QCOMPARE(shown->property("text").toString(), initials);
+}
+
+// A character past the avatar's bound (a letter under 100,000 marks outside the basic plane) is
+// cut between two of its code points, never inside a surrogate pair.
+void TestControlsScene::avatarCutsALongCharacterBetweenCodePoints()
+{
+    Warnings warnings;
+    Scene s;
+    QVERIFY(s.load(scene("Avatar { objectName: \"avatar\"; text: \"b\" }"), QSize(60, 60)));
+    QQuickItem *avatar = item(s, "avatar");
+    QVERIFY(avatar);
+    QQuickItem *shown = nullptr;
+    for (QQuickItem *i : allItems(avatar))
+        shown = i->property("text").toString() == u"b"_qs ? i : shown;
+    QVERIFY(shown);
+    avatar->setProperty("text", u"ba"_qs + QString(u"\U0001D167"_qs).repeated(100'000));
+    const QString cut = shown->property("text").toString();
+    QVERIFY2(cut.startsWith(u"ba"_qs) && cut.size() > 2 && !cut.back().isHighSurrogate(), qPrintable(QString::number(cut.size())));
+    QVERIFY2(warnings.all().isEmpty(), qPrintable(warnings.all().join(u'\n')));
 }

@@ -148,6 +148,66 @@ QList<int> textsWithoutFormat(const QString &text)
     return out;
 }
 
+// The Qt Controls items of a stripped QML text that lay out a value's text in a text item of
+// their own, which the kit's bound never reaches: their lines. A control's text or title is
+// drawn by the kit when the control gives it an item of its own (`contentItem`, a dialog's
+// `header`); a `Label` is Qt's own text, never the kit's. Only the names the file gives Qt
+// Controls count: the kit's and the page's own types are told apart by their import.
+QList<int> controlsTextsOfTheirOwn(const QString &text)
+{
+    struct Shown
+    {
+        QString property; // what the control shows
+        QString item;     // what takes the drawing of it over; empty: nothing does
+    };
+    static const QHash<QString, Shown> controls = [] {
+        QHash<QString, Shown> all{{u"Label"_qs, {u"text"_qs, {}}},
+                                  {u"Dialog"_qs, {u"title"_qs, u"header"_qs}},
+                                  {u"Page"_qs, {u"title"_qs, u"header"_qs}},
+                                  {u"GroupBox"_qs, {u"title"_qs, u"label"_qs}}};
+        for (const char16_t *type : {u"MenuItem", u"MenuBarItem", u"Button", u"ToolButton", u"RoundButton",
+                                     u"DelayButton", u"CheckBox", u"RadioButton", u"Switch", u"TabButton",
+                                     u"ItemDelegate", u"CheckDelegate", u"RadioDelegate", u"SwitchDelegate",
+                                     u"SwipeDelegate", u"ToolTip"})
+            all.insert(QString::fromUtf16(type), {u"text"_qs, u"contentItem"_qs});
+        return all;
+    }();
+    // The names the file gives Qt Controls: "" when imported unqualified.
+    static const QRegularExpression import(uR"(^\s*import\s+QtQuick\.Controls(?:\.\w+)?(?:\s+[\d.]+)?(?:\s+as\s+(\w+))?\s*;?\s*$)"_qs,
+                                           QRegularExpression::MultilineOption);
+    QSet<QString> names;
+    for (auto it = import.globalMatch(text); it.hasNext();)
+        names.insert(it.next().captured(1));
+    static const QRegularExpression start(uR"((?<![\w.])(?:(\w+)\.)?([A-Z]\w*)\s*\{)"_qs);
+    QList<int> out;
+    for (auto it = start.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const auto control = controls.constFind(m.captured(2));
+        if (control == controls.cend() || !names.contains(m.captured(1)))
+            continue;
+        // The object's own lines, its children's left out.
+        QString own;
+        int depth = 1;
+        for (qsizetype i = m.capturedEnd(); i < text.size() && depth > 0; ++i) {
+            const QChar c = text.at(i);
+            if (c == u'{')
+                ++depth;
+            else if (c == u'}')
+                --depth;
+            else if (depth == 1)
+                own += c;
+        }
+        const QRegularExpression binding(uR"((?<![\w.])%1\s*:\s*([^\n;]*))"_qs.arg(control->property));
+        const auto bound = binding.match(own);
+        if (!bound.hasMatch() || bound.captured(1).trimmed() == u"\"\""_qs)
+            continue;
+        if (!control->item.isEmpty() && own.contains(QRegularExpression(uR"((?<![\w.])%1\s*:)"_qs.arg(control->item))))
+            continue;
+        out.append(int(text.left(m.capturedStart()).count(u'\n')) + 1);
+    }
+    return out;
+}
+
 // The lists `text` walks that a property holds: a dotted path (`m.rows`) or a property of the
 // file itself (or a script's name for either), other than a read-only one bound to a list
 // written in place. A call's result
@@ -226,6 +286,8 @@ private Q_SLOTS:
     void formatScannerSeesOwnBindingsOnly();
     void noWalkOverAListProperty();
     void noSharedToolTip();
+    void controlsShowValuesThroughTheKit();
+    void controlsTextScanner();
     void noDirectionMarksJoinedInQml();
     void kitImportedAfterQtQuick();
     void importScanner_data();
@@ -417,6 +479,46 @@ void TestQmlRules::noSharedToolTip()
     }
     QVERIFY2(files.size() > 20, "the program's QML files were not found");
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+// A control of Qt's that shows a value (a month from the server in a menu) hands its text to the
+// kit's Text (the kit's `MenuEntry`, a `contentItem` of its own): Qt's own text item lays out a
+// text of megabytes whole, and a menu of one such month took seconds to build.
+void TestQmlRules::controlsShowValuesThroughTheKit()
+{
+    QStringList found;
+    const QStringList files = programQml();
+    for (const QString &path : files) {
+        for (const int line : controlsTextsOfTheirOwn(code(path)))
+            found.append(QStringLiteral("%1:%2: a Qt control lays out a value's text itself").arg(shortName(path)).arg(line));
+    }
+    QVERIFY2(files.size() > 20, "the program's QML files were not found");
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+void TestQmlRules::controlsTextScanner()
+{
+    const QString sample = strip(uR"(import QtQuick
+import QtQuick.Controls as QC
+import Teravo.UI
+Item {
+    QC.MenuItem { text: modelData.caption }
+    QC.MenuItem { text: "fixed" }
+    QC.MenuItem { text: x; contentItem: Text { textFormat: Text.PlainText; text: parent.text } }
+    MenuEntry { text: x }
+    Button { text: x }
+    QC.Label { text: x
+        textFormat: Text.PlainText }
+    QC.Dialog { title: x }
+    QC.Dialog { title: x; header: Item { } }
+    T.ItemDelegate { text: x }
+    QC.Menu { delegate: QC.MenuItem {
+        Item { contentItem: null }
+        text: x } }
+})"_qs);
+    QCOMPARE(controlsTextsOfTheirOwn(sample), QList<int>({5, 10, 12, 15}));
+    // Unqualified names are Qt's only when the file imports Qt Controls unqualified.
+    QCOMPARE(controlsTextsOfTheirOwn(strip(u"import QtQuick.Controls\nItem { Button { text: x } }"_qs)), QList<int>({2}));
 }
 
 void TestQmlRules::kitImportedAfterQtQuick()

@@ -30,7 +30,8 @@ teravo_add_views_test(tst_longtexts SOURCES tst_longtexts.cpp ShellScene.h
   PARTS menuPagesKeepTextsInside fileTabsHold openedPagesHold
         pagesHold,lateTableKeepsItsWidth,aHugeNameDrawsAtOnce,purchasesAndOrdersHold)
 
-# A reply holding a text of 10 MB on every menu page and a customer's file: each draws at once.
+# A reply holding a text of 10 MB on every menu page and a customer's file, and in the searches
+# and the older months' menu: each draws or answers at once.
 # Every menu page once for each member made huge, some 35 pages eight times over: in parts of a
 # few members each, side by side.
 teravo_add_views_test(tst_hugetexts SOURCES tst_hugetexts.cpp ShellScene.h
@@ -38,7 +39,8 @@ teravo_add_views_test(tst_hugetexts SOURCES tst_hugetexts.cpp ShellScene.h
   PARTS "everyPageDrawsAtOnce:names and notes"
         "everyPageDrawsAtOnce:phones,everyPageDrawsAtOnce:months"
         "everyPageDrawsAtOnce:status labels,everyPageDrawsAtOnce:warehouse names"
-        "everyPageDrawsAtOnce:shop names,everyPageDrawsAtOnce:box names,everyPageDrawsAtOnce:figures")
+        "everyPageDrawsAtOnce:shop names,everyPageDrawsAtOnce:box names,everyPageDrawsAtOnce:figures"
+        searchesAndMenusAnswerAtOnce,afterSaleRowHoldsItsTexts)
 
 # The keyboard at the smallest window: modals hold it, forms open at their first field, clicks
 # take it off the sidebar, picks keep it in their form, sideways tables show the focus.

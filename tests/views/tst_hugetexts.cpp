@@ -7,11 +7,17 @@
 #include "ShellScene.h"
 
 #include "CustomerFileModel.h"
+#include "PurchaseInvoiceModel.h"
+#include "PurchasesModel.h"
 #include "ShownText.h"
 #include "ThreadCpu.h"
 
 #include <QQuickItem>
 #include <QQuickStyle>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Teravo_PagesPlugin)
@@ -102,6 +108,169 @@ qsizetype longestShown(const QQuickItem *item)
     return most;
 }
 
+// --- searches and menus ---
+
+// A reply's first text under `key` made `text`.
+J withFirst(const J &reply, const QString &key, const QString &text)
+{
+    bool done = false;
+    return huge(reply, Member{"", {key}, text, {}}, done);
+}
+
+// A name of 10 MB that opens with `head`: the step whose reply brought it, so a test knows the
+// reply is in, and the typed text, so the search has a hit to mark.
+QString hugeName(const QString &head)
+{
+    return padded(head + u' ', QChar(0x0645));
+}
+
+// One thing the user does: `act`, then `done` says the page has answered it (the reply is in).
+struct Step
+{
+    const char *what;
+    std::function<void(Screen &, const QString &stamp)> act;
+    std::function<bool(Screen &, const QString &stamp)> done;
+};
+
+// A search or menu over replies one member of which is huge: `spoil` makes the replies so,
+// each naming the step it answers (`stamp`); the steps are measured one by one.
+struct Probe
+{
+    const char *what;
+    std::function<void(SampleServer &, std::shared_ptr<std::atomic<int>> step)> spoil;
+    QList<Step> steps;
+};
+
+QString stampOf(int step)
+{
+    return QStringLiteral("S%1").arg(step);
+}
+
+// Spoils `path`: the first text under `key` of each reply is a huge name opening with `head` and
+// the stamp of the step under way.
+auto hugeFirst(const QString &path, const QString &key, const QString &head)
+{
+    return [path, key, head](SampleServer &server, std::shared_ptr<std::atomic<int>> step) {
+        server.spoil(path, [key, head, step](const J &reply) {
+            return withFirst(reply, key, hugeName(head + u' ' + stampOf(step->load())));
+        });
+    };
+}
+
+template <typename M>
+M *pageOf(Screen &s)
+{
+    return dynamic_cast<M *>(s.shell()->page().get());
+}
+
+bool rowStartsWith(const QVariant &row, const char *key, const QString &head)
+{
+    return row.toMap().value(QString::fromLatin1(key)).toString().startsWith(head);
+}
+
+// The first row of a list property names the step.
+auto firstRowOf(const char *list, const QString &head)
+{
+    return [list, head](Screen &s, const QString &stamp) {
+        PageModel *page = s.shell()->page().get();
+        const QVariantList rows = page ? page->property(list).toList() : QVariantList();
+        return !rows.isEmpty() && rowStartsWith(rows.first(), "name", head + u' ' + stamp);
+    };
+}
+
+QObject *olderMonthsMenu(Screen &s)
+{
+    QQuickItem *button = s.shown(QStringLiteral("olderMonths"));
+    return button ? button->findChild<QObject *>(QStringLiteral("olderMonthsMenu")) : nullptr;
+}
+
+const QList<Probe> &probes()
+{
+    static const QList<Probe> all{
+        {"quick search",
+         hugeFirst(QStringLiteral("api/customers"), QStringLiteral("fullName"), QStringLiteral("أمين")),
+         [] {
+             const auto hitsShow = [](Screen &s, const QString &stamp) {
+                 return s.quick().isOpen() && !s.quick().hits().isEmpty()
+                     && s.quick().hits().first()["fullName"].str().startsWith(QStringLiteral("أمين ") + stamp);
+             };
+             return QList<Step>{
+                 {"two letters", [](Screen &s, const QString &) { s.shell()->setSearchText(QStringLiteral("أم")); }, hitsShow},
+                 {"one more letter", [](Screen &s, const QString &) { s.shell()->setSearchText(QStringLiteral("أمي")); }, hitsShow},
+             };
+         }()},
+        {"purchases' supplier search",
+         hugeFirst(QStringLiteral("api/suppliers"), QStringLiteral("name"), QStringLiteral("F-0")),
+         [] {
+             const auto suppliersShow = [](Screen &s, const QString &stamp) {
+                 auto *page = pageOf<PurchasesModel>(s);
+                 return page && page->supplierList()->rows().size() > 0
+                     && page->supplierList()->rows().first().value(QStringLiteral("name")).toString().startsWith(QStringLiteral("F-0 ") + stamp);
+             };
+             return QList<Step>{
+                 {"the tab", [](Screen &s, const QString &) {
+                      s.shell()->navigate(QStringLiteral("purch"));
+                      if (QTest::qWaitFor([&] { return pageOf<PurchasesModel>(s) != nullptr; }, fake::patient(60000)))
+                          pageOf<PurchasesModel>(s)->setTab(QStringLiteral("suppliers"));
+                  }, suppliersShow},
+                 {"the query typed", [](Screen &s, const QString &) { pageOf<PurchasesModel>(s)->setSupplierQuery(QStringLiteral("F")); }, suppliersShow},
+                 {"two more keys", [](Screen &s, const QString &) { pageOf<PurchasesModel>(s)->setSupplierQuery(QStringLiteral("F-0")); }, suppliersShow},
+             };
+         }()},
+        {"purchase invoice's searches",
+         [](SampleServer &server, std::shared_ptr<std::atomic<int>> step) {
+             hugeFirst(QStringLiteral("api/suppliers"), QStringLiteral("name"), QStringLiteral("F-0"))(server, step);
+             hugeFirst(QStringLiteral("api/purchases/items"), QStringLiteral("name"), QStringLiteral("F-0"))(server, step);
+         },
+         {
+             {"the editor", [](Screen &s, const QString &) {
+                  s.shell()->push(PageModel::make<PurchaseInvoiceModel>(s.shell(), std::nullopt, true, std::nullopt));
+              }, [](Screen &s, const QString &) { return pageOf<PurchaseInvoiceModel>(s) && s.pageSettled(); }},
+             {"the supplier list", [](Screen &s, const QString &) { pageOf<PurchaseInvoiceModel>(s)->toggleSupplier(); },
+              firstRowOf("supplierRows", QStringLiteral("F-0"))},
+             {"a supplier typed", [](Screen &s, const QString &) { pageOf<PurchaseInvoiceModel>(s)->setSupplierQuery(QStringLiteral("F-0")); },
+              firstRowOf("supplierRows", QStringLiteral("F-0"))},
+             {"an item typed", [](Screen &s, const QString &) {
+                  if (pageOf<PurchaseInvoiceModel>(s)->supplierOpen())
+                      pageOf<PurchaseInvoiceModel>(s)->toggleSupplier();
+                  pageOf<PurchaseInvoiceModel>(s)->setItemQuery(QStringLiteral("12"));
+              }, firstRowOf("itemRows", QStringLiteral("F-0"))},
+         }},
+        {"shop names at sign-in",
+         [](SampleServer &server, std::shared_ptr<std::atomic<int>>) {
+             server.spoilEvery([](const J &reply) {
+                 bool done = false;
+                 return huge(reply, members().at(5), done);   // the shop names
+             });
+         },
+         {}},
+        {"older months",
+         // The oldest month's key is no month: a label of 10 MB for the menu.
+         [](SampleServer &server, std::shared_ptr<std::atomic<int>>) {
+             server.spoil(QStringLiteral("api/deductions/months"), [](const J &reply) {
+                 J::Array months = reply.arr();
+                 if (months.size() > 8) {
+                     J::Object last = months.last().rawObj();
+                     last.insert(QStringLiteral("month"), J(padded(QString(), QChar(0x0645))));
+                     last.remove(QStringLiteral("label"));
+                     months.last() = J(last);
+                 }
+                 return J(months);
+             });
+         },
+         {
+             {"the page", [](Screen &s, const QString &) { s.shell()->navigate(QStringLiteral("rec")); },
+              [](Screen &s, const QString &) { return s.pageSettled(QStringLiteral("olderMonths")); }},
+             {"the menu", [](Screen &s, const QString &) { s.click(s.shown(QStringLiteral("olderMonths"))); },
+              [](Screen &s, const QString &) {
+                  QObject *menu = olderMonthsMenu(s);
+                  return menu && menu->property("opened").toBool();
+              }},
+         }},
+    };
+    return all;
+}
+
 } // namespace
 
 class TestHugeTexts : public QObject
@@ -111,6 +280,9 @@ private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void everyPageDrawsAtOnce_data();
     void everyPageDrawsAtOnce();
+    void searchesAndMenusAnswerAtOnce_data();
+    void searchesAndMenusAnswerAtOnce();
+    void afterSaleRowHoldsItsTexts();
 };
 
 void TestHugeTexts::everyPageDrawsAtOnce_data()
@@ -163,6 +335,105 @@ void TestHugeTexts::everyPageDrawsAtOnce()
             slow << QStringLiteral("%1: %2 ms of CPU at one turn, a text of %3").arg(key).arg(hold.heldMs()).arg(longest);
     }
     QVERIFY2(slow.isEmpty(), qPrintable(slow.join(u'\n')));
+    NO_WARNINGS(w);
+}
+
+void TestHugeTexts::searchesAndMenusAnswerAtOnce_data()
+{
+    QTest::addColumn<int>("probe");
+    for (int i = 0; i < probes().size(); ++i)
+        QTest::newRow(probes().at(i).what) << i;
+}
+
+// Each step of a search or a menu over a reply holding a name of 10 MB (a customer's in the
+// quick search, a supplier's or an item's as the user types, a month's key no month can be read
+// from in the older months' menu) answers at once, and no text on screen (the window's
+// pop-ups included) holds more than the kit lays out.
+void TestHugeTexts::searchesAndMenusAnswerAtOnce()
+{
+    QFETCH(int, probe);
+    const Probe &p = probes().at(probe);
+    KitTest::Warnings w;
+    Screen s;
+    s.size = QSize(1180, 760);
+    const auto step = std::make_shared<std::atomic<int>>(0);
+    p.spoil(s.server, step);
+    fake::WindowHold hold;
+    QStringList slow;
+    // Signing in opens the first page over the same replies.
+    hold.start();
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.pageSettled(QString(), fake::patient(60000)));
+    hold.stop();
+    if (!hold.atOnce())
+        slow << QStringLiteral("signing in: %1 ms of CPU at one turn").arg(hold.heldMs());
+    for (int i = 0; i < p.steps.size(); ++i) {
+        const Step &at = p.steps.at(i);
+        step->store(i);
+        const QString stamp = stampOf(i);
+        hold.start();
+        at.act(s, stamp);
+        const bool answered = QTest::qWaitFor([&] { return at.done(s, stamp); }, fake::patient(60000));
+        bool drawn = false;
+        const auto frames = QObject::connect(s.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
+        s.window()->update();
+        const bool swapped = QTest::qWaitFor([&] { return drawn; }, fake::patient(60000));
+        QObject::disconnect(frames);
+        hold.stop();
+        QVERIFY2(answered && swapped, at.what);
+        const qsizetype longest = longestShown(s.window()->contentItem());
+        if (!hold.atOnce() || longest > ShownText::most)
+            slow << QStringLiteral("%1: %2 ms of CPU at one turn, a text of %3").arg(QString::fromLatin1(at.what)).arg(hold.heldMs()).arg(longest);
+    }
+    QVERIFY2(slow.isEmpty(), qPrintable(slow.join(u'\n')));
+    NO_WARNINGS(w);
+}
+
+// An after-sale request whose reason and effect are each 10 MB of markup characters with no
+// place to break a line: the row is as tall as its texts wrap, which stand one under the other
+// inside it, and the next row starts below them.
+void TestHugeTexts::afterSaleRowHoldsItsTexts()
+{
+    KitTest::Warnings w;
+    Screen s;
+    s.size = QSize(1180, 760);
+    const QString text = QStringLiteral("<b>&").repeated(hugeUnits / 4);
+    s.server.spoil(QStringLiteral("api/aftersale"), [text](const J &reply) {
+        J::Object out = reply.rawObj();
+        J::Array items = reply["items"].arr();
+        if (!items.isEmpty()) {
+            J::Object first = items.first().rawObj();
+            first.insert(QStringLiteral("reason"), J(text));
+            first.insert(QStringLiteral("effect"), J(text));
+            items.first() = J(first);
+        }
+        out.insert(QStringLiteral("items"), J(items));
+        return J(out);
+    });
+    QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
+    QVERIFY(s.pageSettled(QString(), fake::patient(60000)));
+    s.shell()->navigate(QStringLiteral("aftersale"));
+    QVERIFY(s.pageSettled(QStringLiteral("requestRow0"), fake::patient(60000)));
+    QQuickItem *row = s.shown(QStringLiteral("requestRow0"));
+    // The list makes the next row only when it comes into sight.
+    QQuickItem *next = s.item(QStringLiteral("requestRow1"));
+    QVERIFY(row);
+    const auto box = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    QStringList faults;
+    qreal above = box(row).top();
+    for (const char *name : {"requestReason", "requestEffect", "requestMeta"}) {
+        QQuickItem *t = Screen::findItem(row, QString::fromLatin1(name));
+        QVERIFY(t);
+        const QRectF at = box(t);
+        if (t->height() + 0.5 < t->implicitHeight() || at.top() + 0.5 < above || at.bottom() > box(row).bottom() + 0.5)
+            faults << QStringLiteral("%1 stands at %2–%3, %4 high of %5, in a row at %6–%7")
+                          .arg(QString::fromLatin1(name)).arg(at.top()).arg(at.bottom()).arg(t->height())
+                          .arg(t->implicitHeight()).arg(box(row).top()).arg(box(row).bottom());
+        above = at.bottom();
+    }
+    if (next && box(next).top() + 0.5 < box(row).bottom())
+        faults << QStringLiteral("the next row starts at %1, above the first's end at %2").arg(box(next).top()).arg(box(row).bottom());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     NO_WARNINGS(w);
 }
 

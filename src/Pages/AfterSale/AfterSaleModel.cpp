@@ -721,7 +721,7 @@ QVariantMap AfterSaleModel::rowOf(const J &row)
         {QStringLiteral("reasonLine"),
          Bidi::rtl(QStringLiteral("<font color=\"#7A8498\">السبب: </font>") + ShownText::escaped(Bidi::words(ShownText::bound(row["reason"].str()))))},
         // Sentences the server writes whole: an amount or a count inside reads as one block.
-        {QStringLiteral("effect"), Bidi::rtl(Bidi::words(row["effect"].str()))},
+        {QStringLiteral("effect"), Bidi::rtl(Bidi::words(ShownText::bound(row["effect"].str())))},
         {QStringLiteral("meta"), meta(row)},
         {QStringLiteral("amount"), amountText(row)},
     };

@@ -36,8 +36,10 @@ Item {
             Icon { anchors.centerIn: parent; kind: root.r.icon; size: 18; color: C.primary; stroke: 1.8 }
         }
 
-        ColumnLayout {
-            // Takes the width the amount and the actions leave; long texts wrap inside it.
+        // Takes the width the amount and the actions leave; long texts wrap inside it. A stack,
+        // not a column layout: a layout takes a wrapped text's height before the text has its
+        // width, and a reason or effect of many lines ran over the rows below.
+        Stack {
             Layout.fillWidth: true
             Layout.preferredWidth: 0
             Layout.minimumWidth: 0
@@ -45,7 +47,6 @@ Item {
             spacing: 2
 
             RowLayout {
-                Layout.fillWidth: true
                 spacing: 8
                 // As wide as the title reads, giving way with an ellipsis to the badge; a click,
                 // Space or Return opens the customer's file.
@@ -67,7 +68,6 @@ Item {
             Text {
                 textFormat: Text.StyledText
                 objectName: "requestReason"
-                Layout.fillWidth: true
                 text: root.r.reasonLine
                 color: C.ink2
                 font: Font.plex(13, Font.Regular)
@@ -77,7 +77,6 @@ Item {
             // The chip is as wide as its text's longest line; a long text wraps in the column.
             Item {
                 objectName: "requestEffect"
-                Layout.fillWidth: true
                 implicitHeight: effect.contentHeight + 8
                 Rectangle {
                     anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
@@ -99,7 +98,6 @@ Item {
             Text {
                 textFormat: Text.PlainText
                 objectName: "requestMeta"
-                Layout.fillWidth: true
                 text: root.r.meta
                 color: C.muted
                 font: Font.plex(11.5, Font.Regular)

@@ -215,7 +215,8 @@ QVariantList AttendanceModel::rowList() const
         };
         const J distance = r["distanceMeters"];
         out.append(QVariantMap{
-            {QStringLiteral("initials"), Fmt::capped(r["initials"].str(), 4)},
+            // Whole: the avatar shows its first two characters, each whole, and reads no more.
+            {QStringLiteral("initials"), r["initials"].str()},
             {QStringLiteral("fullName"), Fmt::capped(r["fullName"].str())},
             {QStringLiteral("jobTitle"), Fmt::capped(r["jobTitle"].str())},
             {QStringLiteral("shopName"), Fmt::capped(r["shopName"].str())},

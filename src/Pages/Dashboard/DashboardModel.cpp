@@ -385,7 +385,7 @@ QVariantList DashboardModel::shopRows() const
         top = std::max(top, s["amount"].num());
     for (const J &s : shops) {
         const double amount = s["amount"].num();
-        out.append(QVariantMap{{QStringLiteral("name"), s["shopName"].str()},
+        out.append(QVariantMap{{QStringLiteral("name"), Fmt::capped(s["shopName"].str())},
                                {QStringLiteral("amount"), lrm + Fmt::compact(amount) + QStringLiteral(" DA")},
                                {QStringLiteral("bar"), std::max(amount / top * shopBarBest, shopBarLeast)}});
     }
@@ -410,7 +410,11 @@ QVariantList DashboardModel::approvalRows() const
 {
     QVariantList out;
     for (const J &row : approvals_) {
+        // Each part as a line may show it: joined whole, a shop's name of megabytes was copied
+        // and scanned at every read of the rows.
         const QString name = Fmt::capped(row["title"].str());
+        const QString shop = Fmt::capped(row["shopName"].str());
+        const QString subtitle = Fmt::capped(row["subtitle"].str());
         QString title = name;
         QString figure;
         const J amount = row["amount"];
@@ -424,10 +428,10 @@ QVariantList DashboardModel::approvalRows() const
                                {QStringLiteral("title"), title},
                                {QStringLiteral("name"), Bidi::part(name)},
                                {QStringLiteral("amount"), figure.isEmpty() ? QString() : Bidi::rtl(QStringLiteral(" · ") + figure)},
-                               {QStringLiteral("sub"), Bidi::line({row["shopName"].str(), row["subtitle"].str()})},
+                               {QStringLiteral("sub"), Bidi::line({shop, subtitle})},
                                // The second line when the first cannot hold the name whole beside
                                // its amount: the amount leads it.
-                               {QStringLiteral("subWithAmount"), Bidi::line({figure, row["shopName"].str(), row["subtitle"].str()})}});
+                               {QStringLiteral("subWithAmount"), Bidi::line({figure, shop, subtitle})}});
     }
     return out;
 }

@@ -47,7 +47,7 @@ Item {
         y: root.height + 4
         Repeater {
             model: root.m.olderMonths
-            delegate: QC.MenuItem {
+            delegate: MenuEntry {
                 required property var modelData
                 text: modelData.caption
                 font: Font.plex(12.5, Font.Regular)

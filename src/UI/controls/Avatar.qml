@@ -4,7 +4,8 @@ import Teravo.UI
 
 // A short text (initials, see Fmt::initials) on a coloured circle. Initials a server sends are
 // shown as their first two characters, each whole (a joined emoji or a flag is one): any more
-// would run out of the circle.
+// would run out of the circle. Pages hand them over uncut: the avatar reads no more than it
+// shows, and a cut in code units halves a joined emoji or a flag.
 Rectangle {
     id: root
 

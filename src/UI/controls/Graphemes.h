@@ -15,7 +15,8 @@ public:
     using QObject::QObject;
 
     // Read of a character at most: a text of megabytes costs nothing, and a character longer than
-    // this (a letter under hundreds of marks) is cut there.
+    // this (a letter under hundreds of marks) is cut there, between two code points, never inside
+    // a surrogate pair.
     static constexpr qsizetype longest = 32;
 
     // The first `count` characters of `text`, whole.
