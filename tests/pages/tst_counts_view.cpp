@@ -28,8 +28,7 @@ struct Counts : Screen
         if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_inv"))) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
-        return QTest::qWaitFor([&] { return shell()->activeKey() == QLatin1String("inv") && m() && !m()->isBusy() && settled(); },
-                               10000);
+        return settle([&] { return shell()->activeKey() == QLatin1String("inv") && m(); }, QStringLiteral("the counts"));
     }
     bool settled() const
     {
@@ -37,7 +36,7 @@ struct Counts : Screen
         return v && v->property("page").value<QObject *>() == shell()->pageObject();
     }
     CountsModel *m() const { return dynamic_cast<CountsModel *>(shell()->page().get()); }
-    bool idle() const { return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000); }
+    bool idle() const { return settle({}); }
     QQuickItem *item(const QString &name) const { return findItem(pageView(), name); }
     QQuickItem *shown(const QString &name) const
     {

@@ -34,7 +34,7 @@ struct Purchases : Screen
         if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_purch"))) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
-        return QTest::qWaitFor([&] { return list() && list()->rowsLoaded() && !list()->isBusy() && settled(); }, 10000);
+        return settle([&] { return list() && list()->rowsLoaded(); }, QStringLiteral("the purchases' rows"));
     }
     bool settled() const
     {

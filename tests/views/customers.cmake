@@ -24,10 +24,20 @@ teravo_add_views_test(tst_everypage SOURCES tst_everypage.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin)
 
 # Pages against a hostile server (every text 100,000 letters longer, every number 1e308).
-# In four parts that run side by side: walked whole, it nears its time limit.
+# In parts that run side by side: walked whole, it nears its time limit. The customer file's tabs
+# run a part each, with the five lengths of its texts.
+set(file_tabs)
+foreach(tab schedule payments deductions history settle docs videos "docs opened on it" "docs read" "videos with clips")
+  set(rows)
+  foreach(length "sample data" 300 2500 20000 "one long name")
+    list(APPEND rows "fileTabsHold:${tab} ${length}")
+  endforeach()
+  list(JOIN rows "," part)
+  list(APPEND file_tabs "${part}")
+endforeach()
 teravo_add_views_test(tst_longtexts SOURCES tst_longtexts.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin
-  PARTS menuPagesKeepTextsInside fileTabsHold openedPagesHold
+  PARTS menuPagesKeepTextsInside ${file_tabs} openedPagesHold
         pagesHold,lateTableKeepsItsWidth,aHugeNameDrawsAtOnce,purchasesAndOrdersHold)
 
 # A reply holding a text of 10 MB on every menu page and a customer's file: each draws at once.

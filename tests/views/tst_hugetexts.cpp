@@ -132,7 +132,7 @@ void TestHugeTexts::everyPageDrawsAtOnce()
         return huge(reply, huge10, done);
     });
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(s.pageSettled(QString(), fake::patient(60000)));
+    QVERIFY(s.pageSettled());
 
     QStringList keys;
     for (const NavGroup &g : s.shell()->groups())
@@ -150,12 +150,8 @@ void TestHugeTexts::everyPageDrawsAtOnce()
                                                                std::nullopt));
         else
             s.shell()->navigate(key);
-        const bool settled = s.pageSettled(QString(), fake::patient(60000));
-        bool drawn = false;
-        const auto frames = QObject::connect(s.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
-        s.window()->update();
-        const bool swapped = QTest::qWaitFor([&] { return drawn; }, fake::patient(60000));
-        QObject::disconnect(frames);
+        const bool settled = s.pageSettled();
+        const bool swapped = KitTest::frames(s.window(), 1);
         hold.stop();
         QVERIFY2(settled && swapped, qPrintable(key));
         const qsizetype longest = longestShown(s.pageView());

@@ -104,7 +104,7 @@ struct Walk : Screen
     }
     bool idle() const
     {
-        return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000) && pageShown();
+        return settle({}) && pageShown();
     }
     // Every list of the page shown made again, each row's height read as the list reads it
     // when placing the row. Answers the lists whose rows came without a height, empty if none.
@@ -376,7 +376,7 @@ void TestPageWalk::everyListKnowsItsRowsAtOnce()
     for (const QString &key : std::as_const(keys)) {
         s.shell()->navigate(key);
         QVERIFY2(s.pageShown(), qPrintable(key));
-        QVERIFY2(QTest::qWaitFor([&] { return !s.shell()->page()->isBusy(); }, 10000), qPrintable(key));
+        QVERIFY2(s.settle({}), qPrintable(key));
         QVERIFY2(KitTest::still(s.pageView()), qPrintable(key));
         const QString fault = s.rowsMadeWithoutHeight();
         QVERIFY2(fault.isEmpty(), qPrintable(key + u' ' + fault));
