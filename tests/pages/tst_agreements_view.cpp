@@ -206,7 +206,7 @@ void TestAgreementsView::readOnlyForPayments()
     QCOMPARE(s.cheque()->agreementId(), m->items().at(1).id());
     QTRY_VERIFY(s.shown(QStringLiteral("chqBack")));
     s.click(QStringLiteral("chqBack"));
-    QTRY_VERIFY(s.agr() && s.settled());
+    QVERIFY(s.settle([&] { return s.agr() && s.settled(); }));
     NO_WARNINGS(w);
 }
 
@@ -322,7 +322,7 @@ void TestAgreementsView::chequeByMouseAndKeyboard()
     QCOMPARE(s.cheque(), m);
     QCOMPARE(m->chequeNo(), QStringLiteral("77"));
     s.click(QStringLiteral("chqBack"));
-    QTRY_VERIFY(s.agr() && s.settled());
+    QVERIFY(s.settle([&] { return s.agr() && s.settled(); }));
     NO_WARNINGS(w);
 }
 

@@ -164,13 +164,13 @@ struct Screen
         return settle([&] { return first.isEmpty() || shown(first); }, first.isEmpty() ? QString() : first + QStringLiteral(" shown"))
             && still(pageView());
     }
-    // Waits until the page the shell holds has loaded, the page area shows it with its fade
-    // over, and `done` holds, however slowly the machine goes: it fails on a fault measured on
-    // the way (see KitTest::settle), and then says on stderr what the page still waited for,
-    // `what` naming `done`.
-    bool settle(const std::function<bool()> &done, const QString &what = QString()) const
+    // Waits until the page the shell holds has loaded (unless `loaded` is false), the page area
+    // shows it with its fade over, and `done` holds, however slowly the machine goes: it fails on
+    // a fault measured on the way (see KitTest::settle), and then says on stderr what the page
+    // still waited for, `what` naming `done`.
+    bool settle(const std::function<bool()> &done, const QString &what = QString(), bool loaded = true) const
     {
-        const QString fault = KitTest::settle(window(), [&] { return waitingFor(done, what); }, [&] {
+        const QString fault = KitTest::settle(window(), [&] { return waitingFor(done, what, loaded); }, [&] {
             PageModel *page = shell()->page().get();
             return page && page->isBusy();
         });
@@ -179,13 +179,13 @@ struct Screen
         return fault.isEmpty();
     }
     // What the page the shell holds still waits for before it settles (empty when nothing).
-    QString waitingFor(const std::function<bool()> &done, const QString &what) const
+    QString waitingFor(const std::function<bool()> &done, const QString &what, bool loaded = true) const
     {
         PageModel *page = shell()->page().get();
         const QString name = QString::fromLatin1(page ? page->metaObject()->className() : "no page");
         if (!page)
             return QStringLiteral("a page");
-        if (page->isBusy())
+        if (loaded && page->isBusy())
             return name + QStringLiteral(": its load (the server's reply)");
         if (!pageView() || pageView()->property("page").value<QObject *>() != shell()->pageObject())
             return name + QStringLiteral(": its view in the page area");

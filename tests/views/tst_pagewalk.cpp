@@ -66,15 +66,12 @@ struct Walk : Screen
     // The page area has faded in on the page the shell holds.
     bool pageShown() const
     {
-        return QTest::qWaitFor([&] {
-            return showsPage();
-        }, 5000);
+        return settle({}, {}, false);
     }
     bool fileShown(const QString &id) const
     {
-        return QTest::qWaitFor([&] {
-            return file() && file()->customerId == id && file()->file() && !file()->isBusy();
-        }, 5000) && pageShown() && QTest::qWaitFor([&] { return shown(QStringLiteral("fileHeader")) != nullptr; }, 2000);
+        return settle([&] { return file() && file()->customerId == id && file()->file() && shown(QStringLiteral("fileHeader")); },
+                      QStringLiteral("the file ") + id);
     }
     // The rows of the page shown that take a click (the kit's TR with an action), whose middle
     // is in sight: inside the page and inside every clipping item around them.
