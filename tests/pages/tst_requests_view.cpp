@@ -378,7 +378,7 @@ void TestRequestsView::advancesPage()
     // The desk's tab leads to the advances page.
     s.click(s.shown("reqTab_advances"));
     const auto advances = [&] { return qobject_cast<AdvancesModel *>(s.shell()->page().get()); };
-    QVERIFY(s.settle([&] { return advances() != nullptr; }, QStringLiteral("the advances")));
+    QVERIFY(s.Screen::settle([&] { return advances() != nullptr; }, QStringLiteral("the advances")));
     AdvancesModel *m = advances();
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("advances"));
     QTRY_VERIFY(s.shown("advancesRow0") && s.shown("custodyRow0"));
