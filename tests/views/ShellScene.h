@@ -187,10 +187,10 @@ struct Screen
             return QStringLiteral("a page");
         if (loaded && page->isBusy())
             return name + QStringLiteral(": its load (the server's reply)");
-        if (!pageView() || pageView()->property("page").value<QObject *>() != shell()->pageObject())
-            return name + QStringLiteral(": its view in the page area");
         if (rules()->fadingCount() != 0)
             return name + QStringLiteral(": the page area's fade");
+        if (!pageView() || pageView()->property("page").value<QObject *>() != shell()->pageObject())
+            return name + QStringLiteral(": its view in the page area");
         if (done && !done())
             return name + QStringLiteral(": ") + (what.isEmpty() ? QStringLiteral("the test's condition") : what);
         return {};
