@@ -58,14 +58,13 @@ teravo_add_views_test(tst_longtexts SOURCES tst_longtexts.cpp ShellScene.h
         pagesHold,lateTableKeepsItsWidth,aHugeNameDrawsAtOnce,purchasesAndOrdersHold)
 
 # A reply holding a text of 10 MB on every menu page and a customer's file: each draws at once.
-# Every menu page once for each member made huge, some 35 pages eight times over: in parts of a
-# few members each, side by side.
+# Every menu page once for each member made huge, some 35 pages eight times over: a part for
+# each member, side by side.
 teravo_add_views_test(tst_hugetexts SOURCES tst_hugetexts.cpp ShellScene.h
   LIBS TeravoPages TeravoPagesplugin
-  PARTS "everyPageDrawsAtOnce:names and notes"
-        "everyPageDrawsAtOnce:phones,everyPageDrawsAtOnce:months"
-        "everyPageDrawsAtOnce:status labels,everyPageDrawsAtOnce:warehouse names"
-        "everyPageDrawsAtOnce:shop names,everyPageDrawsAtOnce:box names,everyPageDrawsAtOnce:figures")
+  PARTS "everyPageDrawsAtOnce:names and notes" "everyPageDrawsAtOnce:phones" "everyPageDrawsAtOnce:months"
+        "everyPageDrawsAtOnce:status labels" "everyPageDrawsAtOnce:warehouse names"
+        "everyPageDrawsAtOnce:shop names" "everyPageDrawsAtOnce:box names" "everyPageDrawsAtOnce:figures")
 
 # The keyboard at the smallest window: modals hold it, forms open at their first field, clicks
 # take it off the sidebar, picks keep it in their form, sideways tables show the focus.
