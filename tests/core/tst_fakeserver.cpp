@@ -108,6 +108,7 @@ private Q_SLOTS:
     void scriptedSequence();
     void delayDoesNotBlockOthers();
     void neverAnswersUntilClientGivesUp();
+    void gateHoldsUntilOpened();
     void bodiesAreLoggedExactly_data();
     void bodiesAreLoggedExactly();
     void concurrentRequestsInArrivalOrder();
@@ -280,6 +281,38 @@ void TestFakeServer::delayDoesNotBlockOthers()
     QVERIFY2(clock.elapsed() >= 280, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(slow->readAll(), QByteArray("slow"));
     QCOMPARE(fast->readAll(), QByteArray("fast"));
+}
+
+// Replies held at a gate come when the test opens it, not before, each on its connection (which
+// then serves its next request); one whose client gave up is forgotten; later ones pass at once.
+void TestFakeServer::gateHoldsUntilOpened()
+{
+    FakeServer server;
+    QVERIFY(server.listen());
+    auto gate = std::make_shared<fake::Gate>();
+    server.on("GET", "api/held", Reply::raw("held").heldBy(gate));
+    server.on("GET", "api/free", Reply::raw("free"));
+    QNetworkAccessManager nam;
+    std::unique_ptr<QNetworkReply> first(send(nam, server, "GET", "api/held"));
+    std::unique_ptr<QNetworkReply> second(send(nam, server, "GET", "api/held"));
+    std::unique_ptr<QNetworkReply> dropped(send(nam, server, "GET", "api/held"));
+    QVERIFY(server.waitForRequests(3));
+    QTRY_COMPARE(gate->held(), 3);
+    dropped->abort();
+    QTRY_COMPARE(gate->held(), 2);
+    // The held ones wait whatever else the server answers meanwhile.
+    std::unique_ptr<QNetworkReply> free(send(nam, server, "GET", "api/free"));
+    QVERIFY(finish(free.get()));
+    QVERIFY(!first->isFinished() && !second->isFinished());
+    gate->open();
+    QVERIFY(finish(first.get()) && finish(second.get()));
+    QCOMPARE(first->readAll(), QByteArray("held"));
+    QCOMPARE(second->readAll(), QByteArray("held"));
+    QCOMPARE(gate->held(), 0);
+    // The same connection (kept alive) serves the next request; an open gate holds nothing.
+    std::unique_ptr<QNetworkReply> later(send(nam, server, "GET", "api/held"));
+    QVERIFY(finish(later.get()));
+    QCOMPARE(later->readAll(), QByteArray("held"));
 }
 
 void TestFakeServer::neverAnswersUntilClientGivesUp()

@@ -35,8 +35,7 @@ struct Pages : Screen
         if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_agr"))) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
-        return QTest::qWaitFor([&] { return shell()->activeKey() == QLatin1String("agr") && shell()->page()
-                                            && !shell()->page()->isBusy() && settled(); }, 10000);
+        return settle([&] { return shell()->activeKey() == QLatin1String("agr"); }, QStringLiteral("the agreements"));
     }
     bool settled() const
     {
@@ -45,10 +44,10 @@ struct Pages : Screen
     }
     AgreementsModel *agr() const { return dynamic_cast<AgreementsModel *>(shell()->page().get()); }
     ChequeModel *cheque() const { return dynamic_cast<ChequeModel *>(shell()->page().get()); }
-    bool idle() const { return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000); }
+    bool idle() const { return settle({}); }
     bool chequeReady() const
     {
-        return QTest::qWaitFor([&] { return cheque() && settled() && cheque()->hasPreview() && !cheque()->proposalPending(); }, 8000);
+        return settle([&] { return cheque() && cheque()->hasPreview() && !cheque()->proposalPending(); }, QStringLiteral("the cheque's preview"));
     }
     QQuickItem *item(const QString &name) const { return findItem(pageView(), name); }
     QQuickItem *shown(const QString &name) const
@@ -207,7 +206,7 @@ void TestAgreementsView::readOnlyForPayments()
     QCOMPARE(s.cheque()->agreementId(), m->items().at(1).id());
     QTRY_VERIFY(s.shown(QStringLiteral("chqBack")));
     s.click(QStringLiteral("chqBack"));
-    QTRY_VERIFY(s.agr() && s.settled());
+    QVERIFY(s.settle([&] { return s.agr() && s.settled(); }));
     NO_WARNINGS(w);
 }
 
@@ -323,7 +322,7 @@ void TestAgreementsView::chequeByMouseAndKeyboard()
     QCOMPARE(s.cheque(), m);
     QCOMPARE(m->chequeNo(), QStringLiteral("77"));
     s.click(QStringLiteral("chqBack"));
-    QTRY_VERIFY(s.agr() && s.settled());
+    QVERIFY(s.settle([&] { return s.agr() && s.settled(); }));
     NO_WARNINGS(w);
 }
 

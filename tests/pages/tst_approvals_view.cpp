@@ -35,7 +35,7 @@ struct Pages : Screen
         if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_") + key)) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
-        return QTest::qWaitFor([&] { return shell()->activeKey() == key && settled() && !shell()->page()->isBusy(); }, 10000);
+        return settle([&] { return shell()->activeKey() == key && settled(); }, key);
     }
     OrdersModel *orders() const { return dynamic_cast<OrdersModel *>(shell()->page().get()); }
     AfterSaleModel *afterSale() const { return dynamic_cast<AfterSaleModel *>(shell()->page().get()); }

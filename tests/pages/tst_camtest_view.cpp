@@ -43,7 +43,7 @@ struct CamPage : Screen
             return false;
         m = PageModel::make<CamTestModel>(shell(), shop1);
         shell()->push(m);
-        return QTest::qWaitFor([&] { return shown(QStringLiteral("resultRow1")) && !m->isBusy(); }, fake::patient(10000))
+        return settle([&] { return shown(QStringLiteral("resultRow1")) != nullptr; }, QStringLiteral("the first result row"))
                && KitTest::drawnWhole(item(QStringLiteral("resultRow1")));
     }
     QQuickItem *in(const QString &parent, const QString &name) const { return findItem(item(parent), name); }

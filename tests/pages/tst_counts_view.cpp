@@ -28,8 +28,7 @@ struct Counts : Screen
         if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_inv"))) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
-        return QTest::qWaitFor([&] { return shell()->activeKey() == QLatin1String("inv") && m() && !m()->isBusy() && settled(); },
-                               10000);
+        return settle([&] { return shell()->activeKey() == QLatin1String("inv") && m(); }, QStringLiteral("the counts"));
     }
     bool settled() const
     {
@@ -37,7 +36,7 @@ struct Counts : Screen
         return v && v->property("page").value<QObject *>() == shell()->pageObject();
     }
     CountsModel *m() const { return dynamic_cast<CountsModel *>(shell()->page().get()); }
-    bool idle() const { return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000); }
+    bool idle() const { return settle({}); }
     QQuickItem *item(const QString &name) const { return findItem(pageView(), name); }
     QQuickItem *shown(const QString &name) const
     {
@@ -130,15 +129,15 @@ void TestCountsView::tabs()
         QVERIFY(KitTest::still(s.item(QStringLiteral("countRow0"))));
         s.click(QStringLiteral("countRow0"));
         QTRY_VERIFY(dynamic_cast<CountReviewModel *>(s.shell()->page().get()));
-        QTRY_VERIFY(s.settled());
+        QVERIFY(s.settle([&] { return s.settled(); }));
         back();
-        QTRY_VERIFY(s.m() == m && s.settled());
+        QVERIFY(s.settle([&] { return s.m() == m && s.settled(); }));
         QCOMPARE(m->tab(), QStringLiteral("review"));
     }
     s.shell()->push(PageModel::make<DeskCountModel>(s.shell(), QStringLiteral("c7a10000-0000-4000-8000-000000000004")));
-    QTRY_VERIFY(dynamic_cast<DeskCountModel *>(s.shell()->page().get()) && s.settled());
+    QVERIFY(s.settle([&] { return dynamic_cast<DeskCountModel *>(s.shell()->page().get()) && s.settled(); }));
     s.key(Qt::Key_Left, Qt::AltModifier);
-    QTRY_VERIFY(s.m() == m && s.settled());
+    QVERIFY(s.settle([&] { return s.m() == m && s.settled(); }));
     QCOMPARE(m->tab(), QStringLiteral("review"));
     // With nothing to go back to, Alt+Left does nothing.
     s.key(Qt::Key_Left, Qt::AltModifier);
@@ -170,7 +169,7 @@ void TestCountsView::doubleClickOpensOnce()
     QCOMPARE(s.server.fake().requests("GET", path).size(), 1);
     QCOMPARE(s.shell()->history().size(), 1);
     s.key(Qt::Key_Left, Qt::AltModifier);
-    QTRY_VERIFY(s.m() == m && s.settled());
+    QVERIFY(s.settle([&] { return s.m() == m && s.settled(); }));
     QVERIFY(s.shell()->history().isEmpty());
     QCOMPARE(s.server.fake().requests("GET", path).size(), 1);
     NO_WARNINGS(w);

@@ -33,10 +33,8 @@ struct Dash : Screen
 
     bool settled() const
     {
-        return QTest::qWaitFor([&] {
-                   return page() && page()->hasData() && !page()->isBusy() && showsPage();
-               }, 8000)
-               && QTest::qWaitFor([&] { return shown(QStringLiteral("dashShop0")) != nullptr; }, 3000) && still(pageView());
+        return settle([&] { return page() && page()->hasData() && shown(QStringLiteral("dashShop0")); }, QStringLiteral("the dashboard's shops"))
+               && still(pageView());
     }
     QString text(const QString &name) const { return shown(name) ? shown(name)->property("text").toString() : QStringLiteral("<none>"); }
     QStringList faults() const

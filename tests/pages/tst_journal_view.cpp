@@ -29,8 +29,7 @@ struct Pages : Screen
             Screen::click(entry);
         else
             shell()->navigate(QStringLiteral("jrnl"));
-        return QTest::qWaitFor([&] { return shell()->activeKey() == QLatin1String("jrnl") && shell()->page()
-                                            && !shell()->page()->isBusy() && settled(); }, 10000);
+        return settle([&] { return shell()->activeKey() == QLatin1String("jrnl"); }, QStringLiteral("the journal"));
     }
     bool settled() const
     {
@@ -38,7 +37,7 @@ struct Pages : Screen
         return v && v->property("page").value<QObject *>() == shell()->pageObject();
     }
     JournalModel *m() const { return dynamic_cast<JournalModel *>(shell()->page().get()); }
-    bool idle() const { return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000); }
+    bool idle() const { return settle({}); }
     QQuickItem *item(const QString &name) const { return findItem(pageView(), name); }
     QQuickItem *shown(const QString &name) const
     {

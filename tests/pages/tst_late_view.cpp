@@ -55,8 +55,8 @@ struct LateScreen : Screen
     }
     bool settle() const
     {
-        const bool ready = QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && showsPage(); }, 8000)
-            && QTest::qWaitFor([&] { return shown(QStringLiteral("lateRow0")) != nullptr; }, 3000);
+        const bool ready = Screen::settle([&] { return page() && page()->hasData() && shown(QStringLiteral("lateRow0")); },
+                                          QStringLiteral("the first late row"));
         return ready && still(pageView());   // laid out, so clicks land where the items now are
     }
     qreal width(const QString &name) const { return shown(name) ? shown(name)->width() : -1; }

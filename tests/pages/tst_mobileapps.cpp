@@ -34,9 +34,7 @@ struct Apps : Screen
     {
         shell()->navigate(QStringLiteral("apps"));
         // The page area has faded in on this page: a grab shows its colours as they are.
-        return QTest::qWaitFor([&] {
-                   return page() && showsPage() && shown(QStringLiteral("appCard1"));
-               }, 8000)
+        return settle([&] { return page() && shown(QStringLiteral("appCard1")); }, QStringLiteral("the second app's card"), false)
                && still(pageView());
     }
     QQuickItem *in(const QString &card, const QString &name) const { return findItem(shown(card), name); }

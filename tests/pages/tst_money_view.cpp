@@ -37,8 +37,7 @@ struct Pages : Screen
             Screen::click(entry);
         else
             shell()->navigate(key);
-        return QTest::qWaitFor([&] { return shell()->activeKey() == key && shell()->page() && !shell()->page()->isBusy()
-                                            && settled(); }, 10000);
+        return settle([&] { return shell()->activeKey() == key; }, key);
     }
     bool settled() const
     {
@@ -47,7 +46,7 @@ struct Pages : Screen
     }
     VouchersModel *vouchers() const { return dynamic_cast<VouchersModel *>(shell()->page().get()); }
     CashBoxesModel *boxes() const { return dynamic_cast<CashBoxesModel *>(shell()->page().get()); }
-    bool idle() const { return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000); }
+    bool idle() const { return settle({}); }
     QQuickItem *item(const QString &name) const { return findItem(pageView(), name); }
     QQuickItem *shown(const QString &name) const
     {

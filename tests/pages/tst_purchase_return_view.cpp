@@ -88,9 +88,9 @@ private Q_SLOTS:
         ReturnPage s;
         QVERIFY(s.open(size));
         s.click(QStringLiteral("nav_purch"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.settledOn(QStringLiteral("newReturn")), fake::patient(10000));
+        QVERIFY(s.settle([&] { return s.settledOn(QStringLiteral("newReturn")); }, QStringLiteral("newReturn")));
         s.click(QStringLiteral("newReturn"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.model() && s.settledOn(QStringLiteral("returnPicker")), fake::patient(10000));
+        QVERIFY(s.settle([&] { return s.model() && s.settledOn(QStringLiteral("returnPicker")); }, QStringLiteral("returnPicker")));
         QTRY_VERIFY(s.shown(QStringLiteral("pickRow0")));
         s.click(QStringLiteral("pickRow0"));
         QTRY_VERIFY(s.shown(QStringLiteral("returnLine0")));
@@ -126,9 +126,9 @@ private Q_SLOTS:
         ReturnPage s;
         QVERIFY(s.open());
         s.click(QStringLiteral("nav_purch"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.settledOn(QStringLiteral("newReturn")), fake::patient(10000));
+        QVERIFY(s.settle([&] { return s.settledOn(QStringLiteral("newReturn")); }, QStringLiteral("newReturn")));
         s.click(QStringLiteral("newReturn"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.model() && s.settledOn(QStringLiteral("returnPicker")), fake::patient(10000));
+        QVERIFY(s.settle([&] { return s.model() && s.settledOn(QStringLiteral("returnPicker")); }, QStringLiteral("returnPicker")));
         QTRY_VERIFY(s.shown(QStringLiteral("pickRow0")));
         QVERIFY(!s.shown(QStringLiteral("closePicker")));
         QVERIFY(!s.shown(QStringLiteral("printButton")));
@@ -195,10 +195,10 @@ private Q_SLOTS:
         ReturnPage s;
         QVERIFY(s.open());
         s.click(QStringLiteral("nav_purch"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.settledOn(QStringLiteral("newReturn")), fake::patient(10000));
+        QVERIFY(s.settle([&] { return s.settledOn(QStringLiteral("newReturn")); }, QStringLiteral("newReturn")));
         s.shell()->push(PageModel::make<PurchaseReturnModel>(s.shell(), std::nullopt, QStringLiteral("9f000000-0000-4000-8000-000000000002"),
                                                              std::nullopt));
-        QTRY_VERIFY_WITH_TIMEOUT(s.model() && s.settledOn(QStringLiteral("returnLines")), fake::patient(10000));
+        QVERIFY(s.settle([&] { return s.model() && s.settledOn(QStringLiteral("returnLines")); }, QStringLiteral("returnLines")));
         PurchaseReturnModel *m = s.model();
         QTRY_VERIFY(!m->isBusy());
         QQuickItem *sold = Screen::findItem(s.item(QStringLiteral("returnLine0")), QStringLiteral("chip2"));

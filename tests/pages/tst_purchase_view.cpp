@@ -32,10 +32,10 @@ struct PurchasePage : Screen
         if (!QTest::qWaitFor([&] { return (entry = item(QStringLiteral("nav_purch"))) != nullptr; }, 5000))
             return false;
         click(entry);
-        if (!QTest::qWaitFor([&] { return settledOn(QStringLiteral("newPurchase")); }, 10000))
+        if (!settle([&] { return settledOn(QStringLiteral("newPurchase")); }, QStringLiteral("the purchases")))
             return false;
         click(item(QStringLiteral("newPurchase")));
-        return QTest::qWaitFor([&] { return editor() && !editor()->isBusy() && settledOn(QStringLiteral("purchaseInvoiceView")); }, 10000);
+        return settle([&] { return editor() && settledOn(QStringLiteral("purchaseInvoiceView")); }, QStringLiteral("the purchase editor"));
     }
 
     PurchaseInvoiceModel *editor() const { return dynamic_cast<PurchaseInvoiceModel *>(shell()->page().get()); }

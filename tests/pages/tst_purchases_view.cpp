@@ -34,7 +34,7 @@ struct Purchases : Screen
         if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_purch"))) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
-        return QTest::qWaitFor([&] { return list() && list()->rowsLoaded() && !list()->isBusy() && settled(); }, 10000);
+        return settle([&] { return list() && list()->rowsLoaded(); }, QStringLiteral("the purchases' rows"));
     }
     bool settled() const
     {
@@ -176,7 +176,7 @@ private Q_SLOTS:
         m->supplierForm()->setName(QStringLiteral("مؤسسة الجديد للتوزيع"));
         m->supplierForm()->save();
         QTRY_VERIFY(dynamic_cast<SupplierPageModel *>(s.shell()->page().get()));
-        QTRY_VERIFY(!s.shell()->page()->isBusy() && s.settled());
+        QVERIFY(s.settle([&] { return !s.shell()->page()->isBusy() && s.settled(); }));
         QVERIFY2(!s.shell()->page()->hasError(), qPrintable(s.shell()->page()->errorText()));
         QVERIFY(dynamic_cast<SupplierPageModel *>(s.shell()->page().get())->hasFile());
         NO_WARNINGS(w);
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m->total(), 1);
         QTRY_VERIFY(s.shown(QStringLiteral("purchaseRow0")));
         s.click(QStringLiteral("purchaseRow0"));
-        QTRY_VERIFY(s.detail() && s.detail()->loaded() && !s.detail()->isBusy() && s.settled());
+        QVERIFY(s.settle([&] { return s.detail() && s.detail()->loaded() && !s.detail()->isBusy() && s.settled(); }));
         QTRY_COMPARE(s.text(QStringLiteral("detailTitle")), QStringLiteral("فاتورة شراء ACH-2026-0090"));
         QVERIFY(s.shown(QStringLiteral("detailBadge")));
         QVERIFY(s.shown(QStringLiteral("returnFromPurchase")));
@@ -235,11 +235,11 @@ private Q_SLOTS:
         // the list as it was.
         s.click(QStringLiteral("detailReturn0"));
         QTRY_VERIFY(dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get()));
-        QTRY_VERIFY(!s.shell()->page()->isBusy() && s.settled());
+        QVERIFY(s.settle([&] { return !s.shell()->page()->isBusy() && s.settled(); }));
         QVERIFY2(!s.shell()->page()->hasError(), qPrintable(s.shell()->page()->errorText()));
         const QString first = dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get())->returnId().value_or(QString());
         s.shell()->back();
-        QTRY_VERIFY(s.detail() && s.settled());
+        QVERIFY(s.settle([&] { return s.detail() && s.settled(); }));
         // Back here, the side panel's cards stand one under the other, and a click on the
         // second return opens that return.
         QTRY_VERIFY(s.shown(QStringLiteral("detailReturn1")) && !s.detail()->isBusy());
@@ -255,19 +255,19 @@ private Q_SLOTS:
         QTRY_VERIFY(dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get()));
         auto *opened = dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get());
         QVERIFY(opened->returnId() && *opened->returnId() != first);
-        QTRY_VERIFY(!opened->isBusy() && s.settled());
+        QVERIFY(s.settle([&] { return !opened->isBusy() && s.settled(); }));
         QVERIFY2(!opened->hasError(), qPrintable(opened->errorText()));
         s.shell()->back();
-        QTRY_VERIFY(s.detail() && s.settled());
+        QVERIFY(s.settle([&] { return s.detail() && s.settled(); }));
         // A return from this invoice opens on its lines.
         s.click(QStringLiteral("returnFromPurchase"));
         QTRY_VERIFY(dynamic_cast<PurchaseReturnModel *>(s.shell()->page().get()));
-        QTRY_VERIFY(!s.shell()->page()->isBusy() && s.settled());
+        QVERIFY(s.settle([&] { return !s.shell()->page()->isBusy() && s.settled(); }));
         QVERIFY2(!s.shell()->page()->hasError(), qPrintable(s.shell()->page()->errorText()));
         s.shell()->back();
-        QTRY_VERIFY(s.detail() && s.settled());
+        QVERIFY(s.settle([&] { return s.detail() && s.settled(); }));
         s.click(QStringLiteral("detailBack"));
-        QTRY_VERIFY(s.list() && s.settled());
+        QVERIFY(s.settle([&] { return s.list() && s.settled(); }));
         QCOMPARE(s.list()->query(), QStringLiteral("0090"));
         NO_WARNINGS(w);
     }
@@ -284,14 +284,14 @@ private Q_SLOTS:
         QTRY_VERIFY(s.shown(QStringLiteral("purchaseRow0")));
         const QString id = s.list()->rows().first().id();
         s.shell()->show(PageModel::make<PurchaseDetailModel>(s.shell(), id), QStringLiteral("purch"));
-        QTRY_VERIFY(s.detail() && s.detail()->loaded() && s.settled());
+        QVERIFY(s.settle([&] { return s.detail() && s.detail()->loaded() && s.settled(); }));
         QTRY_COMPARE(s.detail()->badgeLabel(), QStringLiteral("ملغاة"));
         QVERIFY(!s.shown(QStringLiteral("returnFromPurchase")));
         QVERIFY(s.shown(QStringLiteral("printPurchase")));
         QVERIFY(!s.shown(QStringLiteral("detailReturns")));
         s.save(QStringLiteral("purchase-details-cancelled"));
         s.click(QStringLiteral("detailBack"));
-        QTRY_VERIFY(s.list() && s.settled());
+        QVERIFY(s.settle([&] { return s.list() && s.settled(); }));
         QCOMPARE(s.list()->tab(), QStringLiteral("invoices"));
         NO_WARNINGS(w);
     }

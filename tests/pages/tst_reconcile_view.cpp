@@ -41,16 +41,14 @@ struct RecScreen : Screen
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
         shell()->navigate(QStringLiteral("rec"));
-        return QTest::qWaitFor([&] { return page() && page()->hasData() && !page()->isBusy() && showsPage(); }, 8000)
-            && QTest::qWaitFor([&] { return shown(QStringLiteral("linesCard")) != nullptr; }, 3000);
+        return settle([&] { return page() && page()->hasData() && shown(QStringLiteral("linesCard")); }, QStringLiteral("the lines' card"));
     }
     bool openFile(const QString &id)
     {
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
         shell()->push(PageModel::make<CustomerFileModel>(shell(), id, QStringLiteral("deductions")));
-        return QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && showsPage(); }, 8000)
-            && QTest::qWaitFor([&] { return file()->deductions->loaded(); }, 3000);
+        return settle([&] { return file() && file()->file() && file()->deductions->loaded(); }, QStringLiteral("the file's deductions"));
     }
 };
 
@@ -187,7 +185,7 @@ void TestReconcileView::stripDrawnInItsFinalShape()
             drawn << *shape;
     });
     s.shell()->navigate(QStringLiteral("rec"));
-    QVERIFY(QTest::qWaitFor([&] { return s.page() && s.page()->hasData() && !s.page()->isBusy() && s.showsPage(); }, 8000));
+    QVERIFY(s.settle([&] { return s.page() && s.page()->hasData(); }, QStringLiteral("the reconciliation")));
     QVERIFY(s.still(s.pageView()));
     disconnect(hook);
     const auto final = shapeNow();

@@ -35,8 +35,8 @@ struct Desk : Screen
     }
     bool settle() const
     {
-        return QTest::qWaitFor([&] { return page() && !page()->isBusy() && showsPage(); }, 8000)
-               && QTest::qWaitFor([&] { return shown(QStringLiteral("reqRow0")) != nullptr; }, 3000) && still(pageView());
+        return Screen::settle([&] { return page() && shown(QStringLiteral("reqRow0")); }, QStringLiteral("the first request"))
+               && still(pageView());
     }
     QStringList faults() const
     {
@@ -378,7 +378,7 @@ void TestRequestsView::advancesPage()
     // The desk's tab leads to the advances page.
     s.click(s.shown("reqTab_advances"));
     const auto advances = [&] { return qobject_cast<AdvancesModel *>(s.shell()->page().get()); };
-    QVERIFY(QTest::qWaitFor([&] { return advances() && !advances()->isBusy() && s.showsPage(); }, 8000));
+    QVERIFY(s.Screen::settle([&] { return advances() != nullptr; }, QStringLiteral("the advances")));
     AdvancesModel *m = advances();
     QCOMPARE(s.shell()->activeKey(), QStringLiteral("advances"));
     QTRY_VERIFY(s.shown("advancesRow0") && s.shown("custodyRow0"));

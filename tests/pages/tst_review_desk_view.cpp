@@ -35,10 +35,7 @@ struct Pages : Screen
     }
     bool settled() const
     {
-        return QTest::qWaitFor([&] {
-            QQuickItem *v = pageView();
-            return v && v->property("page").value<QObject *>() == shell()->pageObject() && !shell()->page()->isBusy();
-        }, 10000);
+        return settle({});
     }
     bool openReview(const QString &id)
     {
@@ -52,7 +49,7 @@ struct Pages : Screen
     }
     CountReviewModel *review() const { return dynamic_cast<CountReviewModel *>(shell()->page().get()); }
     DeskCountModel *desk() const { return dynamic_cast<DeskCountModel *>(shell()->page().get()); }
-    bool idle() const { return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000); }
+    bool idle() const { return settle({}); }
 
     QQuickItem *item(const QString &name) const { return findItem(pageView(), name); }
     QQuickItem *shown(const QString &name) const

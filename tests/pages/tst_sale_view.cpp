@@ -39,7 +39,7 @@ struct SalePage : Screen
             return false;
         const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
-        return QTest::qWaitFor([&] { return sale() && settled() && !sale()->isBusy(); }, 10000);
+        return Screen::settle([&] { return sale() && settled(); }, QStringLiteral("the sale"));
     }
 
     SaleModel *sale() const { return dynamic_cast<SaleModel *>(shell()->page().get()); }
@@ -78,7 +78,7 @@ struct SalePage : Screen
         }
         return loaded == 1 && item(QStringLiteral("saleView"));
     }
-    void settle() const { QTRY_VERIFY(settled()); }
+    void settle() const { QVERIFY(Screen::settle([&] { return settled(); }, QStringLiteral("the sale's view alone"))); }
 
     // Scrolls the page so that the item is on screen, then clicks its centre.
     void click(QQuickItem *target) const

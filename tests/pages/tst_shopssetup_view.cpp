@@ -69,7 +69,7 @@ struct ShopsPage : Screen
             return false;
         shell()->navigate(QStringLiteral("shops"));
         m = qobject_cast<ShopsSetupModel *>(shell()->page().get());
-        return m && QTest::qWaitFor([&] { return shown(QStringLiteral("shopsSetupView")) && !m->isBusy(); }, fake::patient(10000));
+        return m && settle([&] { return shown(QStringLiteral("shopsSetupView")) != nullptr; }, QStringLiteral("the shops' view"));
     }
     QQuickItem *in(const QString &parent, const QString &name) const { return findItem(item(parent), name); }
     void shot(const QString &name)

@@ -40,8 +40,7 @@ struct Staff : Screen
         if (!start(QStringLiteral("admin"), QStringLiteral("admin123")))
             return false;
         shell()->navigate(key);
-        return QTest::qWaitFor([&] { return page<M>() && !page<M>()->isBusy() && showsPage(); }, 8000)
-               && QTest::qWaitFor([&] { return shown(firstRow) != nullptr; }, 3000) && still(pageView());
+        return settle([&] { return page<M>() && shown(firstRow); }, firstRow) && still(pageView());
     }
     QStringList faults() const
     {

@@ -33,8 +33,7 @@ struct Pages : Screen
         if (!QTest::qWaitFor([&] { return (entry = Screen::item(QStringLiteral("nav_") + key)) != nullptr; }, 5000))
             return false;
         Screen::click(entry);
-        return QTest::qWaitFor([&] { return shell()->activeKey() == key && shell()->page() && !shell()->page()->isBusy()
-                                            && settled(); }, 10000);
+        return settle([&] { return shell()->activeKey() == key; }, key);
     }
     bool settled() const
     {
@@ -43,7 +42,7 @@ struct Pages : Screen
     }
     StockModel *stock() const { return dynamic_cast<StockModel *>(shell()->page().get()); }
     TransfersModel *transfers() const { return dynamic_cast<TransfersModel *>(shell()->page().get()); }
-    bool idle() const { return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000); }
+    bool idle() const { return settle({}); }
 
     // The shown page's items only.
     QQuickItem *item(const QString &name) const { return findItem(pageView(), name); }

@@ -409,18 +409,15 @@ void TestVideosView::listColumnHoldsItsTextsFromTheFirstFrame()
                                                           Qt::DirectConnection);
     for (opening = 1; opening <= 6; ++opening) {
         s.shell()->navigate(QStringLiteral("cust"));
-        QVERIFY(QTest::qWaitFor([&] { return s.shell()->activeKey() == QLatin1String("cust") && !s.file()
-                                             && s.showsPage(); }, fake::patient(10000)));
+        QVERIFY(s.settle([&] { return s.shell()->activeKey() == QLatin1String("cust") && !s.file(); }, QStringLiteral("the customers"), false));
         framesWithList = 0;
         s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), amina, openAt));
         if (openAt != QLatin1String("videos")) {
-            QVERIFY(QTest::qWaitFor([&] { return s.file() && s.file()->file() && !s.file()->isBusy(); },
-                                    fake::patient(10000)));
+            QVERIFY(s.settle([&] { return s.file() && s.file()->file(); }, QStringLiteral("the file")));
             s.file()->setTab(QStringLiteral("videos"));
         }
-        QVERIFY(QTest::qWaitFor([&] { return s.shown(QStringLiteral("videosPanel")) && s.videos() && s.videos()->loaded()
-                                             && !s.videos()->isBusy(); },
-                                fake::patient(10000)));
+        QVERIFY(s.settle([&] { return s.shown(QStringLiteral("videosPanel")) && s.videos() && s.videos()->loaded()
+                                      && !s.videos()->isBusy(); }, QStringLiteral("the clips")));
         QVERIFY(KitTest::still(s.item(QStringLiteral("storageCard"))));
         QVERIFY(framesWithList > 0);
     }

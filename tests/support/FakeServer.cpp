@@ -230,6 +230,12 @@ public:
         }
     }
 
+    ~Connection() override
+    {
+        if (heldAt_)
+            heldAt_->forget(this);
+    }
+
 private:
     enum class Parse { Incomplete, Complete, Bad };
 
@@ -397,6 +403,27 @@ private:
             socket_->disconnectFromHost();
             return;
         }
+        if (reply.gate) {
+            busy_ = true;
+            Reply rest = reply;
+            rest.gate.reset();   // the gate holds the call: no cycle through it
+            const bool held = reply.gate->hold(this, [this, rest, head] {
+                heldAt_.reset();
+                busy_ = false;
+                dispatchAfterGate(rest, head);
+                process();
+            });
+            if (held) {
+                heldAt_ = reply.gate;
+                return;
+            }
+            busy_ = false;
+        }
+        dispatchAfterGate(reply, head);
+    }
+
+    void dispatchAfterGate(const Reply &reply, bool head)
+    {
         if (reply.delayMs > 0) {
             busy_ = true;
             QTimer::singleShot(reply.delayMs, this, [this, reply, head] {
@@ -459,6 +486,7 @@ private:
     bool continueSent_ = false;
     bool closeAfter_ = false;
     bool busy_ = false;                // a reply is pending (delayed or held back for good)
+    std::shared_ptr<Gate> heldAt_;     // the gate a reply waits at
 };
 
 } // namespace
@@ -567,6 +595,53 @@ Reply Reply::delayed(int ms) const
     Reply r = *this;
     r.delayMs = ms;
     return r;
+}
+
+Reply Reply::heldBy(std::shared_ptr<Gate> gate) const
+{
+    Reply r = *this;
+    r.gate = std::move(gate);
+    return r;
+}
+
+// --- Gate ----------------------------------------------------------------------------------
+
+void Gate::open()
+{
+    QMutexLocker lock(&mutex_);
+    open_ = true;
+    // Posted under the lock: a connection that goes meanwhile waits in forget() until its call
+    // is queued, and the call dies with it.
+    for (auto &[on, send] : waiting_)
+        QMetaObject::invokeMethod(on, std::move(send), Qt::QueuedConnection);
+    waiting_.clear();
+}
+
+bool Gate::isOpen() const
+{
+    QMutexLocker lock(&mutex_);
+    return open_;
+}
+
+int Gate::held() const
+{
+    QMutexLocker lock(&mutex_);
+    return int(waiting_.size());
+}
+
+bool Gate::hold(QObject *on, std::function<void()> send)
+{
+    QMutexLocker lock(&mutex_);
+    if (open_)
+        return false;
+    waiting_.append({on, std::move(send)});
+    return true;
+}
+
+void Gate::forget(QObject *on)
+{
+    QMutexLocker lock(&mutex_);
+    waiting_.removeIf([on](const auto &w) { return w.first == on; });
 }
 
 // --- FakeServer ----------------------------------------------------------------------------

@@ -17,6 +17,28 @@ class QThread;
 
 namespace fake {
 
+// Holds back the replies given to it until the test opens it: a load that stays slow for exactly
+// as long as the test acts during it, however fast or slow the machine. Thread-safe.
+class Gate
+{
+public:
+    // Sends every reply held here, and lets the later ones through at once.
+    void open();
+    bool isOpen() const;
+    // How many replies wait here now.
+    int held() const;
+
+    // For the server: false when the gate is open; else `send` runs on `on`'s thread once it
+    // opens, unless `on` is forgotten first.
+    bool hold(QObject *on, std::function<void()> send);
+    void forget(QObject *on);
+
+private:
+    mutable QMutex mutex_;
+    bool open_ = false;
+    QList<std::pair<QObject *, std::function<void()>>> waiting_;
+};
+
 // One request as it arrived.
 struct Request
 {
@@ -47,6 +69,7 @@ struct Reply
     bool never = false;                // keep the connection open and never answer
     bool close = false;                // close the connection without sending a byte
     bool cut = false;                  // send the head and half the body, then close
+    std::shared_ptr<Gate> gate;        // wait until it opens (before any delay)
 
     static Reply json(const J &value, int status = 200);
     static Reply raw(QByteArray body, int status = 200, QByteArray contentType = "application/octet-stream");
@@ -54,6 +77,8 @@ struct Reply
     static Reply hang();
     static Reply closed();
     Reply delayed(int ms) const;
+    // This reply held back until `gate` opens.
+    Reply heldBy(std::shared_ptr<Gate> gate) const;
     // This reply announced in full but broken off halfway through its body.
     Reply cutShort() const;
     // This reply with its body sent gzip-compressed ("Content-Encoding: gzip").

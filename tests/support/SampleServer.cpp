@@ -165,6 +165,7 @@ struct SampleServer::Impl
     QHash<QString, std::function<J(const J &)>> spoilers; // by path: see SampleServer::spoil
     std::function<J(const J &)> spoilsEvery;               // see SampleServer::spoilEvery
     QHash<QString, int> delays;                            // by path: see SampleServer::delay
+    QHash<QString, std::shared_ptr<fake::Gate>> gates;     // by path: see SampleServer::hold
 
     // The reply as a spoiler for its path rewrites it (JSON replies only).
     fake::Reply spoiled(const fake::Request &r, fake::Reply reply) const
@@ -174,6 +175,8 @@ struct SampleServer::Impl
             QMutexLocker lock(&mutex);
             if (const int ms = delays.value(r.path); ms > 0)
                 reply.delayMs = ms;
+            if (auto gate = gates.value(r.path))
+                reply.gate = gate;
             rewrite = spoilers.value(r.path);
             if (!rewrite && !r.path.startsWith(QLatin1String("api/auth/")))
                 rewrite = spoilsEvery;
@@ -185,6 +188,7 @@ struct SampleServer::Impl
             return reply;
         fake::Reply out = fake::Reply::json(rewrite(*body), reply.status);
         out.delayMs = reply.delayMs;
+        out.gate = reply.gate;
         return out;
     }
 
@@ -463,6 +467,14 @@ void SampleServer::delay(const QString &path, int ms)
         d->delays.insert(path, ms);
     else
         d->delays.remove(path);
+}
+
+std::shared_ptr<fake::Gate> SampleServer::hold(const QString &path)
+{
+    auto gate = std::make_shared<fake::Gate>();
+    QMutexLocker lock(&d->mutex);
+    d->gates.insert(path, gate);
+    return gate;
 }
 
 fake::FakeServer &SampleServer::fake()

@@ -75,6 +75,9 @@ public:
     // From now on the replies to `path` (decoded, without the query) wait `ms` before they are
     // sent, the connection open meanwhile (0 ends it): a slow load the user acts during.
     void delay(const QString &path, int ms);
+    // From now on the replies to `path` wait until the gate returned opens (a later hold of the
+    // path replaces it): a load the user acts during, that comes only when the test lets it.
+    std::shared_ptr<fake::Gate> hold(const QString &path);
     // A rewrite for spoil and spoilEvery: every text of the reply (the keys aside) made `letters`
     // long, its own text first and then Arabic letters; a longer text stays as it is. What opens a
     // record stays as sent (see opensRecord), so that the pages a list leads to still open.

@@ -4,6 +4,7 @@
 // fails on any warning, and a place for rendered images.
 
 #include "Kit.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1035,20 +1035,21 @@ Item {
     QTRY_VERIFY(field->hasActiveFocus());
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
     QVERIFY(flash >= 2);
-    std::atomic<int> frames = 0;
-    connect(s.window.get(), &QQuickWindow::frameSwapped, this, [&] { ++frames; }, Qt::DirectConnection);
+    KitTest::Frames drawn(s.window.get());
+    int from = 0;
+    const auto frames = [&] { return drawn.count() - from; };
 
     Kit::restCursorAfter(3 * flash);
-    QTRY_VERIFY(frames >= 3);                        // blinking
+    QTRY_VERIFY(frames() >= 3);                      // blinking
     QTRY_COMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
-    frames = 0;
+    from = drawn.count();
     fake::pastDelay(2 * flash);                      // four blinks' time: at most the frame that steadied it
-    QVERIFY2(frames <= 1, qPrintable(QString::number(frames)));
+    QVERIFY2(frames() <= 1, qPrintable(QString::number(frames())));
 
     QTest::keyClick(s.window.get(), Qt::Key_A);
     QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flash);
     QCOMPARE(field->property("text").toString(), QStringLiteral("a"));
-    QTRY_VERIFY(frames >= 2);
+    QTRY_VERIFY(frames() >= 2);
     Kit::restCursorAfter(Kit::cursorRestAfterMs);
 }
 

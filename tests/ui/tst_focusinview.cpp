@@ -306,22 +306,11 @@ Item {
             return i->isVisible() && KitTest::sceneRect(page).contains(KitTest::sceneRect(i).adjusted(0.5, 0.5, -0.5, -0.5));
         };
         QQuickWindow *w = scene.window.get();
-        // Frames drawn: a strip that shows itself does so within two.
-        const auto frames = [&](int n) {
-            int drawn = 0;
-            const auto c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
-                if (++drawn <= n)
-                    w->update();
-            }, Qt::QueuedConnection);
-            w->update();
-            const bool ok = QTest::qWaitFor([&] { return drawn > n; }, 5000);
-            QObject::disconnect(c);
-            return ok;
-        };
         // The page's stored failure arrives with its load, below the window.
         stored->setProperty("text", QStringLiteral("تعذّر الاتصال بخدمة القراءة."));
         QVERIFY(stored->isVisible());
-        QVERIFY(frames(4));
+        // Frames drawn: a strip that shows itself does so within two.
+        QVERIFY(KitTest::frames(w, 4));
         QCOMPARE(page->property("contentY").toReal(), 0.0);
         QVERIFY(!whole(stored));
 

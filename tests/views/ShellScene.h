@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+#include <functional>
+
 namespace {
 
 const QByteArray SceneQml = R"(
@@ -154,14 +157,43 @@ struct Screen
         QVERIFY(still(target));
     }
     // The page area has faded in on the page the shell holds, its load over and, when named, the
-    // item `first` shown; then laid out (standing still).
-    bool pageSettled(const QString &first = QString(), int ms = 8000) const
+    // item `first` shown; then laid out (standing still). On a fault (see KitTest::settle) it
+    // says what the page still waited for.
+    bool pageSettled(const QString &first = QString()) const
     {
-        const bool faded = QTest::qWaitFor([&] {
+        return settle([&] { return first.isEmpty() || shown(first); }, first.isEmpty() ? QString() : first + QStringLiteral(" shown"))
+            && still(pageView());
+    }
+    // Waits until the page the shell holds has loaded (unless `loaded` is false), the page area
+    // shows it with its fade over, and `done` holds, however slowly the machine goes: it fails on
+    // a fault measured on the way (see KitTest::settle), and then says on stderr what the page
+    // still waited for, `what` naming `done`.
+    bool settle(const std::function<bool()> &done, const QString &what = QString(), bool loaded = true) const
+    {
+        const QString fault = KitTest::settle(window(), [&] { return waitingFor(done, what, loaded); }, [&] {
             PageModel *page = shell()->page().get();
-            return page && !page->isBusy() && showsPage() && (first.isEmpty() || shown(first));
-        }, ms);
-        return faded && still(pageView());
+            return page && page->isBusy();
+        });
+        if (!fault.isEmpty())
+            fprintf(stderr, "the page did not settle: %s\n", qPrintable(fault));
+        return fault.isEmpty();
+    }
+    // What the page the shell holds still waits for before it settles (empty when nothing).
+    QString waitingFor(const std::function<bool()> &done, const QString &what, bool loaded = true) const
+    {
+        PageModel *page = shell()->page().get();
+        const QString name = QString::fromLatin1(page ? page->metaObject()->className() : "no page");
+        if (!page)
+            return QStringLiteral("a page");
+        if (loaded && page->isBusy())
+            return name + QStringLiteral(": its load (the server's reply)");
+        if (rules()->fadingCount() != 0)
+            return name + QStringLiteral(": the page area's fade");
+        if (!pageView() || pageView()->property("page").value<QObject *>() != shell()->pageObject())
+            return name + QStringLiteral(": its view in the page area");
+        if (done && !done())
+            return name + QStringLiteral(": ") + (what.isEmpty() ? QStringLiteral("the test's condition") : what);
+        return {};
     }
     // The page area shows the page the shell holds, its fade over: not the former page's view,
     // which stays whole until the fade starts and is deleted after it.

@@ -48,16 +48,10 @@ struct FileScreen : Screen
     CustomerFileModel *file() const { return dynamic_cast<CustomerFileModel *>(shell()->page().get()); }
 
     // Opens a customer's file over the current page, as a list row does, and waits for it.
-    bool open(const QString &id, int timeoutMs = 30000)
+    bool open(const QString &id)
     {
         shell()->push(PageModel::make<CustomerFileModel>(shell(), id, std::nullopt));
-        const bool ok = QTest::qWaitFor([&] { return file() && file()->file() && !file()->isBusy() && showsPage(); }, timeoutMs)
-            && QTest::qWaitFor([&] { return shown(QStringLiteral("fileHeader")) != nullptr; }, timeoutMs);
-        if (!ok)
-            fprintf(stderr, "open: file %d loaded %d busy %d view %d header %d\n", file() != nullptr,
-                    file() && file()->file(), file() && file()->isBusy(), pageView() != nullptr,
-                    shown(QStringLiteral("fileHeader")) != nullptr);
-        return ok;
+        return settle([&] { return file() && file()->file() && shown(QStringLiteral("fileHeader")); }, QStringLiteral("the file's header"));
     }
     // Signs in as a sample user (whose password is the name and "123") and opens a file.
     bool openAs(const QString &user, const QString &id)

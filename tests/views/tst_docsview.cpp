@@ -39,7 +39,8 @@ struct DocsScreen : Screen
         if (!start(user, user + QStringLiteral("123")))
             return false;
         shell()->push(PageModel::make<CustomerFileModel>(shell(), id, QStringLiteral("docs")));
-        return QTest::qWaitFor([&] { return docs() && docs()->bundle && !docs()->isBusy() && shown(QStringLiteral("docsPanel")); }, 5000);
+        return settle([&] { return docs() && docs()->bundle && !docs()->isBusy() && shown(QStringLiteral("docsPanel")); },
+                      QStringLiteral("the documents"));
     }
     QQuickItem *in(QQuickItem *from, const QString &name) const { return findItem(from, name); }
     bool visible(const QString &name) const { return shown(name) != nullptr; }
@@ -88,20 +89,6 @@ QQuickItem *pageScroll(QQuickItem *item)
             return p;
     }
     return nullptr;
-}
-
-// Waits for `n` frames drawn one after another.
-bool frames(QQuickWindow *w, int n)
-{
-    int drawn = 0;
-    const auto c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
-        if (++drawn <= n)
-            w->update();
-    }, Qt::QueuedConnection);
-    w->update();
-    const bool ok = QTest::qWaitFor([&] { return drawn > n; }, 5000);
-    QObject::disconnect(c);
-    return ok;
 }
 
 QUrl write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
@@ -385,10 +372,12 @@ void TestDocsView::openingStaysAtTheTop()
     QVERIFY(s.start("admin", "admin123"));
     const auto atTop = [&](const char *when) -> QString {
         QQuickItem *failed = nullptr;
-        if (!QTest::qWaitFor([&] { return s.docs() && s.docs()->bundle && !s.docs()->isBusy() && (failed = s.shown("readingFailed")) && s.still(failed); }, 8000))
+        if (!s.settle([&] { return s.docs() && s.docs()->bundle && !s.docs()->isBusy() && (failed = s.shown("readingFailed")); },
+                      QStringLiteral("the reading's failure shown"))
+            || !s.still(failed))
             return QStringLiteral("%1: the reading's failure is not shown").arg(QString::fromLatin1(when));
         QQuickItem *page = pageScroll(failed);
-        if (!page || !frames(s.window(), 4))
+        if (!page || !KitTest::frames(s.window(), 4))
             return QStringLiteral("%1: no page around the failure").arg(QString::fromLatin1(when));
         const qreal y = page->property("contentY").toReal();
         return y == 0 ? QString() : QStringLiteral("%1: the page was scrolled down by %2").arg(QString::fromLatin1(when)).arg(y);
@@ -440,12 +429,13 @@ void TestDocsView::openingStaysAtTheTop()
     QTRY_VERIFY(!s.docs()->isBusy() && !s.docs()->errorText().isEmpty());
     QTRY_VERIFY(s.inView(s.item("docsError")));
 
-    // One press while the documents are slow to come, each its own (a Tab, a Shift alone, a
-    // click on the file's header): the stored failure comes with the file, not as an answer,
-    // and the file stays at its top.
+    // One press while the documents are on their way, each its own (a Tab, a Shift alone, a
+    // click on the file's header), and the documents only after it: the stored failure comes
+    // with the file, not as an answer, and the file stays at its top.
     XINPUT_REQUIRED();
-    s.server.delay(QStringLiteral("api/customers/") + pending + QStringLiteral("/documents"), 3500);
+    const QString documents = QStringLiteral("api/customers/") + pending + QStringLiteral("/documents");
     for (const char *press : {"Tab", "Shift", "a click on the header"}) {
+        const auto held = s.server.hold(documents);
         s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), pending, QStringLiteral("docs")));
         QQuickItem *header = nullptr;
         QTRY_VERIFY(s.file() && s.file()->customerId == pending && s.docs() && (header = s.shown("fileHeader")) && s.still(header));
@@ -454,11 +444,11 @@ void TestDocsView::openingStaysAtTheTop()
         QVERIFY(what == "Tab" ? XInput::key(s.window(), XInput::Tab)
                 : what == "Shift" ? XInput::key(s.window(), 0xffe1)
                 : XInput::click(s.window(), header->mapToScene(QPointF(header->width() / 2, 12))));
-        QVERIFY2(s.docs()->isBusy(), "the documents came before the press");
+        QVERIFY(s.docs()->isBusy() && !s.docs()->bundle);
+        held->open();
         fault = atTop(press);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
-    s.server.delay(QStringLiteral("api/customers/") + pending + QStringLiteral("/documents"), 0);
     QVERIFY2(w.all().isEmpty(), qPrintable(w.all().join('\n')));
 }
 

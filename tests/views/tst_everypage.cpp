@@ -51,7 +51,7 @@ struct Walk : Screen
 {
     Walk() { size = QSize(1180, 760); }
 
-    bool settled() const { return pageSettled(QString(), 10000); }
+    bool settled() const { return pageSettled(); }
     // Opens the page of a menu key with a click on its sidebar entry, as a user does.
     bool open(const QString &key)
     {

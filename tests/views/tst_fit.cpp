@@ -192,7 +192,7 @@ void TestFit::pagesHold()
     look(QStringLiteral("sale-agreement"));
 
     s.shell()->navigate(QStringLiteral("jrnl"));
-    QTRY_VERIFY(s.settled() && !s.shell()->page()->isBusy());
+    QVERIFY(s.settled());
     look(QStringLiteral("journal"));
     QMetaObject::invokeMethod(s.shell()->page().get(), "startAdd");
     look(QStringLiteral("journal-editor"));

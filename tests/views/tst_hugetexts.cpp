@@ -46,9 +46,8 @@ QString padded(const QString &head, QChar fill)
 const QList<Member> &members()
 {
     static const QList<Member> all{
-        {"names and notes",
-         {"fullName", "name", "customerName", "title", "label", "note", "notes", "description", "text", "reason",
-          "detail", "message"},
+        {"names", {"fullName", "name", "customerName", "title", "label"}, padded(QString(), QChar(0x0645)), {}},
+        {"notes", {"note", "notes", "description", "text", "reason", "detail", "message"},
          padded(QString(), QChar(0x0645)), {}},
         // Split into characters to group the digits.
         {"phones", {"phone"}, padded(QString(), u'5'), {}},
@@ -63,6 +62,14 @@ const QList<Member> &members()
         {"figures", {"qty", "reserved", "lowCount", "inTransit", "monthLate", "monthAbsent"}, padded(QStringLiteral("7"), u' '), {}},
     };
     return all;
+}
+
+const Member &memberNamed(const char *what)
+{
+    for (const Member &m : members())
+        if (qstrcmp(m.what, what) == 0)
+            return m;
+    qFatal("no member %s", what);
 }
 
 J huge(const J &value, const Member &member, bool &done)
@@ -240,7 +247,7 @@ const QList<Probe> &probes()
          [](SampleServer &server, std::shared_ptr<std::atomic<int>>) {
              server.spoilEvery([](const J &reply) {
                  bool done = false;
-                 return huge(reply, members().at(5), done);   // the shop names
+                 return huge(reply, memberNamed("shop names"), done);
              });
          },
          {}},
@@ -304,7 +311,7 @@ void TestHugeTexts::everyPageDrawsAtOnce()
         return huge(reply, huge10, done);
     });
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(s.pageSettled(QString(), fake::patient(60000)));
+    QVERIFY(s.pageSettled());
 
     QStringList keys;
     for (const NavGroup &g : s.shell()->groups())
@@ -322,12 +329,8 @@ void TestHugeTexts::everyPageDrawsAtOnce()
                                                                std::nullopt));
         else
             s.shell()->navigate(key);
-        const bool settled = s.pageSettled(QString(), fake::patient(60000));
-        bool drawn = false;
-        const auto frames = QObject::connect(s.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
-        s.window()->update();
-        const bool swapped = QTest::qWaitFor([&] { return drawn; }, fake::patient(60000));
-        QObject::disconnect(frames);
+        const bool settled = s.pageSettled();
+        const bool swapped = KitTest::frames(s.window(), 1);
         hold.stop();
         QVERIFY2(settled && swapped, qPrintable(key));
         const qsizetype longest = longestShown(s.pageView());

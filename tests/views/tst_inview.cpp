@@ -56,7 +56,7 @@ struct Walk : Screen
         if (!KitTest::still(entry))
             return false;
         click(entry);
-        return QTest::qWaitFor([&] { return shell()->activeKey() == key; }, 5000) && pageSettled(QString(), 10000);
+        return QTest::qWaitFor([&] { return shell()->activeKey() == key; }, 5000) && pageSettled();
     }
 };
 
@@ -215,7 +215,7 @@ void TestInView::rowsKeepTheirRecord()
     KitTest::Warnings w;
     Walk s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(s.pageSettled(QString(), 10000));
+    QVERIFY(s.pageSettled());
     QStringList faults;
     int checked = 0;
     const auto check = [&](const QString &where) {
@@ -326,7 +326,7 @@ void TestInView::messagesComeIntoView()
     KitTest::Warnings w;
     Walk s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(s.pageSettled(QString(), 10000));
+    QVERIFY(s.pageSettled());
     QStringList faults;
     int checked = 0;
     for (const QString &key : s.menuKeys()) {
@@ -397,7 +397,7 @@ void TestInView::listsOpenInView()
     KitTest::Warnings w;
     Walk s;
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(s.pageSettled(QString(), 10000));
+    QVERIFY(s.pageSettled());
     QStringList faults;
     int checked = 0;
     const auto dropDowns = [&](const QString &where) {

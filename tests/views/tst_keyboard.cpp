@@ -624,7 +624,7 @@ void TestKeyboard::everyModalHoldsTheKeys()
             m.close();
         QVERIFY2(QTest::qWaitFor([&] { return !s.anywhere(QString::fromLatin1(m.sheet)); }), m.name);
         // Closed, it leaves the keyboard on something the user sees in the page shown.
-        if (!QTest::qWaitFor([&] { return s.pageSettled() && seen(s.focused()) && inside(s.focused(), s.item(QStringLiteral("pageArea"))); }, 3000))
+        if (!s.pageSettled() || !QTest::qWaitFor([&] { return seen(s.focused()) && inside(s.focused(), s.item(QStringLiteral("pageArea"))); }, 3000))
             faults << QString::fromLatin1(m.name) + QStringLiteral(": closed, it left the keyboard on ") + KitTest::focusedName(s.window());
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -189,7 +189,7 @@ void TestLongTexts::pagesHold()
         s.server.spoil(path, [letters](const J &reply) { return hostile(reply, letters); });
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     s.shell()->navigate(key);
-    const bool settled = s.pageSettled(first, fake::patient(30000));
+    const bool settled = s.pageSettled(first);
     s.save(QStringLiteral("longtexts-") + key);
     QVERIFY2(settled, qPrintable(key));
     QStringList found;
@@ -254,15 +254,14 @@ void TestLongTexts::menuPagesKeepTextsInside()
     const QString page = key.section(u' ', 0, 0);
     s.shell()->navigate(page);
     QCOMPARE(s.shell()->activeKey(), page);
-    QVERIFY2(s.pageSettled(QString(), fake::patient(30000)), qPrintable(key));
-    QVERIFY(QTest::qWaitFor([&] { return s.shell()->page() && !s.shell()->page()->isBusy(); }, fake::patient(30000)));
+    QVERIFY2(s.pageSettled(), qPrintable(key));
     if (key == QLatin1String("late case")) {
         auto *late = dynamic_cast<LateModel *>(s.shell()->page().get());
         QVERIFY(late);
         late->pickAt(0);
-        QVERIFY(QTest::qWaitFor([&] { return !late->isBusy() && s.shown(QStringLiteral("latePanel")); }, fake::patient(30000)));
+        QVERIFY(s.settle([&] { return s.shown(QStringLiteral("latePanel")); }, QStringLiteral("the case's panel")));
     }
-    QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+    QVERIFY(s.pageSettled());
     const QStringList past = unreadable(s.pageView());
     if (!past.isEmpty()) {
         s.save(QStringLiteral("longtexts-past-%1-%2").arg(QString(key).replace(u' ', u'-')).arg(letters));
@@ -284,9 +283,7 @@ void TestLongTexts::lateTableKeepsItsWidth()
             s.server.spoilEvery(SampleServer::longTexts(letters));
         QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
         s.shell()->navigate(QStringLiteral("late"));
-        QVERIFY(QTest::qWaitFor([&] { return s.shell()->page() && !s.shell()->page()->isBusy() && s.shown(QStringLiteral("lateTableScroll")); },
-                                fake::patient(30000)));
-        QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+        QVERIFY(s.pageSettled(QStringLiteral("lateTableScroll")));
         least[letters ? 1 : 0] = s.item(QStringLiteral("lateTableScroll"))->property("least").toReal();
     }
     // Each name column at most at its bound: the shop's 180 and the stage badge's 220 with the
@@ -333,7 +330,7 @@ void TestLongTexts::aHugeNameDrawsAtOnce()
     // of the file's screen.
     if (!list) {
         s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e01"), std::nullopt));
-        QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+        QVERIFY(s.pageSettled());
     }
     // The window's thread is never held, from the page's opening until it is drawn with the reply.
     fake::WindowHold hold;
@@ -342,12 +339,9 @@ void TestLongTexts::aHugeNameDrawsAtOnce()
         s.shell()->navigate(QStringLiteral("cust"));
     else
         s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), path.section(u'/', -1), std::nullopt));
-    QVERIFY(QTest::qWaitFor([&] { return s.shell()->page() && !s.shell()->page()->isBusy(); }, fake::patient(60000)));
-    bool drawn = false;
-    QObject::connect(s.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
-    s.window()->update();
-    QVERIFY(QTest::qWaitFor([&] { return drawn; }, fake::patient(60000)));
-    QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+    QVERIFY(s.settle({}));
+    QVERIFY(KitTest::frames(s.window(), 1));
+    QVERIFY(s.pageSettled());
     hold.stop();
     QVERIFY2(hold.atOnce(), qPrintable(hold.said()));
     QVERIFY2(longestText(s.pageView()) <= ShownText::most, qPrintable(QString::number(longestText(s.pageView()))));
@@ -372,7 +366,7 @@ void TestLongTexts::purchasesAndOrdersHold()
     s.size = QSize(1180, 760);
     s.server.spoilEvery(SampleServer::longTexts(20000));
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    const auto settled = [&] { return s.pageSettled(QString(), fake::patient(30000)); };
+    const auto settled = [&] { return s.pageSettled(); };
     ShellModel *shell = s.shell();
     if (stop.startsWith(QLatin1String("orders-"))) {
         shell->navigate(QStringLiteral("orders"));
@@ -380,7 +374,7 @@ void TestLongTexts::purchasesAndOrdersHold()
         auto *orders = dynamic_cast<OrdersModel *>(shell->page().get());
         QVERIFY(orders);
         orders->setFilter(stop.section(u'-', 1));
-        QTRY_VERIFY(!orders->isBusy() && s.shown(QStringLiteral("orderCard0")));
+        QVERIFY(s.settle([&] { return !orders->isBusy() && s.shown(QStringLiteral("orderCard0")); }, QStringLiteral("the orders' first card")));
     } else if (stop.startsWith(QLatin1String("purchases-")) || stop == QLatin1String("supplier-form")) {
         shell->navigate(QStringLiteral("purch"));
         QVERIFY(settled());
@@ -388,25 +382,26 @@ void TestLongTexts::purchasesAndOrdersHold()
         QVERIFY(purchases);
         if (stop == QLatin1String("supplier-form")) {
             purchases->newSupplier();
-            QTRY_VERIFY(s.shown(QStringLiteral("supplierForm")));
+            QVERIFY(s.settle([&] { return s.shown(QStringLiteral("supplierForm")); }, QStringLiteral("the supplier form")));
         } else {
             const QString tab = stop.section(u'-', 1);
             purchases->setTab(tab);
-            QTRY_VERIFY(tab == QLatin1String("suppliers") ? purchases->suppliersLoaded() : purchases->rowsLoaded());
+            QVERIFY(s.settle([&] { return tab == QLatin1String("suppliers") ? purchases->suppliersLoaded() : purchases->rowsLoaded(); },
+                             tab + QStringLiteral(" loaded")));
         }
     } else if (stop == QLatin1String("purchase-details")) {
         shell->push(PageModel::make<PurchaseDetailModel>(shell, QStringLiteral("9c000000-0000-4000-8000-000000001137")));
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(s.settle([&] {
             auto *d = dynamic_cast<PurchaseDetailModel *>(shell->page().get());
-            return d && d->loaded() && !d->isBusy();
-        }, fake::patient(30000)));
+            return d && d->loaded();
+        }, QStringLiteral("the purchase's details")));
     } else if (stop == QLatin1String("supplier-file")) {
         shell->push(PageModel::make<SupplierPageModel>(shell, QStringLiteral("5b000000-0000-4000-8000-000000000001"),
                                                        std::weak_ptr<PurchasesModel>()));
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(s.settle([&] {
             auto *f = dynamic_cast<SupplierPageModel *>(shell->page().get());
-            return f && f->hasFile() && !f->isBusy();
-        }, fake::patient(30000)));
+            return f && f->hasFile();
+        }, QStringLiteral("the supplier's file")));
     } else if (stop.startsWith(QLatin1String("editor-"))) {
         shell->push(PageModel::make<PurchaseInvoiceModel>(shell, std::nullopt, true, std::nullopt));
         QVERIFY(settled());
@@ -414,7 +409,7 @@ void TestLongTexts::purchasesAndOrdersHold()
         QVERIFY(editor);
         if (stop == QLatin1String("editor-suppliers")) {
             editor->toggleSupplier();
-            QTRY_VERIFY(s.shown(QStringLiteral("supplierHit0")));
+            QVERIFY(s.settle([&] { return s.shown(QStringLiteral("supplierHit0")); }, QStringLiteral("the first supplier found")));
             // A name wider than its row reads from its first letter and ends in an ellipsis,
             // rather than showing a scrolled-to piece of itself.
             QQuickItem *name = Screen::findItem(s.shown(QStringLiteral("supplierHit0")), QStringLiteral("supplierHitName"));
@@ -423,7 +418,7 @@ void TestLongTexts::purchasesAndOrdersHold()
                      qPrintable(QStringLiteral("the name draws %1 pt in a row %2 wide").arg(name->property("contentWidth").toReal()).arg(name->width())));
         } else if (stop == QLatin1String("editor-items")) {
             editor->setItemQuery(QStringLiteral("TV"));
-            QTRY_VERIFY(!editor->itemHits().isEmpty() && !editor->isBusy() && s.shown(QStringLiteral("itemHit0")));
+            QVERIFY(s.settle([&] { return !editor->itemHits().isEmpty() && s.shown(QStringLiteral("itemHit0")); }, QStringLiteral("the first item found")));
         }
     } else {
         const std::optional<QString> ret = stop == QLatin1String("return-draft")  ? QStringLiteral("9f000000-0000-4000-8000-000000000002")
@@ -448,13 +443,13 @@ void TestLongTexts::fileTabsHold_data()
     QTest::addColumn<QString>("customer");   // whose file; empty: A-1101, or A-1102 with one long name
     for (const char *tab : {"schedule", "payments", "deductions", "history", "settle", "docs", "videos"})
         addLengths(QString::fromLatin1(tab), [tab](QTestData &row) { row << QString::fromLatin1(tab) << false << QString(); });
-    addLengths(QStringLiteral("docs, opened on it"), [](QTestData &row) { row << QStringLiteral("docs") << true << QString(); });
+    addLengths(QStringLiteral("docs opened on it"), [](QTestData &row) { row << QStringLiteral("docs") << true << QString(); });
     // A-1004: documents the server has read, so the documents tab shows the smart reading whole,
     // and sale clips in each state, so the videos tab shows a player box and each clip's state.
-    addLengths(QStringLiteral("docs, read"), [](QTestData &row) {
+    addLengths(QStringLiteral("docs read"), [](QTestData &row) {
         row << QStringLiteral("docs") << false << QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e01");
     });
-    addLengths(QStringLiteral("videos, clips"), [](QTestData &row) {
+    addLengths(QStringLiteral("videos with clips"), [](QTestData &row) {
         row << QStringLiteral("videos") << false << QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d4e01");
     });
 }
@@ -477,11 +472,11 @@ void TestLongTexts::fileTabsHold()
                                  : QStringLiteral("c1a7e0d2-1b3c-4d5e-8f90-0a1b2c3d0102");
     s.shell()->push(PageModel::make<CustomerFileModel>(s.shell(), id, opened ? std::optional<QString>(tab) : std::nullopt));
     CustomerFileModel *file = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
+    QVERIFY(s.settle([&] {
         file = dynamic_cast<CustomerFileModel *>(s.shell()->page().get());
-        return file && file->file() && !file->isBusy();
-    }, fake::patient(30000)));
-    QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+        return file && file->file();
+    }, QStringLiteral("the customer's file")));
+    QVERIFY(s.pageSettled());
     QStringList offered;
     for (const FileTab &t : file->accountTabs() + file->followUpTabs())
         offered << t.key;
@@ -489,15 +484,16 @@ void TestLongTexts::fileTabsHold()
         QSKIP("the long-named customer's file has no such tab");
     QVERIFY2(offered.contains(tab), qPrintable(offered.join(u' ')));
     file->setTab(tab);
-    QTRY_VERIFY(s.item(QStringLiteral("tabContent")) && s.item(QStringLiteral("tabContent"))->property("status").toInt() == 1);
+    QVERIFY(s.settle([&] { return s.item(QStringLiteral("tabContent")) && s.item(QStringLiteral("tabContent"))->property("status").toInt() == 1; },
+                     QStringLiteral("the tab's content loaded")));
     // What each tab waits for: its own model's reply.
     if (tab == QLatin1String("docs"))
-        QVERIFY(QTest::qWaitFor([&] { return s.shown(QStringLiteral("docsSlot0")) && !file->docs->isBusy(); }, fake::patient(30000)));
+        QVERIFY(s.settle([&] { return s.shown(QStringLiteral("docsSlot0")) && !file->docs->isBusy(); }, QStringLiteral("the documents")));
     if (tab == QLatin1String("videos"))
-        QVERIFY(QTest::qWaitFor([&] { return file->videos->loaded() && !file->videos->isBusy(); }, fake::patient(30000)));
+        QVERIFY(s.settle([&] { return file->videos->loaded() && !file->videos->isBusy(); }, QStringLiteral("the clips")));
     if (tab == QLatin1String("deductions"))
-        QVERIFY(QTest::qWaitFor([&] { return file->deductions->loaded(); }, fake::patient(30000)));
-    QVERIFY(s.pageSettled(QString(), fake::patient(30000)));
+        QVERIFY(s.settle([&] { return file->deductions->loaded(); }, QStringLiteral("the deductions")));
+    QVERIFY(s.pageSettled());
     QVERIFY(KitTest::still(s.item(QStringLiteral("tabContent"))));
     // What lies below the window is judged as the user scrolls to it: the page from its top
     // to its foot, a window's height at a time.
@@ -513,7 +509,7 @@ void TestLongTexts::fileTabsHold()
     for (const QString &clip : clips) {
         if (!clip.isEmpty()) {
             file->videos->selectId(clip);
-            QVERIFY(QTest::qWaitFor([&] { return file->videos->selectedId() == clip && !file->videos->isBusy(); }, fake::patient(30000)));
+            QVERIFY(s.settle([&] { return file->videos->selectedId() == clip && !file->videos->isBusy(); }, QStringLiteral("the clip ") + clip));
         }
         const qreal most = std::max<qreal>(0, page->property("contentHeight").toReal() - page->height());
         for (qreal y = 0;; y = std::min(most, y + page->height() * 0.8)) {
@@ -557,8 +553,7 @@ void TestLongTexts::openedPagesHold()
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
     ShellModel *shell = s.shell();
     const auto settled = [&] {
-        return s.pageSettled(QString(), fake::patient(30000))
-               && QTest::qWaitFor([&] { return shell->page() && !shell->page()->isBusy(); }, fake::patient(30000));
+        return s.pageSettled();
     };
     const auto menu = [&](const char *key) {
         shell->navigate(QString::fromLatin1(key));
@@ -605,7 +600,7 @@ void TestLongTexts::openedPagesHold()
         from = agreements;
         agreements->openCheque();
     }
-    QVERIFY(QTest::qWaitFor([&] { return shell->page() && shell->page().get() != from; }, fake::patient(30000)));
+    QVERIFY(s.settle([&] { return shell->page().get() != from; }, QStringLiteral("the page opened")));
     QVERIFY2(settled(), qPrintable(stop));
     QQuickItem *view = s.pageView();
     QStringList found;

@@ -66,15 +66,12 @@ struct Walk : Screen
     // The page area has faded in on the page the shell holds.
     bool pageShown() const
     {
-        return QTest::qWaitFor([&] {
-            return showsPage();
-        }, 5000);
+        return settle({}, {}, false);
     }
     bool fileShown(const QString &id) const
     {
-        return QTest::qWaitFor([&] {
-            return file() && file()->customerId == id && file()->file() && !file()->isBusy();
-        }, 5000) && pageShown() && QTest::qWaitFor([&] { return shown(QStringLiteral("fileHeader")) != nullptr; }, 2000);
+        return settle([&] { return file() && file()->customerId == id && file()->file() && shown(QStringLiteral("fileHeader")); },
+                      QStringLiteral("the file ") + id);
     }
     // The rows of the page shown that take a click (the kit's TR with an action), whose middle
     // is in sight: inside the page and inside every clipping item around them.
@@ -104,7 +101,7 @@ struct Walk : Screen
     }
     bool idle() const
     {
-        return QTest::qWaitFor([&] { return !shell()->page()->isBusy(); }, 5000) && pageShown();
+        return settle({}) && pageShown();
     }
     // Every list of the page shown made again, each row's height read as the list reads it
     // when placing the row. Answers the lists whose rows came without a height, empty if none.
@@ -422,7 +419,7 @@ void TestPageWalk::everyListKnowsItsRowsAtOnce()
     for (const QString &key : std::as_const(keys)) {
         s.shell()->navigate(key);
         QVERIFY2(s.pageShown(), qPrintable(key));
-        QVERIFY2(QTest::qWaitFor([&] { return !s.shell()->page()->isBusy(); }, 10000), qPrintable(key));
+        QVERIFY2(s.settle({}), qPrintable(key));
         QVERIFY2(KitTest::still(s.pageView()), qPrintable(key));
         const QString fault = s.rowsMadeWithoutHeight();
         QVERIFY2(fault.isEmpty(), qPrintable(key + u' ' + fault));

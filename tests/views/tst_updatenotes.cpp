@@ -100,10 +100,7 @@ void TestUpdateNotes::aLongNoteShowsAtOnce()
     hold.start();
     QVERIFY(QTest::qWaitFor(sheetOpen, fake::patient(60000)));
     // A frame drawn with the dialog, then a second of what follows.
-    bool drawn = false;
-    QObject::connect(program.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
-    program.window()->update();
-    QVERIFY(QTest::qWaitFor([&] { return drawn; }, fake::patient(60000)));
+    QVERIFY(KitTest::frames(program.window(), 1));
     fake::pastDelay(1000);
     hold.stop();
     QVERIFY2(hold.atOnce(), qPrintable(hold.said()));

@@ -1,0 +1,71 @@
+# Fails unless the parts of a program split into CTest entries (PARTS of teravo_add_test) run each
+# of its test functions and rows exactly once. Run as
+#   cmake -DPROGRAM=<test program> -DPARTS_FILE=<one part a line> -P PartsCover.cmake
+# The program lists its functions and rows itself (-datatags), so a row added to a table, or a
+# function added to the class, shows here as left out until a part names it.
+
+execute_process(COMMAND "${PROGRAM}" -datatags
+  OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} -datatags failed (${result}):\n${errors}")
+endif()
+
+# "Class function" or "Class function tag", one a line; a tag may hold spaces.
+set(all)
+string(REPLACE "\n" ";" lines "${listed}")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[^ ]+ ([^ ]+)( (.*))?$")
+    if(CMAKE_MATCH_3 STREQUAL "")
+      list(APPEND all "${CMAKE_MATCH_1}")
+    else()
+      list(APPEND all "${CMAKE_MATCH_1}:${CMAKE_MATCH_3}")
+    endif()
+  endif()
+endforeach()
+if(NOT all)
+  message(FATAL_ERROR "${PROGRAM} -datatags listed nothing:\n${listed}${errors}")
+endif()
+
+file(STRINGS "${PARTS_FILE}" parts)
+set(named)
+foreach(part IN LISTS parts)
+  string(REPLACE "," ";" items "${part}")
+  list(APPEND named ${items})
+endforeach()
+
+set(faults)
+foreach(item IN LISTS named)
+  # A part names a function (all its rows) or one row of it.
+  set(hits 0)
+  foreach(case IN LISTS all)
+    string(REGEX REPLACE ":.*" "" function "${case}")
+    if(case STREQUAL item OR function STREQUAL item)
+      math(EXPR hits "${hits} + 1")
+    endif()
+  endforeach()
+  if(hits EQUAL 0)
+    list(APPEND faults "a part names \"${item}\", which the program does not have")
+  endif()
+endforeach()
+foreach(case IN LISTS all)
+  set(runs 0)
+  string(REGEX REPLACE ":.*" "" function "${case}")
+  foreach(item IN LISTS named)
+    if(item STREQUAL case OR item STREQUAL function)
+      math(EXPR runs "${runs} + 1")
+    endif()
+  endforeach()
+  if(runs EQUAL 0)
+    list(APPEND faults "\"${case}\" is in no part")
+  elseif(runs GREATER 1)
+    list(APPEND faults "\"${case}\" is in ${runs} parts")
+  endif()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "The parts of ${PROGRAM} do not run each case once:\n  ${text}")
+endif()
+list(LENGTH all count)
+list(LENGTH parts partCount)
+message(STATUS "${count} cases in ${partCount} parts, each once")
