@@ -366,7 +366,7 @@ void TestHugeTexts::searchesAndMenusAnswerAtOnce()
     // Signing in opens the first page over the same replies.
     hold.start();
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(s.pageSettled(QString(), fake::patient(60000)));
+    QVERIFY(s.pageSettled(QString()));
     hold.stop();
     if (!hold.atOnce())
         slow << QStringLiteral("signing in: %1 ms of CPU at one turn").arg(hold.heldMs());
@@ -414,9 +414,9 @@ void TestHugeTexts::afterSaleRowHoldsItsTexts()
         return J(out);
     });
     QVERIFY(s.start(QStringLiteral("admin"), QStringLiteral("admin123")));
-    QVERIFY(s.pageSettled(QString(), fake::patient(60000)));
+    QVERIFY(s.pageSettled(QString()));
     s.shell()->navigate(QStringLiteral("aftersale"));
-    QVERIFY(s.pageSettled(QStringLiteral("requestRow0"), fake::patient(60000)));
+    QVERIFY(s.pageSettled(QStringLiteral("requestRow0")));
     QQuickItem *row = s.shown(QStringLiteral("requestRow0"));
     // The list makes the next row only when it comes into sight.
     QQuickItem *next = s.item(QStringLiteral("requestRow1"));
