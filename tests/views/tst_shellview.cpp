@@ -64,6 +64,8 @@ class TestShellView : public QObject
 
 private Q_SLOTS:
     void drawsTheSignedInUser();
+    // A shop's name of 300 letters gives way in its chip: the quick search still reads whole.
+    void aLongShopNameKeepsTheBar();
     void menuShowsPagesWithAFade();
     void entryClickedAtTheMenuFootComesIntoSight();
     void quickSearchWithTheKeys();
@@ -121,6 +123,32 @@ void TestShellView::drawsTheSignedInUser()
     const QImage bar = s.scene.grab().copy(0, 0, 1440 - 248, 62);
     QVERIFY(bar.scaled(bar.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 .save(KitTest::shot(QStringLiteral("shell-topbar"))));
+    NO_WARNINGS(w);
+}
+
+void TestShellView::aLongShopNameKeepsTheBar()
+{
+    KitTest::Warnings w;
+    Screen s;
+    const QString name = QString(300, QChar(0x0645));
+    s.server.spoil(QStringLiteral("api/auth/login"), [name](const J &reply) {
+        J::Object out = reply.rawObj();
+        J::Object user = reply["user"].rawObj();
+        user.insert(QStringLiteral("shopName"), J(name));
+        out.insert(QStringLiteral("user"), J(user));
+        return J(out);
+    });
+    QVERIFY(s.start(QStringLiteral("manager"), QStringLiteral("manager123")));
+    QQuickItem *chip = s.shown(QStringLiteral("shopChip"));
+    QVERIFY(chip);
+    QVERIFY2(chip->width() <= 160 && chip->property("truncated").toBool(), qPrintable(QString::number(chip->width())));
+    // The search still reads its placeholder whole, as with a short name.
+    QQuickItem *search = s.shown(QStringLiteral("quickSearchField"));
+    QVERIFY(search && s.inView(search));
+    QQuickItem *placeholder = KitTest::findItem(search, QStringLiteral("fieldPlaceholder"));
+    QVERIFY(placeholder && placeholder->isVisible());
+    QVERIFY2(!placeholder->property("truncated").toBool(),
+             qPrintable(QStringLiteral("%1 of %2").arg(placeholder->width()).arg(placeholder->property("implicitWidth").toReal())));
     NO_WARNINGS(w);
 }
 

@@ -281,7 +281,18 @@ Item {
 
                         Pill {
                             Icon { kind: "store"; size: 15; color: C.muted; stroke: 1.8; anchors.verticalCenter: parent.verticalCenter }
-                            Text { textFormat: Text.PlainText; objectName: "shopChip"; text: screen.shopText; color: C.ink; font: Font.plex(13, Font.SemiBold) }
+                            // A shop's name is the server's: past a chip's width it gives way
+                            // rather than pushing the search out of the bar.
+                            Text {
+                                textFormat: Text.PlainText
+                                objectName: "shopChip"
+                                width: Math.min(implicitWidth, 160)
+                                text: screen.shopText
+                                color: C.ink
+                                font: Font.plex(13, Font.SemiBold)
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                            }
                         }
 
                         Item {
