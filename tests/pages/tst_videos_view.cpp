@@ -16,6 +16,7 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QQuickStyle>
+#include <QElapsedTimer>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Teravo_ViewsPlugin)
@@ -265,13 +266,22 @@ void TestVideosView::playAndSeek()
     QTest::qWait(300); // a few frames of the picture for the screenshot
     s.save(QStringLiteral("videos-playing"));
 
-    // A press at a quarter of the band seeks to a quarter of the length.
+    // A press at a quarter of the band seeks to a quarter of the length. The clip plays on
+    // meanwhile, so the time may run past the mark by as long as the machine took to look.
+    const auto seekedTo = [&p](double mark, const QElapsedTimer &since) {
+        const double t = p.time();
+        return t > mark - 1.0 && t < mark + 1.0 + since.elapsed() / 1000.0 * std::max(1.0, p.rate());
+    };
     const QPointF quarter = band->mapToScene(QPointF(band->width() / 4, 22));
+    QElapsedTimer pressed;
+    pressed.start();
     QTest::mousePress(s.window(), Qt::LeftButton, {}, quarter.toPoint());
-    QTRY_VERIFY(std::abs(p.time() - p.length() / 4) < 1.0);
+    QTRY_VERIFY2(seekedTo(p.length() / 4, pressed), qPrintable(QString::number(p.time())));
     const QPointF half = band->mapToScene(QPointF(band->width() / 2, 22));
+    QElapsedTimer moved;
+    moved.start();
     QTest::mouseMove(s.window(), half.toPoint());
-    QTRY_VERIFY(std::abs(p.time() - p.length() / 2) < 1.0);
+    QTRY_VERIFY2(seekedTo(p.length() / 2, moved), qPrintable(QString::number(p.time())));
     QTest::mouseRelease(s.window(), Qt::LeftButton, {}, half.toPoint());
     s.click(s.item("speedButton"));
     QCOMPARE(p.rate(), 1.5);
