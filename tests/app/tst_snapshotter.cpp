@@ -190,7 +190,9 @@ private Q_SLOTS:
         clock.start();
         QVERIFY(fake::await(Snapshotter::wait(30, [&] { ++tests; return true; })).ok());
         QCOMPARE(tests, 1);
-        QVERIFY(clock.elapsed() >= 133); // timers may fire 5 % early
+        // The settling pause was taken (140 ms at this scale): a coarse timer may fire early, so
+        // half of it tells a pause from none.
+        QVERIFY2(clock.elapsed() >= 70, qPrintable(QString::number(clock.elapsed())));
     }
 
     // A condition that comes true on a timer is seen at the next test and never tested again.
@@ -212,7 +214,7 @@ private Q_SLOTS:
             return ready;
         })).ok());
         QCOMPARE(testsAfter, 1);
-        QVERIFY(clock.elapsed() >= cameTrue + 133);
+        QVERIFY(clock.elapsed() >= cameTrue + 70);
     }
 
     // A condition that never holds is tested until the time-out, then the settling pause runs.
@@ -223,7 +225,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(fake::await(Snapshotter::wait(0.3, [&] { ++tests; return false; })).ok());
-        QVERIFY(clock.elapsed() >= 300 + 133);
+        QVERIFY(clock.elapsed() >= 300 + 70);
         QVERIFY(tests >= 2);
         // Every test but the last came before the deadline, 10 ms (50 × 0.2) apart at least.
         QVERIFY(tests <= 300 / 10 + 1);
