@@ -43,6 +43,9 @@ QString padded(const QString &head, QChar fill)
     return head + QString(hugeUnits - head.size(), fill);
 }
 
+// A bounded server text with the few words of its line around it ("السبب: …").
+constexpr qsizetype shownMost = ShownText::most + 64;
+
 const QList<Member> &members()
 {
     static const QList<Member> all{
@@ -106,10 +109,20 @@ J huge(const J &value, const Member &member, bool &done)
     }
 }
 
+// What a text item draws of its text: a styled one without its tags, an entity as one letter.
+qsizetype drawnLetters(const QQuickItem *text)
+{
+    const QString t = text->property("text").toString();
+    if (text->property("textFormat").toInt() == Qt::PlainText || t.size() > 4 * ShownText::most)
+        return t.size();
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>")), entity(QStringLiteral("&[#a-zA-Z0-9]+;"));
+    return QString(t).remove(tag).replace(entity, QStringLiteral("_")).size();
+}
+
 // The longest text any item under `item` draws.
 qsizetype longestShown(const QQuickItem *item)
 {
-    qsizetype most = item->inherits("QQuickText") ? item->property("text").toString().size() : 0;
+    qsizetype most = item->inherits("QQuickText") ? drawnLetters(item) : 0;
     for (const QQuickItem *child : item->childItems())
         most = std::max(most, longestShown(child));
     return most;
@@ -334,7 +347,7 @@ void TestHugeTexts::everyPageDrawsAtOnce()
         hold.stop();
         QVERIFY2(settled && swapped, qPrintable(key));
         const qsizetype longest = longestShown(s.pageView());
-        if (!hold.atOnce() || longest > ShownText::most)
+        if (!hold.atOnce() || longest > shownMost)
             slow << QStringLiteral("%1: %2 ms of CPU at one turn, a text of %3").arg(key).arg(hold.heldMs()).arg(longest);
     }
     QVERIFY2(slow.isEmpty(), qPrintable(slow.join(u'\n')));
@@ -385,7 +398,7 @@ void TestHugeTexts::searchesAndMenusAnswerAtOnce()
         hold.stop();
         QVERIFY2(answered && swapped, at.what);
         const qsizetype longest = longestShown(s.window()->contentItem());
-        if (!hold.atOnce() || longest > ShownText::most)
+        if (!hold.atOnce() || longest > shownMost)
             slow << QStringLiteral("%1: %2 ms of CPU at one turn, a text of %3").arg(QString::fromLatin1(at.what)).arg(hold.heldMs()).arg(longest);
     }
     QVERIFY2(slow.isEmpty(), qPrintable(slow.join(u'\n')));
