@@ -205,7 +205,10 @@ void TestCountsView::firstFramesWaitForTheSchedule()
             tableAt << y;
         }
     };
-    const auto watching = QObject::connect(s.window(), &QQuickWindow::frameSwapped, s.window(), frame);
+    // Frames are counted on an object that dies before the locals the count writes to, so that a
+    // frame still queued at the end never reaches them.
+    QObject watcher;
+    const auto watching = QObject::connect(s.window(), &QQuickWindow::frameSwapped, &watcher, frame);
     s.Screen::click(entry);
     QTRY_VERIFY_WITH_TIMEOUT(s.m() && s.m()->scheduleKnown() && !s.m()->isBusy(), 10000);
     QVERIFY(s.shown(QStringLiteral("scheduleCard")));

@@ -75,9 +75,6 @@ public:
     bool atOnce() const { return heldMs() < patient(1000); }
     QString said() const { return QStringLiteral("the window's thread spent %1 ms of CPU at one turn").arg(heldMs()); }
 
-    // An object that lives as long as the measure, for connections made for one step.
-    QObject *context() { return &timer_; }
-
 private:
     void turn()
     {

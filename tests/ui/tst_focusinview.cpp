@@ -429,17 +429,7 @@ Item {
             QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, n));
             return item;
         };
-        const auto drawn = [&](int n) {
-            int frames = 0;
-            const auto c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
-                if (++frames <= n)
-                    w->update();
-            }, Qt::QueuedConnection);
-            w->update();
-            const bool ok = QTest::qWaitFor([&] { return frames > n; }, 5000);
-            QObject::disconnect(c);
-            return ok;
-        };
+        const auto drawn = [w](int n) { return KitTest::frames(w, n); };
         // Where the last row is drawn.
         QMetaObject::invokeMethod(menu, "open");
         QTRY_VERIFY(menu->property("opened").toBool());

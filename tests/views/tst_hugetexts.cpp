@@ -390,11 +390,7 @@ void TestHugeTexts::searchesAndMenusAnswerAtOnce()
         hold.start();
         at.act(s, stamp);
         const bool answered = QTest::qWaitFor([&] { return at.done(s, stamp); }, fake::patient(60000));
-        bool drawn = false;
-        const auto frames = QObject::connect(s.window(), &QQuickWindow::frameSwapped, hold.context(), [&] { drawn = true; });
-        s.window()->update();
-        const bool swapped = QTest::qWaitFor([&] { return drawn; }, fake::patient(60000));
-        QObject::disconnect(frames);
+        const bool swapped = KitTest::frames(s.window(), 1);
         hold.stop();
         QVERIFY2(answered && swapped, at.what);
         const qsizetype longest = longestShown(s.window()->contentItem());

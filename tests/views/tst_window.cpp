@@ -726,17 +726,7 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, n));
             return item;
         };
-        const auto drawn = [&](int n) {
-            int frames = 0;
-            const auto c = QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] {
-                if (++frames <= n)
-                    w->update();
-            }, Qt::QueuedConnection);
-            w->update();
-            const bool ok = QTest::qWaitFor([&] { return frames > n; }, 5000);
-            QObject::disconnect(c);
-            return ok;
-        };
+        const auto drawn = [w](int n) { return KitTest::frames(w, n); };
         QQuickItem *dash = nullptr;
         QTRY_VERIFY((dash = p.find(QStringLiteral("nav_dash"))) && KitTest::still(dash));
         QVERIFY(XInput::click(w, dash));
